@@ -1,0 +1,222 @@
+-- data.mdb: the working playlist, its copies, and the user's EPG archive.
+-- Column order matters: rows are copied between a table and its copies with
+-- statements that take all columns, and grids address columns by position.
+-- Text columns compare without regard to letter case; the program installs a
+-- Unicode-aware NOCASE on every connection.
+
+CREATE TABLE Playlist (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  name TEXT COLLATE NOCASE,
+  tvgname TEXT COLLATE NOCASE,
+  tvgid TEXT COLLATE NOCASE,
+  link TEXT COLLATE NOCASE,
+  logo TEXT COLLATE NOCASE,
+  broj INTEGER,
+  type TEXT COLLATE NOCASE,
+  tvg_country TEXT COLLATE NOCASE,
+  tvg_language TEXT COLLATE NOCASE,
+  parent_code TEXT COLLATE NOCASE,
+  datum DATETIME,
+  ime TEXT COLLATE NOCASE
+);
+CREATE TABLE Grupa (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  type TEXT COLLATE NOCASE,
+  count INTEGER,
+  broj INTEGER,
+  datum DATETIME
+);
+CREATE TABLE Playlist_backup (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  name TEXT COLLATE NOCASE,
+  tvgname TEXT COLLATE NOCASE,
+  tvgid TEXT COLLATE NOCASE,
+  link TEXT COLLATE NOCASE,
+  logo TEXT COLLATE NOCASE,
+  broj INTEGER,
+  type TEXT COLLATE NOCASE,
+  tvg_country TEXT COLLATE NOCASE,
+  tvg_language TEXT COLLATE NOCASE,
+  parent_code TEXT COLLATE NOCASE,
+  datum DATETIME,
+  ime TEXT COLLATE NOCASE
+);
+CREATE TABLE Grupa_backup (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  type TEXT COLLATE NOCASE,
+  count INTEGER,
+  broj INTEGER,
+  datum DATETIME
+);
+CREATE TABLE Playlist_backup2 (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  name TEXT COLLATE NOCASE,
+  tvgname TEXT COLLATE NOCASE,
+  tvgid TEXT COLLATE NOCASE,
+  link TEXT COLLATE NOCASE,
+  logo TEXT COLLATE NOCASE,
+  broj INTEGER,
+  type TEXT COLLATE NOCASE,
+  tvg_country TEXT COLLATE NOCASE,
+  tvg_language TEXT COLLATE NOCASE,
+  parent_code TEXT COLLATE NOCASE,
+  datum DATETIME,
+  ime TEXT COLLATE NOCASE
+);
+CREATE TABLE Grupa_backup2 (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  type TEXT COLLATE NOCASE,
+  count INTEGER,
+  broj INTEGER,
+  datum DATETIME
+);
+CREATE TABLE Playlist_backup3 (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  name TEXT COLLATE NOCASE,
+  tvgname TEXT COLLATE NOCASE,
+  tvgid TEXT COLLATE NOCASE,
+  link TEXT COLLATE NOCASE,
+  logo TEXT COLLATE NOCASE,
+  broj INTEGER,
+  type TEXT COLLATE NOCASE,
+  tvg_country TEXT COLLATE NOCASE,
+  tvg_language TEXT COLLATE NOCASE,
+  parent_code TEXT COLLATE NOCASE,
+  datum DATETIME,
+  ime TEXT COLLATE NOCASE
+);
+CREATE TABLE Grupa_backup3 (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  type TEXT COLLATE NOCASE,
+  count INTEGER,
+  broj INTEGER,
+  datum DATETIME
+);
+CREATE TABLE Playlist_backup4 (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  name TEXT COLLATE NOCASE,
+  tvgname TEXT COLLATE NOCASE,
+  tvgid TEXT COLLATE NOCASE,
+  link TEXT COLLATE NOCASE,
+  logo TEXT COLLATE NOCASE,
+  broj INTEGER,
+  type TEXT COLLATE NOCASE,
+  tvg_country TEXT COLLATE NOCASE,
+  tvg_language TEXT COLLATE NOCASE,
+  parent_code TEXT COLLATE NOCASE,
+  datum DATETIME,
+  ime TEXT COLLATE NOCASE
+);
+CREATE TABLE Grupa_backup4 (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  type TEXT COLLATE NOCASE,
+  count INTEGER,
+  broj INTEGER,
+  datum DATETIME
+);
+CREATE TABLE Playlist_backup5 (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  name TEXT COLLATE NOCASE,
+  tvgname TEXT COLLATE NOCASE,
+  tvgid TEXT COLLATE NOCASE,
+  link TEXT COLLATE NOCASE,
+  logo TEXT COLLATE NOCASE,
+  broj INTEGER,
+  type TEXT COLLATE NOCASE,
+  tvg_country TEXT COLLATE NOCASE,
+  tvg_language TEXT COLLATE NOCASE,
+  parent_code TEXT COLLATE NOCASE,
+  datum DATETIME,
+  ime TEXT COLLATE NOCASE
+);
+CREATE TABLE Grupa_backup5 (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  type TEXT COLLATE NOCASE,
+  count INTEGER,
+  broj INTEGER,
+  datum DATETIME
+);
+CREATE TABLE Playlist_backup6 (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  name TEXT COLLATE NOCASE,
+  tvgname TEXT COLLATE NOCASE,
+  tvgid TEXT COLLATE NOCASE,
+  link TEXT COLLATE NOCASE,
+  logo TEXT COLLATE NOCASE,
+  broj INTEGER,
+  type TEXT COLLATE NOCASE,
+  tvg_country TEXT COLLATE NOCASE,
+  tvg_language TEXT COLLATE NOCASE,
+  parent_code TEXT COLLATE NOCASE,
+  datum DATETIME,
+  ime TEXT COLLATE NOCASE
+);
+CREATE TABLE Grupa_backup6 (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  type TEXT COLLATE NOCASE,
+  count INTEGER,
+  broj INTEGER,
+  datum DATETIME
+);
+CREATE TABLE Playlist_Second (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  name TEXT COLLATE NOCASE,
+  tvgname TEXT COLLATE NOCASE,
+  tvgid TEXT COLLATE NOCASE,
+  link TEXT COLLATE NOCASE,
+  logo TEXT COLLATE NOCASE,
+  broj INTEGER,
+  type TEXT COLLATE NOCASE,
+  tvg_country TEXT COLLATE NOCASE,
+  tvg_language TEXT COLLATE NOCASE,
+  parent_code TEXT COLLATE NOCASE,
+  datum DATETIME,
+  ime TEXT COLLATE NOCASE
+);
+CREATE TABLE Grupa_Second (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  grupa TEXT COLLATE NOCASE,
+  type TEXT COLLATE NOCASE,
+  count INTEGER,
+  broj INTEGER,
+  datum DATETIME
+);
+CREATE INDEX Playlist_grupa ON Playlist(grupa);
+CREATE INDEX Playlist_broj ON Playlist(broj);
+CREATE INDEX Grupa_broj ON Grupa(broj);
+CREATE INDEX Grupa_grupa ON Grupa(grupa);
+CREATE INDEX Playlist_Second_grupa ON Playlist_Second(grupa);
+
+CREATE TABLE Izbrana_Playlista (
+  Ime TEXT COLLATE NOCASE
+);
+
+CREATE TABLE SS_Epg (
+  ssepgurl TEXT COLLATE NOCASE
+);
+
+-- The user's EPG archive.
+CREATE TABLE EPG (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  Grupa TEXT COLLATE NOCASE,
+  Name TEXT COLLATE NOCASE,
+  TVGname TEXT COLLATE NOCASE,
+  tvgid TEXT COLLATE NOCASE,
+  broj INTEGER
+);
+CREATE INDEX EPG_Grupa ON EPG(Grupa);

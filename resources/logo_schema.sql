@@ -1,0 +1,38 @@
+-- logo.mdb: the logo archive and the shipped EPG list. The shipped rows start empty.
+
+CREATE TABLE Logo_Orginal (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  Grupa TEXT COLLATE NOCASE,
+  TVGname TEXT COLLATE NOCASE,
+  Logo TEXT COLLATE NOCASE
+);
+CREATE TABLE Logo_User (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  Grupa TEXT COLLATE NOCASE,
+  TVGname TEXT COLLATE NOCASE,
+  Logo TEXT COLLATE NOCASE
+);
+CREATE TABLE Logo_User_backup (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  Grupa TEXT COLLATE NOCASE,
+  TVGname TEXT COLLATE NOCASE,
+  Logo TEXT COLLATE NOCASE
+);
+CREATE TABLE Logo_Grupa (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  Grupa TEXT COLLATE NOCASE
+);
+CREATE TABLE Logo_Grupa_backup (
+  izberi INTEGER NOT NULL DEFAULT 0,
+  Grupa TEXT COLLATE NOCASE
+);
+CREATE INDEX Logo_User_Grupa ON Logo_User(Grupa);
+CREATE INDEX Logo_User_TVGname ON Logo_User(TVGname);
+
+-- The shipped EPG list, read only.
+CREATE TABLE EPG (
+  Grupa TEXT COLLATE NOCASE,
+  Name TEXT COLLATE NOCASE,
+  TVGname TEXT COLLATE NOCASE,
+  tvgid TEXT COLLATE NOCASE
+);

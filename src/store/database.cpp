@@ -1,0 +1,107 @@
+#include "store/database.h"
+
+#include "store/program_folder.h"
+#include "store/unicode_collation.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace store {
+
+DatabaseError::DatabaseError(const QString& file_, const QString& reason_)
+    : std::runtime_error((file_ + QStringLiteral(": ") + reason_).toStdString()), file(file_),
+      reason(reason_) {}
+
+QSqlDatabase openConnection(const QString& path, const QString& connectionName) {
+    closeConnection(connectionName);
+    if (!Funkcije::File_Exists(path))
+        throw DatabaseError(path, QStringLiteral("the file does not exist"));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    // Without this flag SQLite would quietly create a missing file between our check
+    // and the open.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+    db.setDatabaseName(QStringLiteral("file:") + QUrl::toPercentEncoding(path, "/") +
+                       QStringLiteral("?mode=rw"));
+    if (!db.open()) {
+        const QString reason = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DatabaseError(path, reason);
+    }
+    if (!registerUnicodeCaseRules(db)) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DatabaseError(path, QStringLiteral("the text comparison rules cannot be installed"));
+    }
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    pragma.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    // A missing or foreign file opens without complaint in SQLite; reading the schema
+    // tells a damaged or non-database file at once.
+    if (!pragma.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString reason = pragma.lastError().text();
+        pragma = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DatabaseError(path, reason);
+    }
+    return db;
+}
+
+void closeConnection(const QString& connectionName) {
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+} // namespace store
+
+namespace Funkcije {
+
+namespace {
+QString& databasePath() {
+    static QString path;
+    return path;
+}
+} // namespace
+
+void Open_Database() {
+    const QString path = store::ProgramFolder::file(QStringLiteral("data.mdb"));
+    store::openConnection(path, QString::fromLatin1(kMainConnection));
+    databasePath() = path;
+}
+
+void Open_Logo_Database() {
+    store::openConnection(store::ProgramFolder::file(QStringLiteral("logo.mdb")),
+                          QString::fromLatin1(kLogoConnection));
+}
+
+QSqlDatabase Main_Database() {
+    return QSqlDatabase::database(QString::fromLatin1(kMainConnection), false);
+}
+
+QSqlDatabase Logo_Database() {
+    return QSqlDatabase::database(QString::fromLatin1(kLogoConnection), false);
+}
+
+QString Database_Path() {
+    return databasePath();
+}
+
+bool File_Exists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+} // namespace Funkcije

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <stdexcept>
+
+namespace store {
+
+// Raised when a database file of the program folder cannot be opened. Start-up turns
+// it into a message naming the file and the folder.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const QString& file, const QString& reason);
+    QString file;
+    QString reason;
+};
+
+// Opens an SQLite file on a new named connection with the store's case rules and
+// settings. Never creates the file: a missing file is an error.
+QSqlDatabase openConnection(const QString& path, const QString& connectionName);
+
+// Closes and forgets a named connection; queries still alive on it become invalid.
+void closeConnection(const QString& connectionName);
+
+} // namespace store
+
+namespace Funkcije {
+
+inline constexpr char kMainConnection[] = "Main_Database";
+inline constexpr char kLogoConnection[] = "Logo_Database";
+
+// Opens data.mdb of the program folder as Main_Database, replacing the connection held
+// before, and sets Database_Path. Throws store::DatabaseError when it cannot.
+void Open_Database();
+
+// Opens logo.mdb of the program folder as Logo_Database, replacing the one held before.
+void Open_Logo_Database();
+
+QSqlDatabase Main_Database();
+QSqlDatabase Logo_Database();
+QString Database_Path();
+
+// True when the path names an existing file that is not a folder.
+bool File_Exists(const QString& path);
+
+} // namespace Funkcije

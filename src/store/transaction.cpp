@@ -1,0 +1,30 @@
+#include "store/transaction.h"
+
+namespace store {
+
+Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
+    active_ = db_.isOpen() && db_.transaction();
+}
+
+Transaction::~Transaction() {
+    rollback();
+}
+
+bool Transaction::commit() {
+    if (!active_)
+        return false;
+    active_ = false;
+    if (db_.commit())
+        return true;
+    db_.rollback();
+    return false;
+}
+
+void Transaction::rollback() {
+    if (active_) {
+        active_ = false;
+        db_.rollback();
+    }
+}
+
+} // namespace store

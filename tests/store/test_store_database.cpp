@@ -1,0 +1,268 @@
+#include "store/compaction.h"
+#include "store/database.h"
+#include "store/group_counts.h"
+#include "store/program_folder.h"
+#include "store/sql.h"
+#include "store/table_names.h"
+#include "store/transaction.h"
+#include "store/unicode_collation.h"
+#include "support/temp_program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTest>
+
+using testing_support::TempProgramFolder;
+
+namespace {
+
+QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
+    QStringList names;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (query.next())
+        names << query.value(1).toString();
+    return names;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+class TestStoreDatabase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void schemaHasEveryTableInColumnOrder_data();
+    void schemaHasEveryTableInColumnOrder();
+    void caseRulesCoverEveryScript_data();
+    void caseRulesCoverEveryScript();
+    void likeMatcher_data();
+    void likeMatcher();
+    void orderingFoldsNonAsciiLetters();
+    void groupCountsByNameWhateverTheKind();
+    void transactionRollsBackUnlessCommitted();
+    void openDatabaseNeverCreatesAFile();
+    void compactionShrinksAndReplaces();
+    void compactionLeavesFileIntactOnFailure();
+    void fileExists();
+};
+
+void TestStoreDatabase::schemaHasEveryTableInColumnOrder_data() {
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("columns");
+    const QString channel = QString::fromLatin1(store::tables::kChannelColumns);
+    const QString group = QString::fromLatin1(store::tables::kGroupColumns);
+    for (const QString& t : store::tables::channelTables())
+        QTest::newRow(qPrintable(t)) << "data.mdb" << t << channel;
+    for (const QString& t : store::tables::groupTables())
+        QTest::newRow(qPrintable(t)) << "data.mdb" << t << group;
+    QTest::newRow("Izbrana_Playlista") << "data.mdb" << "Izbrana_Playlista" << "Ime";
+    QTest::newRow("SS_Epg") << "data.mdb" << "SS_Epg" << "ssepgurl";
+    QTest::newRow("EPG archive") << "data.mdb" << "EPG" << "izberi,Grupa,Name,TVGname,tvgid,broj";
+    for (const char* t : {"Logo_Orginal", "Logo_User", "Logo_User_backup"})
+        QTest::newRow(t) << "logo.mdb" << t << "izberi,Grupa,TVGname,Logo";
+    for (const char* t : {"Logo_Grupa", "Logo_Grupa_backup"})
+        QTest::newRow(t) << "logo.mdb" << t << "izberi,Grupa";
+    QTest::newRow("shipped EPG") << "logo.mdb" << "EPG" << "Grupa,Name,TVGname,tvgid";
+}
+
+void TestStoreDatabase::schemaHasEveryTableInColumnOrder() {
+    QFETCH(QString, database);
+    QFETCH(QString, table);
+    QFETCH(QString, columns);
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    Funkcije::Open_Logo_Database();
+    const QSqlDatabase db =
+        database == "data.mdb" ? Funkcije::Main_Database() : Funkcije::Logo_Database();
+    QCOMPARE(columnsOf(db, table).join(','), columns);
+}
+
+void TestStoreDatabase::caseRulesCoverEveryScript_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("ascii") << "Sport" << "SPORT" << true;
+    QTest::newRow("czech") << "češka" << "ČEŠKA" << true;
+    QTest::newRow("slovene") << "Šport Žalec" << "šPORT žALEC" << true;
+    QTest::newRow("cyrillic") << "Новости" << "НОВОСТИ" << true;
+    QTest::newRow("greek") << "Ειδήσεις" << "ΕΙΔΉΣΕΙΣ" << true;
+    QTest::newRow("different letters") << "Česka" << "ČEŠKA" << false;
+    QTest::newRow("prefix only") << "News" << "News HD" << false;
+}
+
+void TestStoreDatabase::caseRulesCoverEveryScript() {
+    QFETCH(QString, stored);
+    QFETCH(QString, asked);
+    QFETCH(bool, equal);
+    TempProgramFolder folder;
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa, broj) VALUES (?, 1)", {stored}));
+    QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Grupa WHERE grupa = ?", {asked}).toInt(),
+             equal ? 1 : 0);
+    QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Grupa WHERE grupa LIKE ?", {asked}).toInt(),
+             equal ? 1 : 0);
+    // The index on the column must agree with a scan.
+    QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Grupa INDEXED BY Grupa_grupa WHERE grupa = ?",
+                           {asked})
+                 .toInt(),
+             equal ? 1 : 0);
+}
+
+void TestStoreDatabase::likeMatcher_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("prefix") << "ČE%" << "češka tv" << true;
+    QTest::newRow("suffix") << "%HD" << "Sport hd" << true;
+    QTest::newRow("inside") << "%ška%" << "ČEŠKA TV" << true;
+    QTest::newRow("one char") << "T_" << "tv" << true;
+    QTest::newRow("one char too few") << "T_V" << "tv" << false;
+    QTest::newRow("backtracking") << "%a%b" << "aXbXaXb" << true;
+    QTest::newRow("no match") << "%xyz%" << "abc" << false;
+    QTest::newRow("escaped percent") << "100\\%" << "100%" << true;
+    QTest::newRow("escaped percent literal") << "100\\%" << "1000" << false;
+    QTest::newRow("empty pattern") << "" << "" << true;
+}
+
+void TestStoreDatabase::likeMatcher() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QFETCH(bool, matches);
+    QCOMPARE(store::likeMatches(pattern, text, QLatin1Char('\\')), matches);
+    QCOMPARE(store::likeMatches(store::escapeLike(text), text, QLatin1Char('\\')), true);
+}
+
+void TestStoreDatabase::orderingFoldsNonAsciiLetters() {
+    TempProgramFolder folder;
+    const QSqlDatabase db = Funkcije::Main_Database();
+    for (const QString& name : {QStringLiteral("b"), QStringLiteral("Č"), QStringLiteral("A"),
+                                QStringLiteral("č2"), QStringLiteral("a1")})
+        QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa) VALUES (?)", {name}));
+    QStringList order;
+    QSqlQuery query = store::select(db, "SELECT grupa FROM Grupa ORDER BY grupa");
+    while (query.next())
+        order << query.value(0).toString();
+    QCOMPARE(order, QStringList({"A", "a1", "b", "Č", "č2"}));
+}
+
+void TestStoreDatabase::groupCountsByNameWhateverTheKind() {
+    TempProgramFolder folder;
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa, type, broj) VALUES "
+                               "('Mixed', 'Live', 1), ('MIXED', 'VOD', 2), ('Emptied', 'Live', 3), "
+                               "('Šport', 'Live', 4)"));
+    QVERIFY(store::execute(db, "UPDATE Grupa SET count = 5 WHERE grupa = 'Emptied'"));
+    for (int i = 0; i < 7; ++i)
+        QVERIFY(store::execute(db, "INSERT INTO Playlist (grupa, broj) VALUES (?, ?)",
+                               {i % 2 ? "mixed" : "Mixed", i}));
+    QVERIFY(store::execute(db, "INSERT INTO Playlist (grupa, broj) VALUES ('ŠPORT', 9)"));
+    QVERIFY(store::Zapisi_Stevilo_Grupa(db));
+    QSqlQuery query = store::select(db, "SELECT count FROM Grupa ORDER BY broj");
+    QList<int> counts;
+    while (query.next())
+        counts << query.value(0).toInt();
+    QCOMPARE(counts, QList<int>({7, 7, 5, 1}));
+}
+
+void TestStoreDatabase::transactionRollsBackUnlessCommitted() {
+    TempProgramFolder folder;
+    const QSqlDatabase db = Funkcije::Main_Database();
+    {
+        store::Transaction transaction(db);
+        QVERIFY(transaction.active());
+        QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa) VALUES ('gone')"));
+    }
+    QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Grupa").toInt(), 0);
+    {
+        store::Transaction transaction(db);
+        QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa) VALUES ('kept')"));
+        QVERIFY(transaction.commit());
+    }
+    QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Grupa").toInt(), 1);
+}
+
+void TestStoreDatabase::openDatabaseNeverCreatesAFile() {
+    TempProgramFolder folder(false);
+    QVERIFY(QFile::remove(folder.file("data.mdb")));
+    QVERIFY_THROWS_EXCEPTION(store::DatabaseError, Funkcije::Open_Database());
+    QVERIFY(!QFile::exists(folder.file("data.mdb")));
+
+    QFile garbage(folder.file("data.mdb"));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    QVERIFY_THROWS_EXCEPTION(store::DatabaseError, Funkcije::Open_Database());
+}
+
+void TestStoreDatabase::compactionShrinksAndReplaces() {
+    TempProgramFolder folder;
+    QSqlDatabase db = Funkcije::Main_Database();
+    {
+        store::Transaction transaction(db);
+        for (int i = 0; i < 5000; ++i)
+            store::execute(db, "INSERT INTO Playlist (grupa, name, link, broj) VALUES (?,?,?,?)",
+                           {"G", QString("Channel %1").arg(i), QString(200, 'x'), i});
+        QVERIFY(transaction.commit());
+    }
+    QVERIFY(store::execute(db, "DELETE FROM Playlist WHERE broj >= 100"));
+    const qint64 before = QFileInfo(folder.file("data.mdb")).size();
+    QVERIFY(store::Compact_Database());
+    QVERIFY(!Funkcije::Main_Database().isOpen());
+    QVERIFY(QFileInfo(folder.file("data.mdb")).size() < before / 2);
+    QVERIFY(!QFile::exists(folder.file("data.mdb.temp")));
+    Funkcije::Open_Database();
+    QCOMPARE(store::scalar(Funkcije::Main_Database(), "SELECT COUNT(*) FROM Playlist").toInt(),
+             100);
+}
+
+void TestStoreDatabase::compactionLeavesFileIntactOnFailure() {
+    TempProgramFolder folder;
+    QVERIFY(store::execute(Funkcije::Main_Database(), "INSERT INTO Grupa (grupa) VALUES ('x')"));
+    store::closeConnection(Funkcije::kMainConnection);
+
+    // A stale temp file from an interrupted run is cleared, and compaction still works.
+    QFile stale(folder.file("data.mdb.temp"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("stale");
+    stale.close();
+    QVERIFY(store::Compact_Database());
+    QVERIFY(!QFile::exists(folder.file("data.mdb.temp")));
+
+    // A temp path that cannot be written: the original stays byte-identical.
+    const QByteArray original = fileBytes(folder.file("data.mdb"));
+    QVERIFY(QDir(folder.path()).mkdir("data.mdb.temp"));
+    QFile::remove(folder.file("data.mdb.temp/x"));
+    QVERIFY(QFile(folder.file("data.mdb.temp/keep")).open(QIODevice::WriteOnly));
+    QVERIFY(!store::Compact_Database());
+    QCOMPARE(fileBytes(folder.file("data.mdb")), original);
+
+    // An open statement on another connection does not harm the file either.
+    QVERIFY(QDir(folder.file("data.mdb.temp")).removeRecursively());
+    Funkcije::Open_Database();
+    QSqlDatabase other = store::openConnection(folder.file("data.mdb"), "other");
+    QSqlQuery open = store::select(other, "SELECT * FROM Grupa");
+    QVERIFY(open.next());
+    store::Compact_Database();
+    open = QSqlQuery();
+    Funkcije::Open_Database();
+    QCOMPARE(store::scalar(Funkcije::Main_Database(), "SELECT grupa FROM Grupa").toString(), "x");
+}
+
+void TestStoreDatabase::fileExists() {
+    TempProgramFolder folder(false);
+    QVERIFY(Funkcije::File_Exists(folder.file("data.mdb")));
+    QVERIFY(!Funkcije::File_Exists(folder.path()));
+    QVERIFY(!Funkcije::File_Exists(folder.file("missing.mdb")));
+}
+
+QTEST_GUILESS_MAIN(TestStoreDatabase)
+#include "test_store_database.moc"

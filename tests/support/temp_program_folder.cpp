@@ -1,0 +1,43 @@
+#include "support/temp_program_folder.h"
+
+#include "store/database.h"
+#include "store/program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+
+namespace testing_support {
+
+QString TempProgramFolder::pristineFolder() {
+    return qEnvironmentVariable("KALVENTO_PRISTINE_DIR");
+}
+
+QString TempProgramFolder::testData(const QString& relative) {
+    return qEnvironmentVariable("KALVENTO_TEST_DATA") + QLatin1Char('/') + relative;
+}
+
+TempProgramFolder::TempProgramFolder(bool open) {
+    if (!dir_.isValid())
+        return;
+    const QDir source(pristineFolder());
+    const QStringList files = source.entryList(QDir::Files);
+    if (files.isEmpty())
+        return;
+    for (const QString& name : files) {
+        if (!QFile::copy(source.filePath(name), dir_.filePath(name)))
+            return;
+        QFile::setPermissions(dir_.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    store::ProgramFolder::setPath(dir_.path());
+    valid_ = true;
+    if (open)
+        Funkcije::Open_Database();
+}
+
+TempProgramFolder::~TempProgramFolder() {
+    for (const QString& name : QSqlDatabase::connectionNames())
+        store::closeConnection(name);
+}
+
+} // namespace testing_support
