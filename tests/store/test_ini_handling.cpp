@@ -1,0 +1,292 @@
+#include "store/ini_handling.h"
+#include "store/utf8.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+const QByteArray kSample = "; settings\r\n"
+                           "[Jezik]\r\n"
+                           "1=Germany.lng\r\n"
+                           "\r\n"
+                           "[Sirina]\r\n"
+                           "1=3200\r\n"
+                           "2=4000\r\n"
+                           "\r\n"
+                           "[URL]\r\n"
+                           "1= 7\r\n";
+
+} // namespace
+
+class TestIniHandling : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dir_.isValid()); }
+
+    void read_data();
+    void read();
+    void readMissingFile();
+    void readDeliversStoredBytes();
+    void write_data();
+    void write();
+    void writeThenReadBack();
+    void failedWriteLeavesTheFileAlone();
+
+private:
+    QString path() const { return dir_.filePath(QStringLiteral("Settings.ini")); }
+    QTemporaryDir dir_;
+};
+
+void TestIniHandling::read_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray longValue(300, 'x');
+    const QByteArray main = "[Main]\r\n1=Open\r\n2=Save\r\n";
+
+    QTest::newRow("plain") << main << "Main"
+                           << "2"
+                           << "Save";
+    QTest::newRow("section in other case") << main << "main"
+                                           << "1"
+                                           << "Open";
+    QTest::newRow("section upper case") << main << "MAIN"
+                                        << "1"
+                                        << "Open";
+    QTest::newRow("key in other case") << QByteArray("[Fonts]\r\nName=Arial\r\n") << "fonts"
+                                       << "NAME"
+                                       << "Arial";
+    QTest::newRow("non-ascii name in other case")
+        << QByteArray("[\xC4iste]\r\n1=ok\r\n") << QString::fromLatin1("\xE4ISTE") << "1"
+        << "ok";
+    QTest::newRow("missing section") << main << "Work"
+                                     << "1"
+                                     << "";
+    QTest::newRow("missing key") << main << "Main"
+                                 << "3"
+                                 << "";
+    QTest::newRow("key of another section") << QByteArray("[A]\r\n1=a\r\n[B]\r\n2=b\r\n") << "A"
+                                            << "2"
+                                            << "";
+    QTest::newRow("key before any section") << QByteArray("1=x\r\n[A]\r\n2=y\r\n") << "A"
+                                            << "1"
+                                            << "";
+    QTest::newRow("empty file") << QByteArray() << "A"
+                                << "1"
+                                << "";
+    QTest::newRow("empty value") << QByteArray("[A]\r\n1=\r\n") << "A"
+                                 << "1"
+                                 << "";
+    QTest::newRow("blanks around value") << QByteArray("[A]\r\n1=   x y  \r\n") << "A"
+                                         << "1"
+                                         << "x y";
+    QTest::newRow("tabs around value") << QByteArray("[A]\r\n1=\tx\t\r\n") << "A"
+                                       << "1"
+                                       << "x";
+    QTest::newRow("blanks around key and section")
+        << QByteArray("  [ A ]  \r\n  1  =  v\r\n") << "A"
+        << "1"
+        << "v";
+    QTest::newRow("double quotes keep inner blanks")
+        << QByteArray("[A]\r\n1= \"  x  \" \r\n") << "A"
+        << "1"
+        << "  x  ";
+    QTest::newRow("single quotes keep inner blanks") << QByteArray("[A]\r\n1='  x '\r\n") << "A"
+                                                     << "1"
+                                                     << "  x ";
+    QTest::newRow("quotes of two kinds stay") << QByteArray("[A]\r\n1=\"x'\r\n") << "A"
+                                              << "1"
+                                              << "\"x'";
+    QTest::newRow("quote only at the start stays") << QByteArray("[A]\r\n1=\"x\r\n") << "A"
+                                                   << "1"
+                                                   << "\"x";
+    QTest::newRow("lone quote stays") << QByteArray("[A]\r\n1=\"\r\n") << "A"
+                                      << "1"
+                                      << "\"";
+    QTest::newRow("empty quotes") << QByteArray("[A]\r\n1=\"\"\r\n") << "A"
+                                  << "1"
+                                  << "";
+    QTest::newRow("text after the first equals sign") << QByteArray("[A]\r\n1=a=b=c\r\n") << "A"
+                                                      << "1"
+                                                      << "a=b=c";
+    QTest::newRow("value of 300 characters cut to 254")
+        << (QByteArray("[A]\r\n1=") + longValue + "\r\n") << "A"
+        << "1" << QString(254, QLatin1Char('x'));
+    QTest::newRow("value of 254 characters whole")
+        << (QByteArray("[A]\r\n1=") + QByteArray(254, 'y') + "\r\n") << "A"
+        << "1" << QString(254, QLatin1Char('y'));
+    QTest::newRow("quoted value cut after the quotes go")
+        << (QByteArray("[A]\r\n1=\"") + longValue + "\"\r\n") << "A"
+        << "1" << QString(254, QLatin1Char('x'));
+    QTest::newRow("line feeds alone") << QByteArray("[A]\n1=a\n2=b\n") << "A"
+                                      << "2"
+                                      << "b";
+    QTest::newRow("carriage returns alone") << QByteArray("[A]\r1=a\r2=b\r") << "A"
+                                            << "2"
+                                            << "b";
+    QTest::newRow("no line end at the end") << QByteArray("[A]\r\n1=last") << "A"
+                                            << "1"
+                                            << "last";
+    QTest::newRow("first of two keys wins") << QByteArray("[A]\r\n1=first\r\n1=second\r\n") << "A"
+                                            << "1"
+                                            << "first";
+    QTest::newRow("first of two sections wins")
+        << QByteArray("[A]\r\n1=first\r\n[B]\r\n[a]\r\n1=second\r\n2=other\r\n") << "A"
+        << "1"
+        << "first";
+    QTest::newRow("comment line ignored") << QByteArray("[A]\r\n;1=no\r\n1=yes\r\n") << "A"
+                                          << "1"
+                                          << "yes";
+    QTest::newRow("byte-order mark before the first section")
+        << QByteArray("\xEF\xBB\xBF[Main]\r\n1=Open\r\n") << "Main"
+        << "1"
+        << "Open";
+    QTest::newRow("counter written with a leading blank") << kSample << "URL"
+                                                          << "1"
+                                                          << "7";
+}
+
+void TestIniHandling::read() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    writeBytes(path(), content);
+    QCOMPARE(INIhandling::Read_Ini(section, key, path()), expected);
+}
+
+void TestIniHandling::readMissingFile() {
+    QCOMPARE(INIhandling::Read_Ini("A", "1", dir_.filePath("none.ini")), QString());
+    QCOMPARE(INIhandling::Read_Ini("A", "1", QString()), QString());
+    QCOMPARE(INIhandling::Read_Ini("A", "1", dir_.path()), QString());
+}
+
+void TestIniHandling::readDeliversStoredBytes() {
+    // One character per byte: the UTF-8 bytes of "Češka" come back as five Latin-1
+    // characters plus one, and only decoding turns them into the text.
+    writeBytes(path(), "[Main]\r\n1=\xC4\x8C"
+                       "e\xC5\xA1ka 50%25\r\n");
+    const QString stored = INIhandling::Read_Ini("Main", "1", path());
+    QCOMPARE(stored, QString::fromLatin1("\xC4\x8C"
+                                         "e\xC5\xA1ka 50%25"));
+    QCOMPARE(UTF8::Decode_UTF8(stored), QStringLiteral(u"Češka 50%"));
+}
+
+void TestIniHandling::write_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("creates the file")
+        << false << QByteArray() << "Jezik"
+        << "1"
+        << "English.lng" << QByteArray("[Jezik]\r\n1=English.lng\r\n");
+    QTest::newRow("empty file gets the section") << true << QByteArray() << "URL"
+                                                 << "1"
+                                                 << " 1" << QByteArray("[URL]\r\n1= 1\r\n");
+    QTest::newRow("replaces a value, keeps the rest")
+        << true << kSample << "Sirina"
+        << "1"
+        << "5000"
+        << QByteArray("; settings\r\n[Jezik]\r\n1=Germany.lng\r\n\r\n[Sirina]\r\n1=5000\r\n"
+                      "2=4000\r\n\r\n[URL]\r\n1= 7\r\n");
+    QTest::newRow("names in other case replace the stored key")
+        << true << kSample << "SIRINA"
+        << "2"
+        << "10"
+        << QByteArray("; settings\r\n[Jezik]\r\n1=Germany.lng\r\n\r\n[Sirina]\r\n1=3200\r\n"
+                      "2=10\r\n\r\n[URL]\r\n1= 7\r\n");
+    QTest::newRow("new key after the last key of its section")
+        << true << kSample << "Sirina"
+        << "3"
+        << "3200"
+        << QByteArray("; settings\r\n[Jezik]\r\n1=Germany.lng\r\n\r\n[Sirina]\r\n1=3200\r\n"
+                      "2=4000\r\n3=3200\r\n\r\n[URL]\r\n1= 7\r\n");
+    QTest::newRow("new section at the end") << true << kSample << "width"
+                                            << "1"
+                                            << "12000" << (kSample + "[width]\r\n1=12000\r\n");
+    QTest::newRow("empty section gets its first key")
+        << true << QByteArray("[A]\r\n[B]\r\n1=b\r\n") << "A"
+        << "1"
+        << "a" << QByteArray("[A]\r\n1=a\r\n[B]\r\n1=b\r\n");
+    QTest::newRow("line feeds become CR LF")
+        << true << QByteArray("[A]\n1=a\n[B]\n1=b") << "B"
+        << "2"
+        << "c" << QByteArray("[A]\r\n1=a\r\n[B]\r\n1=b\r\n2=c\r\n");
+    QTest::newRow("line ends inside the value are dropped")
+        << true << QByteArray("[A]\r\n1=a\r\n") << "A"
+        << "1"
+        << "x\r\n[B]\r\n2=y" << QByteArray("[A]\r\n1=x[B]2=y\r\n");
+    QTest::newRow("value stored one byte per character")
+        << true << QByteArray() << "A"
+        << "1" << QString::fromLatin1("caf\xE9") << QByteArray("[A]\r\n1=caf\xE9\r\n");
+    QTest::newRow("value beyond one byte stored as UTF-8") << true << QByteArray() << "A"
+                                                           << "1" << QStringLiteral(u"Čaj")
+                                                           << QByteArray("[A]\r\n1=\xC4\x8C"
+                                                                         "aj\r\n");
+}
+
+void TestIniHandling::write() {
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    QFile::remove(path());
+    if (exists)
+        writeBytes(path(), before);
+    QVERIFY(INIhandling::Write_Ini(section, key, value, path()));
+    QCOMPARE(fileBytes(path()), after);
+}
+
+void TestIniHandling::writeThenReadBack() {
+    QFile::remove(path());
+    for (int key = 1; key <= 6; ++key)
+        QVERIFY(INIhandling::Write_Ini("Prikaz", QString::number(key), "1", path()));
+    QVERIFY(INIhandling::Write_Ini("Prikaz", "4", "0", path()));
+    QVERIFY(INIhandling::Write_Ini("Jezik", "1", "\"Deutsch.lng\"", path()));
+    QCOMPARE(INIhandling::Read_Ini("prikaz", "4", path()), QStringLiteral("0"));
+    QCOMPARE(INIhandling::Read_Ini("Prikaz", "6", path()), QStringLiteral("1"));
+    QCOMPARE(INIhandling::Read_Ini("Jezik", "1", path()), QStringLiteral("Deutsch.lng"));
+    QCOMPARE(QUtf8StringView(fileBytes(path())).size(), fileBytes(path()).size());
+    QVERIFY(!fileBytes(path()).contains("\n\n"));
+}
+
+void TestIniHandling::failedWriteLeavesTheFileAlone() {
+    // A file that cannot be replaced keeps its old content; nothing half-written appears.
+    QTemporaryDir dir;
+    QVERIFY(!INIhandling::Write_Ini("A", "1", "x", dir.filePath("no/such/folder/Settings.ini")));
+    QVERIFY(!QFile::exists(dir.filePath("no")));
+
+    const QString folderInTheWay = dir.filePath("folder.ini");
+    QVERIFY(QDir(dir.path()).mkdir("folder.ini"));
+    QVERIFY(!INIhandling::Write_Ini("A", "1", "x", folderInTheWay));
+    QVERIFY(QFileInfo(folderInTheWay).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+QTEST_APPLESS_MAIN(TestIniHandling)
+#include "test_ini_handling.moc"
