@@ -1,0 +1,57 @@
+#pragma once
+
+#include "export/export_settings.h"
+#include "export/formats.h"
+#include "export/prompter.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace exports {
+
+// How a save or export command ended. Callers that go on to empty the store (open, new,
+// close, open address) must stop on Failed; on Cancelled they go on.
+enum class Outcome {
+    Saved,     // the file is written and [Main] 53 was shown
+    Cancelled, // the dialog was cancelled, the name was empty, or the overwrite refused
+    Failed,    // nothing was replaced; the reason was shown and is in `error`
+    NotRun,    // the command does not run while the group grid is empty
+};
+
+struct CommandResult {
+    Outcome outcome = Outcome::Cancelled;
+    QString path;  // the file chosen, when one was
+    QString error; // why it failed
+};
+
+// Language texts the commands show.
+inline constexpr int kOverwriteQuestionKey = 19; // [Main] 19
+inline constexpr int kDoneMessageKey = 53;       // [Main] 53
+
+// Glavna.Save_Playlist: asks for the file, asks before replacing an existing one, writes
+// the playlist as extended M3U behind the busy panel and tells the user it is done.
+CommandResult Save_Playlist(Prompter& prompter, const QSqlDatabase& db);
+
+// The Save button and the File menu's save item: nothing at all while the group grid is
+// empty, otherwise Save_Playlist. The caller refreshes its grids afterwards in every case.
+CommandResult saveCommand(Prompter& prompter, const QSqlDatabase& db, bool groupGridHasRows);
+
+// One receiver export from its dialog to its message (Glavna.Export_Enigma2 and the others).
+CommandResult runExport(Format format, Prompter& prompter, const QSqlDatabase& db,
+                        const ExportSettings& settings);
+
+// The Convert menu item of `format`: the Enigma2, Azbox, Openbox and Openbox X5 items do
+// nothing while the group grid is empty; the others always export. Settings.ini supplies
+// the Samsung icon and the Openbox description.
+CommandResult exportCommand(Format format, Prompter& prompter, const QSqlDatabase& db,
+                            bool groupGridHasRows);
+
+CommandResult Export_Enigma2(Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Samsung(Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Openbox(Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Opticum_HD(Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_LG(Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Azbox(Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Openbox_X5(Prompter& prompter, const QSqlDatabase& db);
+
+} // namespace exports

@@ -1,0 +1,66 @@
+#include "export/output_file.h"
+
+namespace exports {
+
+namespace {
+constexpr qsizetype kFlushAt = 1 << 17; // characters
+}
+
+OutputFile::OutputFile(const QString& path) : file_(path) {
+    // Writing straight into the target would lose the old file on a failure.
+    file_.setDirectWriteFallback(false);
+    buffer_.reserve(kFlushAt + 4096);
+}
+
+OutputFile::~OutputFile() {
+    if (file_.isOpen())
+        file_.cancelWriting();
+}
+
+bool OutputFile::open() {
+    return file_.open(QIODevice::WriteOnly);
+}
+
+OutputFile& OutputFile::operator<<(qint64 number) {
+    buffer_.append(QString::number(number));
+    return *this;
+}
+
+void OutputFile::endLine() {
+    buffer_.append(QLatin1StringView("\r\n"));
+    // Flushing only at line ends keeps surrogate pairs together.
+    if (buffer_.size() >= kFlushAt)
+        flush();
+}
+
+bool OutputFile::flush() {
+    if (failed_)
+        return false;
+    if (buffer_.isEmpty())
+        return true;
+    const QByteArray bytes = buffer_.toUtf8();
+    buffer_.resize(0); // keeps the capacity for the next block
+    if (file_.write(bytes) != bytes.size()) {
+        failed_ = true;
+        error_ = file_.errorString();
+        file_.cancelWriting();
+    }
+    return !failed_;
+}
+
+bool OutputFile::commit() {
+    if (!flush())
+        return false;
+    if (!file_.commit()) {
+        failed_ = true;
+        error_ = file_.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString OutputFile::errorString() const {
+    return error_.isEmpty() ? file_.errorString() : error_;
+}
+
+} // namespace exports

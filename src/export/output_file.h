@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QSaveFile>
+#include <QString>
+#include <QStringView>
+
+namespace exports {
+
+// A text file written in UTF-8 without byte-order mark, every line ending in CR LF.
+// Text is gathered in a buffer and encoded in large blocks, so a million-line file costs
+// a few hundred writes. Nothing reaches the target path before commit(): the content goes
+// to a temporary file beside it, renamed over the target when complete; a file that is
+// never committed is discarded and the target stays as it was.
+class OutputFile {
+public:
+    explicit OutputFile(const QString& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool open();
+
+    OutputFile& operator<<(QStringView text) {
+        buffer_.append(text);
+        return *this;
+    }
+    OutputFile& operator<<(QLatin1StringView text) {
+        buffer_.append(text);
+        return *this;
+    }
+    OutputFile& operator<<(const QString& text) {
+        buffer_.append(text);
+        return *this;
+    }
+    OutputFile& operator<<(qint64 number);
+
+    // Ends the current line; the buffer goes to the file once it is large.
+    void endLine();
+
+    // Writes what is left and puts the file in place. False when anything failed.
+    bool commit();
+
+    QString errorString() const;
+
+private:
+    bool flush();
+
+    QSaveFile file_;
+    QString buffer_;
+    bool failed_ = false;
+    QString error_;
+};
+
+} // namespace exports
