@@ -1,10 +1,23 @@
 #include "export/output_file.h"
 
+#include <cerrno>
+
 namespace exports {
 
 namespace {
+
 constexpr qsizetype kFlushAt = 1 << 17; // characters
+
+// The file's own text when it has one, else the system's text for the last error
+// (a full disk or a size limit often reaches Qt without a text of its own).
+QString describe(const QSaveFile& file, int systemError) {
+    if (file.error() != QFileDevice::NoError &&
+        file.errorString() != QLatin1String("Unknown error"))
+        return file.errorString();
+    return systemError != 0 ? qt_error_string(systemError) : QStringLiteral("write error");
 }
+
+} // namespace
 
 OutputFile::OutputFile(const QString& path) : file_(path) {
     // Writing straight into the target would lose the old file on a failure.
@@ -18,7 +31,11 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::open() {
-    return file_.open(QIODevice::WriteOnly);
+    errno = 0;
+    if (file_.open(QIODevice::WriteOnly))
+        return true;
+    error_ = describe(file_, errno);
+    return false;
 }
 
 OutputFile& OutputFile::operator<<(qint64 number) {
@@ -40,9 +57,10 @@ bool OutputFile::flush() {
         return true;
     const QByteArray bytes = buffer_.toUtf8();
     buffer_.resize(0); // keeps the capacity for the next block
+    errno = 0;
     if (file_.write(bytes) != bytes.size()) {
         failed_ = true;
-        error_ = file_.errorString();
+        error_ = describe(file_, errno);
         file_.cancelWriting();
     }
     return !failed_;
@@ -51,9 +69,10 @@ bool OutputFile::flush() {
 bool OutputFile::commit() {
     if (!flush())
         return false;
+    errno = 0;
     if (!file_.commit()) {
         failed_ = true;
-        error_ = file_.errorString();
+        error_ = describe(file_, errno);
         return false;
     }
     return true;
