@@ -1,0 +1,85 @@
+#include "store/language.h"
+
+#include "store/ini_handling.h"
+#include "store/program_file.h"
+#include "store/settings.h"
+#include "store/utf8.h"
+
+namespace Funkcije {
+
+namespace {
+
+QString& languageFileName() {
+    static QString name;
+    return name;
+}
+
+QString& languageFile() {
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+QString Language_File_Name() {
+    return languageFileName();
+}
+
+void Set_Language_File_Name(const QString& fileName) {
+    languageFileName() = fileName;
+}
+
+QString Language_File() {
+    if (languageFile().isEmpty())
+        return Language_File_Path(languageFileName());
+    return languageFile();
+}
+
+void Set_Language_File(const QString& path) {
+    languageFile() = path;
+}
+
+QString Language_File_Path(const QString& fileName) {
+    return store::programFile(fileName.isEmpty() ? QStringLiteral("English.lng") : fileName);
+}
+
+void Update_Language_File() {
+    languageFile() = Language_File_Path(languageFileName());
+}
+
+QString Stored_Language_File_Name() {
+    return UTF8::Decode_UTF8(Settings::Language_Name());
+}
+
+} // namespace Funkcije
+
+namespace Language {
+
+QString Text(const QString& section, int key) {
+    return Text(section, QString::number(key));
+}
+
+QString Text(const QString& section, const QString& key) {
+    return UTF8::Decode_UTF8(INIhandling::Read_Ini(section, key, Funkcije::Language_File()));
+}
+
+QString Tooltip(const QString& section, int key) {
+    return QStringLiteral("  ") + Text(section, key) + QStringLiteral("  ");
+}
+
+QString Grid_Font_Name() {
+    const QString name = INIhandling::Read_Ini(QStringLiteral("Fonts"), QStringLiteral("1"),
+                                               Funkcije::Language_File());
+    return name.isEmpty() ? QStringLiteral("Arial") : name;
+}
+
+double Grid_Font_Size() {
+    bool ok = false;
+    const double size = INIhandling::Read_Ini(QStringLiteral("Fonts"), QStringLiteral("2"),
+                                              Funkcije::Language_File())
+                            .trimmed()
+                            .toDouble(&ok);
+    return ok && size > 0 ? size : 10.0;
+}
+
+} // namespace Language
