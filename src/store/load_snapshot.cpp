@@ -1,0 +1,68 @@
+#include "store/load_snapshot.h"
+
+#include "store/sql.h"
+#include "store/transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace store {
+namespace {
+
+bool run(const QSqlDatabase& db, const QString& sql, QString* error) {
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+// Both tables have the same columns in the same order, so "SELECT *" copies every column
+// to its namesake, and lets the engine copy whole records.
+bool copyTable(const QSqlDatabase& db, const QString& from, const QString& to, QString* error) {
+    return run(db, QStringLiteral("DELETE FROM %1").arg(to), error) &&
+           run(db, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(to, from), error);
+}
+
+bool isPair(const TablePair& tables) {
+    return tables::channelTables().contains(tables.channels) &&
+           tables::groupTables().contains(tables.groups);
+}
+
+} // namespace
+
+bool copyPlaylist(const QSqlDatabase& db, const TablePair& from, const TablePair& to,
+                  QString* error) {
+    if (!isPair(from) || !isPair(to)) {
+        if (error)
+            *error = QStringLiteral("unknown table");
+        return false;
+    }
+    return copyTable(db, from.groups, to.groups, error) &&
+           copyTable(db, from.channels, to.channels, error);
+}
+
+bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables) {
+    if (!isPair(tables))
+        return true;
+    return !scalar(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tables.groups)).isValid();
+}
+
+bool Backup(const QSqlDatabase& db) {
+    Transaction transaction(db);
+    return transaction.active() && copyPlaylist(db, tables::live(), tables::loadSnapshot()) &&
+           transaction.commit();
+}
+
+RestoreResult Restore(const QSqlDatabase& db) {
+    if (hasNoGroups(db, tables::loadSnapshot()))
+        return RestoreResult::SnapshotEmpty;
+    Transaction transaction(db);
+    const bool restored =
+        transaction.active() && copyPlaylist(db, tables::loadSnapshot(), tables::live()) &&
+        run(db, QStringLiteral("DELETE FROM SS_Epg"), nullptr) && transaction.commit();
+    return restored ? RestoreResult::Restored : RestoreResult::Failed;
+}
+
+} // namespace store

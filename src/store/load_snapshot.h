@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/table_names.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace store {
+
+// Replaces the rows of `to` by a copy of every row of `from`, groups first, then channels,
+// in table order. Runs inside the caller's transaction (one statement pair per table), so
+// it serves the load snapshot, the backup slots and any other whole-playlist copy.
+// False, with `error` set, on failure or when a name is not a table of the store.
+bool copyPlaylist(const QSqlDatabase& db, const TablePair& from, const TablePair& to,
+                  QString* error = nullptr);
+
+// True when the group table of `tables` holds no row (or cannot be read).
+bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables);
+
+// Takes the load snapshot: Playlist_backup and Grupa_backup become an exact copy of the
+// live tables. One transaction; on failure the previous snapshot stays and false returns.
+bool Backup(const QSqlDatabase& db);
+
+enum class RestoreResult {
+    Restored,
+    SnapshotEmpty, // no snapshot to go back to: nothing was changed
+    Failed,        // rolled back: the live tables are as they were
+};
+
+// Brings the load snapshot back: the live tables become an exact copy of it (numbers,
+// counts and kinds included) and the playlist-wide EPG address is removed, since the
+// snapshot holds none. The snapshot stays, so this can be repeated. One transaction.
+RestoreResult Restore(const QSqlDatabase& db);
+
+} // namespace store

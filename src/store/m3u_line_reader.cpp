@@ -1,0 +1,158 @@
+#include "store/m3u_line_reader.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace m3u {
+namespace {
+
+constexpr qsizetype kBufferSize = 1 << 20;
+
+// Index of the first CR or LF in [from, to), or `to`. Eight bytes at a time: the usual
+// line is a few hundred bytes and the file hundreds of megabytes.
+qsizetype findLineEnd(const char* data, qsizetype from, qsizetype to) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    qsizetype at = from;
+    for (; at + 8 <= to; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        const std::uint64_t lf = word ^ (ones * '\n');
+        const std::uint64_t cr = word ^ (ones * '\r');
+        if (((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs))
+            break;
+    }
+    for (; at < to; ++at) {
+        if (data[at] == '\n' || data[at] == '\r')
+            return at;
+    }
+    return to;
+}
+
+} // namespace
+
+bool LineReader::open(const QString& path) {
+    file_.setFileName(path);
+    buffer_ = QByteArray(kBufferSize, Qt::Uninitialized);
+    begin_ = end_ = 0;
+    eof_ = failed_ = skipLf_ = false;
+    atLineStart_ = true;
+    if (!file_.open(QIODevice::ReadOnly)) {
+        failed_ = true;
+        return false;
+    }
+    // A byte-order mark only says that the file is UTF-8, which every line is read as.
+    fill();
+    if (end_ - begin_ >= 3 && std::memcmp(buffer_.constData() + begin_, "\xEF\xBB\xBF", 3) == 0)
+        begin_ += 3;
+    return !failed_;
+}
+
+bool LineReader::fill() {
+    if (eof_ || failed_)
+        return false;
+    char* data = buffer_.data();
+    if (begin_ > 0) {
+        std::memmove(data, data + begin_, size_t(end_ - begin_));
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (end_ == buffer_.size()) {
+        buffer_.resize(buffer_.size() * 2);
+        data = buffer_.data();
+    }
+    const qint64 got = file_.read(data + end_, buffer_.size() - end_);
+    if (got < 0) {
+        failed_ = true;
+        return false;
+    }
+    if (got == 0) {
+        eof_ = true;
+        return false;
+    }
+    end_ += got;
+    return true;
+}
+
+QByteArray LineReader::peekStart(qsizetype count) {
+    while (end_ - begin_ < count && fill()) {
+    }
+    return QByteArray(buffer_.constData() + begin_, std::min(count, end_ - begin_));
+}
+
+bool LineReader::next(QByteArrayView& line) {
+    qsizetype searched = 0; // bytes after begin_ already known to hold no line end
+    for (;;) {
+        if (skipLf_ && begin_ < end_) {
+            if (buffer_.at(begin_) == '\n')
+                ++begin_;
+            skipLf_ = false;
+        }
+        const char* data = buffer_.constData();
+        const qsizetype stop = findLineEnd(data, begin_ + searched, end_);
+        if (stop < end_) {
+            line = QByteArrayView(data + begin_, stop - begin_);
+            begin_ = stop + 1;
+            if (data[stop] == '\r') {
+                if (begin_ < end_) {
+                    if (data[begin_] == '\n')
+                        ++begin_;
+                } else {
+                    skipLf_ = true;
+                }
+            }
+            return true;
+        }
+        searched = end_ - begin_;
+        if (!fill()) {
+            if (failed_)
+                return false;
+            if (begin_ < end_) {
+                line = QByteArrayView(buffer_.constData() + begin_, end_ - begin_);
+                begin_ = end_;
+                return true;
+            }
+            return false;
+        }
+        // fill() moved the unread bytes to the front; the searched count still holds.
+    }
+}
+
+bool LineReader::nextPiece(QByteArrayView& piece, bool& startsLine) {
+    for (;;) {
+        if (skipLf_ && begin_ < end_) {
+            if (buffer_.at(begin_) == '\n')
+                ++begin_;
+            skipLf_ = false;
+        }
+        if (begin_ == end_) {
+            if (!fill())
+                return false;
+            continue;
+        }
+        const char* data = buffer_.constData();
+        const qsizetype stop = findLineEnd(data, begin_, end_);
+        startsLine = atLineStart_;
+        if (stop == end_) {
+            // No line end in the buffer: hand out what is there; the line goes on.
+            piece = QByteArrayView(data + begin_, end_ - begin_);
+            begin_ = end_;
+            atLineStart_ = false;
+            return true;
+        }
+        piece = QByteArrayView(data + begin_, stop - begin_);
+        atLineStart_ = true;
+        begin_ = stop + 1;
+        if (data[stop] == '\r') {
+            if (begin_ < end_) {
+                if (data[begin_] == '\n')
+                    ++begin_;
+            } else {
+                skipLf_ = true;
+            }
+        }
+        return true;
+    }
+}
+
+} // namespace m3u

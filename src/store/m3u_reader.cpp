@@ -1,0 +1,457 @@
+#include "store/m3u_reader.h"
+
+#include "store/database.h"
+#include "store/group_counts.h"
+#include "store/import_observer.h"
+#include "store/load_snapshot.h"
+#include "store/m3u_line_reader.h"
+#include "store/m3u_rewrite.h"
+#include "store/m3u_row_writer.h"
+#include "store/transaction.h"
+#include "store/utf8.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <array>
+#include <cstring>
+
+namespace m3u {
+namespace {
+
+constexpr char kLive[] = "Live";
+constexpr char kVod[] = "VOD";
+constexpr char kRadio[] = "Radio";
+
+constexpr qsizetype kFirstLineLimit = 500;
+// Raw bytes that surely decode to more than 500 characters unless a NUL cuts them first
+// (a character takes at most four bytes, each written at most as a three-byte escape).
+constexpr qsizetype kFirstLineProbe = 8192;
+constexpr qint64 kPumpIntervalMs = 50;
+
+bool hasByte(QByteArrayView raw, char byte) {
+    return !raw.isEmpty() && std::memchr(raw.data(), byte, size_t(raw.size())) != nullptr;
+}
+
+// The line as it stands in the file, without resolving percent escapes: how a stream
+// address is stored. Cut at a zero byte as every decoded line is.
+QString lineAsStored(QByteArrayView raw) {
+    if (const void* zero = raw.isEmpty() ? nullptr : std::memchr(raw.data(), 0, size_t(raw.size())))
+        raw = raw.first(static_cast<const char*>(zero) - raw.data());
+    return UTF8::UTF8_To_Text(raw);
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The length of the part of `raw` that survives decoding: decoding ends a line at the first
+// byte that decodes to zero, a zero byte or an escape such as "%00" or "%zz" (the escape
+// rule of the UTF-8 helpers: up to two following characters, blanks, tabs and line feeds
+// skipped, reading stops at the first non-hex character).
+qsizetype decodedPartLength(QByteArrayView raw) {
+    for (qsizetype j = 0; j < raw.size(); ++j) {
+        if (raw[j] == '\0')
+            return j;
+        if (raw[j] != '%')
+            continue;
+        unsigned value = 0;
+        for (qsizetype k = j + 1; k <= j + 2 && k < raw.size(); ++k) {
+            const char c = raw[k];
+            if (c == ' ' || c == '\t' || c == '\n')
+                continue;
+            const int digit = hexValue(c);
+            if (digit < 0)
+                break;
+            value = value * 16 + unsigned(digit);
+        }
+        if ((value & 0xFF) == 0)
+            return j;
+        j += 2;
+    }
+    return raw.size();
+}
+
+bool containsEntryTag(QByteArrayView raw) {
+    // "#EXTINF:" anywhere, any letter case.
+    const char* data = raw.data();
+    qsizetype at = 0;
+    while (at + 8 <= raw.size()) {
+        const void* hash = std::memchr(data + at, '#', size_t(raw.size() - at));
+        if (!hash)
+            return false;
+        at = static_cast<const char*>(hash) - data;
+        if (at + 8 > raw.size())
+            return false;
+        if (qstrnicmp(data + at, "#EXTINF:", 8) == 0)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+// An address line starts with one of these, exactly (capitals or a leading blank do not
+// match). "rtsp:" and "edp:" are not among them.
+constexpr std::array<QByteArrayView, 6> kAddressSchemes{
+    "https:", "http:", "udp:", "rtp:", "hrtp:", "tcp:"};
+
+bool startsWithAddressScheme(QByteArrayView text) {
+    for (QByteArrayView scheme : kAddressSchemes) {
+        if (text.startsWith(scheme))
+            return true;
+    }
+    return false;
+}
+
+bool isAddressLine(QByteArrayView raw) {
+    // The test is on the decoded line; escapes can only matter within its first bytes.
+    constexpr qsizetype kProbe = 18; // six characters, each at most a three-byte escape
+    const QByteArrayView start = raw.first(std::min(raw.size(), kProbe));
+    if (!hasByte(start, '%'))
+        return startsWithAddressScheme(raw);
+    return startsWithAddressScheme(UTF8::decodeLine(start).toLatin1());
+}
+
+QString leftTrimmed(const QString& text) {
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    return at == 0 ? text : text.sliced(at);
+}
+
+QString rightTrimmed(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return end == text.size() ? text : text.first(end);
+}
+
+const char* kindOf(QStringView judged, bool radio, Form form) {
+    if (radio)
+        return kRadio;
+    static constexpr std::array<QStringView, 6> vodEndings{u".avi", u".mp4", u"mp4/",
+                                                           u".mkv", u".wmv", u".flv"};
+    for (QStringView ending : vodEndings) {
+        if (judged.endsWith(ending))
+            return kVod;
+    }
+    if (form == Form::OneEntryPerLine && judged.endsWith(u".ts"))
+        return kVod;
+    return kLive;
+}
+
+// The fields of the last counted entry line, kept until its row is written or it is dropped.
+struct Entry {
+    QString group;
+    QString name;
+    QString tvgName;
+    QString tvgId;
+    QString logo;
+    QString inlineLink;
+    int parentCode = 0;
+    bool radio = false;
+};
+
+class Load {
+public:
+    Load(const QSqlDatabase& db, const ReaderOptions& options, ImportObserver& observer,
+         ReadResult& result)
+        : db_(db), options_(options), observer_(observer), result_(result) {}
+
+    bool emptyTables() {
+        QList<store::TablePair> pairs{options_.tables};
+        pairs += options_.alsoEmptied;
+        for (const store::TablePair& pair : pairs) {
+            if (!store::tables::channelTables().contains(pair.channels) ||
+                !store::tables::groupTables().contains(pair.groups))
+                return fail(QStringLiteral("unknown table"));
+            for (const QString& table : {pair.channels, pair.groups}) {
+                QSqlQuery query(db_);
+                if (!query.exec(QStringLiteral("DELETE FROM %1").arg(table)))
+                    return fail(query.lastError().text());
+            }
+        }
+        return true;
+    }
+
+    // Reads every line of `path` in `form`; false on a failure (recorded in the result).
+    // A stop request ends it with true and stopped() set.
+    bool readLines(const QString& path, Form form) {
+        form_ = form;
+        result_.form = form;
+        if (!writer_.prepare(db_, options_.tables, form == Form::LineByLine, &result_.error))
+            return false;
+        LineReader in;
+        if (!in.open(path)) {
+            result_.fileMissing = !Funkcije::File_Exists(path);
+            return fail(in.errorString());
+        }
+        observer_.readingStarted();
+        pump();
+        clock_.start();
+
+        QByteArrayView raw;
+        qint64 lines = 0;
+        while (in.next(raw)) {
+            if ((++lines & 0x3F) == 0 && clock_.elapsed() >= kPumpIntervalMs)
+                pump();
+            if (observer_.stopRequested()) {
+                stopped_ = true;
+                break;
+            }
+            if (containsEntryTag(raw)) {
+                if (!entryLine(raw))
+                    return false;
+            } else if (isAddressLine(raw)) {
+                if (!addressLine(raw))
+                    return false;
+            }
+        }
+        if (in.failed())
+            return fail(in.errorString());
+        pump();
+        writer_.finish();
+        result_.channels = writer_.channelCount();
+        result_.groups = writer_.groupCount();
+        return true;
+    }
+
+    bool stopped() const { return stopped_; }
+
+    bool fail(const QString& error) {
+        result_.error = error;
+        return false;
+    }
+
+private:
+    void pump() {
+        LoadProgress progress;
+        progress.counter = counter_;
+        progress.groupText = QStringLiteral("Group : ") + rightTrimmed(shownGroup_);
+        progress.channelText = rightTrimmed(shownName_);
+        observer_.progress(progress);
+        observer_.pumpEvents();
+        clock_.restart();
+    }
+
+    void show() {
+        shownGroup_ = entry_.group;
+        shownName_ = entry_.name;
+    }
+
+    QString cleanGroup(const QString& text) {
+        // Neighbouring entries nearly always share their group: clean each text once.
+        if (!hasLastGroup_ || text != lastGroupText_) {
+            lastGroupText_ = text;
+            lastGroupClean_ = options_.groupCleaning.apply(text);
+            hasLastGroup_ = true;
+        }
+        return lastGroupClean_;
+    }
+
+    bool entryLine(QByteArrayView raw) {
+        QString x = UTF8::decodeLine(raw);
+        // The stored address keeps the file's own spelling; without escapes both are equal.
+        // Where decoding cut the line short, the address is looked for in the same part.
+        QString asStored = hasByte(raw, '%') ? lineAsStored(raw.first(decodedPartLength(raw))) : x;
+        if (form_ == Form::LineByLine && x.startsWith(u"#EXTM3U")) {
+            // A header glued to the first entry: read the entry as if it were not there.
+            x.remove(QStringLiteral("#EXTM3U"));
+            asStored.remove(QStringLiteral("#EXTM3U"));
+        }
+
+        Entry cut;
+        cut.group = cleanGroup(groupText(x));
+        const QString name = options_.displayNameCleaning.apply(displayNameText(x));
+        cut.name = name;
+        if (options_.dropGroupTagFromName && !name.isEmpty()) {
+            const QString tag = QStringLiteral("#EXTGRP:") + cut.group;
+            if (name.contains(tag)) {
+                QString stripped = name;
+                stripped.remove(tag);
+                if (!stripped.isEmpty())
+                    cut.name = stripped;
+            }
+        }
+        cut.tvgName = options_.tvgNameCleaning.apply(tvgNameText(x));
+        cut.tvgId = Epg(x);
+        if (cut.tvgId.isEmpty())
+            cut.tvgId = QStringLiteral("ext");
+        cut.logo = Logo(x);
+        cut.inlineLink = Izdvoji_Link(asStored);
+        cut.parentCode = Parent_Code(x);
+        cut.radio = form_ == Form::LineByLine && x.contains(u"radio=");
+
+        if (!cut.name.isEmpty() && cut.tvgName.isEmpty())
+            cut.tvgName = cut.name;
+        if (cut.name.isEmpty() && !cut.tvgName.isEmpty())
+            cut.name = cut.tvgName;
+
+        entry_ = std::move(cut);
+        // The same name as the entry still waiting: its fields are replaced, nothing counted.
+        if (entry_.name == pendingName_)
+            return true;
+
+        ++counter_;
+        counted_ = true;
+        result_.counter = counter_;
+        show();
+        pendingName_ = rightTrimmed(entry_.name);
+        if (entry_.inlineLink.isEmpty())
+            return true;
+
+        const bool judgeOnName = options_.tvgNameTrueJudgesKindOnName &&
+                                 form_ == Form::OneEntryPerLine && tvgNameReadsTrue(x);
+        const char* kind =
+            kindOf(judgeOnName ? QStringView(entry_.name) : QStringView(x), entry_.radio, form_);
+        const bool written = writeRow(entry_.inlineLink, kind);
+        clearEntry();
+        return written;
+    }
+
+    bool addressLine(QByteArrayView raw) {
+        if (!counted_) {
+            ++counter_;
+            result_.counter = counter_;
+        }
+        show();
+        bool written = true;
+        if (!entry_.name.isEmpty()) {
+            const QString asStored = lineAsStored(raw);
+            const QString x = hasByte(raw, '%') ? UTF8::decodeLine(raw) : asStored;
+            written = writeRow(leftTrimmed(asStored), kindOf(x, entry_.radio, form_));
+        }
+        clearEntry();
+        return written;
+    }
+
+    bool writeRow(const QString& link, const char* kind) {
+        ChannelRow row;
+        row.grupa = leftTrimmed(entry_.group);
+        row.name = leftTrimmed(entry_.name);
+        row.tvgname = leftTrimmed(entry_.tvgName);
+        row.tvgid = leftTrimmed(entry_.tvgId);
+        row.logo = leftTrimmed(entry_.logo);
+        row.link = link;
+        row.broj = counter_;
+        row.parentCode = entry_.parentCode;
+        row.type = kind;
+        return writer_.write(row, &result_.error);
+    }
+
+    void clearEntry() {
+        entry_ = Entry();
+        pendingName_.clear();
+    }
+
+    const QSqlDatabase& db_;
+    const ReaderOptions& options_;
+    ImportObserver& observer_;
+    ReadResult& result_;
+    PlaylistWriter writer_;
+    QElapsedTimer clock_;
+    Form form_ = Form::LineByLine;
+
+    Entry entry_;
+    QString pendingName_;
+    QString shownGroup_;
+    QString shownName_;
+    QString lastGroupText_;
+    QString lastGroupClean_;
+    bool hasLastGroup_ = false;
+    int counter_ = 0;
+    bool counted_ = false;
+    bool stopped_ = false;
+};
+
+} // namespace
+
+bool firstLineCallsForRewrite(QByteArrayView head) {
+    qsizetype end = 0;
+    while (end < head.size() && head[end] != '\r' && head[end] != '\n')
+        ++end;
+    return UTF8::decodeLine(head.first(end)).size() > kFirstLineLimit;
+}
+
+bool tvgNameReadsTrue(const QString& line) {
+    const QString value = attributeValue(line, u"tvg-name=").trimmed();
+    if (value.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    bool number = false;
+    const double numeric = value.toDouble(&number);
+    return number && numeric != 0.0;
+}
+
+ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const ReaderOptions& options,
+                        ImportObserver& observer) {
+    ReadResult result;
+    store::Transaction transaction(db);
+    if (!transaction.active()) {
+        result.status = LoadStatus::Failed;
+        result.error = db.lastError().text();
+        return result;
+    }
+    // Rows stored before a failure or a stop stay, as the user saw them arrive.
+    auto finish = [&](LoadStatus status) {
+        result.status = status;
+        if (!transaction.commit() && status != LoadStatus::Failed) {
+            result.status = LoadStatus::Failed;
+            result.error = db.lastError().text();
+        }
+        return result;
+    };
+
+    Load load(db, options, observer, result);
+    if (!load.emptyTables())
+        return finish(LoadStatus::Failed);
+    if (path.isEmpty())
+        return finish(LoadStatus::NoFile);
+
+    Form form = Form::LineByLine;
+    {
+        LineReader probe;
+        if (!probe.open(path)) {
+            result.fileMissing = !Funkcije::File_Exists(path);
+            result.error = probe.errorString();
+            return finish(LoadStatus::Failed);
+        }
+        if (firstLineCallsForRewrite(probe.peekStart(kFirstLineProbe)))
+            form = Form::OneEntryPerLine;
+    }
+
+    QString source = path;
+    if (form == Form::OneEntryPerLine) {
+        result.form = form;
+        observer.rewriteStarted();
+        const bool rewritten =
+            Prepisi_Playlistu(path, options.rewriteFile, &observer, &result.error);
+        observer.rewriteFinished();
+        if (!rewritten)
+            return finish(LoadStatus::Failed);
+        source = options.rewriteFile;
+    }
+
+    if (!load.readLines(source, form))
+        return finish(LoadStatus::Failed);
+    if (!store::Zapisi_Stevilo_Grupa(db, options.tables)) {
+        result.error = db.lastError().text();
+        return finish(LoadStatus::Failed);
+    }
+    if (load.stopped())
+        return finish(LoadStatus::Stopped);
+    if (options.takeLoadSnapshot) {
+        observer.snapshotStarted();
+        if (!store::copyPlaylist(db, options.tables, store::tables::loadSnapshot(), &result.error))
+            return finish(LoadStatus::Failed);
+    }
+    return finish(LoadStatus::Complete);
+}
+
+} // namespace m3u

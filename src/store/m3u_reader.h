@@ -1,0 +1,78 @@
+#pragma once
+
+#include "store/m3u_fields.h"
+#include "store/table_names.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace m3u {
+
+class ImportObserver;
+
+// The two ways a playlist is read. Line by line is the normal one; a file whose first line
+// is longer than 500 characters is first rewritten with one entry per line (entry tag and
+// address joined) and read from that copy.
+enum class Form { LineByLine, OneEntryPerLine };
+
+// What differs between the windows that read playlists: the tables filled, the cleaning
+// of the three folded fields, and two rules of the merge window's reader.
+struct ReaderOptions {
+    store::TablePair tables = store::tables::live();
+    // Further tables emptied at the start (the main window: the load snapshot).
+    QList<store::TablePair> alsoEmptied;
+
+    Fold groupCleaning = m3u::groupCleaning();
+    Fold displayNameCleaning = m3u::displayNameCleaning();
+    Fold tvgNameCleaning = m3u::tvgNameCleaning();
+
+    // The main window removes "#EXTGRP:" and the group from the display name, keeping the
+    // name as cut when that leaves nothing; the merge window keeps the name as cut.
+    bool dropGroupTagFromName = true;
+    // The merge window's one-entry-per-line reader judges the kind of a row written from an
+    // entry line on its display name when the tvg-name value reads as true.
+    bool tvgNameTrueJudgesKindOnName = false;
+    // At the end of a complete load copy `tables` into the load snapshot.
+    bool takeLoadSnapshot = false;
+
+    // Where the one-entry-per-line copy is written (temp.m3u of the program folder).
+    QString rewriteFile;
+};
+
+enum class LoadStatus {
+    Complete, // the whole file was read; groups counted (and the snapshot taken)
+    Stopped,  // the observer asked to stop; rows so far kept, groups counted, no snapshot
+    Failed,   // a file or the store failed; rows so far kept, nothing counted, no snapshot
+    NoFile,   // the path was empty: the tables were emptied and nothing else happened
+};
+
+struct ReadResult {
+    LoadStatus status = LoadStatus::NoFile;
+    int counter = 0;     // the last number given to an entry: what the summary shows
+    qint64 channels = 0; // channel rows written
+    int groups = 0;      // group rows written
+    Form form = Form::LineByLine;
+    bool fileMissing = false; // Failed because the playlist file does not exist
+    QString error;
+};
+
+// Reads the playlist file at `path` into `options.tables`, all in one transaction on `db`:
+// empties the tables, adds one channel row per entry that has an address and one group row
+// per group, then counts the groups and, when asked, takes the load snapshot. Progress,
+// event pumping and the stop request go through `observer`.
+//
+// Stream addresses are stored exactly as they stand in the file (no percent decoding);
+// every other field is decoded (percent escapes, then UTF-8) and cut from its entry line.
+ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const ReaderOptions& options,
+                        ImportObserver& observer);
+
+// True when the first line of a file starting with `head` decodes to more than 500
+// characters. `head` may stop inside a long first line (a few kilobytes decide).
+bool firstLineCallsForRewrite(QByteArrayView head);
+
+// The merge window's tvg-name check: the tvg-name value reads as true (the word True in any
+// case, or a number other than 0).
+bool tvgNameReadsTrue(const QString& line);
+
+} // namespace m3u

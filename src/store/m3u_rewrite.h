@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace m3u {
+
+class ImportObserver;
+
+// Rewrites the playlist at `xLista` into `target` (temp.m3u of the program folder) with one
+// entry per line: every line of the file joined without separators, a line break put
+// before each "#EXTINF:" (any letter case), so each entry line holds its tag line and every
+// line after it up to the next entry, its address among them. The first line is "#EXTM3U"
+// followed by what stood before the first entry. Lines end in CR LF.
+//
+// A leading "#EXTM3U" (any case) of the file is dropped; anything else at the start is kept.
+// Directive lines other than #EXTINF, #EXTGRP and the header (#EXTVLCOPT, #KODIPROP,
+// #EXT-X-..., comments) are left out: glued into an entry they would end up in its name and
+// in its address.
+//
+// Streams both files; memory does not grow with the file. `observer` (may be null) gets
+// pumpEvents() by time. Returns false, with `error` set, when a file cannot be read or written.
+bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObserver* observer,
+                       QString* error = nullptr);
+
+} // namespace m3u

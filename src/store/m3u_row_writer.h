@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/table_names.h"
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace m3u {
+
+// One channel row as a reader writes it; the other columns keep the table's defaults.
+struct ChannelRow {
+    QString grupa;
+    QString name;
+    QString tvgname;
+    QString tvgid;
+    QString logo;
+    QString link;
+    int broj = 0;
+    int parentCode = 0;
+    const char* type = "Live"; // "Live", "VOD" or "Radio"
+};
+
+// Adds channel rows and, for each group seen for the first time, its group row, through
+// statements prepared once for the whole load. The groups of the load are kept in memory,
+// so no row costs a lookup. The caller holds the transaction; the tables are expected to
+// have been emptied at its start.
+class PlaylistWriter {
+public:
+    PlaylistWriter() = default;
+    ~PlaylistWriter();
+    PlaylistWriter(const PlaylistWriter&) = delete;
+    PlaylistWriter& operator=(const PlaylistWriter&) = delete;
+
+    // `groupsByKind`: a group is one name and one kind (the line-by-line reader), otherwise
+    // one name whatever the kind of its channels. Names compare as the store does, without
+    // regard to letter case.
+    bool prepare(const QSqlDatabase& db, const store::TablePair& tables, bool groupsByKind,
+                 QString* error);
+    bool write(const ChannelRow& row, QString* error);
+    void finish();
+
+    qint64 channelCount() const { return channels_; }
+    int groupCount() const { return int(groups_.size()); }
+
+private:
+    bool addGroup(const ChannelRow& row, QString* error);
+
+    sqlite3* handle_ = nullptr;
+    sqlite3_stmt* insertChannel_ = nullptr;
+    sqlite3_stmt* insertGroup_ = nullptr;
+    bool groupsByKind_ = true;
+    QSet<QString> groups_;
+    QString lastGroup_;
+    const char* lastType_ = nullptr;
+    qint64 channels_ = 0;
+};
+
+} // namespace m3u

@@ -1,0 +1,174 @@
+#include "store/database.h"
+#include "store/import_observer.h"
+#include "store/load_snapshot.h"
+#include "store/m3u_load.h"
+#include "store/program_folder.h"
+#include "store/sql.h"
+#include "support/temp_program_folder.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using testing_support::TempProgramFolder;
+
+namespace {
+
+QSqlDatabase db() {
+    return Funkcije::Main_Database();
+}
+
+// Every column of every row, in table order.
+QStringList table(const QString& name) {
+    QStringList out;
+    QSqlQuery query =
+        store::select(db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(name));
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.record().count(); ++i)
+            fields << (query.value(i).isNull() ? QStringLiteral("<null>")
+                                               : query.value(i).toString());
+        out << fields.join(u'|');
+    }
+    return out;
+}
+
+bool run(const QString& sql) {
+    return store::execute(db(), sql);
+}
+
+void loadSample() {
+    QByteArray file = "#EXTM3U\r\n";
+    for (int i = 1; i <= 30; ++i) {
+        file += "#EXTINF:-1 tvg-id=\"c" + QByteArray::number(i) + "\" group-title=\"G" +
+                QByteArray::number(i % 4) + "\" parent-code=\"" + QByteArray::number(i % 3) +
+                "\",Channel " + QByteArray::number(i) + "\r\nhttp://s/" + QByteArray::number(i) +
+                (i % 5 == 0 ? ".mkv" : "") + "\r\n";
+    }
+    const QString path = store::ProgramFolder::file("sample.m3u");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    m3u::ImportObserver quiet;
+    QCOMPARE(m3u::loadPlaylistFile(path, quiet).status, m3u::LoadStatus::Complete);
+}
+
+void editPlaylist() {
+    QVERIFY(run("DELETE FROM Playlist WHERE broj < 5"));
+    QVERIFY(run("UPDATE Playlist SET name = 'renamed', izberi = 1 WHERE broj = 7"));
+    QVERIFY(run("UPDATE Grupa SET grupa = 'Other', count = 99, broj = 0 WHERE broj = 1"));
+    QVERIFY(run("INSERT INTO Playlist (grupa, name, broj) VALUES ('New', 'added', 100)"));
+    QVERIFY(run("INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg/guide.xml')"));
+}
+
+} // namespace
+
+class TestLoadSnapshot : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void backupCopiesTheLiveTablesExactly();
+    void restoreBringsTheLoadBackAndCanBeRepeated();
+    void restoreOfAnEmptySnapshotChangesNothing();
+    void failedRestoreRollsBack();
+    void failedBackupKeepsThePreviousSnapshot();
+    void copiesServeOtherTablePairsAndRefuseUnknownNames();
+
+private:
+    std::unique_ptr<TempProgramFolder> folder_;
+};
+
+void TestLoadSnapshot::init() {
+    folder_ = std::make_unique<TempProgramFolder>();
+    QVERIFY(folder_->isValid());
+}
+
+void TestLoadSnapshot::cleanup() {
+    folder_.reset();
+}
+
+void TestLoadSnapshot::backupCopiesTheLiveTablesExactly() {
+    loadSample();
+    editPlaylist();
+    QVERIFY(run("INSERT INTO Grupa_backup (grupa) VALUES ('stale')"));
+    QVERIFY(store::Backup(db()));
+    QCOMPARE(table("Playlist_backup"), table("Playlist"));
+    QCOMPARE(table("Grupa_backup"), table("Grupa"));
+}
+
+void TestLoadSnapshot::restoreBringsTheLoadBackAndCanBeRepeated() {
+    loadSample();
+    const QStringList loadedChannels = table("Playlist");
+    const QStringList loadedGroups = table("Grupa");
+    QCOMPARE(loadedChannels.size(), 30);
+    QCOMPARE(loadedGroups.size(), 8); // four names, two kinds each
+
+    for (int round = 0; round < 2; ++round) {
+        editPlaylist();
+        QCOMPARE(store::Restore(db()), store::RestoreResult::Restored);
+        QCOMPARE(table("Playlist"), loadedChannels);
+        QCOMPARE(table("Grupa"), loadedGroups);
+        QCOMPARE(table("SS_Epg"), QStringList{});
+    }
+    QCOMPARE(table("Playlist_backup"), loadedChannels);
+}
+
+void TestLoadSnapshot::restoreOfAnEmptySnapshotChangesNothing() {
+    QVERIFY(run("INSERT INTO Playlist (grupa, name, broj) VALUES ('G', 'kept', 1)"));
+    QVERIFY(run("INSERT INTO Grupa (grupa, broj) VALUES ('G', 1)"));
+    QVERIFY(run("INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg/guide.xml')"));
+    const QStringList channels = table("Playlist");
+    QCOMPARE(store::Restore(db()), store::RestoreResult::SnapshotEmpty);
+    QCOMPARE(table("Playlist"), channels);
+    QCOMPARE(table("SS_Epg").size(), 1);
+}
+
+void TestLoadSnapshot::failedRestoreRollsBack() {
+    loadSample();
+    editPlaylist();
+    const QStringList channels = table("Playlist");
+    const QStringList groups = table("Grupa");
+    // A store that refuses the copy half-way: the groups are already back when it fails.
+    QVERIFY(run("CREATE TRIGGER refuse BEFORE INSERT ON Playlist "
+                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    QCOMPARE(store::Restore(db()), store::RestoreResult::Failed);
+    QCOMPARE(table("Playlist"), channels);
+    QCOMPARE(table("Grupa"), groups);
+    QCOMPARE(table("SS_Epg").size(), 1);
+}
+
+void TestLoadSnapshot::failedBackupKeepsThePreviousSnapshot() {
+    loadSample();
+    const QStringList snapshot = table("Playlist_backup");
+    const QStringList groupSnapshot = table("Grupa_backup");
+    editPlaylist();
+    QVERIFY(run("CREATE TRIGGER refuse BEFORE INSERT ON Playlist_backup "
+                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    QVERIFY(!store::Backup(db()));
+    QCOMPARE(table("Playlist_backup"), snapshot);
+    QCOMPARE(table("Grupa_backup"), groupSnapshot);
+}
+
+void TestLoadSnapshot::copiesServeOtherTablePairsAndRefuseUnknownNames() {
+    loadSample();
+    QVERIFY(store::copyPlaylist(db(), store::tables::live(), store::tables::slot(3)));
+    QCOMPARE(table("Playlist_backup4"), table("Playlist"));
+    QCOMPARE(table("Grupa_backup4"), table("Grupa"));
+    QVERIFY(!store::hasNoGroups(db(), store::tables::slot(3)));
+    QVERIFY(store::hasNoGroups(db(), store::tables::slot(1)));
+
+    QString error;
+    const store::TablePair bogus{QStringLiteral("Playlist; DROP TABLE Grupa"),
+                                 QStringLiteral("Grupa")};
+    QVERIFY(!store::copyPlaylist(db(), bogus, store::tables::slot(1), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!table("Grupa").isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestLoadSnapshot)
+#include "test_load_snapshot.moc"

@@ -1,0 +1,506 @@
+#include "store/database.h"
+#include "store/import_observer.h"
+#include "store/m3u_load.h"
+#include "store/m3u_reader.h"
+#include "store/m3u_rewrite.h"
+#include "store/program_folder.h"
+#include "store/sql.h"
+#include "support/temp_program_folder.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace m3u;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+// Records what the reader reports and stops when told to.
+class RecordingObserver : public ImportObserver {
+public:
+    void readingStarted() override { ++starts; }
+    void rewriteStarted() override { ++rewrites; }
+    bool stopRequested() const override {
+        ++asked;
+        return stopAfterLines >= 0 && asked > stopAfterLines;
+    }
+    void progress(const LoadProgress& p) override { last = p; }
+    void pumpEvents() override { ++pumps; }
+    void snapshotStarted() override { ++snapshots; }
+
+    int starts = 0;
+    int rewrites = 0;
+    int pumps = 0;
+    int snapshots = 0;
+    mutable int asked = 0;
+    int stopAfterLines = -1;
+    LoadProgress last;
+};
+
+QStringList rows(const QString& sql) {
+    QStringList out;
+    QSqlQuery query = store::select(Funkcije::Main_Database(), sql);
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.record().count(); ++i)
+            fields << query.value(i).toString();
+        out << fields.join(u'|');
+    }
+    return out;
+}
+
+// broj|grupa|name|tvgname|tvgid|link|logo|type|parent_code, in table order.
+QStringList channels(const QString& table = QStringLiteral("Playlist")) {
+    return rows(QStringLiteral("SELECT broj,grupa,name,tvgname,tvgid,link,logo,type,parent_code "
+                               "FROM %1 ORDER BY rowid")
+                    .arg(table));
+}
+
+// grupa|type|broj|count, in table order.
+QStringList groups(const QString& table = QStringLiteral("Grupa")) {
+    return rows(QStringLiteral("SELECT grupa,type,broj,count FROM %1 ORDER BY rowid").arg(table));
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes) {
+    const QString path = store::ProgramFolder::file(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+QByteArray fixture(const QString& name) {
+    QFile file(TempProgramFolder::testData(QStringLiteral("data/") + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A header line whose decoded length is exactly `length` characters.
+QByteArray headerOfLength(int length) {
+    QByteArray line = "#EXTM3U x-tvg-url=\"";
+    line += QByteArray(length - line.size() - 1, 'a');
+    line += '"';
+    return line;
+}
+
+QByteArray lines(const QList<QByteArray>& parts, const QByteArray& end = "\r\n") {
+    QByteArray out;
+    for (const QByteArray& part : parts)
+        out += part + end;
+    return out;
+}
+
+} // namespace
+
+class TestM3uReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void lineByLine_data();
+    void lineByLine();
+    void oneEntryPerLine_data();
+    void oneEntryPerLine();
+    void firstLineLengthChoosesTheForm_data();
+    void firstLineLengthChoosesTheForm();
+    void everyLineEndGivesTheSameRows_data();
+    void everyLineEndGivesTheSameRows();
+    void providerPlaylistKeepsAddressesAsWritten_data();
+    void providerPlaylistKeepsAddressesAsWritten();
+    void rewriteWritesOneEntryPerLine();
+    void completeLoadTakesTheSnapshotAndCountsGroups();
+    void cancelKeepsRowsReadSoFar();
+    void emptyPathOnlyEmptiesTheTables();
+    void missingFileFailsAndSaysSo();
+    void downloadedFileIsReadByNumber();
+    void otherTablePairAndFoldLists();
+
+private:
+    std::unique_ptr<TempProgramFolder> folder_;
+};
+
+void TestM3uReader::init() {
+    folder_ = std::make_unique<TempProgramFolder>();
+    QVERIFY(folder_->isValid());
+}
+
+void TestM3uReader::cleanup() {
+    folder_.reset();
+}
+
+void TestM3uReader::lineByLine_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("channelRows");
+    QTest::addColumn<QStringList>("groupRows");
+    QTest::addColumn<int>("counter");
+
+    QTest::newRow("complete entry")
+        << lines({"#EXTM3U",
+                  "#EXTINF:-1 tvg-id=\"one.news\" tvg-name=\"One\" tvg-logo=\"http://l/1.png\" "
+                  "group-title=\"News\" parent-code=\"1234\",Channel One",
+                  "http://s/1.ts"})
+        << QStringList{"1|News|Channel One|One|one.news|http://s/1.ts|http://l/1.png|Live|1234"}
+        << QStringList{"News|Live|1|1"} << 1;
+    QTest::newRow("entry without address leaves a gap")
+        << lines({"#EXTM3U", "#EXTINF:-1,A", "#EXTINF:-1,B", "http://s/b"})
+        << QStringList{"2||B|B|ext|http://s/b||Live|0"} << QStringList{"|Live|1|1"} << 2;
+    QTest::newRow("address lines before the first entry take numbers")
+        << lines({"http://s/x", "http://s/y", "#EXTINF:-1,C", "http://s/c"})
+        << QStringList{"3||C|C|ext|http://s/c||Live|0"} << QStringList{"|Live|1|1"} << 3;
+    QTest::newRow("same name again replaces the waiting entry")
+        << lines(
+               {"#EXTINF:-1 group-title=\"G1\",A", "#EXTINF:-1 group-title=\"G2\",A", "http://s/a"})
+        << QStringList{"1|G2|A|A|ext|http://s/a||Live|0"} << QStringList{"G2|Live|1|1"} << 1;
+    QTest::newRow("no name and no tvg-name: nothing counted, nothing stored")
+        << lines({"#EXTINF:-1 group-title=\"G\",", "http://s/a"}) << QStringList{} << QStringList{}
+        << 1;
+    QTest::newRow("tvg-name and name fill each other")
+        << lines({"#EXTINF:-1,OnlyName", "http://s/1", "#EXTINF:-1 tvg-name=\"OnlyTvg\",",
+                  "http://s/2"})
+        << QStringList{"1||OnlyName|OnlyName|ext|http://s/1||Live|0",
+                       "2||OnlyTvg|OnlyTvg|ext|http://s/2||Live|0"}
+        << QStringList{"|Live|1|2"} << 2;
+    QTest::newRow("a further address line stores nothing and counts nothing")
+        << lines({"#EXTINF:-1,A", "http://s/a", "http://s/extra", "#EXTINF:-1,B", "http://s/b"})
+        << QStringList{"1||A|A|ext|http://s/a||Live|0", "2||B|B|ext|http://s/b||Live|0"}
+        << QStringList{"|Live|1|2"} << 2;
+    QTest::newRow("capitals, a leading blank and rtsp are no address lines")
+        << lines({"#EXTINF:-1,A", "HTTP://s/a", " http://s/a", "rtsp://s/a", "udp://s/a"})
+        << QStringList{"1||A|A|ext|udp://s/a||Live|0"} << QStringList{"|Live|1|1"} << 1;
+    QTest::newRow("kinds: radio, suffixes in exact case, .ts is live")
+        << lines({"#EXTINF:-1 radio=\"false\" group-title=\"G\",R", "http://s/r.mkv",
+                  "#EXTINF:-1 group-title=\"G\",M", "http://s/m.mkv",
+                  "#EXTINF:-1 group-title=\"G\",U", "http://s/u.MKV",
+                  "#EXTINF:-1 group-title=\"G\",T", "http://s/t.ts",
+                  "#EXTINF:-1 group-title=\"G\",S", "http://s/s/mp4/"})
+        << QStringList{"1|G|R|R|ext|http://s/r.mkv||Radio|0", "2|G|M|M|ext|http://s/m.mkv||VOD|0",
+                       "3|G|U|U|ext|http://s/u.MKV||Live|0", "4|G|T|T|ext|http://s/t.ts||Live|0",
+                       "5|G|S|S|ext|http://s/s/mp4/||VOD|0"}
+        << QStringList{"G|Radio|1|5", "G|VOD|2|5", "G|Live|3|5"} << 5;
+    QTest::newRow("group names match without regard to case, first spelling kept")
+        << lines({"#EXTINF:-1 group-title=\"Šport\",A", "http://s/a",
+                  "#EXTINF:-1 group-title=\"SPORT\",B", "http://s/b",
+                  "#EXTINF:-1 group-title=\"  News\",C", "http://s/c"})
+        << QStringList{"1|Sport|A|A|ext|http://s/a||Live|0", "2|SPORT|B|B|ext|http://s/b||Live|0",
+                       "3|News|C|C|ext|http://s/c||Live|0"}
+        << QStringList{"Sport|Live|1|2", "News|Live|2|1"} << 3;
+    QTest::newRow("header glued to the first entry")
+        << lines({"#EXTM3U#EXTINF:-1 group-title=\"G\",A", "http://s/a"})
+        << QStringList{"1|G|A|A|ext|http://s/a||Live|0"} << QStringList{"G|Live|1|1"} << 1;
+    QTest::newRow("no header") << lines({"#EXTINF:-1,A", "http://s/a"})
+                               << QStringList{"1||A|A|ext|http://s/a||Live|0"}
+                               << QStringList{"|Live|1|1"} << 1;
+    QTest::newRow("byte-order mark")
+        << QByteArray("\xEF\xBB\xBF") + lines({"#EXTINF:-1,A udp://239.1.1.1:1"})
+        << QStringList{"1||A |A |ext|udp://239.1.1.1:1||Live|0"} << QStringList{"|Live|1|1"} << 1;
+    QTest::newRow("percent escapes: names decoded, addresses kept as written")
+        << lines({"#EXTINF:-1 group-title=\"Caf%C3%A9\",Le%20Caf%C3%A9",
+                  "http://s/live?sig=a%2Bb%3D&x=%26%20y"})
+        << QStringList{"1|Cafe|Le Cafe|Le Cafe|ext|http://s/live?sig=a%2Bb%3D&x=%26%20y||Live|0"}
+        << QStringList{"Cafe|Live|1|1"} << 1;
+    QTest::newRow("a NUL cuts the line before the fields are cut")
+        << lines({"#EXTINF:-1 tvg-name=\"T\",Name%00 udp://x/1", "http://s/a"})
+        << QStringList{"1||Name|T|ext|http://s/a||Live|0"} << QStringList{"|Live|1|1"} << 1;
+    QTest::newRow("group tag lines are ignored line by line")
+        << lines({"#EXTINF:-1 group-title=\"G\",A", "#EXTGRP:Other", "http://s/a"})
+        << QStringList{"1|G|A|A|ext|http://s/a||Live|0"} << QStringList{"G|Live|1|1"} << 1;
+    QTest::newRow("a bad parental code reads as 0 and the load goes on")
+        << lines({"#EXTINF:-1 parent-code=\"abc\",A", "http://s/a",
+                  "#EXTINF:-1 parent-code=\"7\",B", "http://s/b"})
+        << QStringList{"1||A|A|ext|http://s/a||Live|0", "2||B|B|ext|http://s/b||Live|7"}
+        << QStringList{"|Live|1|2"} << 2;
+    QTest::newRow("a quoted catch-up address is no stream address")
+        << lines({"#EXTINF:-1 catchup-source=\"http://c/{utc}\" group-title=\"G\",A", "http://s/a"})
+        << QStringList{"1|G|A|A|ext|http://s/a||Live|0"} << QStringList{"G|Live|1|1"} << 1;
+    QTest::newRow("address on the entry line")
+        << lines({"#EXTINF:-1 group-title=\"G\",A http://s/a.mp4", "#EXTINF:-1,B"})
+        << QStringList{"1|G|A |A |ext|http://s/a.mp4||VOD|0"} << QStringList{"G|VOD|1|1"} << 2;
+    QTest::newRow("trailing blanks stay, leading blanks go")
+        << lines({"#EXTINF:-1 tvg-name=\" T \" group-title=\" G \",  N  ", "http://s/a "})
+        << QStringList{"1|G |N  |T |ext|http://s/a ||Live|0"} << QStringList{"G |Live|1|1"} << 1;
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << QStringList{} << 0;
+    QTest::newRow("header only") << lines({"#EXTM3U x-tvg-url=\"http://e/g.xml\""}) << QStringList{}
+                                 << QStringList{} << 0;
+}
+
+void TestM3uReader::lineByLine() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, channelRows);
+    QFETCH(QStringList, groupRows);
+    QFETCH(int, counter);
+
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(writeFile("list.m3u", file), observer);
+    QCOMPARE(result.status, LoadStatus::Complete);
+    QCOMPARE(result.form, Form::LineByLine);
+    QCOMPARE(result.counter, counter);
+    QCOMPARE(channels(), channelRows);
+    QCOMPARE(groups(), groupRows);
+    QCOMPARE(result.channels, qint64(channelRows.size()));
+    QCOMPARE(result.groups, int(groupRows.size()));
+    QCOMPARE(observer.last.counter, counter);
+}
+
+void TestM3uReader::oneEntryPerLine_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("channelRows");
+    QTest::addColumn<QStringList>("groupRows");
+    QTest::addColumn<int>("counter");
+
+    const QByteArray header = headerOfLength(501);
+    QTest::newRow("kinds: .ts is VOD, radio has no effect, one group per name")
+        << lines({header, "#EXTINF:-1 group-title=\"G\",A", "http://s/a.ts",
+                  "#EXTINF:-1 radio=\"true\" group-title=\"g\",B", "http://s/b",
+                  "#EXTINF:-1 group-title=\"G\",C", "http://s/c.mkv"})
+        << QStringList{"1|G|A|A|ext|http://s/a.ts||VOD|0", "2|g|B|B|ext|http://s/b||Live|0",
+                       "3|G|C|C|ext|http://s/c.mkv||VOD|0"}
+        << QStringList{"G|VOD|1|3"} << 3;
+    QTest::newRow("group tag of the same group leaves the plain name")
+        << lines({header, "#EXTINF:-1 group-title=\"News\",A", "#EXTGRP:News", "http://s/a",
+                  "#EXTINF:-1 group-title=\"News\",B", "#EXTGRP:Sport", "http://s/b"})
+        << QStringList{"1|News|A|A|ext|http://s/a||Live|0",
+                       "2|News|B#EXTGRP:Sport|B#EXTGRP:Sport|ext|http://s/b||Live|0"}
+        << QStringList{"News|Live|1|2"} << 2;
+    QTest::newRow("player directives stay out of names and addresses")
+        << lines({header, "#EXTINF:-1 group-title=\"G\",A",
+                  "#EXTVLCOPT:http-referrer=http://ref.example/",
+                  "#KODIPROP:inputstream=inputstream.adaptive", "#EXT-X-BYTERANGE:100@0",
+                  "# a comment http://c", "http://s/a.m3u8?t=%2B1"})
+        << QStringList{"1|G|A|A|ext|http://s/a.m3u8?t=%2B1||Live|0"} << QStringList{"G|Live|1|1"}
+        << 1;
+    QTest::newRow("file without header keeps its first entry")
+        << lines({"#EXTINF:-1 tvg-name=\"" + QByteArray(520, 'n') + "\",A", "http://s/a",
+                  "#EXTINF:-1,B", "http://s/b"})
+        << QStringList{"1||A|" + QString(520, 'n') + "|ext|http://s/a||Live|0",
+                       "2||B|B|ext|http://s/b||Live|0"}
+        << QStringList{"|Live|1|2"} << 2;
+    QTest::newRow("entry tag in lower case starts an entry")
+        << lines({header, "#extinf:-1,A", "http://s/a"})
+        << QStringList{"1||A|A|ext|http://s/a||Live|0"} << QStringList{"|Live|1|1"} << 1;
+    QTest::newRow("whole playlist on one line")
+        << header + "#EXTINF:-1,A http://s/a#EXTINF:-1,B http://s/b.avi"
+        << QStringList{"1||A |A |ext|http://s/a||Live|0", "2||B |B |ext|http://s/b.avi||VOD|0"}
+        << QStringList{"|Live|1|2"} << 2;
+}
+
+void TestM3uReader::oneEntryPerLine() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, channelRows);
+    QFETCH(QStringList, groupRows);
+    QFETCH(int, counter);
+
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(writeFile("list.m3u", file), observer);
+    QCOMPARE(result.status, LoadStatus::Complete);
+    QCOMPARE(result.form, Form::OneEntryPerLine);
+    QCOMPARE(observer.rewrites, 1);
+    QCOMPARE(result.counter, counter);
+    QCOMPARE(channels(), channelRows);
+    QCOMPARE(groups(), groupRows);
+    // The copy stays in the program folder.
+    QVERIFY(QFile::exists(store::ProgramFolder::file("temp.m3u")));
+}
+
+void TestM3uReader::firstLineLengthChoosesTheForm_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("form");
+
+    const QByteArray entry = lines({"#EXTINF:-1,A", "http://s/a"});
+    QTest::newRow("500 characters")
+        << lines({headerOfLength(500)}) + entry << int(Form::LineByLine);
+    QTest::newRow("501 characters")
+        << lines({headerOfLength(501)}) + entry << int(Form::OneEntryPerLine);
+    QTest::newRow("501 bytes, 500 characters")
+        << lines({headerOfLength(499) + "\xC3\xA9"}) + entry << int(Form::LineByLine);
+    QTest::newRow("long line further down")
+        << lines({"#EXTM3U", headerOfLength(900)}) + entry << int(Form::LineByLine);
+    QTest::newRow("long first line cut short by a NUL")
+        << lines({"#EXTM3U %00" + QByteArray(20000, 'x')}) + entry << int(Form::LineByLine);
+    QTest::newRow("very long first line")
+        << lines({"#EXTM3U " + QByteArray(3 << 20, 'x')}) + entry << int(Form::OneEntryPerLine);
+}
+
+void TestM3uReader::firstLineLengthChoosesTheForm() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, form);
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(writeFile("list.m3u", file), observer);
+    QCOMPARE(result.status, LoadStatus::Complete);
+    QCOMPARE(int(result.form), form);
+    QCOMPARE(channels(), QStringList{"1||A|A|ext|http://s/a||Live|0"});
+}
+
+void TestM3uReader::everyLineEndGivesTheSameRows_data() {
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+void TestM3uReader::everyLineEndGivesTheSameRows() {
+    QFETCH(QByteArray, end);
+    const QList<QByteArray> content{"#EXTM3U",      "#EXTINF:-1 group-title=\"G\",A",
+                                    "http://s/a",   "",
+                                    "#EXTINF:-1,B", "http://s/b"};
+    const QStringList expected{"1|G|A|A|ext|http://s/a||Live|0", "2||B|B|ext|http://s/b||Live|0"};
+    for (const bool longHeader : {false, true}) {
+        QList<QByteArray> parts = content;
+        if (longHeader)
+            parts[0] = headerOfLength(700);
+        RecordingObserver observer;
+        const ReadResult result =
+            loadPlaylistFile(writeFile("ends.m3u", lines(parts, end)), observer);
+        QCOMPARE(result.status, LoadStatus::Complete);
+        QCOMPARE(result.form, longHeader ? Form::OneEntryPerLine : Form::LineByLine);
+        QCOMPARE(channels(), expected);
+    }
+}
+
+void TestM3uReader::providerPlaylistKeepsAddressesAsWritten_data() {
+    QTest::addColumn<bool>("longHeader");
+    QTest::newRow("line by line") << false;
+    QTest::newRow("one entry per line") << true;
+}
+
+void TestM3uReader::providerPlaylistKeepsAddressesAsWritten() {
+    QFETCH(bool, longHeader);
+    QByteArray file = fixture("provider.m3u");
+    QVERIFY(!file.isEmpty());
+    if (longHeader)
+        file.prepend(headerOfLength(800) + "\r\n");
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(writeFile("provider.m3u", file), observer);
+    QCOMPARE(result.status, LoadStatus::Complete);
+    QCOMPARE(result.form, longHeader ? Form::OneEntryPerLine : Form::LineByLine);
+    const QStringList links = rows("SELECT link FROM Playlist ORDER BY broj");
+    QCOMPARE(links,
+             (QStringList{"https://cdn.example/live/sport1.m3u8?token=ab%2Bcd%3D%3D&exp=1%26x",
+                          "http://cdn.example/live/news.m3u8",
+                          "http://cdn.example/movies/Film%20One.mkv"}));
+    QCOMPARE(rows("SELECT name || '|' || type FROM Playlist ORDER BY broj"),
+             (QStringList{"Sport 1 HD|Live", "News 24|Live", "Film One|VOD"}));
+}
+
+void TestM3uReader::rewriteWritesOneEntryPerLine() {
+    const QString source = writeFile(
+        "source.m3u", lines({"#EXTM3U url-tvg=\"g.xml\"", "#EXTINF:-1,A", "#EXTVLCOPT:x=1",
+                             "http://s/a", "#extinf:-1,B", "http://s/b"},
+                            "\n"));
+    const QString target = store::ProgramFolder::file("temp.m3u");
+    QVERIFY(Prepisi_Playlistu(source, target, nullptr));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("#EXTM3U url-tvg=\"g.xml\"\r\n"
+                                        "#EXTINF:-1,Ahttp://s/a\r\n"
+                                        "#extinf:-1,Bhttp://s/b\r\n"));
+
+    // Without a header nothing is dropped; an empty file gives the header line alone.
+    QVERIFY(Prepisi_Playlistu(writeFile("bare.m3u", "#EXTINF:-1,A\r\nhttp://s/a\r\n"), target,
+                              nullptr));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("#EXTM3U\r\n#EXTINF:-1,Ahttp://s/a\r\n"));
+    file.close();
+    QVERIFY(Prepisi_Playlistu(writeFile("empty.m3u", ""), target, nullptr));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("#EXTM3U\r\n"));
+}
+
+void TestM3uReader::completeLoadTakesTheSnapshotAndCountsGroups() {
+    const QByteArray file = lines({"#EXTM3U", "#EXTINF:-1 group-title=\"G\",A", "http://s/a.mp4",
+                                   "#EXTINF:-1 group-title=\"G\",B", "http://s/b",
+                                   "#EXTINF:-1 group-title=\"H\",C", "http://s/c"});
+    // Whatever the tables held before is gone.
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           "INSERT INTO Playlist_backup (name) VALUES ('stale')"));
+    QVERIFY(
+        store::execute(Funkcije::Main_Database(), "INSERT INTO Playlist (name) VALUES ('old')"));
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(writeFile("list.m3u", file), observer);
+    QCOMPARE(result.status, LoadStatus::Complete);
+    QCOMPARE(observer.snapshots, 1);
+    QCOMPARE(groups(), (QStringList{"G|VOD|1|2", "G|Live|2|2", "H|Live|3|1"}));
+    const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY rowid");
+    QCOMPARE(rows(all.arg("Playlist_backup")), rows(all.arg("Playlist")));
+    QCOMPARE(rows(all.arg("Grupa_backup")), rows(all.arg("Grupa")));
+    QCOMPARE(rows(all.arg("Playlist")).size(), 3);
+}
+
+void TestM3uReader::cancelKeepsRowsReadSoFar() {
+    QList<QByteArray> parts{"#EXTM3U"};
+    for (int i = 1; i <= 10; ++i)
+        parts << "#EXTINF:-1 group-title=\"G\",C" + QByteArray::number(i)
+              << "http://s/" + QByteArray::number(i);
+    RecordingObserver observer;
+    observer.stopAfterLines = 6; // header, then two entries and the third entry line
+    const ReadResult result = loadPlaylistFile(writeFile("list.m3u", lines(parts)), observer);
+    QCOMPARE(result.status, LoadStatus::Stopped);
+    QCOMPARE(result.counter, 3);
+    QCOMPARE(rows("SELECT name FROM Playlist ORDER BY rowid"), (QStringList{"C1", "C2"}));
+    QCOMPARE(groups(), QStringList{"G|Live|1|2"});
+    QCOMPARE(rows("SELECT count(*) FROM Playlist_backup"), QStringList{"0"});
+    QCOMPARE(rows("SELECT count(*) FROM Grupa_backup"), QStringList{"0"});
+    QCOMPARE(observer.snapshots, 0);
+}
+
+void TestM3uReader::emptyPathOnlyEmptiesTheTables() {
+    QVERIFY(store::execute(Funkcije::Main_Database(), "INSERT INTO Grupa (grupa) VALUES ('x')"));
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(QString(), observer);
+    QCOMPARE(result.status, LoadStatus::NoFile);
+    QCOMPARE(groups(), QStringList{});
+    QCOMPARE(observer.starts, 0);
+}
+
+void TestM3uReader::missingFileFailsAndSaysSo() {
+    QVERIFY(store::execute(Funkcije::Main_Database(), "INSERT INTO Playlist (name) VALUES ('x')"));
+    RecordingObserver observer;
+    const ReadResult result = loadDownloadedPlaylist(41, observer);
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QVERIFY(result.fileMissing);
+    QCOMPARE(channels(), QStringList{});
+}
+
+void TestM3uReader::downloadedFileIsReadByNumber() {
+    QCOMPARE(downloadedPlaylistPath(42), store::ProgramFolder::file("42.m3u"));
+    QCOMPARE(downloadedPlaylistPath(-3), store::ProgramFolder::file("-3.m3u"));
+    writeFile("42.m3u", lines({"#EXTM3U", "#EXTINF:-1,A", "http://s/a"}));
+    RecordingObserver observer;
+    const ReadResult result = loadDownloadedPlaylist(42, observer);
+    QCOMPARE(result.status, LoadStatus::Complete);
+    QVERIFY(!result.fileMissing);
+    QCOMPARE(channels(), QStringList{"1||A|A|ext|http://s/a||Live|0"});
+}
+
+void TestM3uReader::otherTablePairAndFoldLists() {
+    // The merge window reads into its side tables with fold lists of its own and leaves
+    // the open playlist and its snapshot alone.
+    QVERIFY(
+        store::execute(Funkcije::Main_Database(), "INSERT INTO Playlist (name) VALUES ('open')"));
+    ReaderOptions options;
+    options.tables = store::tables::second();
+    options.groupCleaning = Fold(QList<Fold::Rule>{{"\"", ""}, {"*", ""}});
+    options.displayNameCleaning = Fold(QList<Fold::Rule>{{"\"", ""}, {"*", ""}});
+    options.tvgNameCleaning = Fold(QList<Fold::Rule>{{"\"", ""}});
+    options.dropGroupTagFromName = false;
+    options.tvgNameTrueJudgesKindOnName = true;
+    options.rewriteFile = store::ProgramFolder::file("temp.m3u");
+    const QByteArray file =
+        lines({headerOfLength(600), "#EXTINF:-1 tvg-name=\"1\" group-title=\"*G*\",Film.mkv",
+               "http://s/a", "#EXTINF:-1 group-title=\"G\",*B*", "#EXTGRP:G", "http://s/b"});
+    RecordingObserver observer;
+    const ReadResult result =
+        readPlaylist(Funkcije::Main_Database(), writeFile("second.m3u", file), options, observer);
+    QCOMPARE(result.status, LoadStatus::Complete);
+    QCOMPARE(channels("Playlist_Second"),
+             (QStringList{"1|G|Film.mkv|1|ext|http://s/a||VOD|0",
+                          "2|G|B#EXTGRP:G|B#EXTGRP:G|ext|http://s/b||Live|0"}));
+    QCOMPARE(groups("Grupa_Second"), QStringList{"G|VOD|1|2"});
+    QCOMPARE(rows("SELECT name FROM Playlist"), QStringList{"open"});
+}
+
+QTEST_GUILESS_MAIN(TestM3uReader)
+#include "test_m3u_reader.moc"
