@@ -1,0 +1,109 @@
+#pragma once
+
+#include "controls/data_source.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+class QTableView;
+
+namespace controls {
+
+class DataGridFooter;
+
+// The data grid (`TDBGrid`): shows the rows of one data source with per-column caption,
+// width (twips), visibility, cell colour, alignment, font size and a footer row, an
+// optional tick column, and raises the events the windows hook.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    // The grid's column list by field name; fields the record source does not select
+    // show as empty columns.
+    void setColumns(const QStringList& fields);
+    int columnCount() const { return int(columns_.size()); }
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return source_; }
+    void setTickColumn(int column);
+
+    // Grid-wide look.
+    void setRowHeightTwips(int twips);
+    void setHeadingFont(const QFont& font, double lines);
+    void setFooterFont(const QFont& font, double lines);
+    void setFooterVisible(bool visible);
+    bool footerVisible() const;
+    void setCellFontFamily(const QString& family);
+
+    // Per column.
+    void setColumnCaption(int column, const QString& caption);
+    QString columnCaption(int column) const;
+    void setColumnWidthTwips(int column, int twips);
+    int columnWidthTwips(int column) const;
+    void setColumnVisible(int column, bool visible);
+    bool columnVisible(int column) const;
+    void setColumnBackground(int column, const QColor& colour);
+    QColor columnBackground(int column) const;
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    Qt::Alignment columnAlignment(int column) const;
+    void setColumnFontSize(int column, double points);
+    void setColumnReadOnly(int column, bool readOnly);
+    void setColumnFooter(int column, const QString& text);
+    QString columnFooter(int column) const;
+
+    // Index of the current row counted from the first row on screen.
+    int visibleRowPosition() const;
+    QTableView* view() const { return view_; }
+
+    struct ColumnLook {
+        QColor background;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        double fontSize = 0;
+        bool readOnly = false;
+        QString footer;
+        int widthTwips = 1440;
+    };
+    const ColumnLook& look(int column) const;
+
+signals:
+    // Once after the current row changed (by the user, or by a refresh or a move of the
+    // data source), when the code that caused it has finished.
+    void Row_Change();
+    void Double_Click();
+    // A click on a cell of the (then current) row; the column index in the grid.
+    void Column_Toggle(int column);
+    void Column_Sort(int column);
+    void Mouse_Button(int button, Qt::KeyboardModifiers modifiers, QPoint globalPosition);
+    void Key_Down(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void scheduleRowChange();
+    void followSource(int row);
+    void userMovedTo(int row);
+    void applyWidth(int column);
+    void updateHeights();
+
+    QTableView* view_;
+    DataGridFooter* footer_;
+    DataSource* source_ = nullptr;
+    QStringList columns_;
+    QVector<ColumnLook> looks_;
+    QFont cellFont_;
+    QFont headingFont_;
+    double headingLines_ = 1.3;
+    QFont footerFont_;
+    double footerLines_ = 1.2;
+    int tickColumn_ = -1;
+    bool rowChangePending_ = false;
+    bool syncing_ = false;
+};
+
+} // namespace controls

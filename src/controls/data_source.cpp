@@ -1,0 +1,69 @@
+#include "controls/data_source.h"
+
+#include "store/sql.h"
+
+#include <QSqlDatabase>
+
+namespace controls {
+
+DataSource::DataSource(QObject* parent) : QObject(parent), model_(new LazySqlModel(this)) {}
+
+void DataSource::setRecordSource(const RecordSource& source) {
+    model_->setSource(source);
+}
+
+bool DataSource::Refresh() {
+    const bool ok = model_->refresh();
+    position_ = model_->rowCount() > 0 ? 0 : -1;
+    emit refreshed();
+    emit positionChanged(position_);
+    return ok;
+}
+
+void DataSource::close() {
+    model_->clear();
+    position_ = -1;
+    emit refreshed();
+}
+
+bool DataSource::setAbsolutePosition(int row) {
+    if (row < 0 || row >= model_->rowCount())
+        return false;
+    if (row != position_) {
+        position_ = row;
+    }
+    emit positionChanged(position_);
+    return true;
+}
+
+QVariant DataSource::field(const QString& name) const {
+    return position_ < 0 ? QVariant() : model_->value(position_, name);
+}
+
+bool DataSource::setField(const QString& name, const QVariant& value) {
+    const int index = model_->fieldIndex(name);
+    const qint64 id = model_->rowId(position_);
+    if (index < 0 || id < 0)
+        return false;
+    // The column name is one of the source's own fields, never outside text.
+    const QString sql = QStringLiteral("UPDATE ") + model_->source().table +
+                        QStringLiteral(" SET ") + model_->fields().at(index) +
+                        QStringLiteral("=? WHERE rowid=?");
+    const bool ok = store::execute(QSqlDatabase::database(model_->source().connection, false), sql,
+                                   {value, id});
+    if (ok)
+        model_->invalidateRow(position_);
+    return ok;
+}
+
+bool DataSource::deleteCurrent() {
+    const qint64 id = model_->rowId(position_);
+    if (id < 0)
+        return false;
+    return store::execute(QSqlDatabase::database(model_->source().connection, false),
+                          QStringLiteral("DELETE FROM ") + model_->source().table +
+                              QStringLiteral(" WHERE rowid=?"),
+                          {id});
+}
+
+} // namespace controls

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "controls/lazy_sql_model.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace controls {
+
+// A window's data source (`Data1`, `Data2`): a record source with bound values, its rows
+// in a lazy model, and a current row that the bound grid follows. Refresh runs the
+// record source again; edits go to the store by row id, never by position.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSource(QObject* parent = nullptr);
+
+    void setRecordSource(const RecordSource& source);
+    const RecordSource& recordSource() const { return model_->source(); }
+
+    // Runs the record source again. The current row becomes the first row (or none when
+    // there are no rows); the bound grid then reports one row change.
+    bool Refresh();
+    // Drops the rows and the statement (before the store is closed or compacted).
+    void close();
+    bool isBound() const { return !model_->source().table.isEmpty(); }
+
+    int RecordCount() const { return model_->rowCount(); }
+    // Current row counted from 0; -1 when there is none.
+    int AbsolutePosition() const { return position_; }
+    // Moves the current row; out-of-range values are refused (false).
+    bool setAbsolutePosition(int row);
+
+    QVariant field(const QString& name) const;
+    QVariant value(int row, const QString& name) const { return model_->value(row, name); }
+
+    // Writes one field of the current row (the name must be a field of the source).
+    bool setField(const QString& name, const QVariant& value);
+    // Deletes the current row from the table.
+    bool deleteCurrent();
+
+    LazySqlModel* model() const { return model_; }
+
+signals:
+    void refreshed();
+    void positionChanged(int row);
+
+private:
+    LazySqlModel* model_;
+    int position_ = -1;
+};
+
+} // namespace controls

@@ -1,0 +1,453 @@
+#include "controls/drawn_button.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace controls {
+
+namespace {
+
+int buttonMask(Qt::MouseButtons buttons) {
+    int mask = 0;
+    if (buttons & Qt::LeftButton)
+        mask |= kLeftButton;
+    if (buttons & Qt::RightButton)
+        mask |= kRightButton;
+    if (buttons & Qt::MiddleButton)
+        mask |= kMiddleButton;
+    return mask;
+}
+
+int shiftMask(Qt::KeyboardModifiers modifiers) {
+    int mask = 0;
+    if (modifiers & Qt::ShiftModifier)
+        mask |= kShiftKey;
+    if (modifiers & Qt::ControlModifier)
+        mask |= kCtrlKey;
+    if (modifiers & Qt::AltModifier)
+        mask |= kAltKey;
+    return mask;
+}
+
+// The desktop's virtual key code of a key, as the button's key events report it.
+int virtualKeyCode(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key; // 'A'..'Z' share their codes
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Menu:
+        return 93;
+    case Qt::Key_NumLock:
+        return 144;
+    case Qt::Key_ScrollLock:
+        return 145;
+    case Qt::Key_Semicolon:
+        return 186;
+    case Qt::Key_Equal:
+        return 187;
+    case Qt::Key_Comma:
+        return 188;
+    case Qt::Key_Minus:
+        return 189;
+    case Qt::Key_Period:
+        return 190;
+    case Qt::Key_Slash:
+        return 191;
+    case Qt::Key_QuoteLeft:
+        return 192;
+    case Qt::Key_BracketLeft:
+        return 219;
+    case Qt::Key_Backslash:
+        return 220;
+    case Qt::Key_BracketRight:
+        return 221;
+    case Qt::Key_Apostrophe:
+        return 222;
+    default:
+        return 0;
+    }
+}
+
+Qt::CursorShape cursorShapeOf(int mousePointer) {
+    switch (mousePointer) {
+    case kPointerCross:
+        return Qt::CrossCursor;
+    case kPointerIBeam:
+        return Qt::IBeamCursor;
+    case kPointerSize:
+    case kPointerSizeAll:
+        return Qt::SizeAllCursor;
+    case kPointerSizeNESW:
+        return Qt::SizeBDiagCursor;
+    case kPointerSizeNS:
+        return Qt::SizeVerCursor;
+    case kPointerSizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case kPointerSizeWE:
+        return Qt::SizeHorCursor;
+    case kPointerUpArrow:
+        return Qt::UpArrowCursor;
+    case kPointerHourglass:
+        return Qt::WaitCursor;
+    case kPointerNoDrop:
+        return Qt::ForbiddenCursor;
+    case kPointerArrowHourglass:
+        return Qt::BusyCursor;
+    case kPointerArrowQuestion:
+        return Qt::WhatsThisCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+QString withoutMnemonics(const QString& caption) {
+    QString result;
+    result.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        result += caption[i];
+    }
+    return result;
+}
+
+} // namespace
+
+Gumb::Gumb(QWidget* parent, const PropertyBag& design) : QWidget(parent), core_(*this) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    overTimer_.setInterval(3);
+    connect(&overTimer_, &QTimer::timeout, this, [this] { core_.OverTimerTick(); });
+
+    // A design without a font keeps the font the button has from its window.
+    core_.setFont(font());
+    core_.ReadProperties(design);
+    if (design.contains(QStringLiteral("FONT")))
+        QWidget::setFont(core_.properties().Font);
+    updateAccessibleName();
+}
+
+Gumb::~Gumb() {
+    core_.Terminate();
+}
+
+void Gumb::setCaption(const QString& value) {
+    core_.setCaption(value);
+    updateAccessibleName();
+}
+
+void Gumb::setFontBold(bool value) {
+    QFont f = font();
+    f.setBold(value);
+    QWidget::setFont(f);
+}
+
+void Gumb::setFontItalic(bool value) {
+    QFont f = font();
+    f.setItalic(value);
+    QWidget::setFont(f);
+}
+
+void Gumb::setFontUnderline(bool value) {
+    QFont f = font();
+    f.setUnderline(value);
+    QWidget::setFont(f);
+}
+
+void Gumb::setFontName(const QString& value) {
+    QFont f = font();
+    f.setFamily(value);
+    QWidget::setFont(f);
+}
+
+void Gumb::setFontSize(int points) {
+    if (points <= 0)
+        return;
+    QFont f = font();
+    f.setPointSize(points);
+    QWidget::setFont(f);
+}
+
+void Gumb::setDisplayAsDefault(bool value) {
+    if (displayAsDefault_ == value)
+        return;
+    displayAsDefault_ = value;
+    core_.AmbientChange();
+    if (core_.properties().ColorScheme == 2)
+        core_.Refresh(); // scheme 2 ignores ambient changes, but the default look must show
+}
+
+PropertyBag Gumb::WriteProperties() const {
+    PropertyBag bag;
+    core_.WriteProperties(bag);
+    return bag;
+}
+
+// ---------------------------------------------------------------------------------------
+// Window services
+
+bool Gumb::isMouseOver() const {
+    // During a move the event's own position is the truth; between moves the pointer's.
+    const QPoint global = moveInProgress_ ? moveGlobalPosition_ : QCursor::pos();
+    return QApplication::widgetAt(global) == this;
+}
+
+void Gumb::applyEnabled(bool value) {
+    if (settingEnabled_ || testAttribute(Qt::WA_ForceDisabled) == !value)
+        return;
+    settingEnabled_ = true;
+    QWidget::setEnabled(value);
+    settingEnabled_ = false;
+}
+
+void Gumb::applyPointer(int mousePointer, const ButtonPicture& icon) {
+    if (mousePointer == kPointerDefault) {
+        unsetCursor();
+    } else if (mousePointer == kPointerCustom) {
+        if (icon.isNull())
+            setCursor(Qt::PointingHandCursor); // the hand, when no picture of its own
+        else
+            setCursor(QCursor(QPixmap::fromImage(icon.image)));
+    } else {
+        setCursor(cursorShapeOf(mousePointer));
+    }
+}
+
+void Gumb::setAccessKey(QChar key) {
+    if (key == accessKey_)
+        return;
+    if (accessKeyShortcut_ != 0)
+        releaseShortcut(accessKeyShortcut_);
+    accessKeyShortcut_ = 0;
+    accessKey_ = key;
+    if (!key.isNull())
+        accessKeyShortcut_ = grabShortcut(QKeySequence::mnemonic(QStringLiteral("&") + key));
+}
+
+QImage Gumb::captureBackground(QSize size) {
+    // The container's own pixels behind the button, without its child controls.
+    QImage copy(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    copy.fill(palette().color(QPalette::Window));
+    if (QWidget* container = parentWidget()) {
+        QPainter painter(&copy);
+        container->render(&painter, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    }
+    return copy;
+}
+
+Rgb Gumb::containerBackColor() const {
+    const QWidget* container = parentWidget() ? parentWidget() : this;
+    return fromQRgb(container->palette().color(QPalette::Window).rgb());
+}
+
+Rgb Gumb::containerForeColor() const {
+    const QWidget* container = parentWidget() ? parentWidget() : this;
+    return fromQRgb(container->palette().color(QPalette::WindowText).rgb());
+}
+
+void Gumb::updateAccessibleName() {
+    // Screen readers find a picture-only button by its tooltip's text.
+    const QString caption = withoutMnemonics(core_.properties().Caption).trimmed();
+    setAccessibleName(caption.isEmpty() ? toolTip().trimmed() : caption);
+}
+
+bool Gumb::hits(const QPointF& position) const {
+    const QPoint point = position.toPoint();
+    return rect().contains(point) && (mask().isEmpty() || mask().contains(point));
+}
+
+// ---------------------------------------------------------------------------------------
+// Notifications
+
+bool Gumb::event(QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (accessKeyShortcut_ != 0 && shortcut->shortcutId() == accessKeyShortcut_) {
+            core_.AccessKeyPress();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void Gumb::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage& image = core_.image();
+    if (image.isNull())
+        painter.fillRect(rect(), palette().color(QPalette::Button));
+    else
+        painter.drawImage(0, 0, image);
+}
+
+void Gumb::resizeEvent(QResizeEvent*) {
+    core_.Resize();
+}
+
+void Gumb::showEvent(QShowEvent*) {
+    core_.Show();
+}
+
+void Gumb::hideEvent(QHideEvent*) {
+    core_.Hide();
+}
+
+void Gumb::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::EnabledChange: {
+        const bool explicitlyEnabled = !testAttribute(Qt::WA_ForceDisabled);
+        if (!settingEnabled_ && explicitlyEnabled != core_.properties().Enabled)
+            core_.setEnabled(explicitlyEnabled);
+        break;
+    }
+    case QEvent::FontChange:
+        if (font() != core_.properties().Font)
+            core_.setFont(font());
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        core_.AmbientChange();
+        break;
+    case QEvent::ToolTipChange:
+        updateAccessibleName();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void Gumb::focusInEvent(QFocusEvent* event) {
+    core_.GotFocus();
+    QWidget::focusInEvent(event);
+}
+
+void Gumb::focusOutEvent(QFocusEvent* event) {
+    core_.LostFocus();
+    QWidget::focusOutEvent(event);
+}
+
+void Gumb::mousePressEvent(QMouseEvent* event) {
+    pressedButton_ = event->button();
+    doubleClickPress_ = false;
+    const QPointF at = event->position();
+    core_.MouseDown(buttonMask(event->button()), shiftMask(event->modifiers()),
+                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+    event->accept();
+}
+
+void Gumb::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click: no MouseDown of its own and no click after it.
+    pressedButton_ = event->button();
+    doubleClickPress_ = true;
+    core_.DblClick();
+    event->accept();
+}
+
+void Gumb::mouseMoveEvent(QMouseEvent* event) {
+    moveInProgress_ = true;
+    moveGlobalPosition_ = event->globalPosition().toPoint();
+    const QPointF at = event->position();
+    core_.MouseMove(buttonMask(event->buttons()), shiftMask(event->modifiers()),
+                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+    moveInProgress_ = false;
+    event->accept();
+}
+
+void Gumb::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    core_.MouseUp(buttonMask(event->button()), shiftMask(event->modifiers()),
+                  static_cast<float>(at.x()), static_cast<float>(at.y()));
+    const bool click = event->button() == pressedButton_ && !doubleClickPress_ && hits(at);
+    if (event->button() == pressedButton_) {
+        pressedButton_ = Qt::NoButton;
+        doubleClickPress_ = false;
+    }
+    if (click)
+        core_.ClickNotification();
+    event->accept();
+}
+
+void Gumb::keyPressEvent(QKeyEvent* event) {
+    const int code = virtualKeyCode(event->key());
+    if (code == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    core_.KeyDown(code, shiftMask(event->modifiers()));
+    const QString text = event->text();
+    if (!text.isEmpty() && text[0].unicode() != 0)
+        core_.KeyPress(text[0].unicode());
+    const bool handled = code == 32 || (code >= 37 && code <= 40);
+    if (handled)
+        event->accept();
+    else
+        event->ignore(); // Enter, Escape and the rest stay with the window
+}
+
+void Gumb::keyReleaseEvent(QKeyEvent* event) {
+    // A held key repeats its key-down only; its release comes once, at the end.
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    const int code = virtualKeyCode(event->key());
+    if (code == 0) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    core_.KeyUp(code, shiftMask(event->modifiers()));
+    event->accept();
+}
+
+} // namespace controls

@@ -1,0 +1,319 @@
+#include "controls/lazy_sql_model.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace controls {
+namespace {
+
+sqlite3* rawHandle(const QSqlDatabase& db) {
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}
+
+} // namespace
+
+LazySqlModel::LazySqlModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void LazySqlModel::setSource(const RecordSource& source) {
+    source_ = source;
+}
+
+QString LazySqlModel::fromAndWhere() const {
+    QString sql = QStringLiteral(" FROM ") + source_.table;
+    if (!source_.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + source_.where;
+    return sql;
+}
+
+void LazySqlModel::resolveFields() {
+    fields_ = source_.fields;
+    if (fields_.isEmpty() && !source_.table.isEmpty()) {
+        const QSqlRecord record =
+            QSqlDatabase::database(source_.connection, false).record(source_.table);
+        for (int i = 0; i < record.count(); ++i)
+            fields_ << record.fieldName(i);
+    }
+    if (!columnsFixed_)
+        columns_ = fields_;
+    columnField_.clear();
+    for (const QString& column : std::as_const(columns_))
+        columnField_ << fieldIndex(column);
+    while (captions_.size() < columns_.size())
+        captions_ << columns_.at(captions_.size());
+}
+
+void LazySqlModel::setColumns(const QStringList& names) {
+    beginResetModel();
+    columns_ = names;
+    columnsFixed_ = true;
+    captions_ = QStringList(names);
+    resolveFields();
+    endResetModel();
+}
+
+int LazySqlModel::fieldIndex(const QString& name) const {
+    for (int i = 0; i < fields_.size(); ++i) {
+        if (fields_.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool LazySqlModel::refresh() {
+    beginResetModel();
+    pages_.clear();
+    ids_.clear();
+    ids_.shrink_to_fit();
+    idsLoaded_ = false;
+    count_ = 0;
+    resolveFields();
+    bool ok = false;
+    const QSqlDatabase db = QSqlDatabase::database(source_.connection, false);
+    if (db.isOpen() && !source_.table.isEmpty()) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (query.prepare(QStringLiteral("SELECT COUNT(*)") + fromAndWhere())) {
+            for (const QVariant& value : std::as_const(source_.values))
+                query.addBindValue(value);
+            if (query.exec() && query.next()) {
+                count_ = query.value(0).toInt();
+                ok = true;
+            }
+        }
+    }
+    endResetModel();
+    return ok;
+}
+
+void LazySqlModel::clear() {
+    beginResetModel();
+    source_ = RecordSource();
+    pages_.clear();
+    ids_.clear();
+    ids_.shrink_to_fit();
+    idsLoaded_ = false;
+    count_ = 0;
+    endResetModel();
+}
+
+// The ordered ids are read through the engine's own interface: a million ids come in a
+// few dozen milliseconds, where a generic query object would spend several times that.
+bool LazySqlModel::ensureRowIds() const {
+    if (idsLoaded_)
+        return true;
+    idsLoaded_ = true;
+    ids_.clear();
+    sqlite3* handle = rawHandle(QSqlDatabase::database(source_.connection, false));
+    if (!handle || count_ == 0)
+        return false;
+    QString sql = QStringLiteral("SELECT rowid") + fromAndWhere() + QStringLiteral(" ORDER BY ");
+    if (!source_.orderBy.isEmpty())
+        sql += source_.orderBy + QStringLiteral(", ");
+    sql += QStringLiteral("rowid");
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; i < source_.values.size() && ok; ++i)
+        ok = bindValue(statement, i + 1, source_.values.at(i));
+    ids_.reserve(size_t(count_));
+    int step = SQLITE_ROW;
+    while (ok && (step = sqlite3_step(statement)) == SQLITE_ROW)
+        ids_.push_back(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    if (!ok || step != SQLITE_DONE) {
+        ids_.clear();
+        return false;
+    }
+    // Rows added or removed since the count are shown at the next refresh; until then
+    // missing rows read as empty.
+    return true;
+}
+
+qint64 LazySqlModel::rowId(int row) const {
+    if (row < 0 || row >= count_ || !ensureRowIds() || size_t(row) >= ids_.size())
+        return -1;
+    return ids_[size_t(row)];
+}
+
+const LazySqlModel::Page* LazySqlModel::page(int pageNumber) const {
+    auto found = pages_.find(pageNumber);
+    if (found != pages_.end()) {
+        found->lastUse = ++useClock_;
+        return &found.value();
+    }
+    if (!ensureRowIds())
+        return nullptr;
+    const size_t first = size_t(pageNumber) * kPageSize;
+    if (first >= ids_.size())
+        return nullptr;
+    const size_t last = std::min(ids_.size(), first + kPageSize);
+
+    if (pages_.size() >= kMaxPages) {
+        auto oldest = pages_.begin();
+        for (auto it = pages_.begin(); it != pages_.end(); ++it) {
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
+        }
+        pages_.erase(oldest);
+    }
+
+    Page fresh;
+    fresh.rows.resize(int(last - first));
+    const QSqlDatabase db = QSqlDatabase::database(source_.connection, false);
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const QString& field : fields_)
+        sql += QLatin1Char(',') + field;
+    sql += QStringLiteral(" FROM ") + source_.table + QStringLiteral(" WHERE rowid IN (");
+    for (size_t i = first; i < last; ++i)
+        sql += i == first ? QStringLiteral("?") : QStringLiteral(",?");
+    sql += QLatin1Char(')');
+    QHash<qint64, int> slot;
+    slot.reserve(int(last - first));
+    for (size_t i = first; i < last; ++i)
+        slot.insert(ids_[i], int(i - first));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (query.prepare(sql)) {
+        for (size_t i = first; i < last; ++i)
+            query.addBindValue(ids_[i]);
+        if (query.exec()) {
+            const int width = int(fields_.size());
+            while (query.next()) {
+                const auto at = slot.constFind(query.value(0).toLongLong());
+                if (at == slot.cend())
+                    continue;
+                QVector<QVariant>& values = fresh.rows[at.value()];
+                values.resize(width);
+                for (int f = 0; f < width; ++f)
+                    values[f] = query.value(f + 1);
+            }
+        }
+    }
+    fresh.lastUse = ++useClock_;
+    return &pages_.insert(pageNumber, fresh).value();
+}
+
+QVariant LazySqlModel::value(int row, int field) const {
+    if (row < 0 || row >= count_ || field < 0 || field >= fields_.size())
+        return {};
+    const Page* p = page(row / kPageSize);
+    if (!p)
+        return {};
+    const QVector<QVariant>& values = p->rows.at(row % kPageSize);
+    return field < values.size() ? values.at(field) : QVariant();
+}
+
+QVariant LazySqlModel::value(int row, const QString& field) const {
+    return value(row, fieldIndex(field));
+}
+
+void LazySqlModel::invalidateRow(int row) {
+    if (row < 0 || row >= count_)
+        return;
+    pages_.remove(row / kPageSize);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+int LazySqlModel::cachedRows() const {
+    int rows = 0;
+    for (const Page& p : pages_)
+        rows += int(p.rows.size());
+    return rows;
+}
+
+int LazySqlModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count_;
+}
+
+int LazySqlModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant LazySqlModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= columnField_.size())
+        return {};
+    const int field = columnField_.at(index.column());
+    if (index.column() == tickColumn_) {
+        if (role != Qt::CheckStateRole)
+            return {};
+        return value(index.row(), field).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    const QVariant v = value(index.row(), field);
+    if (role == Qt::ToolTipRole) {
+        const QString text = v.toString();
+        return text.size() > 40 ? QVariant(text) : QVariant();
+    }
+    return v;
+}
+
+QVariant LazySqlModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= captions_.size())
+        return {};
+    return captions_.at(section);
+}
+
+bool LazySqlModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                 int role) {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0)
+        return false;
+    while (captions_.size() <= section)
+        captions_ << QString();
+    if (captions_.at(section) == value.toString())
+        return true;
+    captions_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags LazySqlModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == tickColumn_)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+} // namespace controls

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+#include <vector>
+
+namespace controls {
+
+// What a data source shows: rows of one table, an optional condition with bound values
+// and an order. Table, condition and order are fixed texts of the program (table names
+// come from the fixed lists of store/table_names.h); user data travels only in `values`.
+struct RecordSource {
+    QString connection; // name of an open QSqlDatabase connection
+    QString table;
+    QStringList fields; // empty: every column of the table, in table order
+    QString where;      // without the keyword; "?" placeholders for `values`
+    QVariantList values;
+    QString orderBy; // without the keywords
+};
+
+// A read model over a RecordSource that opens a million-row table at once: the row count
+// comes from COUNT(*), the ordered row ids are read once (8 bytes a row) when rows are
+// first needed, and row values are fetched by id in small pages held in a bounded cache.
+// No statement stays open between calls, so writers on any connection are never blocked.
+class LazySqlModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit LazySqlModel(QObject* parent = nullptr);
+
+    void setSource(const RecordSource& source);
+    const RecordSource& source() const { return source_; }
+
+    // Runs the count again and forgets every cached row. False when the statement fails
+    // (the model is then empty).
+    bool refresh();
+    // Empties the model and drops the source, so nothing touches the database any more.
+    void clear();
+
+    // The columns the model offers, by field name; a name the statement does not select
+    // gives an empty column. Without a call the columns are the statement's fields.
+    void setColumns(const QStringList& names);
+    QStringList columns() const { return columns_; }
+    QStringList fields() const { return fields_; }
+    int fieldIndex(const QString& name) const; // case-insensitive; -1 when not selected
+
+    // The tick column shows its field as a check box.
+    void setTickColumn(int column) { tickColumn_ = column; }
+    int tickColumn() const { return tickColumn_; }
+
+    QVariant value(int row, int field) const;
+    QVariant value(int row, const QString& field) const;
+    // The store's row id of a row, -1 when out of range.
+    qint64 rowId(int row) const;
+    // Forgets the cached values of one row so the next read comes from the store.
+    void invalidateRow(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Number of rows whose values are held in memory (bounded, whatever was shown).
+    int cachedRows() const;
+
+    static constexpr int kPageSize = 128;
+    static constexpr int kMaxPages = 48;
+
+private:
+    struct Page {
+        QVector<QVector<QVariant>> rows;
+        quint64 lastUse = 0;
+    };
+
+    bool ensureRowIds() const;
+    const Page* page(int pageNumber) const;
+    QString fromAndWhere() const;
+    void resolveFields();
+
+    RecordSource source_;
+    QStringList fields_;
+    QStringList columns_;
+    bool columnsFixed_ = false;
+    QVector<int> columnField_;
+    QStringList captions_;
+    int tickColumn_ = -1;
+    int count_ = 0;
+
+    mutable bool idsLoaded_ = false;
+    mutable std::vector<qint64> ids_;
+    mutable QHash<int, Page> pages_;
+    mutable quint64 useClock_ = 0;
+};
+
+} // namespace controls
