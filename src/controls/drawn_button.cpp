@@ -311,6 +311,8 @@ bool Gumb::hits(const QPointF& position) const {
 // Notifications
 
 bool Gumb::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTipChange)
+        updateAccessibleName();
     if (event->type() == QEvent::Shortcut) {
         auto* shortcut = static_cast<QShortcutEvent*>(event);
         if (accessKeyShortcut_ != 0 && shortcut->shortcutId() == accessKeyShortcut_) {
@@ -357,9 +359,6 @@ void Gumb::changeEvent(QEvent* event) {
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
         core_.AmbientChange();
-        break;
-    case QEvent::ToolTipChange:
-        updateAccessibleName();
         break;
     default:
         break;
