@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace main_window {
+
+// Maps the window fonts of the original design onto installed ones (Liberation, DejaVu),
+// once per run.
+void installFontSubstitutes();
+
+// A font by design name and size, with the substitutes in place.
+QFont designFont(const QString& family, double points, bool bold = false);
+
+} // namespace main_window

@@ -1,0 +1,172 @@
+#include "main_window/glavna.h"
+
+#include "main_window/about.h"
+#include "main_window/fonts.h"
+#include "main_window/shared_state.h"
+#include "main_window/texts.h"
+
+#include "controls/twips.h"
+#include "store/compaction.h"
+#include "store/database.h"
+#include "store/language.h"
+#include "store/settings.h"
+#include "store/sql.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace {
+Glavna* theMainWindow = nullptr;
+} // namespace
+
+Glavna::Glavna(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Glavna"));
+    main_window::installFontSubstitutes();
+    setWindowTitle(QStringLiteral(KALVENTO_TITLE));
+    buildLayout();
+    buildMenus();
+    const QSize inner = controls::twipsSize(15105, 8025);
+    resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place = rect();
+        place.moveCenter(screen->availableGeometry().center());
+        move(place.topLeft());
+    }
+    connect(menuItem(QStringLiteral("mnuIzhod")), &QAction::triggered, this, &Glavna::exitCommand);
+    theMainWindow = this;
+}
+
+Glavna::~Glavna() {
+    if (theMainWindow == this)
+        theMainWindow = nullptr;
+}
+
+void Glavna::setPrompter(main_window::WindowPrompter* prompter) {
+    prompter_ = prompter ? prompter : &ownPrompter_;
+}
+
+Glavna* Glavna::instance() {
+    return theMainWindow;
+}
+
+void Glavna::Load() {
+    QCoreApplication::processEvents();
+    Funkcije::Open_Database();
+
+    // Ticks left by the previous run; only rows that carry one are written.
+    const QSqlDatabase db = Funkcije::Main_Database();
+    store::execute(db, QStringLiteral("UPDATE Playlist SET izberi=0 WHERE izberi<>0"));
+    store::execute(db, QStringLiteral("UPDATE Grupa SET izberi=0 WHERE izberi<>0"));
+
+    main_window::setLanguageFileName(Funkcije::Stored_Language_File_Name());
+
+    setWindowTitle(QStringLiteral(KALVENTO_TITLE "        ") + QStringLiteral("   Version ") +
+                   main_window::versionText());
+
+    Kreiraj_Meni();
+    Prevedi();
+
+    bindGroupsAtStart();
+    bindChannelsAtStart();
+
+    Caller_Form = CallerForm::Glavna;
+    showPlaylistName();
+    placeLoadingPanel();
+}
+
+void Glavna::bindGroupsAtStart() {
+    controls::RecordSource groups;
+    groups.connection = QString::fromLatin1(Funkcije::kMainConnection);
+    groups.table = QStringLiteral("Grupa");
+    groups.orderBy = QStringLiteral("type, broj");
+    Data2->setRecordSource(groups);
+    Data2->Refresh();
+    Nastavitve_Grida_Grupa();
+}
+
+void Glavna::bindChannelsAtStart() {
+    controls::RecordSource channels;
+    channels.connection = QString::fromLatin1(Funkcije::kMainConnection);
+    channels.table = QStringLiteral("Playlist");
+    channels.fields =
+        QStringList{QStringLiteral("izberi"),  QStringLiteral("grupa"), QStringLiteral("name"),
+                    QStringLiteral("tvgname"), QStringLiteral("tvgid"), QStringLiteral("link"),
+                    QStringLiteral("logo"),    QStringLiteral("broj"),  QStringLiteral("type")};
+    channels.orderBy = QStringLiteral("broj");
+    Data1->setRecordSource(channels);
+    Data1->Refresh();
+    Nastavitve_Grida();
+}
+
+void Glavna::showPlaylistName() {
+    QString name;
+    QSqlQuery query = store::select(Funkcije::Main_Database(),
+                                    QStringLiteral("SELECT Ime FROM Izbrana_Playlista"));
+    if (query.isActive() && query.next())
+        name = query.value(0).toString();
+    lblPlaylist->setText(QStringLiteral("  Playlist : ") + name);
+}
+
+// The loading panel stays in the middle of the window's client area, whatever its size.
+void Glavna::placeLoadingPanel() {
+    if (!Picture1 || !form_)
+        return;
+    const QSize area = form_->size();
+    const QSize panel = Picture1->size();
+    Picture1->move(qMax(0, (area.width() - panel.width()) / 2),
+                   qMax(0, (area.height() - panel.height()) / 2));
+}
+
+void Glavna::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeLoadingPanel();
+}
+
+void Glavna::Compact_Database() {
+    Data1->close();
+    Data2->close();
+    QCoreApplication::processEvents();
+    store::Compact_Database();
+}
+
+void Glavna::Unload() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    Compact_Database();
+    if (main_window::languageFileName().isEmpty())
+        main_window::setLanguageFileName(QStringLiteral("English.lng"));
+    main_window::writeSetting(QStringLiteral("Jezik"), QStringLiteral("1"),
+                              main_window::languageFileName());
+    const QRect outer = frameGeometry();
+    main_window::writeSetting(QStringLiteral("width"), QStringLiteral("1"),
+                              QString::number(std::lround(controls::pixelsToTwips(outer.width()))));
+    main_window::writeSetting(
+        QStringLiteral("height"), QStringLiteral("1"),
+        QString::number(std::lround(controls::pixelsToTwips(outer.height()))));
+    QCoreApplication::quit();
+}
+
+void Glavna::closeEvent(QCloseEvent* event) {
+    Unload();
+    event->accept();
+}
+
+// Exit closes every other window first, running their own close handling, then shuts
+// down as the close box does.
+void Glavna::exitCommand() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window == this || window->parentWidget() == this || qobject_cast<QMenu*>(window))
+            continue;
+        if (window->isWindow() && window->testAttribute(Qt::WA_WState_Created))
+            window->close();
+    }
+    Unload();
+    close();
+}

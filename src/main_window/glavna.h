@@ -1,0 +1,152 @@
+#pragma once
+
+#include "controls/data_grid.h"
+#include "controls/data_source.h"
+#include "main_window/command_button.h"
+#include "main_window/window_prompter.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStringList>
+
+using main_window::ButtonLook;
+using main_window::CommandButton;
+
+class QCloseEvent;
+class QResizeEvent;
+
+// The main window: the group grid and the channel grid over the store, the tool frames,
+// the menu bar and the two grid popups, the loading panel. It is the start-up window and
+// the only one that lives for the whole run; other windows reach it by Glavna::instance().
+class Glavna : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Glavna(QWidget* parent = nullptr);
+    ~Glavna() override;
+
+    static Glavna* instance();
+
+    // Start-up: opens the store (throws store::DatabaseError when it cannot), clears the
+    // ticks, reads the language, builds the group menus, translates, binds both grids and
+    // shows the stored playlist name.
+    void Load();
+    // Shut-down: compacts the store, writes the language and the window size, ends.
+    // Runs once, from the close box or from Exit.
+    void Unload();
+    bool isShutDown() const { return shutDown_; }
+
+    // Grid layouts (channel grid, group grid) and the one-group count.
+    void Nastavitve_Grida();
+    void Nastavitve_Grida_Grupa();
+    void Napuni_Kombo_Group_Channel(const QString& xGrupa);
+    void Compact_Database();
+
+    // The four group-name item arrays; element 0 is "...", element k the k-th group.
+    enum class GroupArray { mnuxxx, mnuxxx2, mnuxxxCopy, mnuxxxCopy2 };
+    void Kreiraj_Meni();
+    QList<QAction*> groupMenuItems(GroupArray array);
+
+    // Enabling sets: 1 enables, 2 disables; other values do nothing.
+    void Isklopi_Funkcije(int xBroj);
+    void Isklopi_Funkcije_Delete(int xBroj);
+    void Isklopi_Funkcije_Delete_Grupa(int xBroj);
+    void Isklopi_Sve();
+    void Uklopi_Sve();
+
+    void Prevedi();
+
+    // The dialogs every command asks through; tests install a scripted one. The window
+    // does not own a prompter set from outside.
+    main_window::WindowPrompter* prompter() const { return prompter_; }
+    void setPrompter(main_window::WindowPrompter* prompter);
+
+    // Menu items and buttons by their names (tests, and windows that set captions).
+    QAction* menuItem(const QString& name) const { return actions_.value(name); }
+    CommandButton* button(const QString& name) const { return buttons_.value(name); }
+    QStringList menuItemNames() const { return actions_.keys(); }
+
+    // Frames and labels.
+    QGroupBox* Frame3 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QGroupBox* Frame7 = nullptr; // element 2 of the frame array
+    QGroupBox* Frame8 = nullptr;
+    QFrame* Line1[3] = {};
+    QLabel* lblPlaylist = nullptr;
+
+    // Grids and their data sources.
+    controls::DataGrid* TDBGrid1 = nullptr; // channels
+    controls::DataGrid* TDBGrid2 = nullptr; // groups
+    controls::DataSource* Data1 = nullptr;
+    controls::DataSource* Data2 = nullptr;
+
+    // The loading panel.
+    QFrame* Picture1 = nullptr;
+    QLineEdit* txtIme_Grupe = nullptr;
+    QLineEdit* txtIme_Kanala = nullptr;
+    QFrame* Shape2[2] = {};
+    QLabel* Label1 = nullptr;
+    QLabel* LabelStevec = nullptr;
+
+    // Buttons.
+    CommandButton *cmdNew, *cmdOpen, *cmdOpenURL, *cmdSave, *cmdCheck_Updates, *cmdHome_Page;
+    CommandButton *cmdGroup_UP, *cmdGroup_down, *cmdDelete_group, *cmdNew_group, *cmdEdit_group,
+        *cmdZac_G, *cmd_Naz_G, *cmdNap_G, *cmdKonec_G, *cmdEdit_Groups;
+    CommandButton *cmdChannel_up, *cmdChannel_down, *cmdChannel_delete, *cmdChannel_new,
+        *cmdChannel_edit, *cmdChannel_find, *cmdPlay, *cmdEdit_Channels, *cmdChannel_Explorer,
+        *cmdMerge;
+    CommandButton *cmdChannel_undo2, *cmdSave2, *cmdLast_undo, *cmdStop_Find;
+
+    // The eight menus of the bar and the two grid popups.
+    QMenu *mnuFile, *mnuGroups, *mnuChannels, *mnuExtra, *mnuLogo, *mnuTools, *mnuLanguage,
+        *mnuHelp;
+    QMenu* mnuGroups_hide; // group grid popup
+    QMenu* mChannel;       // channel grid popup
+    // Submenus.
+    QMenu *mnuConvertMenu, *mnuSearch_channelMenu;
+    QMenu *mnuMoveToGroupMenu, *mnumove_to_group2Menu, *mnuCopy_to_groupMenu,
+        *mnuCopy_to_group2Menu;
+
+signals:
+    // An element (1..n: a group; 0: "...") of a group-name array was chosen.
+    void groupItemClicked(Glavna::GroupArray array, int element, const QString& group);
+    // The loading panel's Cancel.
+    void stopLoadingRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildLoadingPanel(QWidget* form);
+    void buildMenus();
+    void buildPopups();
+    QAction* item(QMenu* menu, const char* name, const QString& caption, bool hidden = false);
+    QAction* separator(QMenu* menu, bool hidden = false, const char* name = nullptr);
+    CommandButton* placeButton(QWidget* parent, const char* name, const QRect& twips,
+                               const ButtonLook& look);
+    void placeLoadingPanel();
+    void setupGrids();
+    void bindGroupsAtStart();
+    void bindChannelsAtStart();
+    void showPlaylistName();
+    QMenu* groupArrayMenu(GroupArray array) const;
+    void fillGroupArray(GroupArray array);
+    void setEnabledItems(const QStringList& names, bool enabled);
+    void exitCommand();
+
+    QHash<QString, QAction*> actions_;
+    QHash<QString, CommandButton*> buttons_;
+    QStringList groupNames_;
+    bool groupArrayStale_[4] = {true, true, true, true};
+    bool shutDown_ = false;
+    QWidget* form_ = nullptr;
+    main_window::QtPrompter ownPrompter_{this};
+    main_window::WindowPrompter* prompter_ = &ownPrompter_;
+};

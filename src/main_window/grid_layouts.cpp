@@ -1,0 +1,147 @@
+#include "main_window/fonts.h"
+#include "main_window/glavna.h"
+#include "main_window/texts.h"
+
+#include "store/database.h"
+#include "store/settings.h"
+#include "store/sql.h"
+
+#include <QSqlQuery>
+
+using main_window::languageText;
+
+namespace {
+
+// The grid-wide look shared by every grid layout of the program.
+void applyGridLook(controls::DataGrid* grid) {
+    grid->setRowHeightTwips(250);
+    grid->setHeadingFont(main_window::designFont(QStringLiteral("Verdana"), 9), 1.3);
+    grid->setFooterFont(main_window::designFont(QStringLiteral("Arial"), 10), 1.2);
+    grid->setFooterVisible(true);
+}
+
+} // namespace
+
+void Glavna::Nastavitve_Grida() {
+    controls::DataGrid* grid = TDBGrid1;
+    applyGridLook(grid);
+
+    for (int column : {0, 2, 3, 4, 5, 6, 8})
+        grid->setColumnFontSize(column, 10);
+    for (int column : {2, 3, 4, 5, 6, 8})
+        grid->setColumnReadOnly(column, true);
+
+    struct Optional {
+        int column;
+        int key;
+        int defaultWidth;
+    };
+    static const Optional optional[6] = {{2, 1, 3200}, {3, 2, 3200}, {4, 3, 3200},
+                                         {5, 4, 7000}, {6, 5, 7000}, {8, 6, 3200}};
+
+    grid->setColumnCaption(0, QStringLiteral("sel."));
+    grid->setColumnWidthTwips(0, 0);
+    grid->setColumnAlignment(0, Qt::AlignHCenter);
+    grid->setColumnWidthTwips(1, 0);
+
+    const QString captions[6] = {languageText(QStringLiteral("Main"), 30),
+                                 languageText(QStringLiteral("Main"), 31),
+                                 QStringLiteral("EPG ID"),
+                                 QStringLiteral("Link"),
+                                 QStringLiteral("Logo"),
+                                 QStringLiteral("type")};
+    const QColor backgrounds[6] = {QColor(255, 255, 255), QColor(),
+                                   QColor(236, 236, 236), QColor(249, 249, 249),
+                                   QColor(220, 230, 240), QColor(220, 230, 240)};
+    for (int k = 0; k < 6; ++k) {
+        const Optional& o = optional[k];
+        grid->setColumnCaption(o.column, captions[k]);
+        // A value that is no width leaves the column as it was.
+        const std::optional<double> twips = Settings::Column_Width(o.key);
+        if (twips && *twips >= 0 && *twips <= 1e6)
+            grid->setColumnWidthTwips(o.column, int(*twips));
+        if (backgrounds[k].isValid())
+            grid->setColumnBackground(o.column, backgrounds[k]);
+        if (o.column >= 5)
+            grid->setColumnAlignment(o.column, Qt::AlignLeft);
+    }
+
+    grid->setColumnVisible(0, false);
+    grid->setColumnVisible(1, false);
+    for (const Optional& o : optional)
+        grid->setColumnVisible(o.column, Settings::Column_Shown(o.key));
+    for (int column : {7, 9, 10, 11, 12, 13})
+        grid->setColumnVisible(column, false);
+
+    grid->setColumnFooter(2, QStringLiteral("( ") + QString::number(Data1->RecordCount()) +
+                                 QStringLiteral(" ) ") + languageText(QStringLiteral("Main"), 117));
+
+    // The current group's parental code: the first of its channels that carries one.
+    // Without a current group there is no code to show.
+    QString code;
+    bool hasCode = false;
+    if (Data2->AbsolutePosition() >= 0) {
+        QSqlQuery query =
+            store::select(Funkcije::Main_Database(),
+                          QStringLiteral("SELECT parent_code FROM Playlist WHERE grupa=? AND"
+                                         " CAST(parent_code AS INTEGER)<>0 LIMIT 1"),
+                          {Data2->field(QStringLiteral("grupa")).toString()});
+        if (query.isActive() && query.next()) {
+            hasCode = true;
+            code = query.value(0).toString();
+        }
+    }
+    grid->setColumnFooter(3, languageText(QStringLiteral("Main"), hasCode ? 96 : 97));
+    grid->setColumnFooter(4, code);
+}
+
+void Glavna::Nastavitve_Grida_Grupa() {
+    controls::DataGrid* grid = TDBGrid2;
+    applyGridLook(grid);
+
+    struct Column {
+        const char* caption;
+        int width;
+        Qt::Alignment alignment;
+    };
+    static const Column columns[4] = {{"sel.", 0, Qt::AlignHCenter},
+                                      {"Group name", 2900, Qt::AlignLeft},
+                                      {"Type", 1100, Qt::AlignHCenter},
+                                      {"Streams", 1000, Qt::AlignHCenter}};
+    for (int c = 0; c < 4; ++c) {
+        grid->setColumnFontSize(c, 10);
+        grid->setColumnWidthTwips(c, columns[c].width);
+        grid->setColumnCaption(c, QString::fromLatin1(columns[c].caption));
+        grid->setColumnAlignment(c, columns[c].alignment);
+        if (c > 0)
+            grid->setColumnReadOnly(c, true);
+    }
+    grid->setCellFontFamily(main_window::designFont(QStringLiteral("Arial"), 10).family());
+    grid->setColumnVisible(0, false);
+    grid->setColumnVisible(4, false);
+
+    grid->setColumnFooter(1, QStringLiteral("( ") + QString::number(Data2->RecordCount()) +
+                                 QStringLiteral(" ) ") + languageText(QStringLiteral("Main"), 116));
+    const QVariant channels =
+        store::scalar(Funkcije::Main_Database(), QStringLiteral("SELECT COUNT(*) FROM Playlist"));
+    grid->setColumnFooter(3, QString::number(channels.isValid() ? channels.toLongLong() : 0));
+}
+
+void Glavna::Napuni_Kombo_Group_Channel(const QString& xGrupa) {
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QSqlQuery group = store::select(
+        db, QStringLiteral("SELECT rowid, grupa FROM Grupa WHERE grupa=? ORDER BY broj LIMIT 1"),
+        {xGrupa});
+    if (!group.isActive() || !group.next())
+        return;
+    const qint64 row = group.value(0).toLongLong();
+    const QVariant name = group.value(1);
+    group.finish();
+    const QVariant count =
+        store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE grupa=?"), {name});
+    // A group left without channels keeps the count it had.
+    if (!count.isValid() || count.toLongLong() == 0)
+        return;
+    store::execute(db, QStringLiteral("UPDATE Grupa SET count=? WHERE rowid=?"),
+                   {count.toLongLong(), row});
+}

@@ -1,0 +1,47 @@
+#include "main_window/texts.h"
+
+#include "store/language.h"
+#include "store/settings.h"
+
+namespace main_window {
+
+QString settingsFile() {
+    return Funkcije::Settings_File();
+}
+
+QString readSetting(const QString& section, const QString& key) {
+    return Settings::Read(section, key.toInt());
+}
+
+void writeSetting(const QString& section, const QString& key, const QString& value) {
+    Settings::Write(section, key.toInt(), value);
+}
+
+QString languageFileName() {
+    return Funkcije::Language_File_Name();
+}
+
+void setLanguageFileName(const QString& name) {
+    Funkcije::Set_Language_File_Name(name);
+}
+
+QString languageFile() {
+    return Funkcije::Language_File();
+}
+
+void fixLanguageFile() {
+    Funkcije::Update_Language_File();
+}
+
+QString languageText(const QString& section, int key) {
+    return Language::Text(section, key);
+}
+
+QString versionText() {
+    return QStringLiteral("%1.%2.%3")
+        .arg(KALVENTO_VERSION_MAJOR)
+        .arg(KALVENTO_VERSION_MINOR)
+        .arg(KALVENTO_VERSION_PATCH);
+}
+
+} // namespace main_window

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The main window's access to the settings file and the language file in use. Every
+// read goes to the file again (nothing cached), so a change by another window is seen.
+namespace main_window {
+
+// The program folder's settings file, set afresh before each access.
+QString settingsFile();
+QString readSetting(const QString& section, const QString& key);
+void writeSetting(const QString& section, const QString& key, const QString& value);
+
+// The chosen language file's name ("" = none chosen) and the full path in use.
+QString languageFileName();
+void setLanguageFileName(const QString& name);
+QString languageFile();
+// Applies the path rule: the chosen file, or English.lng when none is chosen.
+void fixLanguageFile();
+
+// [section] key of the language file in use, decoded; "" when missing.
+QString languageText(const QString& section, int key);
+
+// The build's version as major.minor.revision.
+QString versionText();
+
+} // namespace main_window

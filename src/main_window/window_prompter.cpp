@@ -1,0 +1,84 @@
+#include "main_window/window_prompter.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace main_window {
+namespace {
+
+QString title() {
+    return QStringLiteral(KALVENTO_TITLE);
+}
+
+} // namespace
+
+QString QtPrompter::askSavePath(const exports::FormatInfo& dialog) {
+    QFileDialog box(parent_, dialog.title);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setNameFilter(dialog.filter);
+    box.setDefaultSuffix(dialog.defaultExtension);
+    // The dialog asks nothing about existing files; the command decides.
+    box.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString name = dialog.fileName.isEmpty() ? lastSaveName_ : dialog.fileName;
+    if (!name.isEmpty())
+        box.selectFile(name);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return {};
+    lastSaveName_ = box.selectedFiles().constFirst();
+    return lastSaveName_;
+}
+
+bool QtPrompter::askYesNo(const QString& question) {
+    return QMessageBox::question(parent_, title(), question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void QtPrompter::showMessage(const QString& text) {
+    QMessageBox::information(parent_, title(), text);
+}
+
+void QtPrompter::showError(const QString& text) {
+    QMessageBox::warning(parent_, title(), text);
+}
+
+QString QtPrompter::askText(const QString& prompt, const QString& boxTitle,
+                            const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, boxTitle.isEmpty() ? title() : boxTitle,
+                                               prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString QtPrompter::askOpenPath(const OpenDialog& dialog) {
+    QFileDialog box(parent_, dialog.title);
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    box.setFileMode(QFileDialog::ExistingFile);
+    box.setNameFilter(dialog.filter);
+    box.setDefaultSuffix(dialog.defaultExtension);
+    if (!dialog.fileName.isEmpty())
+        box.selectFile(dialog.fileName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return {};
+    return box.selectedFiles().constFirst();
+}
+
+QString ScriptedPrompter::askSavePath(const exports::FormatInfo&) {
+    return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+}
+
+bool ScriptedPrompter::askYesNo(const QString& question) {
+    questions << question;
+    return answers.isEmpty() ? false : answers.takeFirst();
+}
+
+QString ScriptedPrompter::askText(const QString& prompt, const QString&, const QString&) {
+    questions << prompt;
+    return texts.isEmpty() ? QString() : texts.takeFirst();
+}
+
+QString ScriptedPrompter::askOpenPath(const OpenDialog&) {
+    return openPaths.isEmpty() ? QString() : openPaths.takeFirst();
+}
+
+} // namespace main_window

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+
+// The progress window: a fixed text and a bar that keeps growing and starting again
+// while a long operation runs. Not modal, no owner, no way to cancel.
+class Working : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the window (a second call only brings it to the front) and returns it.
+    static Working* Open();
+    // Closes it when open; either way the main window is enabled again.
+    static void Close();
+    // The window while it is open, else null.
+    static Working* instance();
+
+    QLabel* Label1; // the text; callers may replace it
+    QFrame* Shape1; // frame around the text
+    QFrame* Shape2; // the bar's track
+    QLabel* Label2; // the bar
+    QTimer* Timer1; // drives the bar
+
+    // Width of the bar in twips.
+    double barTwips() const { return barTwips_; }
+    // One step of the bar, as the timer does it every 100 ms.
+    void Timer1_Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Working();
+    double barTwips_ = 135;
+};
