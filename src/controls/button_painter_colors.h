@@ -56,9 +56,9 @@ Rgb ShiftColor(Rgb colour, int amount, bool scaleBlue, bool softBevel);
 // Mixes white at amount/255 into the colour: c := amount + (255 - amount) * c / 255.
 Rgb LightenColor(Rgb colour, int amount);
 
-// The current colour of a system colour index (0..30); nullopt-like -1 when the index is
-// unknown. Tests may install a fixed table; by default the application palette answers,
-// or the classic desktop colours when there is no GUI application.
+// The current colour of a system colour index (0..30), or -1 for an unknown index. Tests
+// may install a fixed table; by default the application palette answers, or the classic
+// desktop colours when there is no GUI application.
 using SystemColorSource = std::function<qint64(int index)>;
 void setSystemColorSource(SystemColorSource source);
 qint64 currentSystemColor(int index);
