@@ -1,30 +1,39 @@
 #include "main_window/command_button.h"
 
+#include "controls/drawn_button_designs.h"
+
 namespace main_window {
+namespace {
+
+controls::OleColor oleColour(const QColor& colour) {
+    return controls::rgb(colour.red(), colour.green(), colour.blue());
+}
+
+} // namespace
 
 CommandButton* makeButton(QWidget* parent, const QString& name, const ButtonLook& look) {
-    auto* button = new CommandButton(parent);
-    button->setObjectName(name);
-    button->setText(look.caption);
-    if (!look.picture.isNull()) {
-        button->setIcon(look.picture);
-        button->setIconSize(QSize(16, 16));
+    controls::PropertyBag design;
+    if (look.caption.isEmpty() && !look.picture.isNull()) {
+        const QImage picture = look.picture.pixmap(16, 16).toImage();
+        design = controls::toolbarButtonDesign(controls::ButtonPicture::icon(picture),
+                                               oleColour(look.background),
+                                               oleColour(look.backgroundOver));
+    } else {
+        design = controls::commandButtonDesign(look.caption, oleColour(look.background),
+                                               oleColour(look.backgroundOver),
+                                               oleColour(look.text));
     }
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid #a0a0a0;"
-                       " border-radius: 3px; padding: 0px; }"
-                       "QPushButton:hover { background: %3; }"
-                       "QPushButton:pressed { border-style: inset; }"
-                       "QPushButton:disabled { color: #a0a0a0; }")
-            .arg(look.background.name(), look.text.name(), look.backgroundOver.name()));
-    button->setAccessibleName(look.accessibleName.isEmpty() ? look.caption : look.accessibleName);
+    auto* button = new CommandButton(parent, design);
+    button->setObjectName(name);
+    // Every command button shows the hand pointer while the mouse is over it.
+    button->setHandPointer(true);
+    if (!look.accessibleName.isEmpty())
+        button->setAccessibleName(look.accessibleName);
     return button;
 }
 
 void setButtonCaption(CommandButton* button, const QString& caption) {
-    button->setText(caption);
+    button->setCaption(caption);
 }
 
 void setButtonToolTip(CommandButton* button, const QString& tip) {

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "controls/drawn_button.h"
+
 #include <QColor>
 #include <QIcon>
-#include <QPushButton>
 #include <QString>
 
 // The main window's command buttons, made in one place so their kind is one decision.
 namespace main_window {
 
-using CommandButton = QPushButton;
+using CommandButton = controls::Gumb;
 
 struct ButtonLook {
     QString caption;
@@ -19,6 +20,7 @@ struct ButtonLook {
     QString accessibleName;
 };
 
+// A picture button when the look has a picture and no caption, else a text button.
 CommandButton* makeButton(QWidget* parent, const QString& name, const ButtonLook& look);
 
 void setButtonCaption(CommandButton* button, const QString& caption);

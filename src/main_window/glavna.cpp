@@ -5,6 +5,7 @@
 #include "main_window/shared_state.h"
 #include "main_window/texts.h"
 
+#include "controls/proportional_resizer.h"
 #include "controls/twips.h"
 #include "store/compaction.h"
 #include "store/database.h"
@@ -30,6 +31,11 @@ Glavna::Glavna(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral(KALVENTO_TITLE));
     buildLayout();
     buildMenus();
+    // Every control follows the window's size; the resizer itself is no control.
+    Resize = new controls::AutoResize(this);
+    Resize->setObjectName(QStringLiteral("Resize"));
+    Resize->setProperty("Tag", QStringLiteral("NO"));
+    Resize->setAspectRatioValue(0);
     const QSize inner = controls::twipsSize(15105, 8025);
     resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

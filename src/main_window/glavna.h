@@ -2,6 +2,7 @@
 
 #include "controls/data_grid.h"
 #include "controls/data_source.h"
+#include "controls/proportional_resizer.h"
 #include "main_window/command_button.h"
 #include "main_window/window_prompter.h"
 
@@ -70,6 +71,8 @@ public:
     QAction* menuItem(const QString& name) const { return actions_.value(name); }
     CommandButton* button(const QString& name) const { return buttons_.value(name); }
     QStringList menuItemNames() const { return actions_.keys(); }
+
+    controls::AutoResize* Resize = nullptr;
 
     // Frames and labels.
     QGroupBox* Frame3 = nullptr;

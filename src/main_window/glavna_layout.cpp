@@ -57,7 +57,6 @@ void Glavna::buildLayout() {
     form_ = new QWidget(this);
     form_->setObjectName(QStringLiteral("form"));
     setCentralWidget(form_);
-    form_->setMinimumSize(controls::twipsSize(15105, 8025));
     form_->setFont(designFont(QStringLiteral("Arial Narrow"), 9.75));
 
     const QColor titleColour(128, 64, 0);
@@ -265,5 +264,5 @@ void Glavna::buildLoadingPanel(QWidget* form) {
     cancel.caption = QStringLiteral("Cancel");
     cancel.background = Qt::white;
     cmdStop_Find = placeButton(Picture1, "cmdStop_Find", twipsRect(5880, 1440, 1815, 375), cancel);
-    connect(cmdStop_Find, &QAbstractButton::clicked, this, &Glavna::stopLoadingRequested);
+    connect(cmdStop_Find, &controls::Gumb::Click, this, &Glavna::stopLoadingRequested);
 }

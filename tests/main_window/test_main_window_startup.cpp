@@ -1,0 +1,177 @@
+// Start-up of the main window on a stored playlist, and what it shows.
+#include "store_fixture.h"
+#include "support/temp_program_folder.h"
+
+#include "main_window/glavna.h"
+#include "main_window/shared_state.h"
+#include "store/database.h"
+#include "store/sql.h"
+
+#include <QMenuBar>
+#include <QtTest>
+
+class TestMainWindowStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        folder_ = std::make_unique<testing_support::TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+    }
+    void cleanup() { folder_.reset(); }
+
+    void showsTheStoredPlaylist() {
+        const QSqlDatabase db = Funkcije::Main_Database();
+        // Groups stored out of order: the grid orders them by type, then number.
+        fixture::fill(db,
+                      {{QStringLiteral("Films"), QStringLiteral("VOD"), 1},
+                       {QStringLiteral("Sport"), QStringLiteral("Live"), 3},
+                       {QStringLiteral("News"), QStringLiteral("Live"), 2}},
+                      {{QStringLiteral("Sport"), QStringLiteral("s1"), 30},
+                       {QStringLiteral("News"), QStringLiteral("n1"), 10},
+                       {QStringLiteral("Films"), QStringLiteral("f1"), 20}});
+        store::execute(db, QStringLiteral("UPDATE Playlist SET izberi=1"));
+        store::execute(db, QStringLiteral("UPDATE Grupa SET izberi=1 WHERE grupa='News'"));
+        fixture::setPlaylistName(db, QStringLiteral("/home/me/tv & radio.m3u"));
+
+        Glavna window;
+        window.Load();
+        QCOMPARE(window.Data2->RecordCount(), 3);
+        QCOMPARE(window.Data2->value(0, QStringLiteral("grupa")).toString(),
+                 QStringLiteral("News"));
+        QCOMPARE(window.Data2->value(1, QStringLiteral("grupa")).toString(),
+                 QStringLiteral("Sport"));
+        QCOMPARE(window.Data2->value(2, QStringLiteral("grupa")).toString(),
+                 QStringLiteral("Films"));
+        QCOMPARE(window.Data1->RecordCount(), 3);
+        QCOMPARE(window.Data1->value(0, QStringLiteral("name")).toString(), QStringLiteral("n1"));
+        QCOMPARE(window.Data1->value(2, QStringLiteral("name")).toString(), QStringLiteral("s1"));
+        QCOMPARE(window.lblPlaylist->text(),
+                 QStringLiteral("  Playlist : /home/me/tv & radio.m3u"));
+        QCOMPARE(store::scalar(Funkcije::Main_Database(),
+                               QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi<>0"))
+                     .toInt(),
+                 0);
+        QCOMPARE(store::scalar(Funkcije::Main_Database(),
+                               QStringLiteral("SELECT COUNT(*) FROM Grupa WHERE izberi<>0"))
+                     .toInt(),
+                 0);
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral("Kalvento d3u vezova           Version %1.%2.%3")
+                     .arg(KALVENTO_VERSION_MAJOR)
+                     .arg(KALVENTO_VERSION_MINOR)
+                     .arg(KALVENTO_VERSION_PATCH));
+        QCOMPARE(Caller_Form, CallerForm::Glavna);
+        QVERIFY(window.Picture1->isHidden());
+        QVERIFY(!window.TDBGrid1->columnVisible(0));
+        QVERIFY(!window.TDBGrid2->columnVisible(0));
+    }
+
+    void emptyStore() {
+        Glavna window;
+        window.Load();
+        QCOMPARE(window.lblPlaylist->text(), QStringLiteral("  Playlist : "));
+        QCOMPARE(window.Data1->RecordCount(), 0);
+        QCOMPARE(window.Data2->RecordCount(), 0);
+        QCOMPARE(window.TDBGrid1->columnFooter(2).left(6), QStringLiteral("( 0 ) "));
+        QCOMPARE(window.TDBGrid2->columnFooter(3), QStringLiteral("0"));
+    }
+
+    void nullPlaylistNameShowsTheLabelAlone() {
+        store::execute(Funkcije::Main_Database(),
+                       QStringLiteral("INSERT INTO Izbrana_Playlista(Ime) VALUES(NULL)"));
+        Glavna window;
+        window.Load();
+        QCOMPARE(window.lblPlaylist->text(), QStringLiteral("  Playlist : "));
+    }
+
+    void missingStoreStopsWithoutCreatingIt() {
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+        QVERIFY(QFile::remove(folder_->file(QStringLiteral("data.mdb"))));
+        Glavna window;
+        QVERIFY_THROWS_EXCEPTION(store::DatabaseError, window.Load());
+        QVERIFY(!QFile::exists(folder_->file(QStringLiteral("data.mdb"))));
+    }
+
+    void menusAndPopups() {
+        Glavna window;
+        window.Load();
+        // Eight menus on the bar; the two popups are not among them.
+        QStringList bar;
+        for (QAction* action : window.menuBar()->actions())
+            bar << action->objectName();
+        QCOMPARE(bar, QStringList({"mnuFile", "mnuGroups", "mnuChannels", "mnuExtra", "mnuLogo",
+                                   "mnuTools", "mnuLanguage", "mnuHelp"}));
+        QVERIFY(!bar.contains(QStringLiteral("mnuGroups_hide")));
+        // Hidden at design, and only those.
+        for (const char* name :
+             {"mnuSelect_all_delete_group2", "mnuSelect_all_delete2", "mnuPlayChannel2",
+              "mnuSearch_channel", "mnuSelect_all2", "mnuEPG_editor", "mnuCheck_broken_channels",
+              "mnuSelect_all_delete_group", "mnuSelect_all_delete", "mnuPlayChannel",
+              "mnuSelect_all", "mnuMoveChannelUp2", "mnuMoveChannelDown2",
+              "mnuMultiselect_move_to_group"})
+            QVERIFY2(!window.menuItem(QString::fromLatin1(name))->isVisible(), name);
+        for (const char* name : {"mnuIzhod", "mnuConvert", "mnuCopy_to_group2", "mnuMoveToGroup",
+                                 "mnuMulitiselect_move_to_group", "mnuSelectLanguage"})
+            QVERIFY2(window.menuItem(QString::fromLatin1(name))->isVisible(), name);
+        QCOMPARE(window.menuItem(QStringLiteral("mnuMove_Channel_to_bottom2"))->text(),
+                 QStringLiteral("Move the channel to the bottom"));
+        // No menu item has a keyboard shortcut.
+        for (const QString& name : window.menuItemNames())
+            QVERIFY(window.menuItem(name)->shortcut().isEmpty());
+        QCOMPARE(window.mChannel->title(), QStringLiteral("Channel_hide"));
+        QCOMPARE(window.mnuSearch_channelMenu->actions().size(), 1);
+        QVERIFY(window.mnuSearch_channelMenu->actions().at(0)->isSeparator());
+    }
+
+    void enablingSets() {
+        // Hidden items always read as disabled, so the checks use visible ones.
+        Glavna window;
+        window.Load();
+        auto enabled = [&](const char* name) {
+            return window.menuItem(QString::fromLatin1(name))->isEnabled();
+        };
+        window.Isklopi_Funkcije(2);
+        QVERIFY(!enabled("mnuUp") && !enabled("mnuMoveChannelUp2") &&
+                !enabled("mnuSearch_channel"));
+        QVERIFY(enabled("mnuMoveToGroup"));
+        window.Isklopi_Funkcije(3); // no effect
+        QVERIFY(!enabled("mnuUp"));
+        window.Isklopi_Funkcije(1);
+        QVERIFY(enabled("mnuUp") && enabled("mnuMove_Channel_to_top2"));
+
+        window.menuItem(QStringLiteral("mnuSelect_all_delete"))->setVisible(true);
+        window.Isklopi_Funkcije_Delete(2);
+        QVERIFY(enabled("mnuDeleteChannel")); // the ticked channels still get deleted
+        QVERIFY(enabled("mnuDelete_channel2"));
+        QVERIFY(!enabled("mnuEdit_all_channels") && !enabled("mnuMoveToGroup"));
+        window.menuItem(QStringLiteral("mnuDeleteChannel"))->setEnabled(false);
+        window.Isklopi_Funkcije_Delete(1);
+        QVERIFY(enabled("mnuDeleteChannel") && enabled("mnuEdit_all_channels"));
+        QVERIFY(!window.menuItem(QStringLiteral("mnuSelect_all_delete"))->isVisible());
+
+        window.Isklopi_Funkcije_Delete_Grupa(2);
+        QVERIFY(!enabled("mnuEdit_all_groups") && !enabled("mnuMove_group_bottom"));
+        QVERIFY(enabled("mnuDelete_group2"));
+        window.Isklopi_Funkcije_Delete_Grupa(1);
+        QVERIFY(enabled("mnuEdit_all_groups"));
+
+        window.show();
+        window.Isklopi_Sve();
+        QVERIFY(!window.Frame3->isVisible() && !window.Frame5->isVisible() &&
+                !window.Frame7->isVisible() && !window.Frame8->isVisible());
+        QVERIFY(!enabled("mnuFile") && !enabled("mnuHelp") && !enabled("mnuLanguage"));
+        QVERIFY(window.isEnabled());
+        QVERIFY(window.TDBGrid1->isEnabled());
+        window.setEnabled(false); // a caller disabled it for a progress window
+        window.Uklopi_Sve();
+        QVERIFY(window.isEnabled());
+        QVERIFY(window.Frame3->isVisible() && window.Frame8->isVisible());
+        QVERIFY(enabled("mnuFile") && enabled("mnuTools"));
+    }
+
+private:
+    std::unique_ptr<testing_support::TempProgramFolder> folder_;
+};
+
+QTEST_MAIN(TestMainWindowStartup)
+#include "test_main_window_startup.moc"
