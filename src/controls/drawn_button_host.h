@@ -48,7 +48,8 @@ public:
     // The hand pointer picture (the program's own cursor resource).
     virtual ButtonPicture handPointerPicture() const { return {}; }
     virtual void setAccessKey(QChar /*key: null for none*/) {}
-    virtual QImage captureBackground(QSize size) { return QImage(size, QImage::Format_RGB32); }
+    // The container's pixels behind the button (type 11); a null image keeps the face.
+    virtual QImage captureBackground(QSize /*size*/) { return {}; }
     virtual double dotsPerInch() const { return 96.0; }
 
     // The container's ambient settings.

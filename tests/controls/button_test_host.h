@@ -2,6 +2,7 @@
 
 #include "controls/drawn_button_core.h"
 
+#include <QColor>
 #include <QStringList>
 
 // A window stand-in for the drawn button's logic: a settable client size and pointer
@@ -14,6 +15,15 @@ public:
     QStringList log;
     int overTimerRuns = 0;
     int pushes = 0;
+    QColor behind; // what a transparent button finds behind it
+
+    QImage captureBackground(QSize size) override {
+        if (!behind.isValid())
+            return {};
+        QImage copy(size, QImage::Format_RGB32);
+        copy.fill(behind);
+        return copy;
+    }
 
     QSize clientSize() const override { return size; }
     bool isMouseOver() const override { return over; }

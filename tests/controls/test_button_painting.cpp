@@ -55,6 +55,7 @@ private slots:
     void gradients_data();
     void gradients();
     void defaultButtonCaptionIsBoldOnlyWhilePainting();
+    void transparentButtonShowsTheLastCapture();
 };
 
 void TestButtonPainting::commandButtonUp_data() {
@@ -357,6 +358,18 @@ void TestButtonPainting::defaultButtonCaptionIsBoldOnlyWhilePainting() {
     QVERIFY(!button.core.properties().Font.bold());
     QCOMPARE(button.painter().CaptionWidth, plainWidth);
     QVERIFY(button.core.state().RedrawEnabled);
+}
+
+void TestButtonPainting::transparentButtonShowsTheLastCapture() {
+    HostedButton button(4, {60, 24});
+    button.host.behind = QColor(10, 20, 30);
+    button.core.setButtonType(11);
+    QCOMPARE(button.pixel(30, 2), rgb(10, 20, 30));
+    button.host.behind = QColor(200, 100, 50);
+    button.core.MouseDown(1, 0, 1, 1); // a painting, but no new capture
+    QCOMPARE(button.pixel(30, 2), rgb(10, 20, 30));
+    button.core.Refresh();
+    QCOMPARE(button.pixel(30, 2), rgb(200, 100, 50));
 }
 
 QTEST_MAIN(TestButtonPainting)
