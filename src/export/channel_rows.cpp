@@ -1,64 +1,124 @@
 #include "export/channel_rows.h"
 
-#include <QSqlError>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstring>
+#include <sqlite3.h>
 
 namespace exports {
 
 namespace {
 
-QString readFailure(const QSqlQuery& query) {
-    const QString text = query.lastError().text();
-    return QStringLiteral("the playlist cannot be read: %1")
-        .arg(text.isEmpty() ? QStringLiteral("unknown error") : text);
+sqlite3* engineHandle(const QSqlDatabase& db) {
+    if (!db.isOpen() || db.driver() == nullptr)
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+QByteArrayView column(sqlite3_stmt* statement, int index) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+    if (text == nullptr)
+        return {};
+    return QByteArrayView(text, sqlite3_column_bytes(statement, index));
 }
 
 } // namespace
 
-ChannelRows::ChannelRows(const QSqlDatabase& db, const store::TablePair& tables) : query_(db) {
+ChannelRows::ChannelRows(const QSqlDatabase& db, const store::TablePair& tables)
+    : handle_(engineHandle(db)) {
     if (!store::tables::isKnown(tables.channels) || !store::tables::isKnown(tables.groups)) {
         error_ = QStringLiteral("unknown playlist tables");
         return;
     }
-    query_.setForwardOnly(true);
-    // Each group name once, placed at its first row with a positive number; the join then
-    // pulls each name's channels through the grupa index. Equal group numbers are ordered
-    // by name so that a group's channels stay together.
-    const QString sql =
-        QStringLiteral("SELECT c.tvgid, c.tvgname, c.logo, c.grupa, c.parent_code, c.name, c.link "
-                       "FROM (SELECT grupa, MIN(broj) AS first_broj FROM %2 "
-                       "      WHERE broj > 0 AND grupa IS NOT NULL GROUP BY grupa) AS g "
-                       "JOIN %1 AS c ON c.grupa = g.grupa "
-                       "ORDER BY g.first_broj, g.grupa, c.broj, c.rowid")
-            .arg(tables.channels, tables.groups);
-    if (!query_.prepare(sql) || !query_.exec())
-        error_ = readFailure(query_);
+    if (handle_ == nullptr) {
+        error_ = QStringLiteral("the playlist database is not open");
+        return;
+    }
+    // Each group name once (names match in any letter case), placed at its first row
+    // with a positive number; equal numbers are ordered by name so that no two names mix.
+    const QByteArray groups = QStringLiteral("SELECT grupa FROM %1 WHERE broj > 0 AND grupa IS "
+                                             "NOT NULL GROUP BY grupa ORDER BY MIN(broj), grupa")
+                                  .arg(tables.groups)
+                                  .toUtf8();
+    const QByteArray channels =
+        QStringLiteral("SELECT tvgid, tvgname, logo, grupa, parent_code, name, link FROM %1 "
+                       "WHERE grupa = ? ORDER BY broj, rowid")
+            .arg(tables.channels)
+            .toUtf8();
+    if (sqlite3_prepare_v2(handle_, groups.constData(), int(groups.size()), &groups_, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_prepare_v2(handle_, channels.constData(), int(channels.size()), &channels_,
+                           nullptr) != SQLITE_OK)
+        fail("the playlist cannot be read");
+}
+
+ChannelRows::~ChannelRows() {
+    sqlite3_finalize(channels_);
+    sqlite3_finalize(groups_);
+}
+
+void ChannelRows::fail(const char* what) {
+    error_ = QStringLiteral("%1: %2").arg(QLatin1StringView(what),
+                                          QString::fromUtf8(sqlite3_errmsg(handle_)));
+    sqlite3_finalize(channels_);
+    sqlite3_finalize(groups_);
+    channels_ = groups_ = nullptr;
+}
+
+bool ChannelRows::nextGroup() {
+    const int status = sqlite3_step(groups_);
+    if (status == SQLITE_ROW) {
+        sqlite3_reset(channels_);
+        if (sqlite3_bind_value(channels_, 1, sqlite3_column_value(groups_, 0)) == SQLITE_OK)
+            return true;
+    } else if (status == SQLITE_DONE) {
+        sqlite3_reset(groups_);
+        return false;
+    }
+    fail("the playlist cannot be read");
+    return false;
 }
 
 bool ChannelRows::next(ChannelRow& row) {
-    if (!error_.isEmpty())
+    if (channels_ == nullptr)
         return false;
-    if (!query_.next()) {
-        if (query_.lastError().isValid())
-            error_ = readFailure(query_);
-        return false;
+    for (;;) {
+        if (!inGroup_) {
+            if (!nextGroup())
+                return false;
+            inGroup_ = true;
+        }
+        const int status = sqlite3_step(channels_);
+        if (status == SQLITE_ROW)
+            break;
+        if (status != SQLITE_DONE) {
+            fail("the playlist cannot be read");
+            return false;
+        }
+        inGroup_ = false;
     }
-    row.tvgid = query_.value(0).toString();
-    row.tvgname = query_.value(1).toString();
-    row.logo = query_.value(2).toString();
-    row.grupa = query_.value(3).toString();
-    row.parentCode = query_.value(4).toString();
-    row.name = query_.value(5).toString();
-    row.link = query_.value(6).toString();
+    row.tvgid = column(channels_, 0);
+    row.tvgname = column(channels_, 1);
+    row.logo = column(channels_, 2);
+    row.grupa = column(channels_, 3);
+    row.parentCode = column(channels_, 4);
+    row.name = column(channels_, 5);
+    row.link = column(channels_, 6);
     return true;
 }
 
-std::optional<QString> epgAddress(const QSqlDatabase& db, bool* ok) {
+std::optional<QByteArray> epgAddress(const QSqlDatabase& db, bool* ok) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     *ok = query.exec(QStringLiteral("SELECT ssepgurl FROM SS_Epg ORDER BY rowid LIMIT 1"));
     if (!*ok || !query.next())
         return std::nullopt;
-    return query.value(0).toString();
+    return query.value(0).toString().toUtf8();
 }
 
 } // namespace exports

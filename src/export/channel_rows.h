@@ -2,23 +2,27 @@
 
 #include "store/table_names.h"
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 
 #include <optional>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace exports {
 
-// One channel as the writers use it; a null column reads as empty text.
+// One channel as the writers use it: the UTF-8 bytes of each column (a null column is
+// empty), valid until the next row is read.
 struct ChannelRow {
-    QString tvgid;
-    QString tvgname;
-    QString logo;
-    QString grupa;
-    QString parentCode;
-    QString name;
-    QString link;
+    QByteArrayView tvgid;
+    QByteArrayView tvgname;
+    QByteArrayView logo;
+    QByteArrayView grupa;
+    QByteArrayView parentCode;
+    QByteArrayView name;
+    QByteArrayView link;
 };
 
 // The channels that are written out, in the order they are written: the groups with
@@ -26,10 +30,18 @@ struct ChannelRow {
 // to its group by name (letter case ignored); when several group rows share a name, the
 // channels of that name are written once, at the first of those rows. Channels whose
 // group has no row, or only rows with broj of 0 or less, are left out.
-// One forward-only query over a join, so a million channels stream through in one pass.
+//
+// The group names are read in order, then each name's channels through the grupa index,
+// with one prepared statement bound again per name: every sort stays as small as one
+// group, where one sort of the whole joined playlist costs several times more. Both
+// statements are stepped directly on the connection's engine handle, so the column bytes
+// go to the file without being turned into Qt strings and back.
 class ChannelRows {
 public:
     ChannelRows(const QSqlDatabase& db, const store::TablePair& tables);
+    ~ChannelRows();
+    ChannelRows(const ChannelRows&) = delete;
+    ChannelRows& operator=(const ChannelRows&) = delete;
 
     // False (with error()) when the tables cannot be read.
     bool ok() const { return error_.isEmpty(); }
@@ -40,12 +52,19 @@ public:
     bool next(ChannelRow& row);
 
 private:
-    QSqlQuery query_;
+    void fail(const char* what);
+
+    bool nextGroup();
+
+    sqlite3* handle_ = nullptr;
+    sqlite3_stmt* groups_ = nullptr;
+    sqlite3_stmt* channels_ = nullptr;
+    bool inGroup_ = false;
     QString error_;
 };
 
-// The playlist-wide EPG address for the M3U header: none when SS_Epg holds no row, else
-// the first row's address (empty text when it is null). `ok` turns false on a failure.
-std::optional<QString> epgAddress(const QSqlDatabase& db, bool* ok);
+// The playlist-wide EPG address for the M3U header, as UTF-8: none when SS_Epg holds no
+// row, else the first row's address (empty when it is null). `ok` turns false on a failure.
+std::optional<QByteArray> epgAddress(const QSqlDatabase& db, bool* ok);
 
 } // namespace exports

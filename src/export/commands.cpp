@@ -1,15 +1,15 @@
 #include "export/commands.h"
 
-#include "export/texts.h"
 #include "export/writers.h"
 #include "store/database.h"
+#include "store/language.h"
 
 namespace exports {
 
 namespace {
 
 QString mainText(int key) {
-    return languageText(QStringLiteral("Main"), key);
+    return Language::Text(QStringLiteral("Main"), key);
 }
 
 // Keeps the busy panel up for exactly as long as the write runs.

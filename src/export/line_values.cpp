@@ -1,29 +1,47 @@
 #include "export/line_values.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace exports {
 
-QString oneLine(const QString& value) {
-    // Nearly every value is clean; only then is a copy made.
-    if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')))
-        return value;
-    QString clean = value;
-    clean.remove(QLatin1Char('\r'));
-    clean.remove(QLatin1Char('\n'));
-    return clean;
+namespace {
+
+bool hasLineBreak(QByteArrayView value) {
+    return std::memchr(value.data(), '\r', value.size()) != nullptr ||
+           std::memchr(value.data(), '\n', value.size()) != nullptr;
 }
 
-QString cdata(const QString& value) {
-    QString text = oneLine(value);
-    if (text.contains(QLatin1String("]]>")))
-        text.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
-    return text;
+} // namespace
+
+void appendOneLine(QByteArray& out, QByteArrayView value) {
+    if (value.isEmpty())
+        return;
+    // Nearly every value is clean and goes over in one copy.
+    if (!hasLineBreak(value)) {
+        out.append(value);
+        return;
+    }
+    for (const char c : value)
+        if (c != '\r' && c != '\n')
+            out.append(c);
 }
 
-bool hasParentalCode(const QString& code) {
-    const QString trimmed = code.trimmed();
-    if (trimmed.isEmpty())
+void appendCdata(QByteArray& out, QByteArrayView value) {
+    const qsizetype start = out.size();
+    appendOneLine(out, value);
+    const QByteArrayView added = QByteArrayView(out).sliced(start);
+    if (!added.contains(QByteArrayView("]]>")))
+        return;
+    QByteArray text = added.toByteArray();
+    text.replace("]]>", "]]]]><![CDATA[>");
+    out.truncate(start);
+    out.append(text);
+}
+
+bool hasParentalCode(QByteArrayView code) {
+    const QByteArrayView trimmed = code.trimmed();
+    if (trimmed.isEmpty() || trimmed == QByteArrayView("0"))
         return false;
     bool ok = false;
     const qlonglong whole = trimmed.toLongLong(&ok);

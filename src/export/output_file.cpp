@@ -6,7 +6,7 @@ namespace exports {
 
 namespace {
 
-constexpr qsizetype kFlushAt = 1 << 17; // characters
+constexpr qsizetype kFlushAt = 1 << 18; // bytes
 
 // The file's own text when it has one, else the system's text for the last error
 // (a full disk or a size limit often reaches Qt without a text of its own).
@@ -32,20 +32,14 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::open() {
     errno = 0;
-    if (file_.open(QIODevice::WriteOnly))
+    if (file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return true;
     error_ = describe(file_, errno);
     return false;
 }
 
-OutputFile& OutputFile::operator<<(qint64 number) {
-    buffer_.append(QString::number(number));
-    return *this;
-}
-
 void OutputFile::endLine() {
-    buffer_.append(QLatin1StringView("\r\n"));
-    // Flushing only at line ends keeps surrogate pairs together.
+    buffer_.append("\r\n", 2);
     if (buffer_.size() >= kFlushAt)
         flush();
 }
@@ -55,10 +49,11 @@ bool OutputFile::flush() {
         return false;
     if (buffer_.isEmpty())
         return true;
-    const QByteArray bytes = buffer_.toUtf8();
-    buffer_.resize(0); // keeps the capacity for the next block
     errno = 0;
-    if (file_.write(bytes) != bytes.size()) {
+    const qint64 written = file_.write(buffer_);
+    const bool complete = written == buffer_.size();
+    buffer_.resize(0); // keeps the capacity for the next block
+    if (!complete) {
         failed_ = true;
         error_ = describe(file_, errno);
         file_.cancelWriting();

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QSaveFile>
 #include <QString>
-#include <QStringView>
 
 namespace exports {
 
 // A text file written in UTF-8 without byte-order mark, every line ending in CR LF.
-// Text is gathered in a buffer and encoded in large blocks, so a million-line file costs
+// Lines are gathered in a buffer and written in large blocks, so a million-line file costs
 // a few hundred writes. Nothing reaches the target path before commit(): the content goes
 // to a temporary file beside it, renamed over the target when complete; a file that is
 // never committed is discarded and the target stays as it was.
@@ -20,19 +21,17 @@ public:
 
     bool open();
 
-    OutputFile& operator<<(QStringView text) {
-        buffer_.append(text);
+    // The line being built, as UTF-8 bytes.
+    QByteArray& line() { return buffer_; }
+
+    OutputFile& operator<<(QByteArrayView bytes) {
+        buffer_.append(bytes);
         return *this;
     }
-    OutputFile& operator<<(QLatin1StringView text) {
-        buffer_.append(text);
+    OutputFile& operator<<(qint64 number) {
+        buffer_.append(QByteArray::number(number));
         return *this;
     }
-    OutputFile& operator<<(const QString& text) {
-        buffer_.append(text);
-        return *this;
-    }
-    OutputFile& operator<<(qint64 number);
 
     // Ends the current line; the buffer goes to the file once it is large.
     void endLine();
@@ -46,7 +45,7 @@ private:
     bool flush();
 
     QSaveFile file_;
-    QString buffer_;
+    QByteArray buffer_;
     bool failed_ = false;
     QString error_;
 };

@@ -49,21 +49,20 @@ WriteResult writeChannels(const QSqlDatabase& db, const QString& path,
 }
 
 // tvg-id="…" tvg-name="…" tvg-logo="…" group-title="…" with `separator` between them.
-void attributeRun(OutputFile& out, const ChannelRow& row, QLatin1StringView separator) {
-    out << QLatin1StringView("tvg-id=\"") << oneLine(row.tvgid) << QLatin1StringView("\"")
-        << separator << QLatin1StringView("tvg-name=\"") << oneLine(row.tvgname)
-        << QLatin1StringView("\"") << separator << QLatin1StringView("tvg-logo=\"")
-        << oneLine(row.logo) << QLatin1StringView("\"") << separator
-        << QLatin1StringView("group-title=\"") << oneLine(row.grupa) << QLatin1StringView("\"");
-}
-
-QString attributeRunText(const ChannelRow& row) {
-    return QStringLiteral("tvg-id=\"%1\" tvg-name=\"%2\" tvg-logo=\"%3\" group-title=\"%4\"")
-        .arg(row.tvgid, row.tvgname, row.logo, row.grupa);
+void attributeRun(QByteArray& line, const ChannelRow& row, char separator) {
+    line.append("tvg-id=\"");
+    appendOneLine(line, row.tvgid);
+    line.append('"').append(separator).append("tvg-name=\"");
+    appendOneLine(line, row.tvgname);
+    line.append('"').append(separator).append("tvg-logo=\"");
+    appendOneLine(line, row.logo);
+    line.append('"').append(separator).append("group-title=\"");
+    appendOneLine(line, row.grupa);
+    line.append('"');
 }
 
 void blankLine(OutputFile& out) {
-    out << QLatin1StringView(" ");
+    out << " ";
     out.endLine();
 }
 
@@ -72,24 +71,31 @@ void blankLine(OutputFile& out) {
 WriteResult writeM3U(const QSqlDatabase& db, const QString& path, const store::TablePair& tables,
                      const Progress& progress) {
     bool ok = false;
-    const std::optional<QString> epg = epgAddress(db, &ok);
+    const std::optional<QByteArray> epg = epgAddress(db, &ok);
     if (!ok)
         return WriteResult::failure(QStringLiteral("the EPG address cannot be read"));
     const auto header = [&epg](OutputFile& out) {
-        out << QLatin1StringView("#EXTM3U");
-        if (epg)
-            out << QLatin1StringView(" x-tvg-url=\"") << oneLine(*epg) << QLatin1StringView("\"");
+        out << "#EXTM3U";
+        if (epg) {
+            out << " x-tvg-url=\"";
+            appendOneLine(out.line(), *epg);
+            out << "\"";
+        }
         out.endLine();
     };
     const auto channel = [](OutputFile& out, const ChannelRow& row, qint64) {
-        out << QLatin1StringView("#EXTINF:-1 ");
-        attributeRun(out, row, QLatin1StringView(" "));
-        if (hasParentalCode(row.parentCode))
-            out << QLatin1StringView(" parent-code=\"") << oneLine(row.parentCode)
-                << QLatin1StringView("\"");
-        out << QLatin1StringView(",") << oneLine(row.name);
+        QByteArray& line = out.line();
+        line.append("#EXTINF:-1 ");
+        attributeRun(line, row, ' ');
+        if (hasParentalCode(row.parentCode)) {
+            line.append(" parent-code=\"");
+            appendOneLine(line, row.parentCode);
+            line.append('"');
+        }
+        line.append(',');
+        appendOneLine(line, row.name);
         out.endLine();
-        out << oneLine(row.link);
+        appendOneLine(out.line(), row.link);
         out.endLine();
     };
     return writeChannels(db, path, tables, progress, header, channel);
@@ -98,18 +104,28 @@ WriteResult writeM3U(const QSqlDatabase& db, const QString& path, const store::T
 WriteResult writeEnigma2(const QSqlDatabase& db, const QString& path,
                          const store::TablePair& tables, const Progress& progress) {
     const auto header = [](OutputFile& out) {
-        out << QLatin1StringView("#NAME IPTV");
+        out << "#NAME IPTV";
         out.endLine();
     };
     const auto channel = [](OutputFile& out, const ChannelRow& row, qint64 number) {
+        QByteArray& line = out.line();
+        line.append("#SERVICE 4097:0:1:")
+            .append(QByteArray::number(number))
+            .append(":0:0:0:0:0:0:");
         // The service reference is colon-separated, so the address's own colons are escaped.
-        QString link = oneLine(row.link);
-        link.replace(QLatin1Char(':'), QLatin1StringView("%3a"));
-        const QString name = oneLine(row.name);
-        out << QLatin1StringView("#SERVICE 4097:0:1:") << number
-            << QLatin1StringView(":0:0:0:0:0:0:") << link << QLatin1StringView(":") << name;
+        const qsizetype linkStart = line.size();
+        appendOneLine(line, row.link);
+        if (QByteArrayView(line).sliced(linkStart).contains(':')) {
+            QByteArray link = line.sliced(linkStart);
+            link.replace(":", "%3a");
+            line.truncate(linkStart);
+            line.append(link);
+        }
+        line.append(':');
+        appendOneLine(line, row.name);
         out.endLine();
-        out << QLatin1StringView("#DESCRIPTION ") << name;
+        out << "#DESCRIPTION ";
+        appendOneLine(out.line(), row.name);
         out.endLine();
     };
     return writeChannels(db, path, tables, progress, header, channel);
@@ -118,31 +134,44 @@ WriteResult writeEnigma2(const QSqlDatabase& db, const QString& path,
 WriteResult writeSamsung(const QSqlDatabase& db, const QString& path, const QString& iconAddress,
                          const store::TablePair& tables, const Progress& progress) {
     const auto header = [](OutputFile& out) {
-        out << QLatin1StringView("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
         out.endLine();
-        out << QLatin1StringView("<items>");
+        out << "<items>";
         out.endLine();
     };
     // The same for every channel.
-    const QString description = cdata(QStringLiteral("<img src=\"%1\">Lumo TV").arg(iconAddress));
+    QByteArray description("        <description><![CDATA[");
+    appendCdata(description, QByteArray("<img src=\"") + iconAddress.toUtf8() + "\">Lumo TV");
+    description.append("]]></description>");
     const auto channel = [&description](OutputFile& out, const ChannelRow& row, qint64) {
-        out << QLatin1StringView("<channel>");
+        out << "<channel>";
         out.endLine();
-        out << QLatin1StringView("        <title><![CDATA[")
-            << cdata(QLatin1StringView("-1 ") + attributeRunText(row) + row.name)
-            << QLatin1StringView("]]></title>");
+        // No piece of the title can end in "]]" right before a ">" of the next, so the
+        // pieces are made safe one by one.
+        QByteArray& line = out.line();
+        line.append("        <title><![CDATA[-1 tvg-id=\"");
+        appendCdata(line, row.tvgid);
+        line.append("\" tvg-name=\"");
+        appendCdata(line, row.tvgname);
+        line.append("\" tvg-logo=\"");
+        appendCdata(line, row.logo);
+        line.append("\" group-title=\"");
+        appendCdata(line, row.grupa);
+        line.append('"');
+        appendCdata(line, row.name);
+        line.append("]]></title>");
         out.endLine();
-        out << QLatin1StringView("        <description><![CDATA[") << description
-            << QLatin1StringView("]]></description>");
+        out << description;
         out.endLine();
-        out << QLatin1StringView("        <stream_url><![CDATA[") << cdata(row.link)
-            << QLatin1StringView("]]></stream_url>");
+        out << "        <stream_url><![CDATA[";
+        appendCdata(out.line(), row.link);
+        out << "]]></stream_url>";
         out.endLine();
-        out << QLatin1StringView("</channel>");
+        out << "</channel>";
         out.endLine();
     };
     const auto footer = [](OutputFile& out) {
-        out << QLatin1StringView("</items>");
+        out << "</items>";
         out.endLine();
     };
     return writeChannels(db, path, tables, progress, header, channel, footer);
@@ -150,15 +179,19 @@ WriteResult writeSamsung(const QSqlDatabase& db, const QString& path, const QStr
 
 WriteResult writeOpenbox(const QSqlDatabase& db, const QString& path, const QString& description,
                          const store::TablePair& tables, const Progress& progress) {
-    const QString describe = oneLine(description);
+    QByteArray describe("[Description]");
+    appendOneLine(describe, description.toUtf8());
     const auto channel = [&describe](OutputFile& out, const ChannelRow& row, qint64) {
-        out << QLatin1StringView("[TITLE]-1 ");
-        attributeRun(out, row, QLatin1StringView(" "));
-        out << QLatin1StringView(",") << oneLine(row.name);
+        QByteArray& line = out.line();
+        line.append("[TITLE]-1 ");
+        attributeRun(line, row, ' ');
+        line.append(',');
+        appendOneLine(line, row.name);
         out.endLine();
-        out << QLatin1StringView("[URL]") << oneLine(row.link);
+        out << "[URL]";
+        appendOneLine(out.line(), row.link);
         out.endLine();
-        out << QLatin1StringView("[Description]") << describe;
+        out << describe;
         out.endLine();
         blankLine(out);
     };
@@ -168,11 +201,15 @@ WriteResult writeOpenbox(const QSqlDatabase& db, const QString& path, const QStr
 WriteResult writeOpticumHD(const QSqlDatabase& db, const QString& path,
                            const store::TablePair& tables, const Progress& progress) {
     const auto channel = [](OutputFile& out, const ChannelRow& row, qint64) {
-        out << QLatin1StringView("#EXTINF:0,");
+        out << "#EXTINF:0,";
         out.endLine();
-        out << QLatin1StringView("I: ") << oneLine(row.link) << QLatin1StringView("#EXTINF:-1 ");
-        attributeRun(out, row, QLatin1StringView(" "));
-        out << QLatin1StringView(",") << oneLine(row.name);
+        QByteArray& line = out.line();
+        line.append("I: ");
+        appendOneLine(line, row.link);
+        line.append("#EXTINF:-1 ");
+        attributeRun(line, row, ' ');
+        line.append(',');
+        appendOneLine(line, row.name);
         out.endLine();
     };
     return writeChannels(db, path, tables, progress, blankLine, channel);
@@ -181,10 +218,13 @@ WriteResult writeOpticumHD(const QSqlDatabase& db, const QString& path,
 WriteResult writeLG(const QSqlDatabase& db, const QString& path, const store::TablePair& tables,
                     const Progress& progress) {
     const auto channel = [](OutputFile& out, const ChannelRow& row, qint64) {
-        out << QLatin1StringView("ext,#EXTINF:-1 ");
-        attributeRun(out, row, QLatin1StringView(" "));
-        out << QLatin1StringView(",") << oneLine(row.name) << QLatin1StringView(",")
-            << oneLine(row.link);
+        QByteArray& line = out.line();
+        line.append("ext,#EXTINF:-1 ");
+        attributeRun(line, row, ' ');
+        line.append(',');
+        appendOneLine(line, row.name);
+        line.append(',');
+        appendOneLine(line, row.link);
         out.endLine();
     };
     return writeChannels(db, path, tables, progress, blankLine, channel);
@@ -193,10 +233,13 @@ WriteResult writeLG(const QSqlDatabase& db, const QString& path, const store::Ta
 WriteResult writeAzbox(const QSqlDatabase& db, const QString& path, const store::TablePair& tables,
                        const Progress& progress) {
     const auto channel = [](OutputFile& out, const ChannelRow& row, qint64 number) {
-        out << number << QLatin1StringView(",#EXTINF:-1 ");
-        attributeRun(out, row, QLatin1StringView(" "));
-        out << QLatin1StringView(",") << oneLine(row.name) << QLatin1StringView(",256,")
-            << oneLine(row.link);
+        QByteArray& line = out.line();
+        line.append(QByteArray::number(number)).append(",#EXTINF:-1 ");
+        attributeRun(line, row, ' ');
+        line.append(',');
+        appendOneLine(line, row.name);
+        line.append(",256,");
+        appendOneLine(line, row.link);
         out.endLine();
     };
     return writeChannels(db, path, tables, progress, {}, channel);
@@ -205,10 +248,13 @@ WriteResult writeAzbox(const QSqlDatabase& db, const QString& path, const store:
 WriteResult writeOpenboxX5(const QSqlDatabase& db, const QString& path,
                            const store::TablePair& tables, const Progress& progress) {
     const auto channel = [](OutputFile& out, const ChannelRow& row, qint64) {
-        out << QLatin1StringView("#EXTINF:-1");
-        attributeRun(out, row, QLatin1StringView("-"));
-        out << QLatin1StringView("-") << oneLine(row.name) << QLatin1StringView(" ")
-            << oneLine(row.link);
+        QByteArray& line = out.line();
+        line.append("#EXTINF:-1");
+        attributeRun(line, row, '-');
+        line.append('-');
+        appendOneLine(line, row.name);
+        line.append(' ');
+        appendOneLine(line, row.link);
         out.endLine();
     };
     return writeChannels(db, path, tables, progress, {}, channel);
