@@ -235,6 +235,8 @@ bool AutoResize::eventFilter(QObject* watched, QEvent* event) {
             RecordControls();
         else if (event->type() == QEvent::Resize)
             parentResized();
+        else if (event->type() == QEvent::WindowStateChange && !form_->isMinimized())
+            parentResized(); // restored or maximised: the size may have changed unseen
     }
     return QObject::eventFilter(watched, event);
 }

@@ -113,6 +113,7 @@ private slots:
     void loadSizeRestoresEveryControlExactly();
     void taggedControlsStay();
     void disabledResizerDoesNothing();
+    void minimizedDoesNothingAndRestoringRescales();
     void resizeBeforeLoadMovesNothing();
     void mainWindowScalesItsCentralArea();
     void aspectRatioKept();
@@ -230,6 +231,17 @@ void TestProportionalResizer::disabledResizerDoesNothing() {
     QVERIFY(f.show());
     QVERIFY(f.resizeTo({900, 700}));
     QCOMPARE(f.button->geometry(), QRect(10, 10, 100, 30));
+}
+
+void TestProportionalResizer::minimizedDoesNothingAndRestoringRescales() {
+    Form f;
+    QVERIFY(f.show());
+    f.window.setWindowState(Qt::WindowMinimized);
+    QVERIFY(f.window.isMinimized());
+    QVERIFY(f.resizeTo({960, 720}));
+    QCOMPARE(f.button->geometry(), QRect(10, 10, 100, 30));
+    f.window.setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(f.button->geometry(), QRect(20, 20, 200, 60));
 }
 
 void TestProportionalResizer::resizeBeforeLoadMovesNothing() {
