@@ -1,0 +1,102 @@
+#include "test_export_round_trip.h"
+
+#include "export/writers.h"
+#include "playlist_fixture.h"
+#include "store/database.h"
+#include "store/import_observer.h"
+#include "store/m3u_reader.h"
+#include "store/sql.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace export_fixture;
+
+namespace {
+
+QSqlDatabase db() {
+    return Funkcije::Main_Database();
+}
+
+QStringList rows(const QString& sql) {
+    QStringList result;
+    QSqlQuery query = store::select(db(), sql);
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.record().count(); ++i)
+            fields << query.value(i).toString();
+        result << fields.join(QLatin1Char('|'));
+    }
+    return result;
+}
+
+QStringList channelRows(const QString& table) {
+    return rows(QStringLiteral("SELECT grupa, name, tvgname, tvgid, logo, link, broj, type, "
+                               "parent_code FROM %1 ORDER BY broj")
+                    .arg(table));
+}
+
+QStringList groupRows(const QString& table) {
+    return rows(QStringLiteral("SELECT grupa, type, broj FROM %1 ORDER BY broj").arg(table));
+}
+
+} // namespace
+
+void TestExportRoundTrip::init() {
+    folder_ = new testing_support::TempProgramFolder;
+    QVERIFY(folder_->isValid());
+}
+
+void TestExportRoundTrip::cleanup() {
+    delete folder_;
+    folder_ = nullptr;
+}
+
+void TestExportRoundTrip::savedPlaylistReadsBackUnchanged() {
+    // A playlist as the reader leaves it after a renumbering, in three scripts.
+    const struct {
+        const char16_t* group;
+        const char16_t* names[2];
+    } groups[] = {
+        {u"Sport HD", {u"Eurosport 1", u"Sky Sport News"}},
+        {u"Новости", {u"Первый канал", u"Россия 24"}},
+        {u"Ειδήσεις", {u"ΕΡΤ1", u"Σκάι"}},
+    };
+    int broj = 0;
+    int groupNumber = 0;
+    for (const auto& group : groups) {
+        const QString name = QString::fromUtf16(group.group);
+        addGroup(db(), name, ++groupNumber);
+        for (const char16_t* channel : group.names) {
+            ++broj;
+            Channel c{
+                name,
+                QString::fromUtf16(channel),
+                QString::fromUtf16(channel) + QStringLiteral(" tvg"),
+                QStringLiteral("id%1.tv").arg(broj),
+                QStringLiteral("http://logo.example/%1.png").arg(broj),
+                QStringLiteral("http://s.example:8080/live/u/p/%1.ts?token=a%2Bb%3D").arg(broj),
+                broj};
+            c.parentCode = broj == 3 ? QStringLiteral("1234") : QStringLiteral("0");
+            addChannel(db(), c);
+        }
+    }
+    setEpgAddress(db(), QStringLiteral("http://epg.example/guide.xml"));
+
+    const QString path = folder_->file(QStringLiteral("round trip.m3u"));
+    QVERIFY(exports::writeM3U(db(), path).saved);
+
+    m3u::ReaderOptions options;
+    options.tables = store::tables::second();
+    m3u::ImportObserver quiet;
+    const m3u::ReadResult read = m3u::readPlaylist(db(), path, options, quiet);
+    QCOMPARE(read.status, m3u::LoadStatus::Complete);
+    QCOMPARE(read.channels, qint64(6));
+
+    QCOMPARE(channelRows(QStringLiteral("Playlist_Second")),
+             channelRows(QStringLiteral("Playlist")));
+    QCOMPARE(groupRows(QStringLiteral("Grupa_Second")), groupRows(QStringLiteral("Grupa")));
+}
+
+QTEST_GUILESS_MAIN(TestExportRoundTrip)
