@@ -13,7 +13,7 @@ constexpr int kKeyDown = 40;
 
 ButtonPicture readPicture(const PropertyBag& bag, const QString& key) {
     const QVariant v = bag.value(key);
-    if (v.canConvert<ButtonPicture>() && v.userType() == qMetaTypeId<ButtonPicture>())
+    if (v.userType() == qMetaTypeId<ButtonPicture>())
         return v.value<ButtonPicture>();
     if (v.typeId() == QMetaType::QImage)
         return ButtonPicture::icon(v.value<QImage>());
