@@ -1,0 +1,382 @@
+#include "local_http_server.h"
+#include "network/open_url.h"
+#include "store/database.h"
+#include "store/import_observer.h"
+#include "store/language.h"
+#include "store/playlist_emptying.h"
+#include "store/settings.h"
+#include "store/sql.h"
+#include "support/temp_program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using network::OpenUrl;
+using network::OpenUrlOutcome;
+using network::OpenUrlResult;
+using testing_support::TempProgramFolder;
+
+Q_DECLARE_METATYPE(network::OpenUrlOutcome)
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QByteArray fixturePlaylist() {
+    return fileBytes(TempProgramFolder::testData(QStringLiteral("data/playlist.m3u")));
+}
+
+qint64 rows(const QString& table) {
+    return store::scalar(Funkcije::Main_Database(),
+                         QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))
+        .toLongLong();
+}
+
+QString mainText(int key) {
+    return Language::Text(QStringLiteral("Main"), key);
+}
+
+// Yes/No answers from a script (No when it runs out); records every question and message.
+class ScriptedPrompter : public exports::Prompter {
+public:
+    QList<bool> answers;
+    QStringList savePaths;
+    QStringList questions;
+    QStringList messages;
+    QStringList errors;
+
+    QString askSavePath(const exports::FormatInfo&) override {
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+    }
+    bool askYesNo(const QString& question) override {
+        questions << question;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    void showMessage(const QString& text) override { messages << text; }
+    void showError(const QString& text) override { errors << text; }
+};
+
+// The main window's side, recorded in order; the store is looked at when it is emptied.
+class RecordingHost : public network::OpenUrlHost {
+public:
+    QString address;
+    QStringList calls;
+    qint64 channelsWhenEmptied = -1;
+    qint64 slotRowsWhenEmptied = -1;
+    OpenUrl* command = nullptr;
+    bool cancelWhileDownloading = false;
+    m3u::ImportObserver observer;
+
+    void showAllChannels() override { calls << "showAllChannels"; }
+    QString askAddress(const QString& prompt) override {
+        calls << "askAddress:" + prompt;
+        return address;
+    }
+    void playlistEmptied(const QString& name) override {
+        calls << "playlistEmptied:" + name;
+        channelsWhenEmptied = rows(QStringLiteral("Playlist"));
+        slotRowsWhenEmptied = rows(QStringLiteral("Grupa_backup2"));
+    }
+    void downloadStarted(const QString&) override { calls << "downloadStarted"; }
+    void downloadProgress(qint64 received, qint64) override {
+        if (cancelWhileDownloading && received > 0)
+            command->cancel();
+    }
+    void downloadEnded() override { calls << "downloadEnded"; }
+    m3u::ImportObserver& importObserver() override { return observer; }
+    void loadEnded(const m3u::ReadResult&) override { calls << "loadEnded"; }
+};
+
+} // namespace
+
+class TestOpenUrl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void downloadsIntoTheNextNumberAndLoads();
+    void longFirstLineLoadsThroughTheRewrite();
+    void savesFirstThenEmptiesAfterTheAddress();
+    void failedSaveEmptiesNothing();
+    void noAddressChangesNothing_data();
+    void noAddressChangesNothing();
+    void failures_data();
+    void failures();
+    void missingCounterReadsAsZero_data();
+    void missingCounterReadsAsZero();
+    void cancelDuringTheDownload();
+    void addressKeptAsTyped();
+
+private:
+    void fillPlaylist();
+    OpenUrlResult run(const QString& address);
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<LocalHttpServer> server_;
+    ScriptedPrompter prompter_;
+    RecordingHost host_;
+    QList<QUrl> opened_;
+};
+
+void TestOpenUrl::init() {
+    folder_ = std::make_unique<TempProgramFolder>(true);
+    QVERIFY(folder_->isValid());
+    server_ = std::make_unique<LocalHttpServer>();
+    QVERIFY(server_->listen());
+    LocalHttpServer::Route playlist;
+    playlist.body = fixturePlaylist();
+    QVERIFY(!playlist.body.isEmpty());
+    server_->setRoute(QStringLiteral("/list.m3u"), playlist);
+    prompter_ = ScriptedPrompter();
+    host_.calls.clear();
+    host_.cancelWhileDownloading = false;
+    host_.channelsWhenEmptied = host_.slotRowsWhenEmptied = -1;
+    opened_.clear();
+    QVERIFY(Settings::Write_Download_Counter(41));
+}
+
+void TestOpenUrl::cleanup() {
+    server_.reset();
+    folder_.reset();
+}
+
+// A playlist with one channel, a load snapshot, one backup slot and a name.
+void TestOpenUrl::fillPlaylist() {
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa, type, broj) VALUES ('Old', 'Live', 1)"));
+    QVERIFY(store::execute(db, "INSERT INTO Playlist (grupa, name, link, type, broj) "
+                               "VALUES ('Old', 'Old one', 'http://old/1', 'Live', 1)"));
+    for (const char* table : {"Grupa_backup", "Grupa_backup2"})
+        QVERIFY(
+            store::execute(db, QStringLiteral("INSERT INTO %1 SELECT * FROM Grupa").arg(table)));
+    for (const char* table : {"Playlist_backup", "Playlist_backup2"})
+        QVERIFY(
+            store::execute(db, QStringLiteral("INSERT INTO %1 SELECT * FROM Playlist").arg(table)));
+    QVERIFY(store::execute(db, "INSERT INTO Izbrana_Playlista (Ime) VALUES ('/old/list.m3u')"));
+    QVERIFY(store::execute(db, "INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg/old')"));
+}
+
+OpenUrlResult TestOpenUrl::run(const QString& address) {
+    host_.address = address;
+    OpenUrl command(prompter_, host_, Funkcije::Main_Database());
+    command.setTransferTimeout(std::chrono::milliseconds(2000));
+    command.setUrlOpener([this](const QUrl& url) {
+        opened_ << url;
+        return true;
+    });
+    host_.command = &command;
+    const OpenUrlResult result = command.Open_URL();
+    host_.command = nullptr;
+    if (result.outcome != OpenUrlOutcome::NoAddress && result.outcome != OpenUrlOutcome::SaveFailed)
+        [&] { QCOMPARE(command.Playlist_URL(), address); }();
+    return result;
+}
+
+void TestOpenUrl::downloadsIntoTheNextNumberAndLoads() {
+    const QString address = server_->url(QStringLiteral("/list.m3u")).toString();
+    const OpenUrlResult result = run(address);
+    QCOMPARE(result.outcome, OpenUrlOutcome::Loaded);
+    QCOMPARE(result.number, 42);
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("42.m3u"))), fixturePlaylist());
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u.part"))));
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(42));
+    // Stored with the blank the counter has always been written with.
+    QVERIFY(fileBytes(Funkcije::Settings_File()).contains("1= 42\r\n"));
+    // The empty store asks nothing; the file is read into the playlist with its snapshot.
+    QVERIFY(prompter_.questions.isEmpty());
+    QCOMPARE(rows(QStringLiteral("Playlist")), 3);
+    QCOMPARE(rows(QStringLiteral("Grupa")), 2);
+    QCOMPARE(rows(QStringLiteral("Playlist_backup")), 3);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), address);
+    QCOMPARE(host_.calls, (QStringList{"showAllChannels", "askAddress:Please paste you playlist !",
+                                       "playlistEmptied:" + address, "downloadStarted",
+                                       "downloadEnded", "loadEnded"}));
+
+    // The next download takes the next number; both files stay.
+    QCOMPARE(run(address).outcome, OpenUrlOutcome::Loaded);
+    QVERIFY(QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("43.m3u"))), fixturePlaylist());
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(43));
+    QCOMPARE(rows(QStringLiteral("Playlist")), 3);
+}
+
+void TestOpenUrl::longFirstLineLoadsThroughTheRewrite() {
+    LocalHttpServer::Route longHeader;
+    longHeader.body = "#EXTM3U x-tvg-url=\"" + QByteArray(600, 'a') + "\"\r\n" +
+                      fixturePlaylist().mid(fixturePlaylist().indexOf('\n') + 1);
+    server_->setRoute(QStringLiteral("/long.m3u"), longHeader);
+    const OpenUrlResult result = run(server_->url(QStringLiteral("/long.m3u")).toString());
+    QCOMPARE(result.outcome, OpenUrlOutcome::Loaded);
+    QCOMPARE(result.read.form, m3u::Form::OneEntryPerLine);
+    QVERIFY(QFile::exists(folder_->file(QStringLiteral("temp.m3u"))));
+    QCOMPARE(rows(QStringLiteral("Playlist")), 3);
+}
+
+void TestOpenUrl::savesFirstThenEmptiesAfterTheAddress() {
+    fillPlaylist();
+    prompter_.answers = {true};
+    prompter_.savePaths = {folder_->file(QStringLiteral("saved.m3u"))};
+    const QString address = server_->url(QStringLiteral("/list.m3u")).toString();
+    const OpenUrlResult result = run(address);
+    QCOMPARE(result.outcome, OpenUrlOutcome::Loaded);
+    QCOMPARE(prompter_.questions, QStringList{mainText(network::kSaveFirstQuestionKey)});
+    QVERIFY(fileBytes(folder_->file(QStringLiteral("saved.m3u"))).contains("Old one"));
+    // Everything of the old playlist went at once, slots too, before the download.
+    QCOMPARE(host_.channelsWhenEmptied, 0);
+    QCOMPARE(host_.slotRowsWhenEmptied, 0);
+    QCOMPARE(rows(QStringLiteral("Playlist_backup2")), 0);
+    QCOMPARE(rows(QStringLiteral("SS_Epg")), 0);
+    QCOMPARE(rows(QStringLiteral("Izbrana_Playlista")), 1);
+    QCOMPARE(rows(QStringLiteral("Playlist")), 3);
+}
+
+void TestOpenUrl::failedSaveEmptiesNothing() {
+    fillPlaylist();
+    prompter_.answers = {true};
+    prompter_.savePaths = {folder_->file(QStringLiteral("no/such/folder/saved.m3u"))};
+    const OpenUrlResult result = run(server_->url(QStringLiteral("/list.m3u")).toString());
+    QCOMPARE(result.outcome, OpenUrlOutcome::SaveFailed);
+    QCOMPARE(prompter_.errors.size(), 1);
+    QCOMPARE(rows(QStringLiteral("Playlist")), 1);
+    QCOMPARE(rows(QStringLiteral("Playlist_backup2")), 1);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), QStringLiteral("/old/list.m3u"));
+    QCOMPARE(host_.calls, QStringList{"showAllChannels"});
+    QVERIFY(server_->requests.isEmpty());
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+}
+
+void TestOpenUrl::noAddressChangesNothing_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("blanks only") << "   ";
+}
+
+void TestOpenUrl::noAddressChangesNothing() {
+    QFETCH(QString, address);
+    fillPlaylist();
+    prompter_.answers = {false};
+    const OpenUrlResult result = run(address);
+    QCOMPARE(result.outcome, OpenUrlOutcome::NoAddress);
+    // The playlist, its slots and its name are as they were; nothing was downloaded.
+    QCOMPARE(rows(QStringLiteral("Playlist")), 1);
+    QCOMPARE(rows(QStringLiteral("Grupa")), 1);
+    QCOMPARE(rows(QStringLiteral("Playlist_backup2")), 1);
+    QCOMPARE(rows(QStringLiteral("SS_Epg")), 1);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), QStringLiteral("/old/list.m3u"));
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+    QVERIFY(server_->requests.isEmpty());
+    QVERIFY(!host_.calls.contains("downloadStarted"));
+}
+
+void TestOpenUrl::failures_data() {
+    QTest::addColumn<QString>("address"); // a path of the local server, "dead" or a full address
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("404, No") << "/missing.m3u" << false << false;
+    QTest::newRow("404, Yes") << "/missing.m3u" << true << true;
+    QTest::newRow("dead port, Yes") << "dead" << true << true;
+    QTest::newRow("ftp address, Yes") << "ftp://127.0.0.1/list.m3u" << true << false;
+    QTest::newRow("file address, Yes") << "file:///etc/hostname" << true << false;
+    QTest::newRow("javascript, Yes") << "javascript:alert(1)" << true << false;
+}
+
+void TestOpenUrl::failures() {
+    QFETCH(QString, address);
+    QFETCH(bool, answer);
+    QFETCH(bool, opens);
+
+    if (address == QLatin1String("dead"))
+        address = QStringLiteral("http://127.0.0.1:%1/list.m3u").arg(LocalHttpServer::deadPort());
+    else if (address.startsWith(QLatin1Char('/')))
+        address = server_->url(address).toString();
+    prompter_.answers = {answer};
+    const OpenUrlResult result = run(address);
+
+    QCOMPARE(result.outcome, OpenUrlOutcome::DownloadFailed);
+    QCOMPARE(prompter_.questions, QStringList{mainText(network::kDownloadFailedQuestionKey)});
+    QVERIFY(!prompter_.questions.first().isEmpty());
+    // The counter is back, no file was made, the window left the download state.
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u.part"))));
+    QCOMPARE(host_.calls.last(), QStringLiteral("downloadEnded"));
+    // The store holds the empty playlist named by the address.
+    QCOMPARE(rows(QStringLiteral("Playlist")), 0);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), address);
+    // Yes opens the address in the browser, but only a web address.
+    QCOMPARE(result.browserOpened, opens);
+    QCOMPARE(opened_.size(), opens ? 1 : 0);
+    if (opens)
+        QCOMPARE(opened_.first(), QUrl(address));
+}
+
+void TestOpenUrl::missingCounterReadsAsZero_data() {
+    QTest::addColumn<QString>("stored"); // null: the key is missing
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("after");
+
+    QTest::newRow("missing, loads") << QString() << false << "1.m3u" << 1;
+    QTest::newRow("missing, fails") << QString() << true << "1.m3u" << 0;
+    QTest::newRow("not a number") << "abc" << false << "1.m3u" << 1;
+    QTest::newRow("16-bit top") << "32767" << false << "32768.m3u" << 32768;
+    QTest::newRow("negative") << "-5" << false << "-4.m3u" << -4;
+}
+
+void TestOpenUrl::missingCounterReadsAsZero() {
+    QFETCH(QString, stored);
+    QFETCH(bool, fails);
+    QFETCH(QString, file);
+    QFETCH(int, after);
+
+    if (stored.isNull()) {
+        // A settings file without the URL section.
+        QFile settings(Funkcije::Settings_File());
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("[Jezik]\r\n1=\r\n");
+        settings.close();
+    } else {
+        QVERIFY(Settings::Write(QStringLiteral("URL"), 1, stored));
+    }
+    const OpenUrlResult result = run(
+        server_->url(fails ? QStringLiteral("/missing") : QStringLiteral("/list.m3u")).toString());
+    QCOMPARE(result.outcome, fails ? OpenUrlOutcome::DownloadFailed : OpenUrlOutcome::Loaded);
+    QCOMPARE(QFile::exists(folder_->file(file)), !fails);
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(after));
+}
+
+void TestOpenUrl::cancelDuringTheDownload() {
+    LocalHttpServer::Route slow;
+    slow.body = QByteArray(100000, 'x');
+    slow.stallAfter = 2000;
+    server_->setRoute(QStringLiteral("/slow"), slow);
+    host_.cancelWhileDownloading = true;
+    const OpenUrlResult result = run(server_->url(QStringLiteral("/slow")).toString());
+    QCOMPARE(result.outcome, OpenUrlOutcome::DownloadCancelled);
+    // Cancel is no failure to ask about: no question, no browser, the counter is back.
+    QVERIFY(prompter_.questions.isEmpty());
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u.part"))));
+    QCOMPARE(host_.calls.last(), QStringLiteral("downloadEnded"));
+}
+
+void TestOpenUrl::addressKeptAsTyped() {
+    const QString typed = "  " + server_->url(QStringLiteral("/list.m3u")).toString() + " ";
+    QCOMPARE(run(typed).outcome, OpenUrlOutcome::Loaded);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), typed);
+    QCOMPARE(server_->requests, QStringList{"/list.m3u"});
+}
+
+QTEST_GUILESS_MAIN(TestOpenUrl)
+#include "test_open_url.moc"
