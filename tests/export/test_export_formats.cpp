@@ -1,6 +1,5 @@
 #include "test_export_formats.h"
 
-#include "export/line_values.h"
 #include "export/writers.h"
 #include "playlist_fixture.h"
 #include "store/database.h"
