@@ -1,5 +1,7 @@
 #include "store/m3u_fields.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <bitset>
 
@@ -28,14 +30,6 @@ constexpr std::array<QStringView, 9> kNameCutSchemes{
 // Schemes that make an address on the entry line, by length: every one ends in ':'.
 constexpr std::array<QStringView, 8> kInlineSchemes{u"https:", u"http:", u"udp:",  u"rtp:",
                                                     u"edp:",   u"hrtp:", u"rtsp:", u"tcp:"};
-
-bool isInlineSchemeAt(QStringView line, qsizetype start) {
-    for (QStringView scheme : kInlineSchemes) {
-        if (start + scheme.size() <= line.size() && line.sliced(start, scheme.size()) == scheme)
-            return true;
-    }
-    return false;
-}
 
 QList<Fold::Rule> nameFoldRules() {
     return {
@@ -128,10 +122,26 @@ QString Fold::apply(const QString& text) const {
     // rules can see a change either: the result is the input.
     if (text.isEmpty() || !firstUnits_ || !anyRuleMatches(text))
         return text;
+    // Rules run one after the other on the whole text. A rule whose first character is not
+    // in the text cannot match, so the characters present are noted (again after each
+    // change) and only the rules that may match are searched.
     QString result = text;
+    QVarLengthArray<char16_t, 64> present;
+    auto notePresent = [&] {
+        present.clear();
+        for (const QChar c : std::as_const(result)) {
+            if (firstUnits_->test(c.unicode()) && !present.contains(c.unicode()))
+                present.append(c.unicode());
+        }
+    };
+    notePresent();
     for (const Rule& rule : rules_) {
-        if (result.contains(rule.find))
-            result.replace(rule.find, rule.replacement);
+        if (rule.find.isEmpty() || !present.contains(rule.find.front().unicode()))
+            continue;
+        if (!result.contains(rule.find))
+            continue;
+        result.replace(rule.find, rule.replacement);
+        notePresent();
     }
     return result;
 }
@@ -156,22 +166,31 @@ const Fold& tvgNameCleaning() {
     return displayNameCleaning();
 }
 
-QString attributeValue(const QString& line, QStringView key) {
-    const qsizetype at = line.indexOf(key);
+namespace {
+
+// A part of `line`; with `share` it uses the line's storage instead of a copy.
+QString part(const QString& line, qsizetype start, qsizetype length, bool share) {
+    if (length <= 0)
+        return QString();
+    return share ? QString::fromRawData(line.constData() + start, length) : line.mid(start, length);
+}
+
+// The attribute value rule for a key found at `at` (or absent, -1).
+QString valueAt(const QString& line, qsizetype at, qsizetype keyLength, bool share) {
     if (at < 0)
         return QString();
     // One character after the "=" is skipped whatever it is: in a well-formed line it is
     // the opening double quote.
-    const qsizetype start = at + key.size() + 1;
+    const qsizetype start = at + keyLength + 1;
     if (start >= line.size())
         return QString();
     const qsizetype end = line.indexOf(kQuote, start);
     if (end <= start)
         return QString();
-    return line.mid(start, end - start);
+    return part(line, start, end - start, share);
 }
 
-QString displayNameText(const QString& line) {
+QString nameText(const QString& line, bool share) {
     qsizetype start = -1;
     qsizetype from = 0;
     for (int commas = 0; commas < 4; ++commas) {
@@ -184,15 +203,81 @@ QString displayNameText(const QString& line) {
     if (start < 0)
         return QString();
     const QStringView text = QStringView(line).sliced(start);
-    if (!text.contains(u':'))
-        return text.toString();
     qsizetype cut = -1;
-    for (QStringView scheme : kNameCutSchemes) {
-        const qsizetype found = text.indexOf(scheme);
-        if (found >= 0)
-            cut = found;
+    if (text.contains(u':')) {
+        for (QStringView scheme : kNameCutSchemes) {
+            const qsizetype found = text.indexOf(scheme);
+            if (found >= 0)
+                cut = found;
+        }
     }
-    return (cut < 0 ? text : text.first(cut)).toString();
+    return part(line, start, cut < 0 ? text.size() : cut, share);
+}
+
+QString epgValue(const QString& line, const AttributeKeys& keys, bool share) {
+    // The capitalised key wins whenever it is present, even with an empty value.
+    const QString value = keys.tvgIdCapital >= 0 ? valueAt(line, keys.tvgIdCapital, 7, share)
+                                                 : valueAt(line, keys.tvgId, 7, share);
+    return withoutQuotes(removeAll(value, u"vg-id="));
+}
+
+qint16 parentCodeAt(const QString& line, const AttributeKeys& keys) {
+    const QString value = valueAt(line, keys.parentCode, 12, true);
+    if (value.isEmpty())
+        return 0;
+    return parentCodeValue(withoutQuotes(value));
+}
+
+} // namespace
+
+AttributeKeys AttributeKeys::find(QStringView line) {
+    struct Key {
+        QStringView text;
+        qsizetype AttributeKeys::*position;
+    };
+    static constexpr std::array<Key, 7> kKeys{{
+        {u"group-title=", &AttributeKeys::group},
+        {u"tvg-name=", &AttributeKeys::tvgName},
+        {u"tvg-logo=", &AttributeKeys::tvgLogo},
+        {u"tvg-ID=", &AttributeKeys::tvgIdCapital},
+        {u"tvg-id=", &AttributeKeys::tvgId},
+        {u"parent-code=", &AttributeKeys::parentCode},
+        {u"radio=", &AttributeKeys::radio},
+    }};
+    // Every key ends in its only "=", so each occurrence of a key ends at an "=" of the
+    // line, and the first "=" that closes a key is that key's first occurrence.
+    AttributeKeys keys;
+    for (qsizetype equals = line.indexOf(u'='); equals >= 0;
+         equals = line.indexOf(u'=', equals + 1)) {
+        for (const Key& key : kKeys) {
+            const qsizetype start = equals + 1 - key.text.size();
+            if (keys.*key.position < 0 && start >= 0 &&
+                line.sliced(start, key.text.size()) == key.text)
+                keys.*key.position = start;
+        }
+    }
+    return keys;
+}
+
+EntryCut cutEntry(const QString& line) {
+    const AttributeKeys keys = AttributeKeys::find(line);
+    EntryCut cut;
+    cut.groupText = valueAt(line, keys.group, 12, true);
+    cut.displayNameText = nameText(line, true);
+    cut.tvgNameText = valueAt(line, keys.tvgName, 9, true);
+    cut.tvgId = epgValue(line, keys, true);
+    cut.logo = withoutQuotes(valueAt(line, keys.tvgLogo, 9, true));
+    cut.parentCode = parentCodeAt(line, keys);
+    cut.radio = keys.radio >= 0;
+    return cut;
+}
+
+QString attributeValue(const QString& line, QStringView key) {
+    return valueAt(line, line.indexOf(key), key.size(), false);
+}
+
+QString displayNameText(const QString& line) {
+    return nameText(line, false);
 }
 
 QString groupText(const QString& line) {
@@ -220,10 +305,7 @@ QString Ime_Kanala_TVG(const QString& xIme) {
 }
 
 QString Epg(const QString& xIme) {
-    // The capitalised key wins whenever it is present, even with an empty value.
-    const QString value = xIme.contains(u"tvg-ID=") ? attributeValue(xIme, u"tvg-ID=")
-                                                    : attributeValue(xIme, u"tvg-id=");
-    return withoutQuotes(removeAll(value, u"vg-id="));
+    return epgValue(xIme, AttributeKeys::find(xIme), false);
 }
 
 QString Logo(const QString& xIme) {
@@ -231,36 +313,65 @@ QString Logo(const QString& xIme) {
 }
 
 QString Izdvoji_Link(const QString& xIme) {
-    // The first ten characters hold "#EXTINF:-1" and are never an address. Double quotes
-    // are tracked through the attributes, which end at the first comma outside quotes;
-    // after that (the display name) quotes no longer hide an address.
+    // The first ten characters hold "#EXTINF:-1" and are never an address.
     constexpr qsizetype kFirstCandidate = 10;
     const QStringView line(xIme);
-    const char16_t* chars = line.utf16();
-    bool inQuotes = false;
-    bool inAttributes = true;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = chars[i];
-        if (inAttributes) {
-            if (c == kQuote) {
+
+    // Double quotes count inside the attributes, which end at the first comma outside
+    // quotes; after that (the display name) quotes no longer hide an address. Worked out
+    // only when a scheme turns up, from the quote positions of the attributes.
+    qsizetype attributesEnd = -1;
+    QVarLengthArray<qsizetype, 32> quotes;
+    auto insideQuotedValue = [&](qsizetype at) {
+        if (attributesEnd < 0) {
+            bool inQuotes = false;
+            qsizetype from = 0;
+            qsizetype comma = line.indexOf(u',');
+            for (;;) {
+                const qsizetype quote = line.indexOf(kQuote, from);
+                if (!inQuotes && comma >= 0 && (quote < 0 || comma < quote)) {
+                    attributesEnd = comma;
+                    break;
+                }
+                if (quote < 0) {
+                    attributesEnd = line.size();
+                    break;
+                }
+                quotes.append(quote);
                 inQuotes = !inQuotes;
-                continue;
+                from = quote + 1;
+                if (comma >= 0 && comma < from)
+                    comma = line.indexOf(u',', from);
             }
-            if (c == u',' && !inQuotes)
-                inAttributes = false;
         }
-        if (c != u':' || (inAttributes && inQuotes))
-            continue;
-        // Every scheme ends at this colon and holds no quote or comma, so the quote
-        // state at its first character is the state here. Earlier starts are tried first.
-        for (qsizetype start = i - 5; start <= i - 3; ++start) {
+        if (at >= attributesEnd)
+            return false;
+        qsizetype before = 0;
+        while (before < quotes.size() && quotes[before] < at)
+            ++before;
+        return before % 2 == 1;
+    };
+
+    // Every scheme ends in its only colon: look at the colons, earliest first, and at the
+    // schemes that could end there, earliest start first.
+    for (qsizetype colon = line.indexOf(u':', kFirstCandidate); colon >= 0;
+         colon = line.indexOf(u':', colon + 1)) {
+        for (qsizetype start = colon - 5; start <= colon - 3; ++start) {
             if (start < kFirstCandidate)
+                continue;
+            const qsizetype length = colon - start + 1;
+            bool scheme = false;
+            for (QStringView candidate : kInlineSchemes)
+                scheme = scheme ||
+                         (candidate.size() == length && line.sliced(start, length) == candidate);
+            if (!scheme)
                 continue;
             // An address standing right after "tvg-logo=" and its opening quote is the logo.
             if (line.sliced(start - 10, 9) == u"tvg-logo=")
                 continue;
-            if (isInlineSchemeAt(line, start) && line.sliced(start).indexOf(u':') == i - start)
-                return line.sliced(start).toString();
+            if (insideQuotedValue(start))
+                continue;
+            return line.sliced(start).toString();
         }
     }
     return QString();
@@ -278,10 +389,7 @@ qint16 parentCodeValue(QStringView value) {
 }
 
 qint16 Parent_Code(const QString& xIme) {
-    const QString value = attributeValue(xIme, u"parent-code=");
-    if (value.isEmpty())
-        return 0;
-    return parentCodeValue(withoutQuotes(value));
+    return parentCodeAt(xIme, AttributeKeys::find(xIme));
 }
 
 QString Tip_Kanala(const QString& xIme) {

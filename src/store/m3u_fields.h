@@ -62,6 +62,34 @@ QString displayNameText(const QString& line);
 QString groupText(const QString& line);
 QString tvgNameText(const QString& line);
 
+// Where each attribute key of an entry line first occurs (-1 when absent), found in one
+// pass over the line's "=" signs; the same positions as searching for each key in turn.
+struct AttributeKeys {
+    qsizetype group = -1;        // "group-title="
+    qsizetype tvgName = -1;      // "tvg-name="
+    qsizetype tvgLogo = -1;      // "tvg-logo="
+    qsizetype tvgIdCapital = -1; // "tvg-ID="
+    qsizetype tvgId = -1;        // "tvg-id="
+    qsizetype parentCode = -1;   // "parent-code="
+    qsizetype radio = -1;        // "radio="
+
+    static AttributeKeys find(QStringView line);
+};
+
+// Every field of one entry line but the stream address, cut in one pass: what the readers
+// call once per entry line. The texts may share the storage of `line` and are valid only
+// while it is.
+struct EntryCut {
+    QString groupText;       // before cleaning
+    QString displayNameText; // before cleaning
+    QString tvgNameText;     // before cleaning
+    QString tvgId;           // as Epg() gives it
+    QString logo;            // as Logo() gives it
+    qint16 parentCode = 0;   // as Parent_Code() gives it
+    bool radio = false;      // Tip_Kanala() gives "Radio"
+};
+EntryCut cutEntry(const QString& line);
+
 // The nine field operations of the main window, named as the rest of the program calls them.
 QString Ime_Skupine(const QString& xIme);
 QString Ime_Kanala(const QString& xIme);

@@ -147,8 +147,10 @@ const char* kindOf(QStringView judged, bool radio, Form form) {
     return kLive;
 }
 
-// The fields of the last counted entry line, kept until its row is written or it is dropped.
+// The fields of the last counted entry line, kept until its row is written or it is
+// dropped. The texts may share the storage of `line`, which is kept with them.
 struct Entry {
+    QString line;
     QString group;
     QString name;
     QString tvgName;
@@ -158,6 +160,11 @@ struct Entry {
     int parentCode = 0;
     bool radio = false;
 };
+
+// A copy that owns its characters (the entry it came from may go first).
+QString detached(const QString& text) {
+    return QString(text.constData(), text.size());
+}
 
 class Load {
 public:
@@ -234,23 +241,23 @@ private:
     void pump() {
         LoadProgress progress;
         progress.counter = counter_;
-        progress.groupText = QStringLiteral("Group : ") + rightTrimmed(shownGroup_);
-        progress.channelText = rightTrimmed(shownName_);
+        progress.groupText = QStringLiteral("Group : ") + detached(rightTrimmed(shownEntry_.group));
+        progress.channelText = detached(rightTrimmed(shownEntry_.name));
         observer_.progress(progress);
         observer_.pumpEvents();
         clock_.restart();
     }
 
     void show() {
-        shownGroup_ = entry_.group;
-        shownName_ = entry_.name;
+        // What the panel shows next; the entry's own texts may not outlive it.
+        shownEntry_ = entry_;
     }
 
     QString cleanGroup(const QString& text) {
         // Neighbouring entries nearly always share their group: clean each text once.
         if (!hasLastGroup_ || text != lastGroupText_) {
-            lastGroupText_ = text;
-            lastGroupClean_ = options_.groupCleaning.apply(text);
+            lastGroupText_ = detached(text);
+            lastGroupClean_ = detached(options_.groupCleaning.apply(text));
             hasLastGroup_ = true;
         }
         return lastGroupClean_;
@@ -267,11 +274,13 @@ private:
             asStored.remove(QStringLiteral("#EXTM3U"));
         }
 
+        const EntryCut fields = cutEntry(x);
         Entry cut;
-        cut.group = cleanGroup(groupText(x));
-        const QString name = options_.displayNameCleaning.apply(displayNameText(x));
+        cut.line = x;
+        cut.group = cleanGroup(fields.groupText);
+        const QString name = options_.displayNameCleaning.apply(fields.displayNameText);
         cut.name = name;
-        if (options_.dropGroupTagFromName && !name.isEmpty()) {
+        if (options_.dropGroupTagFromName && name.contains(u'#')) {
             const QString tag = QStringLiteral("#EXTGRP:") + cut.group;
             if (name.contains(tag)) {
                 QString stripped = name;
@@ -280,14 +289,12 @@ private:
                     cut.name = stripped;
             }
         }
-        cut.tvgName = options_.tvgNameCleaning.apply(tvgNameText(x));
-        cut.tvgId = Epg(x);
-        if (cut.tvgId.isEmpty())
-            cut.tvgId = QStringLiteral("ext");
-        cut.logo = Logo(x);
+        cut.tvgName = options_.tvgNameCleaning.apply(fields.tvgNameText);
+        cut.tvgId = fields.tvgId.isEmpty() ? QStringLiteral("ext") : fields.tvgId;
+        cut.logo = fields.logo;
         cut.inlineLink = Izdvoji_Link(asStored);
-        cut.parentCode = Parent_Code(x);
-        cut.radio = form_ == Form::LineByLine && x.contains(u"radio=");
+        cut.parentCode = fields.parentCode;
+        cut.radio = form_ == Form::LineByLine && fields.radio;
 
         if (!cut.name.isEmpty() && cut.tvgName.isEmpty())
             cut.tvgName = cut.name;
@@ -303,7 +310,7 @@ private:
         counted_ = true;
         result_.counter = counter_;
         show();
-        pendingName_ = rightTrimmed(entry_.name);
+        pendingName_ = detached(rightTrimmed(entry_.name));
         if (entry_.inlineLink.isEmpty())
             return true;
 
@@ -361,8 +368,7 @@ private:
 
     Entry entry_;
     QString pendingName_;
-    QString shownGroup_;
-    QString shownName_;
+    Entry shownEntry_;
     QString lastGroupText_;
     QString lastGroupClean_;
     bool hasLastGroup_ = false;
@@ -438,6 +444,8 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         source = options.rewriteFile;
     }
 
+    QElapsedTimer t;
+    t.start();
     if (!load.readLines(source, form))
         return finish(LoadStatus::Failed);
     if (!store::Zapisi_Stevilo_Grupa(db, options.tables)) {

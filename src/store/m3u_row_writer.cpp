@@ -1,6 +1,7 @@
 #include "store/m3u_row_writer.h"
 
 #include <QSqlDriver>
+#include <QStringEncoder>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -18,12 +19,19 @@ sqlite3* rawHandle(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// Binds a text without copying: the row outlives the step. An absent value is the empty
-// text, never null.
-int bindText(sqlite3_stmt* statement, int index, const QString& text) {
-    static const char16_t empty[1] = {0};
-    const void* data = text.isEmpty() ? static_cast<const void*>(empty) : text.utf16();
-    return sqlite3_bind_text16(statement, index, data, int(text.size() * 2), SQLITE_STATIC);
+// Binds the UTF-8 of `text`, written into `buffer`, without copying: the buffer is not
+// touched again before the step. The store's text encoding is UTF-8; handing it UTF-16
+// would make it convert (and allocate) once per value. An absent value is the empty text,
+// never null.
+int bindText(sqlite3_stmt* statement, int index, const QString& text, QByteArray& buffer) {
+    static thread_local QStringEncoder encoder(QStringEncoder::Utf8,
+                                               QStringConverter::Flag::Stateless);
+    const qsizetype room = encoder.requiredSpace(text.size()) + 1;
+    if (buffer.size() < room)
+        buffer.resize(std::max(room, qsizetype(256)));
+    const char* end = encoder.appendToBuffer(buffer.data(), text);
+    return sqlite3_bind_text(statement, index, buffer.constData(), int(end - buffer.constData()),
+                             SQLITE_STATIC);
 }
 
 bool fail(sqlite3* handle, QString* error) {
@@ -84,13 +92,13 @@ bool PlaylistWriter::write(const ChannelRow& row, QString* error) {
     sqlite3_stmt* s = insertChannel_;
     if (!s)
         return false;
-    bindText(s, 1, row.grupa);
-    bindText(s, 2, row.name);
-    bindText(s, 3, row.tvgname);
-    bindText(s, 4, row.tvgid);
-    bindText(s, 5, row.logo);
+    bindText(s, 1, row.grupa, buffers_[0]);
+    bindText(s, 2, row.name, buffers_[1]);
+    bindText(s, 3, row.tvgname, buffers_[2]);
+    bindText(s, 4, row.tvgid, buffers_[3]);
+    bindText(s, 5, row.logo, buffers_[4]);
     sqlite3_bind_int(s, 6, row.broj);
-    bindText(s, 7, row.link);
+    bindText(s, 7, row.link, buffers_[5]);
     sqlite3_bind_int(s, 8, row.parentCode);
     sqlite3_bind_text(s, 9, row.type, -1, SQLITE_STATIC);
     const int stepped = sqlite3_step(s);
@@ -119,7 +127,8 @@ bool PlaylistWriter::addGroup(const ChannelRow& row, QString* error) {
     if (groups_.contains(key))
         return true;
     sqlite3_stmt* s = insertGroup_;
-    bindText(s, 1, row.grupa);
+    QByteArray name;
+    bindText(s, 1, row.grupa, name);
     sqlite3_bind_text(s, 2, row.type, -1, SQLITE_STATIC);
     // Groups are numbered 1, 2, 3 ... in the order their first channel was written.
     sqlite3_bind_int(s, 3, int(groups_.size()) + 1);

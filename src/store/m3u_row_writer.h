@@ -2,9 +2,12 @@
 
 #include "store/table_names.h"
 
+#include <QByteArray>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <array>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -57,6 +60,7 @@ private:
     QString lastGroup_;
     const char* lastType_ = nullptr;
     qint64 channels_ = 0;
+    std::array<QByteArray, 6> buffers_; // UTF-8 of the text columns, reused for every row
 };
 
 } // namespace m3u
