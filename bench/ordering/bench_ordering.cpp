@@ -1,0 +1,173 @@
+// Ordering engine on a playlist of 1,000,000 channels in 20,000 groups, filled like an
+// import of a file that interleaves its groups. One group holds 100,000 channels.
+#include "editing/moves.h"
+#include "editing/renumbering.h"
+#include "store/database.h"
+#include "store/program_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kChannels = 1'000'000;
+constexpr int kGroups = 20'000;
+constexpr char kBigGroup[] = "Group 1"; // every tenth channel: 100,000 of them
+
+std::unique_ptr<QTemporaryDir> programFolder;
+
+bool run(const QString& sql) {
+    QSqlQuery query(Funkcije::Main_Database());
+    if (query.exec(sql))
+        return true;
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
+    return false;
+}
+
+// A temporary program folder holding a copy of the shipped data.mdb, filled with
+// set-based statements.
+bool preparePlaylist() {
+    programFolder = std::make_unique<QTemporaryDir>();
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/data.mdb");
+    if (!programFolder->isValid() ||
+        !QFile::copy(shipped, programFolder->filePath(QStringLiteral("data.mdb")))) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(shipped));
+        return false;
+    }
+    QFile::setPermissions(programFolder->filePath(QStringLiteral("data.mdb")),
+                          QFile::ReadOwner | QFile::WriteOwner);
+    store::ProgramFolder::setPath(programFolder->path());
+    Funkcije::Open_Database();
+    return run(QStringLiteral("BEGIN")) &&
+           run(QStringLiteral(
+                   "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) "
+                   "INSERT INTO Grupa (izberi, grupa, type, count, broj) "
+                   "SELECT 0, 'Group ' || i, CASE i % 3 WHEN 0 THEN 'VOD' WHEN 1 THEN 'Live' "
+                   "ELSE 'Radio' END, 0, i FROM g")
+                   .arg(kGroups)) &&
+           run(QStringLiteral(
+                   "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                   "INSERT INTO Playlist (izberi, grupa, name, tvgname, tvgid, link, logo, broj, "
+                   "type, parent_code) "
+                   "SELECT 0, CASE WHEN i % 10 = 0 THEN 'Group 1' "
+                   "ELSE 'Group ' || (i % (%2 - 1) + 2) END, 'Channel ' || i, 'channel.' || i, "
+                   "'ext', 'http://example.com/live/' || i || '.ts', '', i, 'Live', '0' FROM c")
+                   .arg(kChannels)
+                   .arg(kGroups)) &&
+           run(QStringLiteral("COMMIT"));
+}
+
+void check(benchmark::State& state, const editing::OrderingResult& result) {
+    if (!result.ok)
+        state.SkipWithError(qPrintable(result.error));
+}
+
+// Each round starts from a playlist whose blocks are out of group order (the group
+// numbers are reversed first), so every renumbering rewrites nearly every channel.
+void BM_RenumberAllChannels(benchmark::State& state) {
+    qint64 changed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run(QStringLiteral("UPDATE Grupa SET broj = %1 + 1 - broj").arg(kGroups));
+        state.ResumeTiming();
+        const editing::OrderingResult result =
+            editing::Zapisi_Nove_Brojeve(Funkcije::Main_Database());
+        check(state, result);
+        changed = result.changedRows;
+    }
+    state.counters["channels_renumbered"] = static_cast<double>(changed);
+}
+
+void BM_RenumberGroups(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        run(QStringLiteral("UPDATE Grupa SET broj = %1 + 1 - broj").arg(kGroups));
+        state.ResumeTiming();
+        check(state, editing::Zapisi_Nove_Brojeve_Grupa(Funkcije::Main_Database()));
+    }
+}
+
+void tickThousand() {
+    run(QStringLiteral("UPDATE Playlist SET izberi = 1 WHERE rowid IN (SELECT rowid FROM Playlist "
+                       "WHERE grupa = '%1' ORDER BY (rowid * 7919) % 100003 LIMIT 1000)")
+            .arg(QLatin1String(kBigGroup)));
+}
+
+void BM_BlockToTopOfBigGroup(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        tickThousand();
+        state.ResumeTiming();
+        check(state, editing::Premakni_Sve_Na_Vrh(Funkcije::Main_Database(),
+                                                  QString::fromLatin1(kBigGroup)));
+    }
+}
+
+void BM_BlockToBottomOfBigGroup(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        tickThousand();
+        state.ResumeTiming();
+        check(state, editing::Premakni_Sve_Na_Dno(Funkcije::Main_Database(),
+                                                  QString::fromLatin1(kBigGroup)));
+    }
+}
+
+void BM_TickedStepUpInBigGroup(benchmark::State& state) {
+    tickThousand();
+    for (auto _ : state) {
+        check(state, editing::Pozicija_Nova_Gore_Sve(Funkcije::Main_Database(),
+                                                     QString::fromLatin1(kBigGroup)));
+    }
+    run(QStringLiteral("UPDATE Playlist SET izberi = 0 WHERE izberi <> 0"));
+}
+
+void BM_RenumberBigGroup(benchmark::State& state) {
+    for (auto _ : state) {
+        check(state, editing::Zapisi_Nove_Brojeve_Channels(Funkcije::Main_Database(),
+                                                           QString::fromLatin1(kBigGroup), 1));
+    }
+}
+
+void BM_SingleChannelToBottomOfBigGroup(benchmark::State& state) {
+    QSqlQuery query(Funkcije::Main_Database());
+    query.exec(QStringLiteral("SELECT rowid FROM Playlist WHERE grupa = '%1' ORDER BY broj LIMIT 1")
+                   .arg(QLatin1String(kBigGroup)));
+    const qint64 rowid = query.next() ? query.value(0).toLongLong() : -1;
+    query.finish();
+    for (auto _ : state)
+        check(state, editing::moveChannelToBottom(Funkcije::Main_Database(), rowid));
+}
+
+BENCHMARK(BM_RenumberAllChannels)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RenumberGroups)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BlockToTopOfBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BlockToBottomOfBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TickedStepUpInBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RenumberBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SingleChannelToBottomOfBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!preparePlaylist())
+        return 1;
+    // The playlist as imported: renumber it once so the moves start from the layout the
+    // editor keeps.
+    if (!editing::Zapisi_Nove_Brojeve(Funkcije::Main_Database()).ok)
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+    return 0;
+}

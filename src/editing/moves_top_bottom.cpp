@@ -1,0 +1,139 @@
+// Moves to the top and the bottom: of one channel inside its group, of one group in the
+// group list, and of the ticked channels or groups as one block.
+#include "editing/moves.h"
+
+#include "editing/ordering_operation.h"
+
+namespace editing {
+
+using detail::Operation;
+
+namespace {
+
+// Ticked rows first (to the top) or last (to the bottom), among themselves in the order
+// they were added; the others in their number order.
+const QString kTickedFirst =
+    QStringLiteral("(izberi = 0), CASE WHEN izberi <> 0 THEN rowid END, broj, rowid");
+const QString kTickedLast =
+    QStringLiteral("(izberi <> 0), CASE WHEN izberi <> 0 THEN rowid END, broj, rowid");
+const QString kRowFirst = QStringLiteral("(rowid <> ?), broj, rowid");
+const QString kRowLast = QStringLiteral("(rowid = ?), broj, rowid");
+
+OrderingResult channelBlock(const QSqlDatabase& db, const QString& group,
+                            const store::TablePair& tables, bool top) {
+    OrderingResult result;
+    Operation op(db, tables, result);
+    if (!op.started())
+        return result;
+    const QVariant ticked =
+        op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa = ? AND izberi <> 0")
+                      .arg(op.channels()),
+                  {group});
+    if (ticked.toLongLong() > 0) {
+        const detail::GroupSpan span = detail::groupSpan(op, group);
+        detail::renumberGroupChannels(op, group, top ? kTickedFirst : kTickedLast, {},
+                                      span.first >= 1 ? span.first : 1, span.count);
+        op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));
+    }
+    op.finish();
+    return result;
+}
+
+OrderingResult groupBlock(const QSqlDatabase& db, const store::TablePair& tables, bool top) {
+    OrderingResult result;
+    Operation op(db, tables, result);
+    if (!op.started())
+        return result;
+    const QVariant ticked = op.scalar(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE izberi <> 0)").arg(op.groups()));
+    if (ticked.toInt() != 0) {
+        detail::numberGroups(op, top ? kTickedFirst : kTickedLast);
+        op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.groups()));
+    }
+    op.finish();
+    return result;
+}
+
+OrderingResult channelToEdge(const QSqlDatabase& db, qint64 rowid, const store::TablePair& tables,
+                             bool top) {
+    OrderingResult result;
+    Operation op(db, tables, result);
+    if (!op.started())
+        return result;
+    const QVariant group = op.scalar(
+        QStringLiteral("SELECT grupa FROM %1 WHERE rowid = ?").arg(op.channels()), {rowid});
+    if (group.isValid() && !group.isNull()) {
+        const QString name = group.toString();
+        const QVariant edgeRow =
+            op.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE grupa = ? ORDER BY %2 LIMIT 1")
+                          .arg(op.channels(), top ? QStringLiteral("broj, rowid")
+                                                  : QStringLiteral("broj DESC, rowid DESC")),
+                      {name});
+        if (op.ok() && edgeRow.toLongLong() != rowid) {
+            const detail::GroupSpan span = detail::groupSpan(op, name);
+            detail::renumberGroupChannels(op, name, top ? kRowFirst : kRowLast, {rowid},
+                                          span.first >= 1 ? span.first : 1, span.count);
+            if (!top)
+                detail::writeGroupCount(op, name, span.count);
+        }
+    }
+    op.finish();
+    return result;
+}
+
+OrderingResult groupToEdge(const QSqlDatabase& db, qint64 rowid, const store::TablePair& tables,
+                           bool top) {
+    OrderingResult result;
+    Operation op(db, tables, result);
+    if (!op.started())
+        return result;
+    const QVariant exists = op.scalar(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE rowid = ?)").arg(op.groups()),
+        {rowid});
+    if (exists.toInt() != 0)
+        detail::numberGroups(op, top ? kRowFirst : kRowLast, {rowid});
+    op.finish();
+    return result;
+}
+
+} // namespace
+
+OrderingResult Premakni_Sve_Na_Vrh(const QSqlDatabase& db, const QString& group,
+                                   const store::TablePair& tables) {
+    return channelBlock(db, group, tables, true);
+}
+
+OrderingResult Premakni_Sve_Na_Dno(const QSqlDatabase& db, const QString& group,
+                                   const store::TablePair& tables) {
+    return channelBlock(db, group, tables, false);
+}
+
+OrderingResult Premakni_Sve_Na_Vrh_Grupa(const QSqlDatabase& db, const store::TablePair& tables) {
+    return groupBlock(db, tables, true);
+}
+
+OrderingResult Premakni_Sve_Na_Dno_Grupa(const QSqlDatabase& db, const store::TablePair& tables) {
+    return groupBlock(db, tables, false);
+}
+
+OrderingResult moveChannelToTop(const QSqlDatabase& db, qint64 channelRowid,
+                                const store::TablePair& tables) {
+    return channelToEdge(db, channelRowid, tables, true);
+}
+
+OrderingResult moveChannelToBottom(const QSqlDatabase& db, qint64 channelRowid,
+                                   const store::TablePair& tables) {
+    return channelToEdge(db, channelRowid, tables, false);
+}
+
+OrderingResult moveGroupToTop(const QSqlDatabase& db, qint64 groupRowid,
+                              const store::TablePair& tables) {
+    return groupToEdge(db, groupRowid, tables, true);
+}
+
+OrderingResult moveGroupToBottom(const QSqlDatabase& db, qint64 groupRowid,
+                                 const store::TablePair& tables) {
+    return groupToEdge(db, groupRowid, tables, false);
+}
+
+} // namespace editing

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "editing/ordering_result.h"
+#include "store/table_names.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVariantList>
+
+#include <utility>
+#include <vector>
+
+namespace editing::detail {
+
+// One ordering operation: checks the table pair against the fixed lists (the names
+// are spliced into statements, values never are), runs every statement with bound
+// values inside one savepoint, and records the first failure in the result. A
+// savepoint rather than BEGIN lets a window run an operation inside a larger command
+// of its own; on its own it is an ordinary transaction.
+class Operation {
+public:
+    Operation(const QSqlDatabase& db, const store::TablePair& tables, OrderingResult& result);
+    ~Operation();
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+    // False when the tables are not a known pair or no transaction could be opened.
+    bool started() const { return open_; }
+    bool ok() const { return result_.ok; }
+
+    const QString& channels() const { return tables_.channels; }
+    const QString& groups() const { return tables_.groups; }
+
+    // Runs a statement; adds the rows it changed to the result when `counts` is set.
+    bool exec(const QString& sql, const QVariantList& values = {}, bool counts = true);
+    // The first column of the first row; invalid when there is none or on failure.
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    // A forward-only query ready to walk; inactive (and the failure recorded) on error.
+    QSqlQuery select(const QString& sql, const QVariantList& values = {});
+
+    void fail(const QString& error);
+
+    // Keeps the work when every step succeeded, otherwise undoes all of it.
+    bool finish();
+
+private:
+    bool prepare(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    void rollback();
+
+    QSqlDatabase db_;
+    store::TablePair tables_;
+    OrderingResult& result_;
+    bool open_ = false;
+};
+
+// The first number and the number of channels of a group (name by the store's case rule).
+struct GroupSpan {
+    qint64 first = 0;
+    qint64 count = 0;
+};
+GroupSpan groupSpan(Operation& op, const QString& group);
+
+// Gives the channels of `group`, taken in `order` (a fixed ORDER BY text of this library,
+// whose placeholders take `orderValues`), the numbers start, start + 1, ... so that the
+// group is one block again. When one of those numbers belongs to a channel of another
+// group (a block that was never contiguous, or one that grew), the group instead shares
+// out the numbers it already holds, so no number is ever held twice and no other
+// group's channel moves.
+bool renumberGroupChannels(Operation& op, const QString& group, const QString& order,
+                           const QVariantList& orderValues, qint64 start, qint64 count);
+
+// Numbers every group row 1..n in `order` (a fixed ORDER BY text of this library whose
+// placeholders take `orderValues`).
+bool numberGroups(Operation& op, const QString& order, const QVariantList& orderValues = {});
+
+// Writes new numbers for rows addressed by rowid in one statement.
+bool writeNumbers(Operation& op, const QString& table,
+                  const std::vector<std::pair<qint64, qint64>>& rowidAndNumber);
+
+// Writes the channel count of a group into its first group row in number order.
+bool writeGroupCount(Operation& op, const QString& group, qint64 count);
+
+} // namespace editing::detail
