@@ -98,7 +98,8 @@ bool LazySqlModel::refresh() {
     pages_.clear();
     ids_.clear();
     ids_.shrink_to_fit();
-    idsLoaded_ = false;
+    idsComplete_ = false;
+    idsFailed_ = false;
     count_ = 0;
     resolveFields();
     bool ok = false;
@@ -125,51 +126,71 @@ void LazySqlModel::clear() {
     pages_.clear();
     ids_.clear();
     ids_.shrink_to_fit();
-    idsLoaded_ = false;
+    idsComplete_ = false;
+    idsFailed_ = false;
     count_ = 0;
     endResetModel();
 }
 
+bool LazySqlModel::ensureRowIds(int row) const {
+    if (row < 0 || row >= count_)
+        return false;
+    if (size_t(row) < ids_.size())
+        return true;
+    if (idsComplete_ || idsFailed_)
+        return false;
+    if (ids_.empty() && row < kFirstIds && count_ > kFirstIds)
+        readRowIds(kFirstIds);
+    else
+        readRowIds(-1);
+    return size_t(row) < ids_.size();
+}
+
 // The ordered ids are read through the engine's own interface: a million ids come in a
 // few dozen milliseconds, where a generic query object would spend several times that.
-bool LazySqlModel::ensureRowIds() const {
-    if (idsLoaded_)
-        return true;
-    idsLoaded_ = true;
-    ids_.clear();
+// `limit` < 0 reads them all.
+bool LazySqlModel::readRowIds(int limit) const {
     sqlite3* handle = rawHandle(QSqlDatabase::database(source_.connection, false));
-    if (!handle || count_ == 0)
+    if (!handle) {
+        idsFailed_ = true;
         return false;
+    }
     QString sql = QStringLiteral("SELECT rowid") + fromAndWhere() + QStringLiteral(" ORDER BY ");
     if (!source_.orderBy.isEmpty())
         sql += source_.orderBy + QStringLiteral(", ");
     sql += QStringLiteral("rowid");
+    if (limit >= 0)
+        sql += QStringLiteral(" LIMIT ") + QString::number(limit);
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) !=
         SQLITE_OK) {
         sqlite3_finalize(statement);
+        idsFailed_ = true;
         return false;
     }
     bool ok = true;
     for (int i = 0; i < source_.values.size() && ok; ++i)
         ok = bindValue(statement, i + 1, source_.values.at(i));
-    ids_.reserve(size_t(count_));
+    std::vector<qint64> ids;
+    ids.reserve(size_t(limit >= 0 ? std::min(limit, count_) : count_));
     int step = SQLITE_ROW;
     while (ok && (step = sqlite3_step(statement)) == SQLITE_ROW)
-        ids_.push_back(sqlite3_column_int64(statement, 0));
+        ids.push_back(sqlite3_column_int64(statement, 0));
     sqlite3_finalize(statement);
     if (!ok || step != SQLITE_DONE) {
-        ids_.clear();
+        idsFailed_ = true;
         return false;
     }
-    // Rows added or removed since the count are shown at the next refresh; until then
-    // missing rows read as empty.
+    // Rows added or removed since the count show at the next refresh; until then missing
+    // rows read as empty.
+    idsComplete_ = limit < 0 || int(ids.size()) < limit;
+    ids_.swap(ids);
     return true;
 }
 
 qint64 LazySqlModel::rowId(int row) const {
-    if (row < 0 || row >= count_ || !ensureRowIds() || size_t(row) >= ids_.size())
+    if (!ensureRowIds(row))
         return -1;
     return ids_[size_t(row)];
 }
@@ -180,9 +201,9 @@ const LazySqlModel::Page* LazySqlModel::page(int pageNumber) const {
         found->lastUse = ++useClock_;
         return &found.value();
     }
-    if (!ensureRowIds())
-        return nullptr;
     const size_t first = size_t(pageNumber) * kPageSize;
+    const int lastRow = std::min(count_, int(first) + kPageSize) - 1;
+    ensureRowIds(lastRow);
     if (first >= ids_.size())
         return nullptr;
     const size_t last = std::min(ids_.size(), first + kPageSize);

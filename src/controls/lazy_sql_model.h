@@ -74,6 +74,7 @@ public:
 
     static constexpr int kPageSize = 128;
     static constexpr int kMaxPages = 48;
+    static constexpr int kFirstIds = 4096;
 
 private:
     struct Page {
@@ -81,7 +82,10 @@ private:
         quint64 lastUse = 0;
     };
 
-    bool ensureRowIds() const;
+    // Makes the ids of rows 0..row known: a short first run covers the top of the grid,
+    // anything further reads them all in one pass.
+    bool ensureRowIds(int row) const;
+    bool readRowIds(int limit) const;
     const Page* page(int pageNumber) const;
     QString fromAndWhere() const;
     void resolveFields();
@@ -95,7 +99,8 @@ private:
     int tickColumn_ = -1;
     int count_ = 0;
 
-    mutable bool idsLoaded_ = false;
+    mutable bool idsComplete_ = false;
+    mutable bool idsFailed_ = false;
     mutable std::vector<qint64> ids_;
     mutable QHash<int, Page> pages_;
     mutable quint64 useClock_ = 0;

@@ -1,12 +1,14 @@
 #include "store_fixture.h"
 
 #include "store/sql.h"
+#include "store/transaction.h"
 
 #include <QFile>
 
 namespace fixture {
 
 void fill(const QSqlDatabase& db, const QList<Group>& groups, const QList<Channel>& channels) {
+    store::Transaction transaction(db);
     store::execute(db, QStringLiteral("DELETE FROM Playlist"));
     store::execute(db, QStringLiteral("DELETE FROM Grupa"));
     for (const Group& g : groups)
@@ -21,6 +23,7 @@ void fill(const QSqlDatabase& db, const QList<Group>& groups, const QList<Channe
                        {c.group, c.name, c.name + QStringLiteral("_tvg"), QStringLiteral("ext"),
                         QStringLiteral("http://x/") + c.name, QString(), c.broj,
                         QStringLiteral("Live"), c.parentCode});
+    transaction.commit();
 }
 
 void fillRegular(const QSqlDatabase& db, int groups, int channelsPerGroup) {
