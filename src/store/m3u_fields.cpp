@@ -230,30 +230,56 @@ qint16 parentCodeAt(const QString& line, const AttributeKeys& keys) {
 
 } // namespace
 
+namespace {
+
+// True when `key` stands in `line` ending at `end` (exclusive), compared from its end,
+// where keys differ most.
+bool keyEndsAt(QStringView line, qsizetype end, QStringView key) {
+    if (end < key.size())
+        return false;
+    const char16_t* text = line.utf16() + end - key.size();
+    const char16_t* wanted = key.utf16();
+    for (qsizetype i = key.size() - 1; i >= 0; --i) {
+        if (text[i] != wanted[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 AttributeKeys AttributeKeys::find(QStringView line) {
-    struct Key {
-        QStringView text;
-        qsizetype AttributeKeys::*position;
-    };
-    static constexpr std::array<Key, 7> kKeys{{
-        {u"group-title=", &AttributeKeys::group},
-        {u"tvg-name=", &AttributeKeys::tvgName},
-        {u"tvg-logo=", &AttributeKeys::tvgLogo},
-        {u"tvg-ID=", &AttributeKeys::tvgIdCapital},
-        {u"tvg-id=", &AttributeKeys::tvgId},
-        {u"parent-code=", &AttributeKeys::parentCode},
-        {u"radio=", &AttributeKeys::radio},
-    }};
     // Every key ends in its only "=", so each occurrence of a key ends at an "=" of the
     // line, and the first "=" that closes a key is that key's first occurrence.
     AttributeKeys keys;
+    auto note = [&](qsizetype& position, qsizetype end, QStringView key) {
+        if (position < 0 && keyEndsAt(line, end, key))
+            position = end - key.size();
+    };
     for (qsizetype equals = line.indexOf(u'='); equals >= 0;
          equals = line.indexOf(u'=', equals + 1)) {
-        for (const Key& key : kKeys) {
-            const qsizetype start = equals + 1 - key.text.size();
-            if (keys.*key.position < 0 && start >= 0 &&
-                line.sliced(start, key.text.size()) == key.text)
-                keys.*key.position = start;
+        if (equals == 0)
+            continue;
+        const qsizetype end = equals + 1;
+        // The letter before "=" tells the candidates apart.
+        switch (line[equals - 1].unicode()) {
+        case u'e':
+            note(keys.group, end, u"group-title=");
+            note(keys.tvgName, end, u"tvg-name=");
+            note(keys.parentCode, end, u"parent-code=");
+            break;
+        case u'o':
+            note(keys.tvgLogo, end, u"tvg-logo=");
+            note(keys.radio, end, u"radio=");
+            break;
+        case u'D':
+            note(keys.tvgIdCapital, end, u"tvg-ID=");
+            break;
+        case u'd':
+            note(keys.tvgId, end, u"tvg-id=");
+            break;
+        default:
+            break;
         }
     }
     return keys;
@@ -356,6 +382,10 @@ QString Izdvoji_Link(const QString& xIme) {
     // schemes that could end there, earliest start first.
     for (qsizetype colon = line.indexOf(u':', kFirstCandidate); colon >= 0;
          colon = line.indexOf(u':', colon + 1)) {
+        // Every scheme ends in "p:" or "s:"; ports, times and the like are passed at once.
+        const char16_t last = line[colon - 1].unicode();
+        if (last != u'p' && last != u's')
+            continue;
         for (qsizetype start = colon - 5; start <= colon - 3; ++start) {
             if (start < kFirstCandidate)
                 continue;

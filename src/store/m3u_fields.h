@@ -29,6 +29,9 @@ public:
 
     const QList<Rule>& rules() const { return rules_; }
 
+    // True when `other` is this fold or a copy of it (same rules for certain).
+    bool isSameAs(const Fold& other) const { return firstUnits_ == other.firstUnits_; }
+
 private:
     bool anyRuleMatches(QStringView text) const;
 

@@ -161,6 +161,14 @@ struct Entry {
     bool radio = false;
 };
 
+// `text` without trailing blanks, sharing its storage: valid while `text` is.
+QString rightTrimmedView(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return end == text.size() ? text : QString::fromRawData(text.constData(), end);
+}
+
 // A copy that owns its characters (the entry it came from may go first).
 QString detached(const QString& text) {
     return QString(text.constData(), text.size());
@@ -289,7 +297,11 @@ private:
                     cut.name = stripped;
             }
         }
-        cut.tvgName = options_.tvgNameCleaning.apply(fields.tvgNameText);
+        // The tvg-name is mostly the display name again: clean it only once then.
+        cut.tvgName = options_.tvgNameCleaning.isSameAs(options_.displayNameCleaning) &&
+                              fields.tvgNameText == fields.displayNameText
+                          ? name
+                          : options_.tvgNameCleaning.apply(fields.tvgNameText);
         cut.tvgId = fields.tvgId.isEmpty() ? QStringLiteral("ext") : fields.tvgId;
         cut.logo = fields.logo;
         cut.inlineLink = Izdvoji_Link(asStored);
@@ -310,7 +322,9 @@ private:
         counted_ = true;
         result_.counter = counter_;
         show();
-        pendingName_ = detached(rightTrimmed(entry_.name));
+        // The pending name points into the entry, which is kept with it.
+        pendingEntry_ = entry_;
+        pendingName_ = rightTrimmedView(pendingEntry_.name);
         if (entry_.inlineLink.isEmpty())
             return true;
 
@@ -356,6 +370,7 @@ private:
     void clearEntry() {
         entry_ = Entry();
         pendingName_.clear();
+        pendingEntry_ = Entry();
     }
 
     const QSqlDatabase& db_;
@@ -368,6 +383,7 @@ private:
 
     Entry entry_;
     QString pendingName_;
+    Entry pendingEntry_;
     Entry shownEntry_;
     QString lastGroupText_;
     QString lastGroupClean_;
