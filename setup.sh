@@ -37,7 +37,7 @@ case "${1:-}" in
     export QT_QPA_PLATFORM=offscreen
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:suppressions=$PWD/tests/lsan.supp
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-test --output-on-failure -j "$jobs"

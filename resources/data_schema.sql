@@ -196,7 +196,7 @@ CREATE TABLE Grupa_Second (
   broj INTEGER,
   datum DATETIME
 );
-CREATE INDEX Playlist_grupa ON Playlist(grupa);
+CREATE INDEX Playlist_grupa ON Playlist(grupa, broj);
 CREATE INDEX Playlist_broj ON Playlist(broj);
 CREATE INDEX Grupa_broj ON Grupa(broj);
 CREATE INDEX Grupa_grupa ON Grupa(grupa);
