@@ -60,8 +60,7 @@ void prepareStore() {
     store::execute(db, QStringLiteral("COMMIT"));
 }
 
-void BM_StartUpToFirstPaintedRows(benchmark::State& state) {
-    prepareStore();
+void startUp(benchmark::State& state) {
     for (auto _ : state) {
         Glavna window;
         window.Load();
@@ -76,7 +75,25 @@ void BM_StartUpToFirstPaintedRows(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+void BM_StartUpToFirstPaintedRows(benchmark::State& state) {
+    prepareStore();
+    startUp(state);
+}
 BENCHMARK(BM_StartUpToFirstPaintedRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Most of the start-up is the scan that clears the ticks left by the last run; an index
+// over the ticked rows alone (a schema proposal) turns it into a lookup.
+void BM_StartUpWithTickIndex(benchmark::State& state) {
+    prepareStore();
+    Funkcije::Open_Database();
+    store::execute(Funkcije::Main_Database(),
+                   QStringLiteral("CREATE INDEX IF NOT EXISTS Playlist_izberi ON Playlist(izberi) "
+                                  "WHERE izberi<>0"));
+    startUp(state);
+    Funkcije::Open_Database();
+    store::execute(Funkcije::Main_Database(), QStringLiteral("DROP INDEX Playlist_izberi"));
+}
+BENCHMARK(BM_StartUpWithTickIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ScrollWholeChannelGrid(benchmark::State& state) {
     prepareStore();

@@ -19,9 +19,9 @@ CommandButton* makeButton(QWidget* parent, const QString& name, const ButtonLook
                                                oleColour(look.background),
                                                oleColour(look.backgroundOver));
     } else {
-        design = controls::commandButtonDesign(look.caption, oleColour(look.background),
-                                               oleColour(look.backgroundOver),
-                                               oleColour(look.text));
+        design =
+            controls::commandButtonDesign(look.caption, oleColour(look.background),
+                                          oleColour(look.backgroundOver), oleColour(look.text));
     }
     auto* button = new CommandButton(parent, design);
     button->setObjectName(name);

@@ -158,21 +158,29 @@ void Glavna::Unload() {
     QCoreApplication::quit();
 }
 
+// The close box and Exit end the program alike: every other window is closed first, with
+// its own close handling, so nothing they hold is lost or keeps the store open during
+// compaction.
 void Glavna::closeEvent(QCloseEvent* event) {
+    closeOtherWindows();
     Unload();
     event->accept();
 }
 
-// Exit closes every other window first, running their own close handling, then shuts
-// down as the close box does.
-void Glavna::exitCommand() {
+void Glavna::closeOtherWindows() {
+    if (shutDown_)
+        return;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (window == this || window->parentWidget() == this || qobject_cast<QMenu*>(window))
+        if (window == this || qobject_cast<QMenu*>(window))
             continue;
-        if (window->isWindow() && window->testAttribute(Qt::WA_WState_Created))
+        if (window->testAttribute(Qt::WA_WState_Created))
             window->close();
     }
+}
+
+void Glavna::exitCommand() {
+    closeOtherWindows();
     Unload();
     close();
 }

@@ -143,6 +143,7 @@ private:
     void fillGroupArray(GroupArray array);
     void setEnabledItems(const QStringList& names, bool enabled);
     void exitCommand();
+    void closeOtherWindows();
 
     QHash<QString, QAction*> actions_;
     QHash<QString, CommandButton*> buttons_;

@@ -61,8 +61,8 @@ private slots:
             QVERIFY(width >= 1200 * 15 * 96 / other.logicalDpiX() - 15);
             QVERIFY(INIhandling::Read_Ini(QStringLiteral("height"), QStringLiteral("1"), settings)
                         .toInt() > 0);
-            // The close box ends the program without other windows' own handling.
-            QCOMPARE(other.closes, 0);
+            // The close box ends the program as Exit does: other windows close first.
+            QCOMPARE(other.closes, 1);
             window.close(); // a second close changes nothing
         }
         QVERIFY(QFileInfo(folder_->file(QStringLiteral("data.mdb"))).size() < before);
