@@ -34,7 +34,12 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& title, co
     frame->setObjectName(QString::fromLatin1(name));
     frame->setGeometry(place);
     frame->setFont(font);
-    frame->setFlat(false);
+    // The title sits in the frame's top border line, as window frames draw it; children
+    // keep their places from the frame's top-left corner.
+    frame->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 6px; padding: 0 2px; }"));
     return frame;
 }
 
