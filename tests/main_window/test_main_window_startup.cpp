@@ -123,6 +123,22 @@ private slots:
         QVERIFY(window.mnuSearch_channelMenu->actions().at(0)->isSeparator());
     }
 
+    void resizeScalesControlsAndCentresTheLoadingPanel() {
+        Glavna window;
+        window.Load();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect frameBefore = window.Frame7->geometry();
+        window.resize(window.width() * 3 / 2, window.height() * 3 / 2);
+        QTRY_VERIFY(window.Frame7->geometry().width() > frameBefore.width());
+        const QRect panel = window.Picture1->geometry();
+        const QRect area = window.centralWidget()->rect();
+        QVERIFY(qAbs(panel.center().x() - area.center().x()) <= 2);
+        QVERIFY(qAbs(panel.center().y() - area.center().y()) <= 2);
+        QVERIFY(area.contains(panel));
+        window.hide();
+    }
+
     void enablingSets() {
         // Hidden items always read as disabled, so the checks use visible ones.
         Glavna window;
