@@ -231,6 +231,8 @@ public:
         }
         if (in.failed())
             return fail(in.errorString());
+        if (!writer_.flush(&result_.error))
+            return false;
         pump();
         writer_.finish();
         result_.channels = writer_.channelCount();

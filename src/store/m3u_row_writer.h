@@ -43,16 +43,36 @@ public:
     // regard to letter case.
     bool prepare(const QSqlDatabase& db, const store::TablePair& tables, bool groupsByKind,
                  QString* error);
+    // Rows are stored in batches (one statement of many rows costs far less than as many
+    // statements); flush() stores the rest. A failed batch is not stored.
     bool write(const ChannelRow& row, QString* error);
+    bool flush(QString* error);
+    // Releases the statements; rows not flushed are dropped.
     void finish();
 
-    qint64 channelCount() const { return channels_; }
+    qint64 channelCount() const { return channels_; } // rows stored so far
     int groupCount() const { return int(groups_.size()); }
 
 private:
+    static constexpr int kBatchRows = 32;
+    static constexpr int kParameters = 9;
+    static constexpr int kTextColumns = 6;
+
+    // A row waiting in the batch, its texts already UTF-8.
+    struct PendingRow {
+        std::array<QByteArray, kTextColumns> text;
+        std::array<int, kTextColumns> length{};
+        int broj = 0;
+        int parentCode = 0;
+        const char* type = nullptr;
+    };
+
     bool addGroup(const ChannelRow& row, QString* error);
+    void bindSlot(sqlite3_stmt* statement, int slot, int firstParameter);
+    bool step(sqlite3_stmt* statement, QString* error);
 
     sqlite3* handle_ = nullptr;
+    sqlite3_stmt* insertBatch_ = nullptr;
     sqlite3_stmt* insertChannel_ = nullptr;
     sqlite3_stmt* insertGroup_ = nullptr;
     bool groupsByKind_ = true;
@@ -60,7 +80,8 @@ private:
     QString lastGroup_;
     const char* lastType_ = nullptr;
     qint64 channels_ = 0;
-    std::array<QByteArray, 6> buffers_; // UTF-8 of the text columns, reused for every row
+    std::array<PendingRow, kBatchRows> rows_;
+    int pending_ = 0;
 };
 
 } // namespace m3u

@@ -113,6 +113,8 @@ private slots:
     void rewriteWritesOneEntryPerLine();
     void completeLoadTakesTheSnapshotAndCountsGroups();
     void cancelKeepsRowsReadSoFar();
+    void manyEntriesKeepFileOrder_data();
+    void manyEntriesKeepFileOrder();
     void emptyPathOnlyEmptiesTheTables();
     void missingFileFailsAndSaysSo();
     void downloadedFileIsReadByNumber();
@@ -444,6 +446,39 @@ void TestM3uReader::cancelKeepsRowsReadSoFar() {
     QCOMPARE(rows("SELECT count(*) FROM Playlist_backup"), QStringList{"0"});
     QCOMPARE(rows("SELECT count(*) FROM Grupa_backup"), QStringList{"0"});
     QCOMPARE(observer.snapshots, 0);
+}
+
+void TestM3uReader::manyEntriesKeepFileOrder_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("stopAfterLines");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("complete") << 100 << -1 << 100;
+    QTest::newRow("stopped inside a batch") << 100 << 1 + 2 * 70 << 70;
+    QTest::newRow("stopped after whole batches") << 100 << 1 + 2 * 64 << 64;
+}
+
+void TestM3uReader::manyEntriesKeepFileOrder() {
+    QFETCH(int, entries);
+    QFETCH(int, stopAfterLines);
+    QFETCH(int, stored);
+    QList<QByteArray> parts{"#EXTM3U"};
+    for (int i = 1; i <= entries; ++i)
+        parts << "#EXTINF:-1 group-title=\"G" + QByteArray::number(i / 7) + "\",C" +
+                     QByteArray::number(i)
+              << "http://s/" + QByteArray::number(i);
+    RecordingObserver observer;
+    observer.stopAfterLines = stopAfterLines;
+    const ReadResult result = loadPlaylistFile(writeFile("many.m3u", lines(parts)), observer);
+    QCOMPARE(result.status, stopAfterLines < 0 ? LoadStatus::Complete : LoadStatus::Stopped);
+    QCOMPARE(result.channels, qint64(stored));
+    QStringList expected;
+    for (int i = 1; i <= stored; ++i)
+        expected << QStringLiteral("%1|C%1|http://s/%1").arg(i);
+    QCOMPARE(rows("SELECT broj || '|' || name || '|' || link FROM Playlist ORDER BY rowid"),
+             expected);
+    QCOMPARE(rows("SELECT count(*) FROM Grupa"), QStringList{QString::number(stored / 7 + 1)});
+    QCOMPARE(rows("SELECT sum(count) FROM Grupa"), QStringList{QString::number(stored)});
 }
 
 void TestM3uReader::emptyPathOnlyEmptiesTheTables() {
