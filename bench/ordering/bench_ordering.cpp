@@ -86,6 +86,22 @@ void BM_RenumberAllChannels(benchmark::State& state) {
     state.counters["channels_renumbered"] = static_cast<double>(changed);
 }
 
+// The same playlist once it is in order: the cost of working out the order alone.
+void BM_RenumberAllChannelsAlreadyInOrder(benchmark::State& state) {
+    check(state, editing::Zapisi_Nove_Brojeve(Funkcije::Main_Database()));
+    for (auto _ : state)
+        check(state, editing::Zapisi_Nove_Brojeve(Funkcije::Main_Database()));
+}
+
+// For scale: the store writing a new number into every channel with one plain statement,
+// the least any renumbering that changes every number has to pay on this machine.
+void BM_StoreRewritesEveryNumber(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!run(QStringLiteral("UPDATE Playlist SET broj = %1 + 1 - broj").arg(kChannels)))
+            state.SkipWithError("update failed");
+    }
+}
+
 void BM_RenumberGroups(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,10 +146,19 @@ void BM_TickedStepUpInBigGroup(benchmark::State& state) {
     run(QStringLiteral("UPDATE Playlist SET izberi = 0 WHERE izberi <> 0"));
 }
 
-void BM_RenumberBigGroup(benchmark::State& state) {
+// After a delete: the group's channels close up from its first number.
+void BM_RenumberBigGroupAfterDelete(benchmark::State& state) {
+    const QString group = QString::fromLatin1(kBigGroup);
     for (auto _ : state) {
-        check(state, editing::Zapisi_Nove_Brojeve_Channels(Funkcije::Main_Database(),
-                                                           QString::fromLatin1(kBigGroup), 1));
+        state.PauseTiming();
+        run(QStringLiteral("DELETE FROM Playlist WHERE rowid = (SELECT rowid FROM Playlist WHERE "
+                           "grupa = '%1' ORDER BY broj LIMIT 1 OFFSET 10)")
+                .arg(group));
+        const qint64 start =
+            editing::groupFirstNumber(Funkcije::Main_Database(), group).value_or(0);
+        state.ResumeTiming();
+        check(state,
+              editing::Zapisi_Nove_Brojeve_Channels(Funkcije::Main_Database(), group, start));
     }
 }
 
@@ -148,11 +173,13 @@ void BM_SingleChannelToBottomOfBigGroup(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenumberAllChannels)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RenumberAllChannelsAlreadyInOrder)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StoreRewritesEveryNumber)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RenumberGroups)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BlockToTopOfBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BlockToBottomOfBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TickedStepUpInBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_RenumberBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RenumberBigGroupAfterDelete)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SingleChannelToBottomOfBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

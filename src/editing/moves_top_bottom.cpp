@@ -25,14 +25,9 @@ OrderingResult channelBlock(const QSqlDatabase& db, const QString& group,
     Operation op(db, tables, result);
     if (!op.started())
         return result;
-    const QVariant ticked =
-        op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa = ? AND izberi <> 0")
-                      .arg(op.channels()),
-                  {group});
-    if (ticked.toLongLong() > 0) {
-        const detail::GroupSpan span = detail::groupSpan(op, group);
-        detail::renumberGroupChannels(op, group, top ? kTickedFirst : kTickedLast, {},
-                                      span.first >= 1 ? span.first : 1, span.count);
+    const detail::GroupSpan span = detail::loadGroup(op, group, top ? kTickedFirst : kTickedLast);
+    if (span.ticked > 0) {
+        detail::numberLoadedGroup(op, group, span, span.first >= 1 ? span.first : 1);
         op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));
     }
     op.finish();
@@ -60,19 +55,16 @@ OrderingResult channelToEdge(const QSqlDatabase& db, qint64 rowid, const store::
     Operation op(db, tables, result);
     if (!op.started())
         return result;
-    const QVariant group = op.scalar(
-        QStringLiteral("SELECT grupa FROM %1 WHERE rowid = ?").arg(op.channels()), {rowid});
-    if (group.isValid() && !group.isNull()) {
-        const QString name = group.toString();
-        const QVariant edgeRow =
-            op.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE grupa = ? ORDER BY %2 LIMIT 1")
-                          .arg(op.channels(), top ? QStringLiteral("broj, rowid")
-                                                  : QStringLiteral("broj DESC, rowid DESC")),
-                      {name});
-        if (op.ok() && edgeRow.toLongLong() != rowid) {
-            const detail::GroupSpan span = detail::groupSpan(op, name);
-            detail::renumberGroupChannels(op, name, top ? kRowFirst : kRowLast, {rowid},
-                                          span.first >= 1 ? span.first : 1, span.count);
+    QSqlQuery row = op.select(
+        QStringLiteral("SELECT grupa, broj FROM %1 WHERE rowid = ?").arg(op.channels()), {rowid});
+    if (row.isActive() && row.next() && !row.value(0).isNull() && !row.value(1).isNull()) {
+        const QString name = row.value(0).toString();
+        const qint64 broj = row.value(1).toLongLong();
+        row.finish();
+        const detail::GroupSpan span =
+            detail::loadGroup(op, name, top ? kRowFirst : kRowLast, {rowid});
+        if (op.ok() && !detail::loadedRowAtEdge(op, rowid, broj, top)) {
+            detail::numberLoadedGroup(op, name, span, span.first >= 1 ? span.first : 1);
             if (!top)
                 detail::writeGroupCount(op, name, span.count);
         }

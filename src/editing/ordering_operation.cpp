@@ -95,6 +95,11 @@ void Operation::rollback() {
 bool Operation::finish() {
     if (!open_)
         return false;
+    if (workTables_ && result_.ok) {
+        // Nothing of a finished operation stays behind in memory.
+        exec(QStringLiteral("DELETE FROM temp.kalvento_new_order"), {}, false);
+        exec(QStringLiteral("DELETE FROM temp.kalvento_own_numbers"), {}, false);
+    }
     if (!result_.ok) {
         rollback();
         result_.changedRows = 0;
@@ -111,53 +116,93 @@ bool Operation::finish() {
     return true;
 }
 
-GroupSpan groupSpan(Operation& op, const QString& group) {
+bool prepareWorkTables(Operation& op) {
+    op.usedWorkTables();
+    return op.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kalvento_new_order "
+                                  "(k INTEGER PRIMARY KEY, id INTEGER, broj INTEGER, "
+                                  "izberi INTEGER)"),
+                   {}, false) &&
+           op.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kalvento_own_numbers "
+                                  "(k INTEGER PRIMARY KEY, nb INTEGER)"),
+                   {}, false) &&
+           op.exec(QStringLiteral("DELETE FROM temp.kalvento_new_order"), {}, false) &&
+           op.exec(QStringLiteral("DELETE FROM temp.kalvento_own_numbers"), {}, false);
+}
+
+GroupSpan loadGroup(Operation& op, const QString& group, const QString& order,
+                    const QVariantList& orderValues) {
     GroupSpan span;
-    QSqlQuery query = op.select(
-        QStringLiteral("SELECT MIN(broj), COUNT(*) FROM %1 WHERE grupa = ?").arg(op.channels()),
-        {group});
+    if (!prepareWorkTables(op))
+        return span;
+    QVariantList values{group};
+    values << orderValues;
+    op.exec(QStringLiteral("INSERT INTO temp.kalvento_new_order (id, broj, izberi) "
+                           "SELECT rowid, broj, izberi FROM %1 WHERE grupa = ? ORDER BY %2")
+                .arg(op.channels(), order),
+            values, false);
+    QSqlQuery query = op.select(QStringLiteral("SELECT MIN(broj), MAX(broj), COUNT(*), "
+                                               "TOTAL(izberi <> 0) FROM temp.kalvento_new_order"));
     if (query.isActive() && query.next()) {
         span.first = query.value(0).toLongLong();
-        span.count = query.value(1).toLongLong();
+        span.last = query.value(1).toLongLong();
+        span.count = query.value(2).toLongLong();
+        span.ticked = query.value(3).toLongLong();
     }
     return span;
 }
 
-bool renumberGroupChannels(Operation& op, const QString& group, const QString& order,
-                           const QVariantList& orderValues, qint64 start, qint64 count) {
-    if (count <= 0)
-        return op.ok();
-    const QString& table = op.channels();
+bool loadedRowAtEdge(Operation& op, qint64 rowid, qint64 broj, bool top) {
+    const QString before = top ? QStringLiteral("broj < ? OR (broj = ? AND id < ?)")
+                               : QStringLiteral("broj > ? OR (broj = ? AND id > ?)");
+    const QVariant other =
+        op.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.kalvento_new_order WHERE %1)")
+                      .arg(before),
+                  {broj, broj, rowid});
+    return op.ok() && other.toInt() == 0;
+}
+
+namespace {
+
+// Whether start .. start + count - 1 holds no channel of another group. When the group
+// already lies inside that range (the usual case) counting the range in the number
+// index is enough; otherwise the range's channels are checked by name.
+bool blockIsFree(Operation& op, const QString& group, const GroupSpan& span, qint64 start) {
+    const qint64 end = start + span.count - 1;
+    if (span.first >= start && span.last <= end) {
+        const QVariant inRange = op.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE broj BETWEEN ? AND ?").arg(op.channels()),
+            {start, end});
+        return op.ok() && inRange.toLongLong() == span.count;
+    }
     const QVariant taken =
         op.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE broj BETWEEN ? AND ? "
                                  "AND (grupa IS NULL OR grupa <> ?))")
-                      .arg(table),
-                  {start, start + count - 1, group});
-    if (!op.ok())
-        return false;
+                      .arg(op.channels()),
+                  {start, end, group});
+    return op.ok() && taken.toInt() == 0;
+}
 
-    QVariantList values = orderValues;
-    values << group;
-    if (taken.toInt() == 0) {
-        values << start - 1 << start - 1;
-        return op.exec(
-            QStringLiteral("WITH ranked AS (SELECT rowid AS id, ROW_NUMBER() OVER (ORDER BY %2) "
-                           "AS k FROM %1 WHERE grupa = ?) "
-                           "UPDATE %1 SET broj = ? + ranked.k FROM ranked "
-                           "WHERE %1.rowid = ranked.id AND %1.broj IS NOT ? + ranked.k")
-                .arg(table, order),
-            values);
+} // namespace
+
+bool numberLoadedGroup(Operation& op, const QString& group, const GroupSpan& span, qint64 start) {
+    if (span.count <= 0 || !op.ok())
+        return op.ok();
+    const QString& table = op.channels();
+    if (blockIsFree(op, group, span, start)) {
+        op.exec(QStringLiteral("UPDATE %1 SET broj = ? + n.k FROM temp.kalvento_new_order AS n "
+                               "WHERE n.broj IS NOT ? + n.k AND %1.rowid = n.id")
+                    .arg(table),
+                {start - 1, start - 1});
+    } else {
+        op.exec(QStringLiteral("INSERT INTO temp.kalvento_own_numbers (nb) "
+                               "SELECT broj FROM temp.kalvento_new_order ORDER BY broj, id"),
+                {}, false);
+        op.exec(QStringLiteral("UPDATE %1 SET broj = s.nb FROM temp.kalvento_new_order AS n "
+                               "JOIN temp.kalvento_own_numbers AS s ON s.k = n.k "
+                               "WHERE n.broj IS NOT s.nb AND %1.rowid = n.id")
+                    .arg(table));
     }
-    values << group;
-    return op.exec(
-        QStringLiteral("WITH ranked AS (SELECT rowid AS id, ROW_NUMBER() OVER (ORDER BY %2) "
-                       "AS k FROM %1 WHERE grupa = ?), "
-                       "slots AS (SELECT broj AS nb, ROW_NUMBER() OVER (ORDER BY broj, rowid) "
-                       "AS k FROM %1 WHERE grupa = ?) "
-                       "UPDATE %1 SET broj = slots.nb FROM ranked JOIN slots ON slots.k = ranked.k "
-                       "WHERE %1.rowid = ranked.id AND %1.broj IS NOT slots.nb")
-            .arg(table, order),
-        values);
+    return op.ok();
 }
 
 bool numberGroups(Operation& op, const QString& order, const QVariantList& orderValues) {

@@ -40,6 +40,8 @@ public:
     QSqlQuery select(const QString& sql, const QVariantList& values = {});
 
     void fail(const QString& error);
+    // The work tables were filled; they are emptied again when the operation ends.
+    void usedWorkTables() { workTables_ = true; }
 
     // Keeps the work when every step succeeded, otherwise undoes all of it.
     bool finish();
@@ -52,23 +54,38 @@ private:
     store::TablePair tables_;
     OrderingResult& result_;
     bool open_ = false;
+    bool workTables_ = false;
 };
 
-// The first number and the number of channels of a group (name by the store's case rule).
+// Makes the connection's work tables ready and empty. They live in its private
+// temporary store and hand out 1..n as their own keys in the order rows arrive, which
+// turns numbering into one sort plus keyed joins instead of window functions.
+bool prepareWorkTables(Operation& op);
+
+// A group's channels (name by the store's case rule) as loaded into the work table:
+// their first and last number, how many there are and how many are ticked.
 struct GroupSpan {
     qint64 first = 0;
+    qint64 last = 0;
     qint64 count = 0;
+    qint64 ticked = 0;
 };
-GroupSpan groupSpan(Operation& op, const QString& group);
 
-// Gives the channels of `group`, taken in `order` (a fixed ORDER BY text of this library,
-// whose placeholders take `orderValues`), the numbers start, start + 1, ... so that the
-// group is one block again. When one of those numbers belongs to a channel of another
-// group (a block that was never contiguous, or one that grew), the group instead shares
-// out the numbers it already holds, so no number is ever held twice and no other
-// group's channel moves.
-bool renumberGroupChannels(Operation& op, const QString& group, const QString& order,
-                           const QVariantList& orderValues, qint64 start, qint64 count);
+// Reads a group's channels once, in their new order `order` (a fixed ORDER BY text of
+// this library whose placeholders take `orderValues`), into the work table.
+GroupSpan loadGroup(Operation& op, const QString& group, const QString& order,
+                    const QVariantList& orderValues = {});
+
+// Whether the loaded channel `rowid` already stands first (`top`) or last in its group's
+// present number order.
+bool loadedRowAtEdge(Operation& op, qint64 rowid, qint64 broj, bool top);
+
+// Gives the loaded channels, in their new order, the numbers start, start + 1, ... so
+// that the group is one block again. When one of those numbers belongs to a channel of
+// another group (a block that was never contiguous, or one that grew), the group instead
+// shares out the numbers it already holds, so no number is ever held twice and no other
+// group's channel moves. Only channels whose number changes are written.
+bool numberLoadedGroup(Operation& op, const QString& group, const GroupSpan& span, qint64 start);
 
 // Numbers every group row 1..n in `order` (a fixed ORDER BY text of this library whose
 // placeholders take `orderValues`).

@@ -18,11 +18,8 @@ OrderingResult Zapisi_Nove_Brojeve(const QSqlDatabase& db, const store::TablePai
     op.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kalvento_group_places "
                            "(grupa TEXT COLLATE NOCASE PRIMARY KEY, place INTEGER)"),
             {}, false);
-    op.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kalvento_new_numbers "
-                           "(nb INTEGER PRIMARY KEY, id INTEGER)"),
-            {}, false);
     op.exec(QStringLiteral("DELETE FROM temp.kalvento_group_places"), {}, false);
-    op.exec(QStringLiteral("DELETE FROM temp.kalvento_new_numbers"), {}, false);
+    detail::prepareWorkTables(op);
     op.exec(QStringLiteral("INSERT OR IGNORE INTO temp.kalvento_group_places (grupa, place) "
                            "SELECT grupa, ROW_NUMBER() OVER (ORDER BY broj, rowid) FROM %1 "
                            "WHERE grupa IS NOT NULL ORDER BY broj, rowid")
@@ -31,17 +28,16 @@ OrderingResult Zapisi_Nove_Brojeve(const QSqlDatabase& db, const store::TablePai
     // The channels in their new order: the work table hands out 1..N as its own keys in
     // the order the rows arrive, which is cheaper than a window function over the
     // whole playlist. Channels of no group row come last.
-    op.exec(QStringLiteral("INSERT INTO temp.kalvento_new_numbers (id) "
-                           "SELECT p.rowid FROM %1 AS p NOT INDEXED "
+    op.exec(QStringLiteral("INSERT INTO temp.kalvento_new_order (id, broj) "
+                           "SELECT p.rowid, p.broj FROM %1 AS p NOT INDEXED "
                            "LEFT JOIN temp.kalvento_group_places AS g ON g.grupa = p.grupa "
                            "ORDER BY g.place IS NULL, g.place, p.broj, p.rowid")
                 .arg(op.channels()),
             {}, false);
-    op.exec(QStringLiteral("UPDATE %1 SET broj = n.nb FROM temp.kalvento_new_numbers AS n "
-                           "WHERE %1.rowid = n.id AND %1.broj IS NOT n.nb")
+    op.exec(QStringLiteral("UPDATE %1 SET broj = n.k FROM temp.kalvento_new_order AS n "
+                           "WHERE n.broj IS NOT n.k AND %1.rowid = n.id")
                 .arg(op.channels()));
     op.exec(QStringLiteral("DELETE FROM temp.kalvento_group_places"), {}, false);
-    op.exec(QStringLiteral("DELETE FROM temp.kalvento_new_numbers"), {}, false);
     op.finish();
     return result;
 }
@@ -52,9 +48,9 @@ OrderingResult Zapisi_Nove_Brojeve_Channels(const QSqlDatabase& db, const QStrin
     Operation op(db, tables, result);
     if (!op.started())
         return result;
-    const detail::GroupSpan span = detail::groupSpan(op, xGrupa);
+    const detail::GroupSpan span = detail::loadGroup(op, xGrupa, QStringLiteral("broj, rowid"));
     const qint64 start = xPocetniBroj >= 1 ? xPocetniBroj : 1;
-    detail::renumberGroupChannels(op, xGrupa, QStringLiteral("broj, rowid"), {}, start, span.count);
+    detail::numberLoadedGroup(op, xGrupa, span, start);
     detail::writeGroupCount(op, xGrupa, span.count);
     op.finish();
     return result;
@@ -122,9 +118,9 @@ OrderingResult Zapisi_Nove_Brojeve_Channels_Sort_By_Name(const QSqlDatabase& db,
         return result;
     // The group keeps its place in the playlist: it is sorted inside its own block
     // rather than numbered from 1 over the numbers of the first groups.
-    const detail::GroupSpan span = detail::groupSpan(op, xGrupa);
-    detail::renumberGroupChannels(op, xGrupa, QStringLiteral("name, broj, rowid"), {},
-                                  span.first >= 1 ? span.first : 1, span.count);
+    const detail::GroupSpan span =
+        detail::loadGroup(op, xGrupa, QStringLiteral("name, broj, rowid"));
+    detail::numberLoadedGroup(op, xGrupa, span, span.first >= 1 ? span.first : 1);
     op.finish();
     return result;
 }
