@@ -1,4 +1,4 @@
-#include "editing/renumbering.h"
+#include "editing/ordering.h"
 #include "ordering_fixture.h"
 #include "store/database.h"
 #include "support/temp_program_folder.h"
@@ -73,6 +73,8 @@ void TestRenumbering::wholePlaylist_data() {
     QTest::newRow("name held by two group rows") << "M:1:Live A:2 M:3:VOD"
                                                  << "a1:A:1 m1:M:2 m2:M:3"
                                                  << "m1:1 m2:2 a1:3";
+    QTest::newRow("name held by two group rows in different case")
+        << "Šport:1:Live A:2 ŠPORT:3:VOD" << "a:A:1 s1:šport:2 s2:ŠpOrT:3" << "s1:1 s2:2 a:3";
     // Sound form: channels of no group row are numbered after the others instead of
     // keeping numbers that the renumbering hands out again.
     QTest::newRow("channels of no group row come last") << "A:1 B:2"
