@@ -69,6 +69,7 @@ public:
     void header(QByteArray& out) {
         out += "#EXTM3U x-tvg-url=\"http://epg.example.net/guide.xml.gz\" url-tvg=\"http://"
                "epg.example.net/guide.xml.gz\"";
+        out += options_.extraHeader;
         out += options_.lineEnd;
     }
 

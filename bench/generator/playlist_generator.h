@@ -18,6 +18,9 @@ struct Options {
     std::uint64_t seed = 20261214;
     int channelsPerGroup = 50;
     QByteArray lineEnd = "\r\n";
+    // Further text for the header line; a header of more than 500 characters sends the
+    // file through the one-entry-per-line rewrite of the reader.
+    QByteArray extraHeader;
 };
 
 struct Summary {

@@ -53,20 +53,11 @@ QString playlistFile(std::int64_t entries, bool longHeader) {
         QStringLiteral("list_%1%2.m3u").arg(entries).arg(longHeader ? "_long" : ""));
     playlist_generator::Options options;
     options.entries = entries;
+    if (longHeader) // more than 500 characters: the one-entry-per-line rewrite
+        options.extraHeader = " x-notes=\"" + QByteArray(600, 'e') + '"';
     playlist_generator::Summary summary;
     if (!playlist_generator::writePlaylist(path, options, &summary))
         return QString();
-    if (longHeader) {
-        // A header line of more than 500 characters sends the file through the
-        // one-entry-per-line rewrite.
-        QFile file(path);
-        file.open(QIODevice::ReadWrite);
-        QByteArray all = file.readAll();
-        all.prepend("#EXTM3U x-tvg-url=\"" + QByteArray(600, 'e') + "\"\r\n");
-        file.seek(0);
-        file.write(all);
-        file.close();
-    }
     made[key] = path;
     return path;
 }
