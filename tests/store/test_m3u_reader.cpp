@@ -117,6 +117,7 @@ private slots:
     void manyEntriesKeepFileOrder();
     void emptyPathOnlyEmptiesTheTables();
     void missingFileFailsAndSaysSo();
+    void rewriteThatCannotBeWrittenFailsTheLoad();
     void downloadedFileIsReadByNumber();
     void otherTablePairAndFoldLists();
 
@@ -497,6 +498,21 @@ void TestM3uReader::missingFileFailsAndSaysSo() {
     QCOMPARE(result.status, LoadStatus::Failed);
     QVERIFY(result.fileMissing);
     QCOMPARE(channels(), QStringList{});
+}
+
+void TestM3uReader::rewriteThatCannotBeWrittenFailsTheLoad() {
+    ReaderOptions options = mainWindowOptions();
+    options.rewriteFile = store::ProgramFolder::file("no such folder/temp.m3u");
+    RecordingObserver observer;
+    const ReadResult result = readPlaylist(
+        Funkcije::Main_Database(),
+        writeFile("long.m3u", lines({headerOfLength(600), "#EXTINF:-1,A", "http://s/a"})), options,
+        observer);
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QVERIFY(!result.fileMissing);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(channels(), QStringList{});
+    QCOMPARE(observer.snapshots, 0);
 }
 
 void TestM3uReader::downloadedFileIsReadByNumber() {
