@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 
 using controls::twipsRect;
 using main_window::ButtonLook;
@@ -106,6 +107,16 @@ Kolone_prikaz::Kolone_prikaz(std::function<void()> relayout, QWidget* parent)
     connect(cmdCancel, &CommandButton::Click, this, &Kolone_prikaz::cmdCancel_Click);
 
     Load();
+}
+
+void Kolone_prikaz::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        // Centred on the screen, not over the main window.
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 void Kolone_prikaz::Load() {

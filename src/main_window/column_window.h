@@ -51,6 +51,10 @@ public:
     main_window::CommandButton* cmdSave = nullptr;
     main_window::CommandButton* cmdCancel = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::function<void()> relayout_;
+    bool placed_ = false;
 };

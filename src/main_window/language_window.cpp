@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QScreen>
 
 using controls::twipsRect;
 
@@ -169,6 +170,8 @@ void Language::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!loaded_) {
         loaded_ = true;
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
         Load();
     }
 }

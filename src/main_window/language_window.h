@@ -57,6 +57,8 @@ public:
         std::function<void()> retranslate; // Glavna.Prevedi
     };
 
+    // Opened without an owner and without blocking; the opener may let it delete itself on
+    // close (Qt::WA_DeleteOnClose).
     explicit Language(MainWindowLink link, QWidget* parent = nullptr);
 
     // Language Load: the buttons' tooltips; hides the main window. Runs when the window is
