@@ -14,7 +14,8 @@ struct GroupKindRepairResult {
     QString error;         // the engine's text when !ok
 };
 
-// The message the main window shows once the repair has run (a fixed English text).
+// The message the main window shows once the repair has committed (a fixed English text),
+// also when nothing changed. A repair that failed is reported instead, never followed by it.
 inline constexpr char kGroupKindRepairDoneMessage[] = "Group type error fixed !";
 
 // The progress window's text while the repair runs.
