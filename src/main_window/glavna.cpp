@@ -56,6 +56,28 @@ void Glavna::setPrompter(main_window::WindowPrompter* prompter) {
     prompter_ = prompter ? prompter : &ownPrompter_;
 }
 
+void Glavna::Prompter::beginBusy(const QString& text) {
+    window_->Isklopi_Sve();
+    window_->Label1->setText(text);
+    window_->LabelStevec->setVisible(false);
+    window_->txtIme_Grupe->clear();
+    window_->txtIme_Kanala->clear();
+    window_->placeLoadingPanel();
+    window_->Picture1->show();
+    window_->Picture1->raise();
+    QCoreApplication::processEvents();
+}
+
+void Glavna::Prompter::keepResponsive() {
+    QCoreApplication::processEvents();
+}
+
+void Glavna::Prompter::endBusy() {
+    window_->Picture1->hide();
+    window_->LabelStevec->setVisible(true);
+    window_->Uklopi_Sve();
+}
+
 Glavna* Glavna::instance() {
     return theMainWindow;
 }

@@ -151,6 +151,19 @@ private:
     bool groupArrayStale_[4] = {true, true, true, true};
     bool shutDown_ = false;
     QWidget* form_ = nullptr;
-    main_window::QtPrompter ownPrompter_{this};
+
+    // Real dialogs; a long write shows the loading panel with its text and no counter,
+    // with the tool frames and the menus locked meanwhile.
+    class Prompter : public main_window::QtPrompter {
+    public:
+        explicit Prompter(Glavna* window) : QtPrompter(window), window_(window) {}
+        void beginBusy(const QString& text) override;
+        void keepResponsive() override;
+        void endBusy() override;
+
+    private:
+        Glavna* window_;
+    };
+    Prompter ownPrompter_{this};
     main_window::WindowPrompter* prompter_ = &ownPrompter_;
 };

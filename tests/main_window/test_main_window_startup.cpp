@@ -139,6 +139,25 @@ private slots:
         window.hide();
     }
 
+    void longWriteShowsTheLoadingPanel() {
+        Glavna window;
+        window.Load();
+        window.show();
+        main_window::WindowPrompter* prompter = window.prompter();
+        prompter->beginBusy(QStringLiteral("Please wait. Saving playlist !"));
+        QVERIFY(window.Picture1->isVisible());
+        QCOMPARE(window.Label1->text(), QStringLiteral("Please wait. Saving playlist !"));
+        QVERIFY(!window.LabelStevec->isVisible());
+        QVERIFY(!window.Frame5->isVisible());
+        QVERIFY(!window.menuItem(QStringLiteral("mnuFile"))->isEnabled());
+        prompter->keepResponsive();
+        prompter->endBusy();
+        QVERIFY(window.Picture1->isHidden());
+        QVERIFY(window.Frame5->isVisible());
+        QVERIFY(window.menuItem(QStringLiteral("mnuFile"))->isEnabled());
+        window.hide();
+    }
+
     void enablingSets() {
         // Hidden items always read as disabled, so the checks use visible ones.
         Glavna window;
