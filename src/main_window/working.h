@@ -28,6 +28,9 @@ public:
     // One step of the bar, as the timer does it every 100 ms.
     void Timer1_Timer();
 
+    // The user cannot dismiss it (Escape included); only the operation closes it.
+    void reject() override {}
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

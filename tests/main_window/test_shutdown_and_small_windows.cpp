@@ -128,6 +128,8 @@ private slots:
         QVERIFY(working->barTwips() == 0);
         QVERIFY(165 + 30 * (steps - 1) <= limit + 30);
         working->Label1->setText(QStringLiteral("Please wait. I sort programs !"));
+        QTest::keyClick(working, Qt::Key_Escape); // no way to cancel
+        QVERIFY(working->isVisible());
 
         Working::Close();
         QVERIFY(Working::instance() == nullptr);
