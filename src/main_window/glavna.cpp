@@ -169,14 +169,10 @@ void Glavna::Unload() {
     Compact_Database();
     if (main_window::languageFileName().isEmpty())
         main_window::setLanguageFileName(QStringLiteral("English.lng"));
-    main_window::writeSetting(QStringLiteral("Jezik"), QStringLiteral("1"),
-                              main_window::languageFileName());
+    Settings::Write_Language_Name(main_window::languageFileName());
     const QRect outer = frameGeometry();
-    main_window::writeSetting(QStringLiteral("width"), QStringLiteral("1"),
-                              QString::number(std::lround(controls::pixelsToTwips(outer.width()))));
-    main_window::writeSetting(
-        QStringLiteral("height"), QStringLiteral("1"),
-        QString::number(std::lround(controls::pixelsToTwips(outer.height()))));
+    Settings::Write_Window_Size(int(std::lround(controls::pixelsToTwips(outer.width()))),
+                                int(std::lround(controls::pixelsToTwips(outer.height()))));
     QCoreApplication::quit();
 }
 

@@ -1,21 +1,8 @@
 #include "main_window/texts.h"
 
 #include "store/language.h"
-#include "store/settings.h"
 
 namespace main_window {
-
-QString settingsFile() {
-    return Funkcije::Settings_File();
-}
-
-QString readSetting(const QString& section, const QString& key) {
-    return Settings::Read(section, key.toInt());
-}
-
-void writeSetting(const QString& section, const QString& key, const QString& value) {
-    Settings::Write(section, key.toInt(), value);
-}
 
 QString languageFileName() {
     return Funkcije::Language_File_Name();

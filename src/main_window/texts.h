@@ -2,14 +2,9 @@
 
 #include <QString>
 
-// The main window's access to the settings file and the language file in use. Every
-// read goes to the file again (nothing cached), so a change by another window is seen.
+// The main window's access to the language in use. Every read goes to the file again
+// (nothing cached), so a change by another window is seen.
 namespace main_window {
-
-// The program folder's settings file, set afresh before each access.
-QString settingsFile();
-QString readSetting(const QString& section, const QString& key);
-void writeSetting(const QString& section, const QString& key, const QString& value);
 
 // The chosen language file's name ("" = none chosen) and the full path in use.
 QString languageFileName();
