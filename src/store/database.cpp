@@ -41,6 +41,9 @@ QSqlDatabase openConnection(const QString& path, const QString& connectionName) 
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     pragma.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    // The system library overwrites every freed page, which makes emptying a large
+    // playlist ten times slower; freed pages are dropped anyway at the compaction on exit.
+    pragma.exec(QStringLiteral("PRAGMA secure_delete=FAST"));
     // A missing or foreign file opens without complaint in SQLite; reading the schema
     // tells a damaged or non-database file at once.
     if (!pragma.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
