@@ -17,8 +17,9 @@ namespace editing {
 
 // Exchanges a channel with the channel numbered one lower (higher) when that channel is
 // of the same group. Across a gap that no channel holds, the channel takes the free
-// number. A channel that stands first (last) in its group does not move, whatever
-// channel of another group holds the neighbouring number.
+// number. When the neighbouring number belongs to another group's channel (a group that is
+// not one block yet), the channel trades with the nearest channel of its own group
+// instead. A channel that stands first (last) in its group does not move.
 OrderingResult Pozicija_Nova_Gore(const QSqlDatabase& db, qint64 channelRowid,
                                   const store::TablePair& tables = store::tables::live());
 OrderingResult Pozicija_Nova_Dole(const QSqlDatabase& db, qint64 channelRowid,
