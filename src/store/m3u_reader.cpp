@@ -4,6 +4,7 @@
 #include "store/group_counts.h"
 #include "store/import_observer.h"
 #include "store/load_snapshot.h"
+#include "store/m3u_deferred_indexes.h"
 #include "store/m3u_line_reader.h"
 #include "store/m3u_rewrite.h"
 #include "store/m3u_row_writer.h"
@@ -422,9 +423,22 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         result.error = db.lastError().text();
         return result;
     }
-    // Rows stored before a failure or a stop stay, as the user saw them arrive.
+    // Rows stored before a failure or a stop stay, as the user saw them arrive. The
+    // channel table's indexes are made again first; without them nothing is committed.
+    DeferredIndexes indexes;
+    bool indexesSetAside = false;
     auto finish = [&](LoadStatus status) {
         result.status = status;
+        if (indexesSetAside) {
+            indexesSetAside = false;
+            QString error;
+            if (!indexes.rebuild(&error)) {
+                transaction.rollback();
+                result.status = LoadStatus::Failed;
+                result.error = error;
+                return result;
+            }
+        }
         if (!transaction.commit() && status != LoadStatus::Failed) {
             result.status = LoadStatus::Failed;
             result.error = db.lastError().text();
@@ -464,8 +478,18 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
 
     QElapsedTimer t;
     t.start();
+    // Sorting each index once at the end is cheaper than keeping it up to date per row.
+    indexesSetAside = indexes.setAside(db, options.tables.channels);
     if (!load.readLines(source, form))
         return finish(LoadStatus::Failed);
+    if (indexesSetAside) {
+        indexesSetAside = false;
+        if (!indexes.rebuild(&result.error)) {
+            transaction.rollback();
+            result.status = LoadStatus::Failed;
+            return result;
+        }
+    }
     if (!store::Zapisi_Stevilo_Grupa(db, options.tables)) {
         result.error = db.lastError().text();
         return finish(LoadStatus::Failed);

@@ -117,6 +117,8 @@ private slots:
     void manyEntriesKeepFileOrder();
     void emptyPathOnlyEmptiesTheTables();
     void missingFileFailsAndSaysSo();
+    void schemaIsTheSameAfterEveryEnd();
+    void aTableStillBeingReadKeepsItsIndexes();
     void rewriteThatCannotBeWrittenFailsTheLoad();
     void downloadedFileIsReadByNumber();
     void otherTablePairAndFoldLists();
@@ -513,6 +515,58 @@ void TestM3uReader::rewriteThatCannotBeWrittenFailsTheLoad() {
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(channels(), QStringList{});
     QCOMPARE(observer.snapshots, 0);
+}
+
+void TestM3uReader::schemaIsTheSameAfterEveryEnd() {
+    const QString schemaSql =
+        QStringLiteral("SELECT type || ' ' || name || ' ' || tbl_name || ' ' || ifnull(sql, '') "
+                       "FROM sqlite_master ORDER BY name");
+    const QStringList schema = rows(schemaSql);
+    QVERIFY(schema.join('\n').contains("CREATE INDEX"));
+    QList<QByteArray> parts{"#EXTM3U"};
+    for (int i = 1; i <= 40; ++i)
+        parts << "#EXTINF:-1 group-title=\"G\",C" + QByteArray::number(i) << "http://s/a";
+    const QString path = writeFile("list.m3u", lines(parts));
+
+    RecordingObserver complete;
+    QCOMPARE(loadPlaylistFile(path, complete).status, LoadStatus::Complete);
+    QCOMPARE(rows(schemaSql), schema);
+
+    RecordingObserver stopping;
+    stopping.stopAfterLines = 30;
+    QCOMPARE(loadPlaylistFile(path, stopping).status, LoadStatus::Stopped);
+    QCOMPARE(rows(schemaSql), schema);
+    QCOMPARE(rows("SELECT count(*) FROM Playlist"), QStringList{"14"});
+
+    ReaderOptions options = mainWindowOptions();
+    options.rewriteFile = store::ProgramFolder::file("no such folder/temp.m3u");
+    RecordingObserver failing;
+    const QString longFile =
+        writeFile("long.m3u", lines({headerOfLength(600), "#EXTINF:-1,A", "http://s/a"}));
+    QCOMPARE(readPlaylist(Funkcije::Main_Database(), longFile, options, failing).status,
+             LoadStatus::Failed);
+    QCOMPARE(rows(schemaSql), schema);
+}
+
+void TestM3uReader::aTableStillBeingReadKeepsItsIndexes() {
+    const QString indexSql =
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                       "'Playlist' ORDER BY name");
+    const QStringList indexes = rows(indexSql);
+    QVERIFY(!indexes.isEmpty());
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           "INSERT INTO Playlist (name) VALUES ('a'), ('b'), ('c')"));
+    // A grid still walking the table on the same connection.
+    QSqlQuery reading(Funkcije::Main_Database());
+    QVERIFY(reading.exec("SELECT name FROM Playlist"));
+    QVERIFY(reading.next());
+    RecordingObserver observer;
+    const ReadResult result =
+        loadPlaylistFile(writeFile("list.m3u", lines({"#EXTINF:-1,A", "http://s/a"})), observer);
+    reading.finish();
+    QCOMPARE(result.status, LoadStatus::Complete);
+    QCOMPARE(channels(), QStringList{"1||A|A|ext|http://s/a||Live|0"});
+    QCOMPARE(rows(indexSql), indexes);
 }
 
 void TestM3uReader::downloadedFileIsReadByNumber() {

@@ -1,0 +1,72 @@
+#include "store/m3u_deferred_indexes.h"
+
+#include "store/sql.h"
+#include "store/table_names.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace m3u {
+namespace {
+
+bool run(const QSqlDatabase& db, const QString& sql, QString* error = nullptr) {
+    return store::execute(db, sql, {}, error);
+}
+
+} // namespace
+
+bool DeferredIndexes::setAside(const QSqlDatabase& db, const QString& table) {
+    db_ = db;
+    definitions_.clear();
+    if (!store::tables::isKnown(table))
+        return false;
+    QStringList names;
+    QStringList definitions;
+    {
+        // Indexes the engine made itself (for UNIQUE and the like) have no definition and
+        // cannot be dropped; a table with one keeps all its indexes.
+        QSqlQuery query = store::select(
+            db,
+            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                           "tbl_name = ? COLLATE NOCASE"),
+            {table});
+        if (!query.isActive())
+            return false;
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+        while (query.next()) {
+            const QString name = query.value(0).toString();
+            if (query.value(1).isNull() || !plainName.match(name).hasMatch())
+                return false;
+            names << name;
+            definitions << query.value(1).toString();
+        }
+    }
+    if (names.isEmpty())
+        return false;
+    // All dropped or none: another statement still reading the table makes a drop fail.
+    if (!run(db, QStringLiteral("SAVEPOINT deferred_indexes")))
+        return false;
+    for (const QString& name : std::as_const(names)) {
+        if (!run(db, QStringLiteral("DROP INDEX %1").arg(name))) {
+            run(db, QStringLiteral("ROLLBACK TO deferred_indexes"));
+            run(db, QStringLiteral("RELEASE deferred_indexes"));
+            return false;
+        }
+    }
+    if (!run(db, QStringLiteral("RELEASE deferred_indexes")))
+        return false;
+    definitions_ = definitions;
+    return true;
+}
+
+bool DeferredIndexes::rebuild(QString* error) {
+    const QStringList definitions = std::exchange(definitions_, {});
+    for (const QString& definition : definitions) {
+        if (!run(db_, definition, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace m3u
