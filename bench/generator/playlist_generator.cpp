@@ -38,6 +38,10 @@ constexpr std::array<const char*, 6> kGreek{"ΕΡΤ", "Σκάι", "Αλφα", "�
 constexpr std::array<const char*, 6> kArabic{"الجزيرة", "العربية", "دبي",
                                              "رياضة",   "أفلام",   "أخبار"};
 constexpr std::array<const char*, 6> kChinese{"中央", "新闻", "体育", "电影", "卫视", "综艺"};
+// Group titles are mostly plain English or country words; some are in the channels' scripts.
+constexpr std::array<const char*, 10> kGroupWord{"Sport",   "News",  "Movies",      "Series",
+                                                 "Kids",    "Music", "Documentary", "Entertainment",
+                                                 "General", "Local"};
 constexpr std::array<const char*, 8> kSuffix{"HD", "FHD", "4K", "SD", "+1", "HEVC", "RAW", "UHD"};
 constexpr std::array<const char*, 10> kCountry{"EX", "UK", "DE", "FR", "IT",
                                                "ES", "RU", "GR", "AR", "CN"};
@@ -143,7 +147,9 @@ private:
         const int roll = random_.below(20);
         kind_ = roll < 13 ? Kind::Live : roll < 19 ? Kind::Vod : Kind::Radio;
         const char* prefix = kind_ == Kind::Live ? "" : kind_ == Kind::Vod ? "VOD | " : "Radio | ";
-        group_ = QByteArray(prefix) + random_.pick(kCountry) + " | " + word(random_) + ' ' +
+        const QByteArray title =
+            random_.below(5) == 0 ? word(random_) : QByteArray(random_.pick(kGroupWord));
+        group_ = QByteArray(prefix) + random_.pick(kCountry) + " | " + title + ' ' +
                  QByteArray::number(summary_.groups);
         userToken_ = QByteArray::number(100000 + random_.below(900000));
         catchup_ = kind_ == Kind::Live && random_.below(5) < 3;

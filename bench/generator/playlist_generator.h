@@ -8,9 +8,11 @@
 // Writes playlists shaped like the ones IPTV providers hand out: a header with an EPG
 // address, then per channel an #EXTINF line (tvg-id, tvg-name, tvg-logo, group-title, now
 // and then radio= and parent-code=) and its address line. Groups hold about 50 channels
-// and are of one kind each: live streams (.ts, .m3u8 or bare paths), films and series
-// (.mkv, .mp4, .avi) and radio stations. Names mix Latin with diacritics, Cyrillic, Greek,
-// Arabic, Chinese and plain ASCII. About 350 bytes per entry, as real files have.
+// and are of one kind each: live streams (.ts, .m3u8 or bare paths, a part of them with
+// archive attributes), films and series (.mkv, .mp4, .avi) and radio stations. Channel
+// names mix Latin with diacritics, Cyrillic, Greek, Arabic, Chinese and plain ASCII; group
+// titles are a country code and mostly an English word, one in five in those scripts.
+// About 320 bytes per entry, as real files have.
 namespace playlist_generator {
 
 struct Options {
