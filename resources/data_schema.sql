@@ -198,6 +198,8 @@ CREATE TABLE Grupa_Second (
 );
 CREATE INDEX Playlist_grupa ON Playlist(grupa, broj);
 CREATE INDEX Playlist_broj ON Playlist(broj);
+-- Start-up clears the ticks left from the last run; only ticked rows are indexed.
+CREATE INDEX Playlist_izberi ON Playlist(izberi) WHERE izberi <> 0;
 CREATE INDEX Grupa_broj ON Grupa(broj);
 CREATE INDEX Grupa_grupa ON Grupa(grupa);
 CREATE INDEX Playlist_Second_grupa ON Playlist_Second(grupa);
