@@ -25,7 +25,8 @@ OrderingResult channelBlock(const QSqlDatabase& db, const QString& group,
     Operation op(db, tables, result);
     if (!op.started())
         return result;
-    const detail::GroupSpan span = detail::loadGroup(op, group, top ? kTickedFirst : kTickedLast);
+    const detail::GroupSpan span =
+        detail::loadGroup(op, group, top ? kTickedFirst : kTickedLast, {}, true);
     if (span.ticked > 0) {
         detail::numberLoadedGroup(op, group, span, span.first >= 1 ? span.first : 1);
         op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));

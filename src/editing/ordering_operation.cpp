@@ -130,16 +130,17 @@ bool prepareWorkTables(Operation& op) {
 }
 
 GroupSpan loadGroup(Operation& op, const QString& group, const QString& order,
-                    const QVariantList& orderValues) {
+                    const QVariantList& orderValues, bool withTicks) {
     GroupSpan span;
     if (!prepareWorkTables(op))
         return span;
     QVariantList values{group};
     values << orderValues;
-    op.exec(QStringLiteral("INSERT INTO temp.kalvento_new_order (id, broj, izberi) "
-                           "SELECT rowid, broj, izberi FROM %1 WHERE grupa = ? ORDER BY %2")
-                .arg(op.channels(), order),
-            values, false);
+    op.exec(
+        QStringLiteral("INSERT INTO temp.kalvento_new_order (id, broj, izberi) "
+                       "SELECT rowid, broj, %3 FROM %1 WHERE grupa = ? ORDER BY %2")
+            .arg(op.channels(), order, withTicks ? QStringLiteral("izberi") : QStringLiteral("0")),
+        values, false);
     QSqlQuery query = op.select(QStringLiteral("SELECT MIN(broj), MAX(broj), COUNT(*), "
                                                "TOTAL(izberi <> 0) FROM temp.kalvento_new_order"));
     if (query.isActive() && query.next()) {
@@ -149,6 +150,17 @@ GroupSpan loadGroup(Operation& op, const QString& group, const QString& order,
         span.ticked = query.value(3).toLongLong();
     }
     return span;
+}
+
+bool hasGroupNumberIndex(Operation& op) {
+    const QVariant found = op.scalar(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM pragma_index_list(?) AS l "
+                       "WHERE (SELECT name FROM pragma_index_info(l.name) WHERE seqno = 0) "
+                       "= 'grupa' COLLATE NOCASE "
+                       "AND (SELECT name FROM pragma_index_info(l.name) WHERE seqno = 1) "
+                       "= 'broj' COLLATE NOCASE)"),
+        {op.channels()});
+    return op.ok() && found.toInt() != 0;
 }
 
 bool loadedRowAtEdge(Operation& op, qint64 rowid, qint64 broj, bool top) {

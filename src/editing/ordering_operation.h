@@ -72,9 +72,14 @@ struct GroupSpan {
 };
 
 // Reads a group's channels once, in their new order `order` (a fixed ORDER BY text of
-// this library whose placeholders take `orderValues`), into the work table.
+// this library whose placeholders take `orderValues`), into the work table. Without
+// `withTicks` the ticks are not read, so an index on group and number answers alone.
 GroupSpan loadGroup(Operation& op, const QString& group, const QString& order,
-                    const QVariantList& orderValues = {});
+                    const QVariantList& orderValues = {}, bool withTicks = false);
+
+// Whether the channel table has an index led by the group name and the number, which
+// lists each group's channels in number order without touching the table.
+bool hasGroupNumberIndex(Operation& op);
 
 // Whether the loaded channel `rowid` already stands first (`top`) or last in its group's
 // present number order.
