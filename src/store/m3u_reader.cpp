@@ -476,12 +476,11 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         source = options.rewriteFile;
     }
 
-    QElapsedTimer t;
-    t.start();
     // Sorting each index once at the end is cheaper than keeping it up to date per row.
     indexesSetAside = indexes.setAside(db, options.tables.channels);
     if (!load.readLines(source, form))
         return finish(LoadStatus::Failed);
+    // The group counts below read the index on the group names.
     if (indexesSetAside) {
         indexesSetAside = false;
         if (!indexes.rebuild(&result.error)) {
