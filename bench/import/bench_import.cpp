@@ -125,11 +125,31 @@ void BM_RestoreSnapshot(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ImportLineByLine)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ImportLineByLine)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ImportLineByLine)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ImportOneEntryPerLine)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RestoreSnapshot)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportLineByLine)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
+BENCHMARK(BM_ImportLineByLine)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_ImportLineByLine)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK(BM_ImportOneEntryPerLine)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_RestoreSnapshot)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
