@@ -252,8 +252,8 @@ private:
     void pump() {
         LoadProgress progress;
         progress.counter = counter_;
-        progress.groupText = QStringLiteral("Group : ") + detached(rightTrimmed(shownEntry_.group));
-        progress.channelText = detached(rightTrimmed(shownEntry_.name));
+        progress.groupText = QStringLiteral("Group : ") + detached(rightTrimmed(shownGroup_));
+        progress.channelText = detached(rightTrimmed(shownName_));
         observer_.progress(progress);
         observer_.pumpEvents();
         clock_.restart();
@@ -261,7 +261,10 @@ private:
 
     void show() {
         // What the panel shows next; the entry's own texts may not outlive it.
-        shownEntry_ = entry_;
+        // The texts may point into the entry's line, which is kept with them.
+        shownLine_ = entry_.line;
+        shownGroup_ = entry_.group;
+        shownName_ = entry_.name;
     }
 
     QString cleanGroup(const QString& text) {
@@ -326,8 +329,9 @@ private:
         result_.counter = counter_;
         show();
         // The pending name points into the entry, which is kept with it.
-        pendingEntry_ = entry_;
-        pendingName_ = rightTrimmedView(pendingEntry_.name);
+        pendingLine_ = entry_.line;
+        pendingNameOwner_ = entry_.name;
+        pendingName_ = rightTrimmedView(pendingNameOwner_);
         if (entry_.inlineLink.isEmpty())
             return true;
 
@@ -373,7 +377,8 @@ private:
     void clearEntry() {
         entry_ = Entry();
         pendingName_.clear();
-        pendingEntry_ = Entry();
+        pendingNameOwner_.clear();
+        pendingLine_.clear();
     }
 
     const QSqlDatabase& db_;
@@ -386,8 +391,12 @@ private:
 
     Entry entry_;
     QString pendingName_;
-    Entry pendingEntry_;
-    Entry shownEntry_;
+    // pendingName_ may point into the name or its line; both are kept with it.
+    QString pendingNameOwner_;
+    QString pendingLine_;
+    QString shownLine_; // the same for the two texts below
+    QString shownGroup_;
+    QString shownName_;
     QString lastGroupText_;
     QString lastGroupClean_;
     bool hasLastGroup_ = false;

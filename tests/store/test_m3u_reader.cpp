@@ -159,6 +159,11 @@ void TestM3uReader::lineByLine_data() {
         << lines(
                {"#EXTINF:-1 group-title=\"G1\",A", "#EXTINF:-1 group-title=\"G2\",A", "http://s/a"})
         << QStringList{"1|G2|A|A|ext|http://s/a||Live|0"} << QStringList{"G2|Live|1|1"} << 1;
+    QTest::newRow("trailing blanks make a name differ from the waiting one")
+        << lines({"#EXTINF:-1 group-title=\"G1\",\xC5\xBDika  ",
+                  "#EXTINF:-1 group-title=\"G2\",\xC5\xBDika  ", "http://s/z"})
+        << QStringList{"2|G2|Zika  |Zika  |ext|http://s/z||Live|0"} << QStringList{"G2|Live|1|1"}
+        << 2;
     QTest::newRow("no name and no tvg-name: nothing counted, nothing stored")
         << lines({"#EXTINF:-1 group-title=\"G\",", "http://s/a"}) << QStringList{} << QStringList{}
         << 1;
