@@ -29,6 +29,7 @@ public:
     bool started() const { return open_; }
     bool ok() const { return result_.ok; }
 
+    const QSqlDatabase& database() const { return db_; }
     const QString& channels() const { return tables_.channels; }
     const QString& groups() const { return tables_.groups; }
 

@@ -1,10 +1,16 @@
 #include "editing/renumbering.h"
 
 #include "editing/ordering_operation.h"
+#include "store/deferred_indexes.h"
 
 namespace editing {
 
 using detail::Operation;
+
+namespace {
+// Rewrites of fewer rows keep their indexes: rebuilding would cost more than it saves.
+constexpr qint64 kBulkRewriteRows = 100'000;
+} // namespace
 
 OrderingResult Zapisi_Nove_Brojeve(const QSqlDatabase& db, const store::TablePair& tables) {
     OrderingResult result;
@@ -54,9 +60,21 @@ OrderingResult Zapisi_Nove_Brojeve(const QSqlDatabase& db, const store::TablePai
                     .arg(op.channels()),
                 {}, false);
     }
+    const qint64 changing = op.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.kalvento_new_order "
+                                                     "WHERE broj IS NOT k"))
+                                .toLongLong();
+    // Keeping the number indexes current costs one random index update per channel;
+    // when most numbers change, building them again afterwards is a sort instead.
+    store::DeferredIndexes numberIndexes;
+    const bool deferred =
+        op.ok() && changing >= kBulkRewriteRows &&
+        numberIndexes.setAside(op.database(), op.channels(), QStringLiteral("broj"));
     op.exec(QStringLiteral("UPDATE %1 SET broj = n.k FROM temp.kalvento_new_order AS n "
                            "WHERE n.broj IS NOT n.k AND %1.rowid = n.id")
                 .arg(op.channels()));
+    QString rebuildError;
+    if (deferred && !numberIndexes.rebuild(&rebuildError))
+        op.fail(rebuildError);
     op.exec(QStringLiteral("DELETE FROM temp.kalvento_group_places"), {}, false);
     op.finish();
     return result;

@@ -62,7 +62,10 @@ bool compactFile(const QString& path) {
     }
     closeConnection(connection);
 
-    if (!written || !syncFile(temp)) {
+    // Our last connection leaves no write-ahead log behind; one that is still there
+    // belongs to another process using the file, whose log must not meet a new file.
+    const bool heldElsewhere = QFile::exists(path + QStringLiteral("-wal"));
+    if (!written || heldElsewhere || !syncFile(temp)) {
         QFile::remove(temp);
         return false;
     }

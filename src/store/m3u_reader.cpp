@@ -4,7 +4,7 @@
 #include "store/group_counts.h"
 #include "store/import_observer.h"
 #include "store/load_snapshot.h"
-#include "store/m3u_deferred_indexes.h"
+#include "store/deferred_indexes.h"
 #include "store/m3u_line_reader.h"
 #include "store/m3u_rewrite.h"
 #include "store/m3u_row_writer.h"
@@ -434,7 +434,7 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
     }
     // Rows stored before a failure or a stop stay, as the user saw them arrive. The
     // channel table's indexes are made again first; without them nothing is committed.
-    DeferredIndexes indexes;
+    store::DeferredIndexes indexes;
     bool indexesSetAside = false;
     auto finish = [&](LoadStatus status) {
         result.status = status;

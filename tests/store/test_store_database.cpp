@@ -214,11 +214,14 @@ void TestStoreDatabase::compactionShrinksAndReplaces() {
         QVERIFY(transaction.commit());
     }
     QVERIFY(store::execute(db, "DELETE FROM Playlist WHERE broj >= 100"));
-    const qint64 before = QFileInfo(folder.file("data.mdb")).size();
+    // The store keeps recent changes in its write-ahead log until it is checkpointed.
+    const qint64 before =
+        QFileInfo(folder.file("data.mdb")).size() + QFileInfo(folder.file("data.mdb-wal")).size();
     QVERIFY(store::Compact_Database());
     QVERIFY(!Funkcije::Main_Database().isOpen());
     QVERIFY(QFileInfo(folder.file("data.mdb")).size() < before / 2);
     QVERIFY(!QFile::exists(folder.file("data.mdb.temp")));
+    QVERIFY(!QFile::exists(folder.file("data.mdb-wal")));
     Funkcije::Open_Database();
     QCOMPARE(store::scalar(Funkcije::Main_Database(), "SELECT COUNT(*) FROM Playlist").toInt(),
              100);

@@ -1,4 +1,4 @@
-#include "store/m3u_deferred_indexes.h"
+#include "store/deferred_indexes.h"
 
 #include "store/sql.h"
 #include "store/table_names.h"
@@ -7,30 +7,32 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace m3u {
+namespace store {
 namespace {
 
 bool run(const QSqlDatabase& db, const QString& sql, QString* error = nullptr) {
-    return store::execute(db, sql, {}, error);
+    return execute(db, sql, {}, error);
 }
 
 } // namespace
 
-bool DeferredIndexes::setAside(const QSqlDatabase& db, const QString& table) {
+bool DeferredIndexes::setAside(const QSqlDatabase& db, const QString& table,
+                               const QString& column) {
     db_ = db;
     definitions_.clear();
-    if (!store::tables::isKnown(table))
+    if (!tables::isKnown(table))
         return false;
     QStringList names;
     QStringList definitions;
     {
         // Indexes the engine made itself (for UNIQUE and the like) have no definition and
         // cannot be dropped; a table with one keeps all its indexes.
-        QSqlQuery query = store::select(
+        QSqlQuery query = select(
             db,
-            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
-                           "tbl_name = ? COLLATE NOCASE"),
-            {table});
+            QStringLiteral("SELECT m.name, m.sql FROM sqlite_master AS m WHERE m.type = 'index' "
+                           "AND m.tbl_name = ? COLLATE NOCASE AND (? = '' OR EXISTS (SELECT 1 "
+                           "FROM pragma_index_info(m.name) AS i WHERE i.name = ? COLLATE NOCASE))"),
+            {table, column, column});
         if (!query.isActive())
             return false;
         static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
@@ -69,4 +71,4 @@ bool DeferredIndexes::rebuild(QString* error) {
     return true;
 }
 
-} // namespace m3u
+} // namespace store

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace store {
+
+// Builds the indexes of a table once after a bulk change (a load, a renumbering that
+// rewrites most numbers) instead of updating them row by row: they are dropped at the
+// start and made again from their own definitions at the end, both inside the caller's
+// transaction, so any failure or crash rolls back to the schema as it was. Afterwards
+// the schema is exactly what it was before.
+class DeferredIndexes {
+public:
+    // Drops the indexes of `table` (a name from the store's fixed list), or with `column`
+    // only those that include that column. Returns false, with every index still in place,
+    // when that cannot be done; the caller then goes on with them.
+    bool setAside(const QSqlDatabase& db, const QString& table, const QString& column = {});
+
+    // Makes the indexes set aside again. False, with `error` set, when one cannot be made;
+    // the caller must then roll the transaction back rather than commit without it.
+    bool rebuild(QString* error);
+
+private:
+    QSqlDatabase db_;
+    QStringList definitions_;
+};
+
+} // namespace store
