@@ -5,6 +5,8 @@
 #include "controls/proportional_resizer.h"
 #include "main_window/command_button.h"
 #include "main_window/window_prompter.h"
+#include "export/commands.h"
+#include "store/m3u_reader.h"
 
 #include <QAction>
 #include <QFrame>
@@ -59,6 +61,23 @@ public:
     void Isklopi_Funkcije_Delete_Grupa(int xBroj);
     void Isklopi_Sve();
     void Uklopi_Sve();
+
+    // The playlist road: open a file, create a new playlist, close it; each first offers
+    // to save the playlist that has channels.
+    void Open_Playlist();
+    void Create_New_Playlist();
+    void Close_Playlist();
+    // Reads the playlist file at `path` into the store behind the loading panel.
+    m3u::ReadResult Prikazi_Kanale(const QString& path);
+    enum class SaveFirst { NoQuestion, No, Yes, SaveFailed };
+    // Asks [Main] 60 when the playlist has channels and saves on Yes. SaveFailed: the
+    // save failed, so the caller must not empty the store.
+    SaveFirst Save_First();
+    exports::CommandResult Save_Playlist();
+    // The load snapshot (take, bring back) and the reload after a backup slot was restored.
+    bool Backup();
+    void Restore();
+    void Restore_Backup();
 
     void Prevedi();
 
@@ -120,6 +139,12 @@ signals:
     void groupItemClicked(Glavna::GroupArray array, int element, const QString& group);
     // The loading panel's Cancel.
     void stopLoadingRequested();
+    // The backup-slot buttons passed their checks: show the slot dialogs.
+    void slotRestoreRequested();
+    void slotSaveRequested();
+    // A double click asks for the channel or group edit dialog (globals already set).
+    void editChannelRequested();
+    void editGroupRequested(const QString& group);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -144,6 +169,14 @@ private:
     void setEnabledItems(const QStringList& names, bool enabled);
     void exitCommand();
     void closeOtherWindows();
+    void wirePlaylistRoad();
+    void wireSaveAndExport();
+    void wireGridEvents();
+    void restoreCommand(bool fromMenu);
+    void slotRestoreCommand();
+    void slotSaveCommand();
+    void cmdSave_Click();
+    void convertCommand(exports::Format format);
 
     QHash<QString, QAction*> actions_;
     QHash<QString, CommandButton*> buttons_;

@@ -1,0 +1,264 @@
+// What the main window does on the events of its two grids: the selection globals and
+// remembered positions, the channel grid following the group grid, the Delete keys, the
+// tick cells, the heading click, the double clicks and the popups.
+#include "main_window/glavna.h"
+
+#include "main_window/playlist_views.h"
+#include "main_window/shared_state.h"
+#include "main_window/texts.h"
+
+#include "editing/renumbering.h"
+#include "store/database.h"
+#include "store/group_counts.h"
+#include "store/settings.h"
+#include "store/sql.h"
+#include "store/transaction.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+
+namespace {
+
+QString mainText(int key) {
+    return main_window::languageText(QStringLiteral("Main"), key);
+}
+
+// The channel grid's name column: its heading sorts the group's channels by name.
+constexpr int kNameColumn = 2;
+
+class GridEvents : public QObject {
+public:
+    explicit GridEvents(Glavna& window) : QObject(&window), w(window) {}
+
+    void TDBGrid1_Row_Change() {
+        if (closing())
+            return;
+        if (w.Data1->AbsolutePosition() >= 0) {
+            Selected_Channel_Broj = w.Data1->field(QStringLiteral("broj")).toInt();
+            Selected_Channel_Position = w.Data1->AbsolutePosition();
+        }
+        if (w.Data2->AbsolutePosition() >= 0)
+            Selected_Group = w.Data2->field(QStringLiteral("grupa")).toString();
+        Channel_Grid_Row = w.TDBGrid1->visibleRowPosition();
+        Settings::Write_Position(QString::fromLatin1(Settings::Section::PozicijaK),
+                                 Channel_Grid_Row);
+    }
+
+    void TDBGrid2_Row_Change() {
+        if (closing())
+            return;
+        const bool hasGroup = w.Data2->AbsolutePosition() >= 0;
+        const QVariant group = hasGroup ? w.Data2->field(QStringLiteral("grupa")) : QVariant();
+        main_window::showGroupChannels(w, group);
+        if (Channel_Deleted == 1) {
+            // Back to the row above the deleted one; after the first row the first stays.
+            w.Data1->setAbsolutePosition(Deleted_Channel_Position - 1);
+            Channel_Deleted = 0;
+        }
+        if (hasGroup) {
+            Selected_Group_Broj = w.Data2->field(QStringLiteral("broj")).toInt();
+            Selected_Group_Position = w.Data2->AbsolutePosition();
+        }
+        Settings::Write_Position(QString::fromLatin1(Settings::Section::PozicijaG),
+                                 w.TDBGrid2->visibleRowPosition());
+        if (hasGroup)
+            Selected_Group = group.toString();
+        if (channelSelectionModeOn())
+            endChannelSelectionMode();
+        if (hasGroup)
+            Main_Window_Group = group.toString();
+    }
+
+    void TDBGrid1_Double_Click() {
+        if (w.Data1->RecordCount() == 0)
+            return;
+        Caller_Form = CallerForm::Glavna;
+        if (w.Data2->AbsolutePosition() >= 0)
+            Selected_Group = w.Data2->field(QStringLiteral("grupa")).toString();
+        emit w.editChannelRequested();
+    }
+
+    void TDBGrid2_Double_Click() {
+        if (w.Data2->RecordCount() == 0)
+            return;
+        Caller_Form = CallerForm::Glavna;
+        emit w.editGroupRequested(w.Data2->field(QStringLiteral("grupa")).toString());
+    }
+
+    void Column_Toggle(controls::DataSource* source, int column) {
+        if (column != 0)
+            return;
+        QCoreApplication::processEvents();
+        if (source->AbsolutePosition() < 0)
+            return;
+        const bool ticked = source->field(QStringLiteral("izberi")).toInt() != 0;
+        source->setField(QStringLiteral("izberi"), ticked ? 0 : 1);
+    }
+
+    void TDBGrid1_Column_Sort(int column) {
+        // Without a current group there is nothing to sort.
+        if (w.Data2->AbsolutePosition() < 0)
+            return;
+        main_window::showGroupChannels(w, w.Data2->field(QStringLiteral("grupa")),
+                                       column == kNameColumn);
+    }
+
+    void Mouse_Button(controls::DataSource* source, QMenu* popup, int button, const QPoint& place) {
+        if (button == 2 && source->RecordCount() > 0)
+            popup->popup(place);
+    }
+
+    void TDBGrid1_Key_Down(int key) {
+        if (key != Qt::Key_Delete)
+            return;
+        const QSqlDatabase db = Funkcije::Main_Database();
+        Deleted_Channel_Position = w.Data1->AbsolutePosition();
+        QString error;
+        {
+            // The delete, the renumbering and the recount stand or fall together.
+            store::Transaction transaction(db);
+            bool ok = transaction.active();
+            if (ok && w.Data1->AbsolutePosition() >= 0)
+                ok = w.Data1->deleteCurrent();
+            if (ok) {
+                const editing::OrderingResult renumbered = editing::Zapisi_Nove_Brojeve(db);
+                ok = renumbered.ok;
+                error = renumbered.error;
+            }
+            if (ok)
+                ok = store::Zapisi_Stevilo_Grupa(db);
+            if (ok)
+                ok = transaction.commit();
+            if (!ok && error.isEmpty())
+                error = db.lastError().text();
+            if (!ok)
+                transaction.rollback();
+        }
+        Channel_Deleted = 1;
+        if (!error.isEmpty())
+            w.prompter()->showError(error);
+        // The group grid's row change that follows shows the group again, near the row.
+        w.Data2->Refresh();
+        w.Data2->setAbsolutePosition(Selected_Group_Position);
+        w.Nastavitve_Grida_Grupa();
+    }
+
+    void TDBGrid2_Key_Down(int key) {
+        if (key != Qt::Key_Delete)
+            return;
+        if (w.Data2->AbsolutePosition() < 0) {
+            w.prompter()->showMessage(mainText(17));
+            return;
+        }
+        const QSqlDatabase db = Funkcije::Main_Database();
+        const QString group = w.Data2->field(QStringLiteral("grupa")).toString();
+        const int position = w.Data2->AbsolutePosition();
+        QString error;
+        {
+            store::Transaction transaction(db);
+            bool ok = transaction.active();
+            if (ok)
+                ok = store::execute(db, QStringLiteral("DELETE FROM Playlist WHERE grupa=?"),
+                                    {group}, &error);
+            if (ok)
+                ok = w.Data2->deleteCurrent();
+            if (ok) {
+                // The remaining groups keep their order and close the gap.
+                const editing::OrderingResult renumbered =
+                    editing::Zapisi_Nove_Brojeve_Grupa(db, editing::GroupOrder::Number);
+                ok = renumbered.ok;
+                error = renumbered.error;
+            }
+            if (ok)
+                ok = transaction.commit();
+            if (!ok && error.isEmpty())
+                error = db.lastError().text();
+            if (!ok)
+                transaction.rollback();
+        }
+        if (!error.isEmpty())
+            w.prompter()->showError(error);
+        main_window::showAllChannels(w);
+        main_window::refreshGroups(w);
+        // The group that followed the deleted one; after the last group, the new last.
+        if (w.Data2->RecordCount() > 0)
+            w.Data2->setAbsolutePosition(qMin(position, w.Data2->RecordCount() - 1));
+        w.Nastavitve_Grida_Grupa();
+        main_window::refreshChannels(w);
+        w.Kreiraj_Meni();
+    }
+
+private:
+    // Shut-down closes both data sources before compacting the store; a row change still
+    // queued then must not open them again.
+    bool closing() const { return w.isShutDown() || !w.Data2->isBound(); }
+
+    bool captionIs(const char* item, int key) const {
+        const QAction* action = w.menuItem(QString::fromLatin1(item));
+        const QString on = mainText(key);
+        return action && !on.isEmpty() && action->text() == on;
+    }
+
+    bool channelSelectionModeOn() const {
+        return captionIs("mnuMulitiselect_move_to_group", 69) ||
+               captionIs("mnuMultiselect_move_to_group2", 69) ||
+               captionIs("mnuMultiselect_delete_channels", 76) ||
+               captionIs("mnuMultiselect_delete_channels2", 76);
+    }
+
+    // A group change ends the channel move and delete modes of the group left.
+    void endChannelSelectionMode() {
+        store::execute(Funkcije::Main_Database(),
+                       QStringLiteral("UPDATE Playlist SET izberi=0 WHERE grupa=? AND izberi<>0"),
+                       {Main_Window_Group});
+        for (const char* item : {"mnuMulitiselect_move_to_group", "mnuMultiselect_move_to_group2"})
+            if (QAction* action = w.menuItem(QString::fromLatin1(item)))
+                action->setText(mainText(68));
+        for (const char* item :
+             {"mnuMultiselect_delete_channels", "mnuMultiselect_delete_channels2"})
+            if (QAction* action = w.menuItem(QString::fromLatin1(item)))
+                action->setText(mainText(74));
+        for (const char* item : {"mnuSelect_all", "mnuSelect_all2"})
+            if (QAction* action = w.menuItem(QString::fromLatin1(item)))
+                action->setVisible(false);
+        for (CommandButton* button :
+             {w.cmdChannel_up, w.cmdChannel_down, w.cmdChannel_delete, w.cmdChannel_new,
+              w.cmdChannel_edit, w.cmdChannel_find, w.cmdPlay})
+            button->setVisible(true);
+        w.Isklopi_Funkcije(1);
+        w.Isklopi_Funkcije_Delete(1);
+    }
+
+    Glavna& w;
+};
+
+} // namespace
+
+void Glavna::wireGridEvents() {
+    auto* events = new GridEvents(*this);
+    using controls::DataGrid;
+    connect(TDBGrid1, &DataGrid::Row_Change, events, [events] { events->TDBGrid1_Row_Change(); });
+    connect(TDBGrid2, &DataGrid::Row_Change, events, [events] { events->TDBGrid2_Row_Change(); });
+    connect(TDBGrid1, &DataGrid::Double_Click, events,
+            [events] { events->TDBGrid1_Double_Click(); });
+    connect(TDBGrid2, &DataGrid::Double_Click, events,
+            [events] { events->TDBGrid2_Double_Click(); });
+    connect(TDBGrid1, &DataGrid::Column_Toggle, events,
+            [this, events](int column) { events->Column_Toggle(Data1, column); });
+    connect(TDBGrid2, &DataGrid::Column_Toggle, events,
+            [this, events](int column) { events->Column_Toggle(Data2, column); });
+    connect(TDBGrid1, &DataGrid::Column_Sort, events,
+            [events](int column) { events->TDBGrid1_Column_Sort(column); });
+    connect(TDBGrid1, &DataGrid::Mouse_Button, events,
+            [this, events](int button, Qt::KeyboardModifiers, QPoint place) {
+                events->Mouse_Button(Data1, mChannel, button, place);
+            });
+    connect(TDBGrid2, &DataGrid::Mouse_Button, events,
+            [this, events](int button, Qt::KeyboardModifiers, QPoint place) {
+                events->Mouse_Button(Data2, mnuGroups_hide, button, place);
+            });
+    connect(TDBGrid1, &DataGrid::Key_Down, events,
+            [events](int key, Qt::KeyboardModifiers) { events->TDBGrid1_Key_Down(key); });
+    connect(TDBGrid2, &DataGrid::Key_Down, events,
+            [events](int key, Qt::KeyboardModifiers) { events->TDBGrid2_Key_Down(key); });
+}

@@ -1,0 +1,310 @@
+// The main window's grid events: row changes with the selection globals and remembered
+// positions, the channel grid following the group grid, the Delete keys, tick cells,
+// the heading click, double clicks, the popups and the end of a selection mode.
+#include "road_support.h"
+#include "store_fixture.h"
+
+#include "main_window/shared_state.h"
+#include "main_window/texts.h"
+#include "store/settings.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+using road::count;
+using road::rows;
+using road::settle;
+
+namespace {
+
+QString mainText(int key) {
+    return main_window::languageText(QStringLiteral("Main"), key);
+}
+
+// Channels numbered 1..N without a gap or a number held twice.
+bool numberedWithoutGaps() {
+    return count(QStringLiteral("SELECT COUNT(DISTINCT broj) FROM Playlist")) == rows("Playlist") &&
+           count(QStringLiteral("SELECT MIN(broj) FROM Playlist")) == 1 &&
+           count(QStringLiteral("SELECT MAX(broj) FROM Playlist")) == rows("Playlist");
+}
+
+QStringList groupNamesInMenu(Glavna& w) {
+    QStringList names;
+    for (QAction* action : w.groupMenuItems(Glavna::GroupArray::mnuxxx2))
+        names << action->data().toString();
+    return names;
+}
+
+} // namespace
+
+class TestGridEvents : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        folder_ = std::make_unique<testing_support::TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        Channel_Deleted = 0;
+    }
+    void cleanup() { folder_.reset(); }
+
+    void rowChangesKeepTheSelectionAndPositions() {
+        // Three Live groups of five channels each.
+        fixture::fillRegular(Funkcije::Main_Database(), 3, 5);
+        road::Window window;
+        Glavna& w = window.glavna;
+        QVERIFY(road::selectGroup(w, QStringLiteral("Group 2")));
+        QCOMPARE(Selected_Group, QStringLiteral("Group 2"));
+        QCOMPARE(Main_Window_Group, QStringLiteral("Group 2"));
+        QCOMPARE(Selected_Group_Broj, 2);
+        QCOMPARE(Selected_Group_Position, 1);
+        QCOMPARE(w.Data1->RecordCount(), 5);
+        QCOMPARE(w.Data1->value(0, QStringLiteral("name")).toString(),
+                 QStringLiteral("Group 2 ch 1"));
+        QVERIFY(settingsText().contains(
+            QRegularExpression(QStringLiteral("\\[PozicijaG\\]\\r?\\n1= 1\\r?\\n"))));
+
+        w.Data1->setAbsolutePosition(3);
+        settle();
+        QCOMPARE(Selected_Channel_Position, 3);
+        QCOMPARE(Selected_Channel_Broj, 9);
+        QCOMPARE(Channel_Grid_Row, 3);
+        QVERIFY(settingsText().contains(
+            QRegularExpression(QStringLiteral("\\[PozicijaK\\]\\r?\\n1= 3\\r?\\n"))));
+    }
+
+    void deleteKeyOnAChannel_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("currentAfter");
+        QTest::newRow("third") << 2 << 1;
+        QTest::newRow("first") << 0 << 0;
+    }
+    void deleteKeyOnAChannel() {
+        QFETCH(int, row);
+        QFETCH(int, currentAfter);
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        QVERIFY(road::selectGroup(w, QStringLiteral("News")));
+        const QString deleted = w.Data1->value(row, QStringLiteral("name")).toString();
+        const QString expected =
+            w.Data1->value(qMax(0, row - 1) + (row == 0 ? 1 : 0), QStringLiteral("name"))
+                .toString();
+        w.Data1->setAbsolutePosition(row);
+        settle();
+
+        emit w.TDBGrid1->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+        settle();
+
+        QVERIFY(window.prompter.questions.isEmpty()); // no confirmation
+        QCOMPARE(rows("Playlist"), 8);
+        QCOMPARE(store::scalar(Funkcije::Main_Database(),
+                               QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE name=?"),
+                               {deleted})
+                     .toInt(),
+                 0);
+        QVERIFY(numberedWithoutGaps());
+        QCOMPARE(Selected_Group, QStringLiteral("News"));
+        QCOMPARE(w.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("News"));
+        QCOMPARE(w.Data2->field(QStringLiteral("count")).toInt(), 3);
+        QCOMPARE(w.Data1->RecordCount(), 3);
+        QCOMPARE(w.Data1->AbsolutePosition(), currentAfter);
+        QCOMPARE(w.Data1->field(QStringLiteral("name")).toString(), expected);
+        QCOMPARE(Channel_Deleted, 0);
+    }
+
+    void deleteKeyOnTheLastChannelKeepsTheGroup() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        QVERIFY(road::selectGroup(w, QStringLiteral("Music")));
+        emit w.TDBGrid1->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+        settle();
+        QCOMPARE(w.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("Music"));
+        QCOMPARE(w.Data1->RecordCount(), 0);
+        QCOMPARE(rows("Grupa"), 4);
+        // On the empty grid the key deletes nothing and the window stays as it is.
+        emit w.TDBGrid1->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+        settle();
+        QCOMPARE(rows("Playlist"), 8);
+        QVERIFY(numberedWithoutGaps());
+    }
+
+    void deleteKeyOnAGroup() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        // Group order by number: News 1, Sport 2, Films 3, Music 4.
+        QVERIFY(road::selectGroup(w, QStringLiteral("Sport")));
+        QVERIFY(groupNamesInMenu(w).contains(QStringLiteral("Sport")));
+
+        emit w.TDBGrid2->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+        settle();
+
+        QVERIFY(window.prompter.questions.isEmpty());
+        QCOMPARE(rows("Grupa"), 3);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE grupa='Sport'")), 0);
+        QCOMPARE(rows("Playlist"), 7);
+        QCOMPARE(store::scalar(Funkcije::Main_Database(),
+                               QStringLiteral("SELECT group_concat(grupa, ',') FROM "
+                                              "(SELECT grupa FROM Grupa ORDER BY broj)"))
+                     .toString(),
+                 QStringLiteral("News,Films,Music"));
+        QCOMPARE(count(QStringLiteral("SELECT MAX(broj) FROM Grupa")), 3);
+        // The group that followed it in the grid is current: Music (Live) before Films.
+        QCOMPARE(w.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("Music"));
+        QCOMPARE(w.Data1->field(QStringLiteral("grupa")).toString(), QStringLiteral("Music"));
+        QVERIFY(!groupNamesInMenu(w).contains(QStringLiteral("Sport")));
+
+        // The last row of the grid: the new last group becomes current.
+        QVERIFY(road::selectGroup(w, QStringLiteral("Films")));
+        emit w.TDBGrid2->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+        settle();
+        QCOMPARE(w.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("Music"));
+        QCOMPARE(rows("Grupa"), 2);
+    }
+
+    void deleteKeyOnAnEmptyGroupGrid() {
+        road::Window window;
+        emit window.glavna.TDBGrid2->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+        QCOMPARE(window.prompter.messages, QStringList{mainText(17)});
+    }
+
+    void otherKeysDoNothing() {
+        road::Window window;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        emit window.glavna.TDBGrid1->Key_Down(Qt::Key_Backspace, Qt::NoModifier);
+        emit window.glavna.TDBGrid2->Key_Down(Qt::Key_D, Qt::NoModifier);
+        settle();
+        QCOMPARE(rows("Playlist"), 9);
+        QCOMPARE(rows("Grupa"), 4);
+    }
+
+    void tickCell_data() {
+        QTest::addColumn<bool>("groupGrid");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("ticked");
+        QTest::newRow("channel, once") << false << 0 << 1 << 1;
+        QTest::newRow("channel, twice") << false << 0 << 2 << 0;
+        QTest::newRow("channel, other column") << false << 2 << 1 << 0;
+        QTest::newRow("group, once") << true << 0 << 1 << 1;
+        QTest::newRow("group, twice") << true << 0 << 2 << 0;
+    }
+    void tickCell() {
+        QFETCH(bool, groupGrid);
+        QFETCH(int, column);
+        QFETCH(int, clicks);
+        QFETCH(int, ticked);
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        w.Data1->setAbsolutePosition(1);
+        settle();
+        controls::DataGrid* grid = groupGrid ? w.TDBGrid2 : w.TDBGrid1;
+        for (int i = 0; i < clicks; ++i)
+            emit grid->Column_Toggle(column);
+        const char* table = groupGrid ? "Grupa" : "Playlist";
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE izberi<>0")
+                           .arg(QString::fromLatin1(table))),
+                 ticked);
+        if (ticked) {
+            controls::DataSource* source = groupGrid ? w.Data2 : w.Data1;
+            QCOMPARE(source->field(QStringLiteral("izberi")).toInt(), 1);
+        }
+    }
+
+    void headingClickSortsTheGroup() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        QVERIFY(road::selectGroup(w, QStringLiteral("News")));
+        emit w.TDBGrid1->Column_Sort(2); // the name heading
+        settle();
+        QStringList names;
+        for (int row = 0; row < w.Data1->RecordCount(); ++row)
+            names << w.Data1->value(row, QStringLiteral("name")).toString();
+        QCOMPARE(names, (QStringList{QStringLiteral("News Four"), QStringLiteral("News One"),
+                                     QStringLiteral("News Three"), QStringLiteral("News Two")}));
+        emit w.TDBGrid1->Column_Sort(5); // any other heading: by number
+        settle();
+        QCOMPARE(w.Data1->value(0, QStringLiteral("name")).toString(), QStringLiteral("News One"));
+        QCOMPARE(w.Data1->RecordCount(), 4);
+    }
+
+    void doubleClicksAndPopups() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        w.show();
+        QSignalSpy channel(&w, &Glavna::editChannelRequested);
+        QSignalSpy group(&w, &Glavna::editGroupRequested);
+        // Empty grids: nothing opens.
+        emit w.TDBGrid1->Double_Click();
+        emit w.TDBGrid2->Double_Click();
+        emit w.TDBGrid1->Mouse_Button(2, Qt::NoModifier, QPoint(10, 10));
+        QCOMPARE(channel.size() + group.size(), 0);
+        QVERIFY(!w.mChannel->isVisible());
+
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        QVERIFY(road::selectGroup(w, QStringLiteral("Sport")));
+        Caller_Form = CallerForm::Editor_Channels;
+        emit w.TDBGrid1->Double_Click();
+        QCOMPARE(channel.size(), 1);
+        QCOMPARE(Caller_Form, CallerForm::Glavna);
+        QCOMPARE(Selected_Group, QStringLiteral("Sport"));
+        emit w.TDBGrid2->Double_Click();
+        QCOMPARE(group.size(), 1);
+        QCOMPARE(group.first().first().toString(), QStringLiteral("Sport"));
+
+        emit w.TDBGrid1->Mouse_Button(1, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(!w.mChannel->isVisible());
+        emit w.TDBGrid1->Mouse_Button(2, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(w.mChannel->isVisible());
+        w.mChannel->hide();
+        emit w.TDBGrid2->Mouse_Button(2, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(w.mnuGroups_hide->isVisible());
+        w.mnuGroups_hide->hide();
+    }
+
+    void groupChangeEndsAChannelSelectionMode() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        QVERIFY(road::selectGroup(w, QStringLiteral("News")));
+        // The delete mode is on: its captions say how to leave it, the buttons are hidden.
+        w.menuItem(QStringLiteral("mnuMultiselect_delete_channels"))->setText(mainText(76));
+        w.menuItem(QStringLiteral("mnuMultiselect_delete_channels2"))->setText(mainText(76));
+        w.menuItem(QStringLiteral("mnuSelect_all"))->setVisible(true);
+        w.cmdChannel_up->setVisible(false);
+        w.Isklopi_Funkcije_Delete(2);
+        store::execute(Funkcije::Main_Database(),
+                       QStringLiteral("UPDATE Playlist SET izberi=1 WHERE name IN "
+                                      "('News One', 'News Two', 'Sport One')"));
+
+        QVERIFY(road::selectGroup(w, QStringLiteral("Music")));
+
+        QCOMPARE(w.menuItem(QStringLiteral("mnuMultiselect_delete_channels"))->text(),
+                 mainText(74));
+        QCOMPARE(w.menuItem(QStringLiteral("mnuMultiselect_delete_channels2"))->text(),
+                 mainText(74));
+        QCOMPARE(w.menuItem(QStringLiteral("mnuMulitiselect_move_to_group"))->text(), mainText(68));
+        QVERIFY(!w.menuItem(QStringLiteral("mnuSelect_all"))->isVisible());
+        QVERIFY(!w.cmdChannel_up->isHidden());
+        QVERIFY(w.menuItem(QStringLiteral("mnuEditChannel"))->isEnabled());
+        // Only the ticks of the group left are cleared.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi<>0")), 1);
+    }
+
+private:
+    // The settings file as stored: positions keep the blank before the number.
+    QString settingsText() const {
+        QFile file(Funkcije::Settings_File());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    std::unique_ptr<testing_support::TempProgramFolder> folder_;
+};
+
+QTEST_MAIN(TestGridEvents)
+#include "test_grid_events.moc"

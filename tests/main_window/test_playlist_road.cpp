@@ -1,0 +1,453 @@
+// The main window's playlist road: open a file (with the loading panel and Cancel), the
+// save-first question, create and close, restore the load snapshot, the slot buttons,
+// save and the receiver exports from the window.
+#include "road_support.h"
+
+#include "main_window/shared_state.h"
+#include "main_window/texts.h"
+
+#include "export/commands.h"
+#include "export/export_settings.h"
+#include "store/table_names.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+using road::count;
+using road::rows;
+using road::settle;
+
+namespace {
+
+QString mainText(int key) {
+    return main_window::languageText(QStringLiteral("Main"), key);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// `entries` channels in groups of 500, one entry line and one address line each.
+void writeLargePlaylist(const QString& path, int entries) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray text = "#EXTM3U\r\n";
+    for (int i = 1; i <= entries; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray group = "G" + QByteArray::number(i / 500);
+        text += "#EXTINF:-1 tvg-id=\"c" + n + "\" tvg-name=\"Channel " + n + "\" group-title=\"" +
+                group + "\",Channel " + n + "\r\nhttp://stream.test/" + n + "\r\n";
+    }
+    file.write(text);
+}
+
+void fillSlot(int number) {
+    const store::TablePair slot = store::tables::slot(number);
+    store::execute(
+        Funkcije::Main_Database(),
+        QStringLiteral("INSERT INTO %1 (grupa, broj) VALUES ('Kept', 1)").arg(slot.groups));
+}
+
+} // namespace
+
+class TestPlaylistRoad : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        folder_ = std::make_unique<testing_support::TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        New_Playlist = false;
+    }
+    void cleanup() { folder_.reset(); }
+
+    void openShowsTheFileAndTakesTheSnapshot() {
+        road::Window window;
+        fillSlot(2);
+        const QString path = road::fixture(QStringLiteral("road.m3u"));
+        road::openFromMenu(window, path);
+        Glavna& w = window.glavna;
+
+        QVERIFY(window.prompter.questions.isEmpty()); // an empty store asks nothing
+        QCOMPARE(rows("Playlist"), 9);
+        QCOMPARE(w.Data2->RecordCount(), 4);
+        // Live groups by number, then the VOD group.
+        QCOMPARE(w.Data2->value(0, QStringLiteral("grupa")).toString(), QStringLiteral("News"));
+        QCOMPARE(w.Data2->value(3, QStringLiteral("grupa")).toString(), QStringLiteral("Films"));
+        QCOMPARE(w.Data2->value(0, QStringLiteral("count")).toInt(), 4);
+        // The channel grid follows the current group.
+        QCOMPARE(w.Data1->RecordCount(), 4);
+        QCOMPARE(w.Data1->value(1, QStringLiteral("name")).toString(), QStringLiteral("News Two"));
+        QCOMPARE(w.lblPlaylist->text(), QStringLiteral("  Playlist name  :  ") + path);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Izbrana_Playlista")), 1);
+        QCOMPARE(store::scalar(Funkcije::Main_Database(),
+                               QStringLiteral("SELECT Ime FROM Izbrana_Playlista"))
+                     .toString(),
+                 path);
+        QVERIFY(road::sameRows(QStringLiteral("Playlist"), QStringLiteral("Playlist_backup")));
+        QVERIFY(road::sameRows(QStringLiteral("Grupa"), QStringLiteral("Grupa_backup")));
+        QCOMPARE(rows("Grupa_backup3"), 0); // the slots go with the old playlist
+        // The window is usable again, the panel ready for the next load.
+        QVERIFY(w.Picture1->isHidden());
+        QVERIFY(!w.TDBGrid1->isHidden() && !w.TDBGrid2->isHidden());
+        QVERIFY(w.mnuFile->menuAction()->isEnabled());
+        QVERIFY(!w.Frame5->isHidden());
+        QVERIFY(!w.txtIme_Grupe->isHidden() && !w.cmdStop_Find->isHidden());
+        QVERIFY(!New_Playlist);
+        // The group menus list the new groups.
+        QCOMPARE(w.groupMenuItems(Glavna::GroupArray::mnuxxx).size(), 5);
+    }
+
+    void cancelKeepsTheRowsReadSoFar() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        const QString path = folder_->file(QStringLiteral("large.m3u"));
+        const int entries = 100000;
+        writeLargePlaylist(path, entries);
+
+        // Cancel once the panel shows that rows are coming in.
+        bool panelShown = false;
+        bool commandsLocked = false;
+        QTimer watcher;
+        watcher.setInterval(0);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            if (w.LabelStevec->text().toInt() > 2000) {
+                panelShown = w.Picture1->isVisible() || !w.Picture1->isHidden();
+                commandsLocked = !w.mnuFile->menuAction()->isEnabled() && w.TDBGrid1->isHidden();
+                watcher.stop();
+                emit w.cmdStop_Find->Click();
+            }
+        });
+        watcher.start();
+        road::openFromMenu(window, path);
+
+        QVERIFY(panelShown);
+        QVERIFY(commandsLocked);
+        const int stored = rows("Playlist");
+        QVERIFY2(stored > 2000 && stored < entries, qPrintable(QString::number(stored)));
+        QCOMPARE(rows("Playlist_backup"), 0); // no snapshot of a stopped load
+        QCOMPARE(rows("Grupa_backup"), 0);
+        QVERIFY(w.Picture1->isHidden());
+        QVERIFY(w.mnuFile->menuAction()->isEnabled());
+        QVERIFY(!w.TDBGrid2->isHidden());
+        QVERIFY(w.Data2->RecordCount() > 0);
+        QVERIFY(w.Data1->RecordCount() > 0);
+        // Counts are written for what was read.
+        const QString first = w.Data2->value(0, QStringLiteral("grupa")).toString();
+        QCOMPARE(w.Data2->value(0, QStringLiteral("count")).toInt(),
+                 store::scalar(Funkcije::Main_Database(),
+                               QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE grupa=?"),
+                               {first})
+                     .toInt());
+        // Restoring finds no snapshot.
+        emit w.cmdChannel_undo2->Click();
+        QCOMPARE(window.prompter.messages.last(), mainText(21));
+        QCOMPARE(rows("Playlist"), stored);
+    }
+
+    // The question comes whenever the playlist has channels, even while the current group
+    // has none; a save that fails keeps the playlist, a cancelled one goes on.
+    void saveFirstQuestion_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("save"); // 0: No, 1: Yes and cancel, 2: Yes and a failed save
+        QTest::addColumn<bool>("emptied");
+        for (const char* command : {"open", "new", "close"}) {
+            QTest::addRow("%s, No", command) << QString::fromLatin1(command) << 0 << true;
+            QTest::addRow("%s, save cancelled", command)
+                << QString::fromLatin1(command) << 1 << true;
+            QTest::addRow("%s, save failed", command) << QString::fromLatin1(command) << 2 << false;
+        }
+    }
+    void saveFirstQuestion() {
+        QFETCH(QString, command);
+        QFETCH(int, save);
+        QFETCH(bool, emptied);
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        // A group without channels is current.
+        store::execute(
+            Funkcije::Main_Database(),
+            QStringLiteral("INSERT INTO Grupa (grupa, type, broj) VALUES ('Empty', '', 9)"));
+        w.Data2->Refresh();
+        settle();
+        QVERIFY(road::selectGroup(w, QStringLiteral("Empty")));
+        QCOMPARE(w.Data1->RecordCount(), 0);
+
+        window.prompter.answers << (save != 0);
+        if (save == 2)
+            window.prompter.savePaths << folder_->file(QStringLiteral("no-such-folder/x.m3u"));
+        const QString other = folder_->file(QStringLiteral("other.m3u"));
+        QFile::copy(road::fixture(QStringLiteral("road.m3u")), other);
+        if (command == QLatin1String("open")) {
+            window.prompter.openPaths << other;
+            w.menuItem(QStringLiteral("mnuOdpriPlaylisto"))->trigger();
+        } else if (command == QLatin1String("new")) {
+            emit w.cmdNew->Click();
+        } else {
+            w.menuItem(QStringLiteral("mnuClose_playlist"))->trigger();
+        }
+        settle();
+
+        QCOMPARE(window.prompter.questions.value(0), mainText(60));
+        if (!emptied) {
+            QCOMPARE(rows("Playlist"), 9);
+            QCOMPARE(rows("Grupa"), 5);
+            QCOMPARE(rows("Playlist_backup"), 9);
+            QVERIFY(!window.prompter.errors.isEmpty()); // the failure was told
+            QCOMPARE(window.prompter.openPaths.size(), command == QLatin1String("open") ? 1 : 0);
+            return;
+        }
+        if (command == QLatin1String("open")) {
+            QCOMPARE(rows("Playlist"), 9);
+            QCOMPARE(rows("Grupa"), 4);
+            QCOMPARE(w.lblPlaylist->text(), QStringLiteral("  Playlist name  :  ") + other);
+        } else if (command == QLatin1String("new")) {
+            QCOMPARE(rows("Playlist"), 0);
+            QCOMPARE(rows("Grupa"), 1);
+            QVERIFY(New_Playlist);
+        } else {
+            QCOMPARE(rows("Playlist"), 0);
+            QCOMPARE(rows("Grupa"), 0);
+            QCOMPARE(rows("Playlist_backup"), 0);
+            QCOMPARE(rows("Izbrana_Playlista"), 0);
+            QCOMPARE(w.lblPlaylist->text(), QStringLiteral("  Playlist name  :  "));
+        }
+    }
+
+    void openCancelledLeavesThePlaylist() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        fillSlot(1);
+        const QString label = w.lblPlaylist->text();
+        window.prompter.answers << false;
+        emit w.cmdOpen->Click(); // no path scripted: the dialog is cancelled
+        settle();
+        QCOMPARE(window.prompter.questions, QStringList{mainText(60)});
+        QCOMPARE(rows("Playlist"), 9);
+        QCOMPARE(rows("Grupa_backup2"), 1);
+        QCOMPARE(w.lblPlaylist->text(), label);
+    }
+
+    void newPlaylist() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        fillSlot(1);
+        const QString title = w.windowTitle();
+        const QString label = w.lblPlaylist->text();
+        window.prompter.answers << false;
+        w.menuItem(QStringLiteral("mnuNew_playlist"))->trigger();
+        settle();
+        QCOMPARE(w.Data2->RecordCount(), 1);
+        QCOMPARE(w.Data2->value(0, QStringLiteral("grupa")).toString(),
+                 QStringLiteral("New group"));
+        QCOMPARE(w.Data2->value(0, QStringLiteral("broj")).toInt(), 1);
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(w.lblPlaylist->text(), label);
+        QCOMPARE(window.prompter.messages.last(), mainText(66));
+        QCOMPARE(rows("Grupa_backup2"), 1); // slots stay
+        QCOMPARE(rows("Playlist_backup"), 0);
+        QVERIFY(New_Playlist);
+        QCOMPARE(w.groupMenuItems(Glavna::GroupArray::mnuxxx).size(), 2);
+
+        // Again: nothing to ask or empty, a second "New group".
+        emit w.cmdNew->Click();
+        settle();
+        QCOMPARE(window.prompter.questions.size(), 1);
+        QCOMPARE(rows("Grupa"), 2);
+        // The restore command has no snapshot to go back to.
+        emit w.cmdChannel_undo2->Click();
+        QCOMPARE(window.prompter.messages.last(), mainText(21));
+    }
+
+    void newPlaylistAfterYesResetsCaptionAndLabel() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        const QString saved = folder_->file(QStringLiteral("saved.m3u"));
+        window.prompter.answers << true;
+        window.prompter.savePaths << saved;
+        emit w.cmdNew->Click();
+        settle();
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(w.windowTitle().startsWith(QStringLiteral("Kalvento  d3u vezova   Version ")));
+        QCOMPARE(w.lblPlaylist->text(), QStringLiteral("  Playlist name  :  "));
+        QCOMPARE(rows("Grupa"), 1);
+    }
+
+    void restoreGivesBackTheLoadedTables_data() {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("button") << false;
+        QTest::newRow("menu") << true;
+    }
+    void restoreGivesBackTheLoadedTables() {
+        QFETCH(bool, fromMenu);
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        // Delete a channel and a group, rename one, add an EPG address.
+        w.Data1->setAbsolutePosition(2);
+        settle();
+        emit w.TDBGrid1->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+        settle();
+        QVERIFY(road::selectGroup(w, QStringLiteral("Sport")));
+        emit w.TDBGrid2->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+        settle();
+        store::execute(Funkcije::Main_Database(),
+                       QStringLiteral("UPDATE Playlist SET name='Renamed' WHERE name='Radio X'"));
+        store::execute(Funkcije::Main_Database(),
+                       QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg.test')"));
+        QVERIFY(!road::sameRows(QStringLiteral("Playlist"), QStringLiteral("Playlist_backup")));
+        QVERIFY(road::selectGroup(w, QStringLiteral("Music")));
+
+        for (int round = 0; round < 2; ++round) {
+            if (fromMenu)
+                w.menuItem(QStringLiteral("mnuRestore_Orginal"))->trigger();
+            else
+                emit w.cmdChannel_undo2->Click();
+            settle();
+            QVERIFY(road::sameRows(QStringLiteral("Playlist"), QStringLiteral("Playlist_backup")));
+            QVERIFY(road::sameRows(QStringLiteral("Grupa"), QStringLiteral("Grupa_backup")));
+            QCOMPARE(rows("Playlist"), 9);
+            QCOMPARE(rows("SS_Epg"), 0);
+            QCOMPARE(window.prompter.messages.last(), mainText(64));
+            QVERIFY(!w.TDBGrid1->isHidden() && !w.TDBGrid2->isHidden());
+            QVERIFY(w.isEnabled());
+            QCOMPARE(w.Data2->RecordCount(), 4);
+            QCOMPARE(w.groupMenuItems(Glavna::GroupArray::mnuxxx).size(), 5);
+        }
+    }
+
+    // The menu command hides the grids before it looks at the snapshot; an empty snapshot
+    // must not leave them hidden.
+    void restoreWithoutSnapshotShowsTheGridsAgain() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        store::execute(Funkcije::Main_Database(), QStringLiteral("DELETE FROM Grupa_backup"));
+        store::execute(Funkcije::Main_Database(), QStringLiteral("DELETE FROM Playlist_backup"));
+        w.menuItem(QStringLiteral("mnuRestore_Orginal"))->trigger();
+        settle();
+        QCOMPARE(window.prompter.messages.last(), mainText(21));
+        QVERIFY(!w.TDBGrid1->isHidden() && !w.TDBGrid2->isHidden());
+        QVERIFY(w.isEnabled());
+        QCOMPARE(rows("Playlist"), 9);
+    }
+
+    void closedPlaylistHasNothingToRestore() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        window.prompter.answers << false;
+        w.menuItem(QStringLiteral("mnuClose_playlist"))->trigger();
+        settle();
+        const int shown = int(window.prompter.messages.size());
+        emit w.cmdChannel_undo2->Click();
+        QCOMPARE(int(window.prompter.messages.size()), shown); // nothing at all
+        QCOMPARE(rows("Grupa"), 0);
+    }
+
+    void slotButtons() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        QSignalSpy restore(&w, &Glavna::slotRestoreRequested);
+        QSignalSpy save(&w, &Glavna::slotSaveRequested);
+
+        // No playlist: the save button does nothing; no slot: the restore says so.
+        emit w.cmdSave2->Click();
+        emit w.cmdLast_undo->Click();
+        QCOMPARE(save.size(), 0);
+        QCOMPARE(window.prompter.messages, QStringList{mainText(21)});
+
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        emit w.cmdSave2->Click();
+        QCOMPARE(save.size(), 1);
+        // Slot 1 empty, slot 3 holding a playlist: the dialog opens.
+        fillSlot(3);
+        emit w.cmdLast_undo->Click();
+        QCOMPARE(restore.size(), 1);
+        QCOMPARE(Caller_Form, CallerForm::Glavna);
+    }
+
+    void restoreBackupReloadsTheGrids() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        store::execute(Funkcije::Main_Database(),
+                       QStringLiteral("DELETE FROM Grupa WHERE grupa='Films'"));
+        w.Restore_Backup();
+        settle();
+        QCOMPARE(w.Data2->RecordCount(), 3);
+        QCOMPARE(w.groupMenuItems(Glavna::GroupArray::mnuxxx).size(), 4);
+    }
+
+    // Save and every export from the window write what the export functions write.
+    void saveAndExportsMatchTheFunctions_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("format");
+        QTest::newRow("Save button") << QStringLiteral("cmdSave") << int(exports::Format::M3U);
+        QTest::newRow("Save item")
+            << QStringLiteral("mnuSave_playlist") << int(exports::Format::M3U);
+        QTest::newRow("Enigma2") << QStringLiteral("mnuConvert_enigma_2")
+                                 << int(exports::Format::Enigma2);
+        QTest::newRow("Azbox") << QStringLiteral("mnuConvert_azbox") << int(exports::Format::Azbox);
+        QTest::newRow("Openbox") << QStringLiteral("mnuConvert_openbox")
+                                 << int(exports::Format::Openbox);
+        QTest::newRow("Openbox X5")
+            << QStringLiteral("mnuConvert_openbox_x5") << int(exports::Format::OpenboxX5);
+        QTest::newRow("Opticum HD")
+            << QStringLiteral("mnuConvert_opticum_hd") << int(exports::Format::OpticumHD);
+        QTest::newRow("LG") << QStringLiteral("mnuConvert_lg") << int(exports::Format::LG);
+        QTest::newRow("Samsung") << QStringLiteral("mnuConvert_samsung")
+                                 << int(exports::Format::Samsung);
+    }
+    void saveAndExportsMatchTheFunctions() {
+        QFETCH(QString, item);
+        QFETCH(int, format);
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        const QString fromWindow = folder_->file(QStringLiteral("window.out"));
+        window.prompter.savePaths << fromWindow;
+        if (item == QLatin1String("cmdSave"))
+            emit w.cmdSave->Click();
+        else
+            w.menuItem(item)->trigger();
+        settle();
+        QCOMPARE(window.prompter.messages.last(), mainText(53));
+
+        main_window::ScriptedPrompter direct;
+        const QString fromFunction = folder_->file(QStringLiteral("function.out"));
+        direct.savePaths << fromFunction;
+        const exports::CommandResult result =
+            exports::Format(format) == exports::Format::M3U
+                ? exports::Save_Playlist(direct, Funkcije::Main_Database())
+                : exports::runExport(exports::Format(format), direct, Funkcije::Main_Database(),
+                                     exports::readExportSettings());
+        QCOMPARE(int(result.outcome), int(exports::Outcome::Saved));
+        const QByteArray written = readAll(fromWindow);
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(written, readAll(fromFunction));
+        // Both grids are usable after a save.
+        QCOMPARE(w.Data2->RecordCount(), 4);
+        QVERIFY(w.Data1->RecordCount() > 0);
+    }
+
+    void saveOnAnEmptyPlaylistDoesNothing() {
+        road::Window window;
+        window.prompter.savePaths << folder_->file(QStringLiteral("x.m3u"));
+        emit window.glavna.cmdSave->Click();
+        window.glavna.menuItem(QStringLiteral("mnuConvert_enigma_2"))->trigger();
+        QCOMPARE(window.prompter.savePaths.size(), 1); // no dialog was shown
+        QVERIFY(window.prompter.messages.isEmpty());
+    }
+
+private:
+    std::unique_ptr<testing_support::TempProgramFolder> folder_;
+};
+
+QTEST_MAIN(TestPlaylistRoad)
+#include "test_playlist_road.moc"
