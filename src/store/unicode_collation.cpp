@@ -16,17 +16,27 @@ inline unsigned char asciiLower(unsigned char c) {
 
 // Most playlist text is ASCII; comparing it byte-wise avoids a UTF-16 conversion per
 // comparison, which matters when an index over a million names is built. The fast path
-// stops at the first non-ASCII byte and leaves the decision to the full comparison,
-// so both paths order every pair the same way.
+// stops at the first non-ASCII byte and leaves the decision to the full comparison of
+// what remains, so both paths order every pair the same way.
 int collateNoCase(void*, int lengthA, const void* dataA, int lengthB, const void* dataB) {
     const auto* a = static_cast<const unsigned char*>(dataA);
     const auto* b = static_cast<const unsigned char*>(dataB);
     const int common = lengthA < lengthB ? lengthA : lengthB;
-    for (int i = 0; i < common; ++i) {
+    // Identical bytes fold identically, so a shared start (often a whole name or
+    // prefix in non-Latin scripts) is skipped without decoding, back to the start of
+    // the character it ends in.
+    int start = 0;
+    while (start < common && a[start] == b[start])
+        ++start;
+    if (start == lengthA && start == lengthB)
+        return 0;
+    while (start > 0 && (a[start] & 0xC0) == 0x80)
+        --start;
+    for (int i = start; i < common; ++i) {
         if ((a[i] | b[i]) & 0x80)
             return compareIgnoringCase(
-                QString::fromUtf8(reinterpret_cast<const char*>(a), lengthA),
-                QString::fromUtf8(reinterpret_cast<const char*>(b), lengthB));
+                QString::fromUtf8(reinterpret_cast<const char*>(a + start), lengthA - start),
+                QString::fromUtf8(reinterpret_cast<const char*>(b + start), lengthB - start));
         const unsigned char la = asciiLower(a[i]);
         const unsigned char lb = asciiLower(b[i]);
         if (la != lb)

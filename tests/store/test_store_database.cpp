@@ -64,14 +64,22 @@ void TestStoreDatabase::schemaHasEveryTableInColumnOrder_data() {
         QTest::newRow(qPrintable(t)) << "data.mdb" << t << channel;
     for (const QString& t : store::tables::groupTables())
         QTest::newRow(qPrintable(t)) << "data.mdb" << t << group;
-    QTest::newRow("Izbrana_Playlista") << "data.mdb" << "Izbrana_Playlista" << "Ime";
-    QTest::newRow("SS_Epg") << "data.mdb" << "SS_Epg" << "ssepgurl";
-    QTest::newRow("EPG archive") << "data.mdb" << "EPG" << "izberi,Grupa,Name,TVGname,tvgid,broj";
+    QTest::newRow("Izbrana_Playlista") << "data.mdb"
+                                       << "Izbrana_Playlista"
+                                       << "Ime";
+    QTest::newRow("SS_Epg") << "data.mdb"
+                            << "SS_Epg"
+                            << "ssepgurl";
+    QTest::newRow("EPG archive") << "data.mdb"
+                                 << "EPG"
+                                 << "izberi,Grupa,Name,TVGname,tvgid,broj";
     for (const char* t : {"Logo_Orginal", "Logo_User", "Logo_User_backup"})
         QTest::newRow(t) << "logo.mdb" << t << "izberi,Grupa,TVGname,Logo";
     for (const char* t : {"Logo_Grupa", "Logo_Grupa_backup"})
         QTest::newRow(t) << "logo.mdb" << t << "izberi,Grupa";
-    QTest::newRow("shipped EPG") << "logo.mdb" << "EPG" << "Grupa,Name,TVGname,tvgid";
+    QTest::newRow("shipped EPG") << "logo.mdb"
+                                 << "EPG"
+                                 << "Grupa,Name,TVGname,tvgid";
 }
 
 void TestStoreDatabase::schemaHasEveryTableInColumnOrder() {
@@ -90,13 +98,24 @@ void TestStoreDatabase::caseRulesCoverEveryScript_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<bool>("equal");
-    QTest::newRow("ascii") << "Sport" << "SPORT" << true;
-    QTest::newRow("czech") << "češka" << "ČEŠKA" << true;
-    QTest::newRow("slovene") << "Šport Žalec" << "šPORT žALEC" << true;
-    QTest::newRow("cyrillic") << "Новости" << "НОВОСТИ" << true;
-    QTest::newRow("greek") << "Ειδήσεις" << "ΕΙΔΉΣΕΙΣ" << true;
-    QTest::newRow("different letters") << "Česka" << "ČEŠKA" << false;
-    QTest::newRow("prefix only") << "News" << "News HD" << false;
+    QTest::newRow("ascii") << "Sport"
+                           << "SPORT" << true;
+    QTest::newRow("czech") << "češka"
+                           << "ČEŠKA" << true;
+    QTest::newRow("slovene") << "Šport Žalec"
+                             << "šPORT žALEC" << true;
+    QTest::newRow("cyrillic") << "Новости"
+                              << "НОВОСТИ" << true;
+    QTest::newRow("greek") << "Ειδήσεις"
+                           << "ΕΙΔΉΣΕΙΣ" << true;
+    QTest::newRow("shared start, case differs after") << "Новости спорт"
+                                                      << "Новости СПОРТ" << true;
+    QTest::newRow("shared start, letters differ after") << "Новости 1"
+                                                        << "Новости 2" << false;
+    QTest::newRow("different letters") << "Česka"
+                                       << "ČEŠKA" << false;
+    QTest::newRow("prefix only") << "News"
+                                 << "News HD" << false;
 }
 
 void TestStoreDatabase::caseRulesCoverEveryScript() {
@@ -121,16 +140,26 @@ void TestStoreDatabase::likeMatcher_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("matches");
-    QTest::newRow("prefix") << "ČE%" << "češka tv" << true;
-    QTest::newRow("suffix") << "%HD" << "Sport hd" << true;
-    QTest::newRow("inside") << "%ška%" << "ČEŠKA TV" << true;
-    QTest::newRow("one char") << "T_" << "tv" << true;
-    QTest::newRow("one char too few") << "T_V" << "tv" << false;
-    QTest::newRow("backtracking") << "%a%b" << "aXbXaXb" << true;
-    QTest::newRow("no match") << "%xyz%" << "abc" << false;
-    QTest::newRow("escaped percent") << "100\\%" << "100%" << true;
-    QTest::newRow("escaped percent literal") << "100\\%" << "1000" << false;
-    QTest::newRow("empty pattern") << "" << "" << true;
+    QTest::newRow("prefix") << "ČE%"
+                            << "češka tv" << true;
+    QTest::newRow("suffix") << "%HD"
+                            << "Sport hd" << true;
+    QTest::newRow("inside") << "%ška%"
+                            << "ČEŠKA TV" << true;
+    QTest::newRow("one char") << "T_"
+                              << "tv" << true;
+    QTest::newRow("one char too few") << "T_V"
+                                      << "tv" << false;
+    QTest::newRow("backtracking") << "%a%b"
+                                  << "aXbXaXb" << true;
+    QTest::newRow("no match") << "%xyz%"
+                              << "abc" << false;
+    QTest::newRow("escaped percent") << "100\\%"
+                                     << "100%" << true;
+    QTest::newRow("escaped percent literal") << "100\\%"
+                                             << "1000" << false;
+    QTest::newRow("empty pattern") << ""
+                                   << "" << true;
 }
 
 void TestStoreDatabase::likeMatcher() {
@@ -144,14 +173,15 @@ void TestStoreDatabase::likeMatcher() {
 void TestStoreDatabase::orderingFoldsNonAsciiLetters() {
     TempProgramFolder folder;
     const QSqlDatabase db = Funkcije::Main_Database();
-    for (const QString& name : {QStringLiteral("b"), QStringLiteral("Č"), QStringLiteral("A"),
-                                QStringLiteral("č2"), QStringLiteral("a1")})
+    for (const QString& name :
+         {QStringLiteral("b"), QStringLiteral("Č"), QStringLiteral("A"), QStringLiteral("č2"),
+          QStringLiteral("a1"), QStringLiteral("Жб"), QStringLiteral("жА"), QStringLiteral("Жв")})
         QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa) VALUES (?)", {name}));
     QStringList order;
     QSqlQuery query = store::select(db, "SELECT grupa FROM Grupa ORDER BY grupa");
     while (query.next())
         order << query.value(0).toString();
-    QCOMPARE(order, QStringList({"A", "a1", "b", "Č", "č2"}));
+    QCOMPARE(order, QStringList({"A", "a1", "b", "Č", "č2", "жА", "Жб", "Жв"}));
 }
 
 void TestStoreDatabase::groupCountsByNameWhateverTheKind() {
