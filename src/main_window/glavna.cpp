@@ -44,6 +44,7 @@ Glavna::Glavna(QWidget* parent) : QMainWindow(parent) {
         move(place.topLeft());
     }
     connect(menuItem(QStringLiteral("mnuIzhod")), &QAction::triggered, this, &Glavna::exitCommand);
+    wireRemainingCommands();
     wirePlaylistRoad();
     theMainWindow = this;
 }

@@ -7,6 +7,7 @@
 #include "main_window/window_prompter.h"
 #include "export/commands.h"
 #include "store/m3u_reader.h"
+#include "network/web_address.h"
 
 #include <QAction>
 #include <QFrame>
@@ -16,13 +17,20 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QStringList>
+
+#include <chrono>
 
 using main_window::ButtonLook;
 using main_window::CommandButton;
 
 class QCloseEvent;
 class QResizeEvent;
+namespace network {
+class OpenUrl;
+struct OpenUrlResult;
+} // namespace network
 
 // The main window: the group grid and the channel grid over the store, the tool frames,
 // the menu bar and the two grid popups, the loading panel. It is the start-up window and
@@ -80,6 +88,26 @@ public:
     void Restore_Backup();
 
     void Prevedi();
+
+    // Open URL: replaces the playlist by one downloaded from an address the user pastes.
+    network::OpenUrlResult Open_URL();
+    void setUrlTransferTimeout(std::chrono::milliseconds timeout) { urlTransferTimeout_ = timeout; }
+    // How pages and failed addresses are opened in the browser (tests record them).
+    void setUrlOpener(network::UrlOpener opener);
+    // Groups menu "Fix group type error".
+    void Popravi_Group_Type();
+    // The language, column and about windows.
+    void mnuSelectLanguage_Click();
+    void mnuSelect_rows_Click();
+    void mnuAbout_Click();
+    // The home and update pages (nothing without a web site in the settings).
+    void openHomePage();
+    void openUpdatePage();
+    // The group tools' first, previous, next and last buttons.
+    void cmdZac_G_Click();
+    void cmd_Naz_G_Click();
+    void cmdNap_G_Click();
+    void cmdKonec_G_Click();
 
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
@@ -168,6 +196,11 @@ private:
     void fillGroupArray(GroupArray array);
     void setEnabledItems(const QStringList& names, bool enabled);
     void exitCommand();
+    void wireRemainingCommands();
+    void wireToolsCommands();
+    void wireNavigation();
+    void wireOpenUrl();
+    void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();
     void wireSaveAndExport();
@@ -199,4 +232,11 @@ private:
     };
     Prompter ownPrompter_{this};
     main_window::WindowPrompter* prompter_ = &ownPrompter_;
+
+    class UrlHost;
+    UrlHost* urlHost_ = nullptr;             // child object
+    network::OpenUrl* openUrl_ = nullptr;    // the Open URL command while it runs
+    network::UrlOpener urlOpener_ = network::systemBrowser();
+    std::chrono::milliseconds urlTransferTimeout_{0}; // 0: the downloader's own
+    QPointer<QWidget> languageWindow_;
 };

@@ -1,0 +1,295 @@
+// Open URL from the main window against a local HTTP server: the numbered file, the counter,
+// the loaded playlist in the grids, the failure question with a usable window afterwards,
+// Cancel and the close box while the address downloads.
+#include "../network/local_http_server.h"
+#include "store_fixture.h"
+#include "support/temp_program_folder.h"
+
+#include "main_window/glavna.h"
+#include "network/open_url.h"
+#include "store/database.h"
+#include "store/language.h"
+#include "store/playlist_emptying.h"
+#include "store/settings.h"
+#include "store/sql.h"
+
+#include <QFile>
+#include <QTimer>
+#include <QtTest>
+
+using network::OpenUrlOutcome;
+
+namespace {
+
+const QByteArray kPlaylist = "#EXTM3U\r\n"
+                             "#EXTINF:-1 tvg-id=\"one.tv\" tvg-name=\"One\" "
+                             "group-title=\"News\",One\r\n"
+                             "http://stream.example/1\r\n"
+                             "#EXTINF:-1 tvg-name=\"Two\" group-title=\"News\",Two\r\n"
+                             "http://stream.example/2\r\n"
+                             "#EXTINF:-1 tvg-name=\"Film\" group-title=\"Movies\",Film\r\n"
+                             "http://stream.example/film.mp4\r\n";
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+qint64 rows(const QString& table) {
+    return store::scalar(Funkcije::Main_Database(),
+                         QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))
+        .toLongLong();
+}
+
+QString mainText(int key) {
+    return Language::Text(QStringLiteral("Main"), key);
+}
+
+const QString kPrompt = QString::fromLatin1(network::kAddressPrompt);
+
+} // namespace
+
+class TestOpenUrlWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void downloadLoadsIntoTheGrids();
+    void secondDownloadTakesTheNextNumber();
+    void failedDownloadLeavesAUsableWindow_data();
+    void failedDownloadLeavesAUsableWindow();
+    void emptyAddressKeepsThePlaylist();
+    void cancelWhileDownloading();
+    void closeBoxWhileDownloadingWaitsForTheCommand();
+
+private:
+    QString address(const QString& path) const { return server_->url(path).toString(); }
+    // The window must be usable: no panel, commands enabled, tool frames and grids shown.
+    void verifyUsable();
+    // Clicks the loading panel's Cancel (or closes the window) once the download has
+    // shown some bytes.
+    void whenBytesArrive(std::function<void()> action);
+
+    std::unique_ptr<testing_support::TempProgramFolder> folder_;
+    std::unique_ptr<LocalHttpServer> server_;
+    std::unique_ptr<Glavna> window_;
+    main_window::ScriptedPrompter prompter_;
+    QList<QUrl> opened_;
+};
+
+void TestOpenUrlWindow::init() {
+    folder_ = std::make_unique<testing_support::TempProgramFolder>();
+    QVERIFY(folder_->isValid());
+    server_ = std::make_unique<LocalHttpServer>();
+    QVERIFY(server_->listen());
+    LocalHttpServer::Route playlist;
+    playlist.body = kPlaylist;
+    server_->setRoute(QStringLiteral("/list.m3u"), playlist);
+    LocalHttpServer::Route missing;
+    missing.status = 404;
+    missing.reason = "Not Found";
+    missing.body = "no such playlist";
+    server_->setRoute(QStringLiteral("/missing.m3u"), missing);
+    LocalHttpServer::Route stalled;
+    stalled.body = kPlaylist + QByteArray(64 * 1024, '#');
+    stalled.stallAfter = 1000;
+    server_->setRoute(QStringLiteral("/stalled.m3u"), stalled);
+    QVERIFY(Settings::Write_Download_Counter(41));
+
+    prompter_ = main_window::ScriptedPrompter();
+    opened_.clear();
+    window_ = std::make_unique<Glavna>();
+    window_->Load();
+    window_->setPrompter(&prompter_);
+    window_->setUrlTransferTimeout(std::chrono::milliseconds(5000));
+    window_->setUrlOpener([this](const QUrl& url) {
+        opened_ << url;
+        return true;
+    });
+    window_->show();
+}
+
+void TestOpenUrlWindow::cleanup() {
+    window_.reset();
+    server_.reset();
+    folder_.reset();
+}
+
+void TestOpenUrlWindow::verifyUsable() {
+    QVERIFY(window_->isEnabled());
+    QVERIFY(!window_->Picture1->isVisible());
+    QVERIFY(window_->Frame3->isVisible());
+    QVERIFY(window_->Frame5->isVisible());
+    QVERIFY(window_->mnuFile->menuAction()->isEnabled());
+    QVERIFY(window_->mnuHelp->menuAction()->isEnabled());
+    QVERIFY(window_->TDBGrid1->isVisible());
+    QVERIFY(window_->TDBGrid2->isVisible());
+}
+
+void TestOpenUrlWindow::whenBytesArrive(std::function<void()> action) {
+    auto* poll = new QTimer(window_.get());
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, poll, [this, poll, action] {
+        if (window_->Picture1->isVisible() && !window_->txtIme_Kanala->text().isEmpty()) {
+            poll->stop();
+            poll->deleteLater();
+            action();
+        }
+    });
+    poll->start();
+}
+
+void TestOpenUrlWindow::downloadLoadsIntoTheGrids() {
+    const QString url = address(QStringLiteral("/list.m3u"));
+    prompter_.texts << url;
+    QTest::mouseClick(window_->cmdOpenURL, Qt::LeftButton);
+
+    // The empty store asks nothing but the address.
+    QCOMPARE(prompter_.questions, QStringList{kPrompt});
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("42.m3u"))), kPlaylist);
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(42));
+    QCOMPARE(rows(QStringLiteral("Playlist")), 3);
+    QCOMPARE(rows(QStringLiteral("Playlist_backup")), 3);
+    QCOMPARE(window_->Data1->RecordCount(), 3);
+    QCOMPARE(window_->Data2->RecordCount(), 2);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), url);
+    QVERIFY(window_->lblPlaylist->text().endsWith(url));
+    // The group menus list the new groups.
+    QCOMPARE(window_->groupMenuItems(Glavna::GroupArray::mnuxxx2).size(), 3);
+    QVERIFY(prompter_.errors.isEmpty());
+    verifyUsable();
+}
+
+void TestOpenUrlWindow::secondDownloadTakesTheNextNumber() {
+    const QString url = address(QStringLiteral("/list.m3u"));
+    prompter_.texts << url << url;
+    window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
+    QCOMPARE(rows(QStringLiteral("Playlist")), 3);
+    // The playlist now has channels: the save-first question comes first (No).
+    window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
+    QCOMPARE(prompter_.questions, (QStringList{kPrompt, mainText(60), kPrompt}));
+    QVERIFY(QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("43.m3u"))), kPlaylist);
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(43));
+    QCOMPARE(window_->Data1->RecordCount(), 3);
+    verifyUsable();
+}
+
+void TestOpenUrlWindow::failedDownloadLeavesAUsableWindow_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("browserGets"); // "" when nothing is opened
+
+    // SERVER and DEAD stand for the local server and a port nothing listens on; both are
+    // known once the test runs.
+    const QString notFound = QStringLiteral("http://SERVER/missing.m3u");
+    const QString deadPort = QStringLiteral("http://DEAD/list.m3u");
+    QTest::newRow("404, Yes opens it") << notFound << true << notFound;
+    QTest::newRow("404, No") << notFound << false << QString();
+    QTest::newRow("dead port, Yes opens it") << deadPort << true << deadPort;
+    QTest::newRow("blanks around the address")
+        << QStringLiteral("  ") + deadPort + QStringLiteral(" ") << true << deadPort;
+    // Never handed to the browser, whatever the answer.
+    QTest::newRow("file address") << QStringLiteral("file:///etc/passwd") << true << QString();
+    QTest::newRow("script address") << QStringLiteral("javascript:alert(1)") << true << QString();
+    QTest::newRow("ftp address") << QStringLiteral("ftp://127.0.0.1/list.m3u") << true << QString();
+}
+
+void TestOpenUrlWindow::failedDownloadLeavesAUsableWindow() {
+    QFETCH(QString, typed);
+    QFETCH(bool, yes);
+    QFETCH(QString, browserGets);
+    const quint16 deadPort = LocalHttpServer::deadPort();
+    for (QString* text : {&typed, &browserGets}) {
+        text->replace(QStringLiteral("SERVER"),
+                      QStringLiteral("127.0.0.1:%1").arg(server_->port()));
+        text->replace(QStringLiteral("DEAD"), QStringLiteral("127.0.0.1:%1").arg(deadPort));
+    }
+    fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+    window_->Data1->Refresh();
+    prompter_.answers << false << yes; // keep nothing first; then the failure question
+    prompter_.texts << typed;
+    window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
+
+    QCOMPARE(prompter_.questions, (QStringList{mainText(60), kPrompt, mainText(179)}));
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u.part"))));
+    // The store is the empty playlist named by the address as typed; the grids show it.
+    QCOMPARE(rows(QStringLiteral("Playlist")), 0);
+    QCOMPARE(window_->Data1->RecordCount(), 0);
+    QCOMPARE(window_->Data2->RecordCount(), 0);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), typed);
+    QCOMPARE(window_->groupMenuItems(Glavna::GroupArray::mnuxxx2).size(), 1);
+    QVERIFY(prompter_.errors.isEmpty());
+    verifyUsable();
+    if (browserGets.isEmpty())
+        QVERIFY(opened_.isEmpty());
+    else
+        QCOMPARE(opened_, QList<QUrl>{QUrl(browserGets)});
+
+    // The next download takes the same number again.
+    prompter_.texts << address(QStringLiteral("/list.m3u"));
+    window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("42.m3u"))), kPlaylist);
+    QCOMPARE(window_->Data1->RecordCount(), 3);
+}
+
+void TestOpenUrlWindow::emptyAddressKeepsThePlaylist() {
+    fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+    fixture::setPlaylistName(Funkcije::Main_Database(), QStringLiteral("/old/list.m3u"));
+    prompter_.answers << false;
+    prompter_.texts << QString();
+    window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
+    QCOMPARE(rows(QStringLiteral("Playlist")), 6);
+    QCOMPARE(window_->Data1->RecordCount(), 6); // every channel, as the command shows first
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), QStringLiteral("/old/list.m3u"));
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+    QVERIFY(server_->requests.isEmpty());
+    verifyUsable();
+}
+
+void TestOpenUrlWindow::cancelWhileDownloading() {
+    prompter_.texts << address(QStringLiteral("/stalled.m3u"));
+    bool panelShownWithCancel = false;
+    bool commandsLocked = false;
+    whenBytesArrive([&] {
+        panelShownWithCancel = window_->cmdStop_Find->isVisible();
+        commandsLocked =
+            !window_->mnuFile->menuAction()->isEnabled() && !window_->Frame3->isVisible();
+        QTest::mouseClick(window_->cmdStop_Find, Qt::LeftButton);
+    });
+    const network::OpenUrlResult result = window_->Open_URL();
+    QCOMPARE(result.outcome, OpenUrlOutcome::DownloadCancelled);
+    QVERIFY(panelShownWithCancel);
+    QVERIFY(commandsLocked);
+    // A cancel is no failure: nothing is asked, the counter is back, no file is left.
+    QCOMPARE(prompter_.questions, QStringList{kPrompt});
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u.part"))));
+    verifyUsable();
+}
+
+void TestOpenUrlWindow::closeBoxWhileDownloadingWaitsForTheCommand() {
+    prompter_.texts << address(QStringLiteral("/stalled.m3u"));
+    bool stillOpenAfterClose = false;
+    whenBytesArrive([&] {
+        window_->close();
+        stillOpenAfterClose = window_->isVisible() && !window_->isShutDown();
+    });
+    const network::OpenUrlResult result = window_->Open_URL();
+    QCOMPARE(result.outcome, OpenUrlOutcome::DownloadCancelled);
+    QVERIFY(stillOpenAfterClose);
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+    // The close goes through once the command has ended.
+    QVERIFY(window_->isShutDown());
+    QVERIFY(!window_->isVisible());
+}
+
+QTEST_MAIN(TestOpenUrlWindow)
+#include "test_open_url_window.moc"
