@@ -62,9 +62,11 @@ bool compactFile(const QString& path) {
     }
     closeConnection(connection);
 
-    // Our last connection leaves no write-ahead log behind; one that is still there
-    // belongs to another process using the file, whose log must not meet a new file.
-    const bool heldElsewhere = QFile::exists(path + QStringLiteral("-wal"));
+    // With our connections closed, a journal beside the file belongs to another process
+    // in the middle of a change; replacing the file under it would pair its journal
+    // with the wrong file.
+    const bool heldElsewhere = QFile::exists(path + QStringLiteral("-journal")) ||
+                               QFile::exists(path + QStringLiteral("-wal"));
     if (!written || heldElsewhere || !syncFile(temp)) {
         QFile::remove(temp);
         return false;

@@ -44,11 +44,6 @@ QSqlDatabase openConnection(const QString& path, const QString& connectionName) 
     // The system library overwrites every freed page, which makes emptying a large
     // playlist ten times slower; freed pages are dropped anyway at the compaction on exit.
     pragma.exec(QStringLiteral("PRAGMA secure_delete=FAST"));
-    // A write-ahead log writes each changed page once instead of twice (journal and
-    // file), which halves the cost of the bulk rewrites a playlist editor makes; a crash
-    // can lose at most the last commands, never corrupt the file.
-    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     // A missing or foreign file opens without complaint in SQLite; reading the schema
     // tells a damaged or non-database file at once.
     if (!pragma.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {

@@ -30,9 +30,9 @@ bool DeferredIndexes::setAside(const QSqlDatabase& db, const QString& table,
         QSqlQuery query = select(
             db,
             QStringLiteral("SELECT m.name, m.sql FROM sqlite_master AS m WHERE m.type = 'index' "
-                           "AND m.tbl_name = ? COLLATE NOCASE AND (? = '' OR EXISTS (SELECT 1 "
+                           "AND m.tbl_name = ? COLLATE NOCASE AND (? <> 0 OR EXISTS (SELECT 1 "
                            "FROM pragma_index_info(m.name) AS i WHERE i.name = ? COLLATE NOCASE))"),
-            {table, column, column});
+            {table, column.isEmpty() ? 1 : 0, column});
         if (!query.isActive())
             return false;
         static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));

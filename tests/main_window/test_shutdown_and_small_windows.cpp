@@ -42,10 +42,7 @@ private slots:
         // Rows added and removed leave free pages that compaction gives back.
         fixture::fillRegular(Funkcije::Main_Database(), 20, 500);
         store::execute(Funkcije::Main_Database(), QStringLiteral("DELETE FROM Playlist"));
-        // Recent changes may still sit in the store's write-ahead log.
-        const qint64 before =
-            QFileInfo(folder_->file(QStringLiteral("data.mdb"))).size() +
-            QFileInfo(folder_->file(QStringLiteral("data.mdb-wal"))).size();
+        const qint64 before = QFileInfo(folder_->file(QStringLiteral("data.mdb"))).size();
         OtherWindow other;
         other.show();
         {

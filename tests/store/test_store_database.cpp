@@ -244,14 +244,11 @@ void TestStoreDatabase::compactionShrinksAndReplaces() {
         QVERIFY(transaction.commit());
     }
     QVERIFY(store::execute(db, "DELETE FROM Playlist WHERE broj >= 100"));
-    // The store keeps recent changes in its write-ahead log until it is checkpointed.
-    const qint64 before =
-        QFileInfo(folder.file("data.mdb")).size() + QFileInfo(folder.file("data.mdb-wal")).size();
+    const qint64 before = QFileInfo(folder.file("data.mdb")).size();
     QVERIFY(store::Compact_Database());
     QVERIFY(!Funkcije::Main_Database().isOpen());
     QVERIFY(QFileInfo(folder.file("data.mdb")).size() < before / 2);
     QVERIFY(!QFile::exists(folder.file("data.mdb.temp")));
-    QVERIFY(!QFile::exists(folder.file("data.mdb-wal")));
     Funkcije::Open_Database();
     QCOMPARE(store::scalar(Funkcije::Main_Database(), "SELECT COUNT(*) FROM Playlist").toInt(),
              100);
