@@ -6,6 +6,7 @@
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
+#include "main_window/working.h"
 #include "network/open_url.h"
 #include "store/database.h"
 #include "store/language.h"
@@ -60,6 +61,7 @@ private slots:
 
     void downloadLoadsIntoTheGrids();
     void secondDownloadTakesTheNextNumber();
+    void longFirstLineLoadsThroughTheRewrite();
     void failedDownloadLeavesAUsableWindow_data();
     void failedDownloadLeavesAUsableWindow();
     void emptyAddressKeepsThePlaylist();
@@ -89,6 +91,10 @@ void TestOpenUrlWindow::init() {
     LocalHttpServer::Route playlist;
     playlist.body = kPlaylist;
     server_->setRoute(QStringLiteral("/list.m3u"), playlist);
+    LocalHttpServer::Route longHeader; // a first line of more than 500 characters
+    longHeader.body = "#EXTM3U x-tvg-url=\"http://epg.example/" + QByteArray(600, 'g') + "\"\r\n" +
+                      kPlaylist.mid(kPlaylist.indexOf("#EXTINF"));
+    server_->setRoute(QStringLiteral("/long-header.m3u"), longHeader);
     LocalHttpServer::Route missing;
     missing.status = 404;
     missing.reason = "Not Found";
@@ -176,6 +182,19 @@ void TestOpenUrlWindow::secondDownloadTakesTheNextNumber() {
     QCOMPARE(fileBytes(folder_->file(QStringLiteral("43.m3u"))), kPlaylist);
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(43));
     QCOMPARE(window_->Data1->RecordCount(), 3);
+    verifyUsable();
+}
+
+void TestOpenUrlWindow::longFirstLineLoadsThroughTheRewrite() {
+    prompter_.texts << address(QStringLiteral("/long-header.m3u"));
+    window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
+    QVERIFY(QFile::exists(folder_->file(QStringLiteral("temp.m3u"))));
+    QCOMPARE(rows(QStringLiteral("Playlist")), 3);
+    QCOMPARE(window_->Data1->RecordCount(), 3);
+    QCOMPARE(window_->Data2->RecordCount(), 2);
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(42));
+    QVERIFY(prompter_.errors.isEmpty());
+    QVERIFY(Working::instance() == nullptr);
     verifyUsable();
 }
 
