@@ -146,6 +146,30 @@ private slots:
         QCOMPARE(rows("Playlist"), stored);
     }
 
+    // The close box during a load stops it; the window closes once the rows read so far
+    // are stored, never while the load holds the store.
+    void closeBoxDuringALoad() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        const QString path = folder_->file(QStringLiteral("large.m3u"));
+        writeLargePlaylist(path, 100000);
+        QTimer watcher;
+        watcher.setInterval(0);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            if (w.LabelStevec->text().toInt() > 2000) {
+                watcher.stop();
+                w.close();
+                QVERIFY(!w.isShutDown());
+            }
+        });
+        watcher.start();
+        road::openFromMenu(window, path);
+        QVERIFY(w.isShutDown());
+        QTRY_VERIFY(w.isHidden());
+        Funkcije::Open_Database(); // shut-down compacted and let go of the store
+        QVERIFY(rows("Playlist") > 2000 && rows("Playlist") < 100000);
+    }
+
     // The question comes whenever the playlist has channels, even while the current group
     // has none; a save that fails keeps the playlist, a cancelled one goes on.
     void saveFirstQuestion_data() {
