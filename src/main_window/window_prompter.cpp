@@ -44,10 +44,13 @@ void QtPrompter::showError(const QString& text) {
 
 QString QtPrompter::askText(const QString& prompt, const QString& boxTitle,
                             const QString& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, boxTitle.isEmpty() ? title() : boxTitle,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(parent_);
+    box.setWindowTitle(boxTitle.isEmpty() ? title() : boxTitle);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    // Web addresses of playlists are long; a narrow box would hide most of one.
+    box.setMinimumWidth(560);
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 QString QtPrompter::askOpenPath(const OpenDialog& dialog) {
