@@ -2,9 +2,12 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QStringDecoder>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace store {
@@ -12,6 +15,25 @@ namespace {
 
 inline unsigned char asciiLower(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+// The full comparison of two UTF-8 texts, decoded into buffers on the stack: an index
+// build over a million names calls it often enough for two allocations each to show.
+// Decoded as QString::fromUtf8 does (a byte-order mark at the start skipped, each bad
+// sequence one replacement character), so the order is that of compareIgnoringCase().
+int compareDecoded(const unsigned char* a, int lengthA, const unsigned char* b, int lengthB) {
+    constexpr auto flags = QStringConverter::Flag::Stateless;
+    // A UTF-8 byte never gives more than one UTF-16 unit.
+    QVarLengthArray<QChar, 256> unitsA(lengthA);
+    QVarLengthArray<QChar, 256> unitsB(lengthB);
+    QStringDecoder decodeA(QStringConverter::Utf8, flags);
+    QStringDecoder decodeB(QStringConverter::Utf8, flags);
+    const QChar* endA = decodeA.appendToBuffer(
+        unitsA.data(), QByteArrayView(reinterpret_cast<const char*>(a), lengthA));
+    const QChar* endB = decodeB.appendToBuffer(
+        unitsB.data(), QByteArrayView(reinterpret_cast<const char*>(b), lengthB));
+    return QStringView(unitsA.data(), endA - unitsA.data())
+        .compare(QStringView(unitsB.data(), endB - unitsB.data()), Qt::CaseInsensitive);
 }
 
 // Most playlist text is ASCII; comparing it byte-wise avoids a UTF-16 conversion per
@@ -26,6 +48,13 @@ int collateNoCase(void*, int lengthA, const void* dataA, int lengthB, const void
     // prefix in non-Latin scripts) is skipped without decoding, back to the start of
     // the character it ends in.
     int start = 0;
+    // Eight bytes at a time: within a group the compared names are often the same.
+    for (std::uint64_t wordA, wordB; start + 8 <= common; start += 8) {
+        std::memcpy(&wordA, a + start, 8);
+        std::memcpy(&wordB, b + start, 8);
+        if (wordA != wordB)
+            break;
+    }
     while (start < common && a[start] == b[start])
         ++start;
     if (start == lengthA && start == lengthB)
@@ -34,9 +63,7 @@ int collateNoCase(void*, int lengthA, const void* dataA, int lengthB, const void
         --start;
     for (int i = start; i < common; ++i) {
         if ((a[i] | b[i]) & 0x80)
-            return compareIgnoringCase(
-                QString::fromUtf8(reinterpret_cast<const char*>(a + start), lengthA - start),
-                QString::fromUtf8(reinterpret_cast<const char*>(b + start), lengthB - start));
+            return compareDecoded(a + start, lengthA - start, b + start, lengthB - start);
         const unsigned char la = asciiLower(a[i]);
         const unsigned char lb = asciiLower(b[i]);
         if (la != lb)
