@@ -61,9 +61,11 @@ void Glavna::setPrompter(main_window::WindowPrompter* prompter) {
 void Glavna::Prompter::beginBusy(const QString& text) {
     window_->Isklopi_Sve();
     window_->Label1->setText(text);
+    // A save has no names to show and cannot be cancelled.
     window_->LabelStevec->setVisible(false);
-    window_->txtIme_Grupe->clear();
-    window_->txtIme_Kanala->clear();
+    window_->txtIme_Grupe->setVisible(false);
+    window_->txtIme_Kanala->setVisible(false);
+    window_->cmdStop_Find->setVisible(false);
     window_->placeLoadingPanel();
     window_->Picture1->show();
     window_->Picture1->raise();
@@ -77,6 +79,9 @@ void Glavna::Prompter::keepResponsive() {
 void Glavna::Prompter::endBusy() {
     window_->Picture1->hide();
     window_->LabelStevec->setVisible(true);
+    window_->txtIme_Grupe->setVisible(true);
+    window_->txtIme_Kanala->setVisible(true);
+    window_->cmdStop_Find->setVisible(true);
     window_->Uklopi_Sve();
 }
 

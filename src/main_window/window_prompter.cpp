@@ -20,13 +20,13 @@ QString QtPrompter::askSavePath(const exports::FormatInfo& dialog) {
     box.setDefaultSuffix(dialog.defaultExtension);
     // The dialog asks nothing about existing files; the command decides.
     box.setOption(QFileDialog::DontConfirmOverwrite);
-    const QString name = dialog.fileName.isEmpty() ? lastSaveName_ : dialog.fileName;
+    const QString name = dialog.fileName.isEmpty() ? lastFileName_ : dialog.fileName;
     if (!name.isEmpty())
         box.selectFile(name);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return {};
-    lastSaveName_ = box.selectedFiles().constFirst();
-    return lastSaveName_;
+    lastFileName_ = box.selectedFiles().constFirst();
+    return lastFileName_;
 }
 
 bool QtPrompter::askYesNo(const QString& question) {
@@ -59,11 +59,13 @@ QString QtPrompter::askOpenPath(const OpenDialog& dialog) {
     box.setFileMode(QFileDialog::ExistingFile);
     box.setNameFilter(dialog.filter);
     box.setDefaultSuffix(dialog.defaultExtension);
-    if (!dialog.fileName.isEmpty())
-        box.selectFile(dialog.fileName);
+    const QString name = dialog.fileName.isEmpty() ? lastFileName_ : dialog.fileName;
+    if (!name.isEmpty())
+        box.selectFile(name);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return {};
-    return box.selectedFiles().constFirst();
+    lastFileName_ = box.selectedFiles().constFirst();
+    return lastFileName_;
 }
 
 QString ScriptedPrompter::askSavePath(const exports::FormatInfo&) {

@@ -41,7 +41,8 @@ public:
 
 private:
     QWidget* parent_;
-    QString lastSaveName_;
+    // One file dialog for the window: a dialog given no name opens with the last one.
+    QString lastFileName_;
 };
 
 // Answers from a script and records what was shown; a question with no answer left gets
