@@ -26,12 +26,16 @@ bool DeferredIndexes::setAside(const QSqlDatabase& db, const QString& table,
     QStringList definitions;
     {
         // Indexes the engine made itself (for UNIQUE and the like) have no definition and
-        // cannot be dropped; a table with one keeps all its indexes.
+        // cannot be dropped; a table with one keeps all its indexes. A partial index stays:
+        // kept up to date it costs a test of its condition per row, which bulk-written rows
+        // seldom pass, while making it again reads the whole table.
         QSqlQuery query = select(
             db,
             QStringLiteral("SELECT m.name, m.sql FROM sqlite_master AS m WHERE m.type = 'index' "
                            "AND m.tbl_name = ? COLLATE NOCASE AND (? <> 0 OR EXISTS (SELECT 1 "
-                           "FROM pragma_index_info(m.name) AS i WHERE i.name = ? COLLATE NOCASE))"),
+                           "FROM pragma_index_info(m.name) AS i WHERE i.name = ? COLLATE NOCASE)) "
+                           "AND NOT EXISTS (SELECT 1 FROM pragma_index_list(m.tbl_name) AS l "
+                           "WHERE l.name = m.name AND l.partial)"),
             {table, column.isEmpty() ? 1 : 0, column});
         if (!query.isActive())
             return false;

@@ -14,8 +14,9 @@ namespace store {
 class DeferredIndexes {
 public:
     // Drops the indexes of `table` (a name from the store's fixed list), or with `column`
-    // only those that include that column. Returns false, with every index still in place,
-    // when that cannot be done; the caller then goes on with them.
+    // only those that include that column; partial indexes stay and are kept up to date.
+    // Returns false, with every index still in place, when that cannot be done or there is
+    // nothing to drop; the caller then goes on with them.
     bool setAside(const QSqlDatabase& db, const QString& table, const QString& column = {});
 
     // Makes the indexes set aside again. False, with `error` set, when one cannot be made;
