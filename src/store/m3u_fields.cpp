@@ -109,8 +109,10 @@ bool Fold::anyRuleMatches(QStringView text) const {
         if (!firstUnits.test(text[at].unicode()))
             continue;
         const QStringView rest = text.sliced(at);
+        // Blanks, capital I and the like start a rule or two but stand in many names:
+        // only the rules that start with this character are compared further.
         for (const Rule& rule : rules_) {
-            if (!rule.find.isEmpty() && rest.startsWith(rule.find))
+            if (!rule.find.isEmpty() && rule.find.front() == text[at] && rest.startsWith(rule.find))
                 return true;
         }
     }
