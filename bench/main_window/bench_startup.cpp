@@ -3,6 +3,7 @@
 // footers) until the window's rows are painted; and the rows held in memory while the
 // channel grid is scrolled from top to bottom.
 #include "main_window/glavna.h"
+#include "main_window/playlist_views.h"
 #include "store/database.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
@@ -68,8 +69,14 @@ void startUp(benchmark::State& state) {
         QCoreApplication::processEvents();
         const QImage painted = window.grab().toImage();
         benchmark::DoNotOptimize(painted.constBits());
-        if (window.Data1->RecordCount() != kChannels || window.Data2->RecordCount() != kGroups)
+        // The channel grid shows the whole playlist or, once the group grid has a current
+        // row, that group's channels.
+        const int channels = window.Data1->RecordCount();
+        if ((channels != kChannels && channels != kChannels / kGroups) ||
+            window.Data2->RecordCount() != kGroups) {
             state.SkipWithError("wrong row counts");
+            break;
+        }
         state.PauseTiming();
         window.hide();
         state.ResumeTiming();
@@ -81,25 +88,14 @@ void BM_StartUpToFirstPaintedRows(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstPaintedRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Most of the start-up is the scan that clears the ticks left by the last run; an index
-// over the ticked rows alone (a schema proposal) turns it into a lookup.
-void BM_StartUpWithTickIndex(benchmark::State& state) {
-    prepareStore();
-    Funkcije::Open_Database();
-    store::execute(Funkcije::Main_Database(),
-                   QStringLiteral("CREATE INDEX IF NOT EXISTS Playlist_izberi ON Playlist(izberi) "
-                                  "WHERE izberi<>0"));
-    startUp(state);
-    Funkcije::Open_Database();
-    store::execute(Funkcije::Main_Database(), QStringLiteral("DROP INDEX Playlist_izberi"));
-}
-BENCHMARK(BM_StartUpWithTickIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 void BM_ScrollWholeChannelGrid(benchmark::State& state) {
     prepareStore();
     Glavna window;
     window.Load();
     window.show();
+    QCoreApplication::processEvents();
+    // The whole playlist in the channel grid, as after "show all channels".
+    main_window::showAllChannels(window);
     QCoreApplication::processEvents();
     QTableView* view = window.TDBGrid1->view();
     QScrollBar* bar = view->verticalScrollBar();
