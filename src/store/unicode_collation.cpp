@@ -19,10 +19,13 @@ inline unsigned char asciiLower(unsigned char c) {
 
 // The full comparison of two UTF-8 texts, decoded into buffers on the stack: an index
 // build over a million names calls it often enough for two allocations each to show.
-// Decoded as QString::fromUtf8 does (a byte-order mark at the start skipped, each bad
-// sequence one replacement character), so the order is that of compareIgnoringCase().
+// Each bad sequence gives one replacement character, as in QString::fromUtf8. A U+FEFF
+// at the start of the rest is kept, unlike there: the rest starts wherever two texts first
+// differ, and dropping it there made the order depend on that place (a < b and b < c but
+// c < a), which an index must never see.
 int compareDecoded(const unsigned char* a, int lengthA, const unsigned char* b, int lengthB) {
-    constexpr auto flags = QStringConverter::Flag::Stateless;
+    constexpr auto flags =
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
     // A UTF-8 byte never gives more than one UTF-16 unit.
     QVarLengthArray<QChar, 256> unitsA(lengthA);
     QVarLengthArray<QChar, 256> unitsB(lengthB);
