@@ -46,6 +46,7 @@ private slots:
     void likeMatcher_data();
     void likeMatcher();
     void orderingFoldsNonAsciiLetters();
+    void indexFindsEveryNameItOrders();
     void groupCountsByNameWhateverTheKind();
     void transactionRollsBackUnlessCommitted();
     void openDatabaseNeverCreatesAFile();
@@ -182,6 +183,40 @@ void TestStoreDatabase::orderingFoldsNonAsciiLetters() {
     while (query.next())
         order << query.value(0).toString();
     QCOMPARE(order, QStringList({"A", "a1", "b", "Č", "č2", "жА", "Жб", "Жв"}));
+}
+
+// An index only finds rows when its order is consistent (a < b < c never gives c < a),
+// including texts with a byte-order mark inside and long shared starts.
+void TestStoreDatabase::indexFindsEveryNameItOrders() {
+    TempProgramFolder folder;
+    const QSqlDatabase db = Funkcije::Main_Database();
+    const QStringList names = {QString::fromUtf8("0\xEF\xBB\xBF"),
+                               QString::fromUtf8("0x\xC4\x8D\xEF\xBB\xBF"),
+                               QString::fromUtf8("\xEF\xBB\xBF"
+                                                 "0\xC4\x8C"),
+                               QStringLiteral("Новости спорт 1"),
+                               QStringLiteral("НОВОСТИ СПОРТ 2"),
+                               QStringLiteral("новости спорт"),
+                               QStringLiteral("Sport Extra HD 1"),
+                               QStringLiteral("SPORT EXTRA HD 10")};
+    for (const QString& name : names)
+        QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa) VALUES (?)", {name}));
+    QStringList order;
+    QSqlQuery query = store::select(db, "SELECT grupa FROM Grupa INDEXED BY Grupa_grupa "
+                                        "WHERE grupa IS NOT NULL ORDER BY grupa");
+    while (query.next())
+        order << query.value(0).toString();
+    QCOMPARE(order.size(), names.size());
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QVERIFY2(store::compareIgnoringCase(order[i - 1], order[i]) <= 0,
+                 qPrintable(order[i - 1] + " / " + order[i]));
+    for (const QString& name : names)
+        QCOMPARE(store::scalar(db,
+                               "SELECT COUNT(*) FROM Grupa INDEXED BY Grupa_grupa "
+                               "WHERE grupa = ?",
+                               {name})
+                     .toInt(),
+                 1);
 }
 
 void TestStoreDatabase::groupCountsByNameWhateverTheKind() {
