@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
+#include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +24,7 @@ namespace {
 constexpr int kChannels = 1'000'000;
 constexpr int kGroups = 1000;
 
-std::unique_ptr<QTemporaryDir> programFolder;
+std::unique_ptr<testing_support::TempProgramFolder> programFolder;
 
 // Fills a table pair with kChannels channels in kGroups groups. `contiguous`: each group's
 // channels lie together, as an import leaves them; otherwise the channels of a group are
@@ -56,13 +57,9 @@ bool fillStore(const store::TablePair& tables, bool contiguous) {
 }
 
 bool setUp() {
-    programFolder = std::make_unique<QTemporaryDir>();
-    const QDir pristine(QStringLiteral(KALVENTO_PRISTINE_DIR));
-    for (const QString& name : pristine.entryList(QDir::Files))
-        if (!QFile::copy(pristine.filePath(name), programFolder->filePath(name)))
-            return false;
-    store::ProgramFolder::setPath(programFolder->path());
-    Funkcije::Open_Database();
+    programFolder = std::make_unique<testing_support::TempProgramFolder>();
+    if (!programFolder->isValid())
+        return false;
     store::execute(
         Funkcije::Main_Database(),
         QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg.example/x.xml')"));
@@ -72,8 +69,7 @@ bool setUp() {
 }
 
 void writeFormat(benchmark::State& state, exports::Format format, const store::TablePair& tables) {
-    const QString path =
-        programFolder->filePath(QStringLiteral("out.") + exports::formatName(format));
+    const QString path = programFolder->file(QStringLiteral("out.") + exports::formatName(format));
     qint64 channels = 0;
     for (auto _ : state) {
         const exports::WriteResult result = exports::writeFormat(

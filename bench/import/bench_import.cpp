@@ -8,6 +8,7 @@
 #include "store/m3u_load.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
+#include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,7 +22,7 @@
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> programFolder;
+std::unique_ptr<testing_support::TempProgramFolder> programFolder;
 
 double peakMiB() {
     rusage usage{};
@@ -30,17 +31,11 @@ double peakMiB() {
 }
 
 bool prepareProgramFolder() {
-    programFolder = std::make_unique<QTemporaryDir>();
-    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/data.mdb");
-    const QString copy = programFolder->filePath(QStringLiteral("data.mdb"));
-    if (!programFolder->isValid() || !QFile::copy(shipped, copy)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(shipped));
-        return false;
-    }
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    store::ProgramFolder::setPath(programFolder->path());
-    Funkcije::Open_Database();
-    return true;
+    programFolder = std::make_unique<testing_support::TempProgramFolder>();
+    if (!programFolder->isValid())
+        std::fprintf(stderr, "cannot make a program folder from %s\n",
+                     qPrintable(testing_support::TempProgramFolder::pristineFolder()));
+    return programFolder->isValid();
 }
 
 // One generated file per size and form, made once.
@@ -49,7 +44,7 @@ QString playlistFile(std::int64_t entries, bool longHeader) {
     const auto key = std::make_pair(entries, longHeader);
     if (auto found = made.find(key); found != made.end())
         return found->second;
-    const QString path = programFolder->filePath(
+    const QString path = programFolder->file(
         QStringLiteral("list_%1%2.m3u").arg(entries).arg(longHeader ? "_long" : ""));
     playlist_generator::Options options;
     options.entries = entries;

@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
+#include "support/temp_program_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,9 +24,9 @@ namespace {
 constexpr int kChannels = 1000000;
 constexpr int kGroups = 20000;
 
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    return dir;
+testing_support::TempProgramFolder& folder() {
+    static testing_support::TempProgramFolder programFolder;
+    return programFolder;
 }
 
 // A program folder holding a copy of the shipped files and a store filled by two
@@ -35,13 +36,8 @@ void prepareStore() {
     if (done)
         return;
     done = true;
-    const QDir pristine(QStringLiteral(KALVENTO_PRISTINE_DIR));
-    for (const QString& name : pristine.entryList(QDir::Files)) {
-        QFile::copy(pristine.filePath(name), folder().filePath(name));
-        QFile::setPermissions(folder().filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-    }
-    store::ProgramFolder::setPath(folder().path());
-    Funkcije::Open_Database();
+    if (!folder().isValid())
+        return;
     const QSqlDatabase db = Funkcije::Main_Database();
     store::execute(db, QStringLiteral("BEGIN"));
     store::execute(db,

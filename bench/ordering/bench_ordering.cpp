@@ -4,6 +4,7 @@
 #include "editing/renumbering.h"
 #include "store/database.h"
 #include "store/program_folder.h"
+#include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,7 @@ constexpr int kChannels = 1'000'000;
 constexpr int kGroups = 20'000;
 constexpr char kBigGroup[] = "Group 1"; // every tenth channel: 100,000 of them
 
-std::unique_ptr<QTemporaryDir> programFolder;
+std::unique_ptr<testing_support::TempProgramFolder> programFolder;
 
 bool run(const QString& sql) {
     QSqlQuery query(Funkcije::Main_Database());
@@ -35,17 +36,11 @@ bool run(const QString& sql) {
 // A temporary program folder holding a copy of the shipped data.mdb, filled with
 // set-based statements.
 bool preparePlaylist() {
-    programFolder = std::make_unique<QTemporaryDir>();
-    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/data.mdb");
-    if (!programFolder->isValid() ||
-        !QFile::copy(shipped, programFolder->filePath(QStringLiteral("data.mdb")))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(shipped));
+    programFolder = std::make_unique<testing_support::TempProgramFolder>();
+    if (!programFolder->isValid()) {
+        std::fprintf(stderr, "cannot make a program folder\n");
         return false;
     }
-    QFile::setPermissions(programFolder->filePath(QStringLiteral("data.mdb")),
-                          QFile::ReadOwner | QFile::WriteOwner);
-    store::ProgramFolder::setPath(programFolder->path());
-    Funkcije::Open_Database();
     return run(QStringLiteral("BEGIN")) &&
            run(QStringLiteral(
                    "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) "

@@ -5,6 +5,7 @@
 #include "store/playlist_emptying.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
+#include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,20 +17,14 @@
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> programFolder;
+std::unique_ptr<testing_support::TempProgramFolder> programFolder;
 
 bool prepareProgramFolder() {
-    programFolder = std::make_unique<QTemporaryDir>();
-    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/data.mdb");
-    const QString copy = programFolder->filePath(QStringLiteral("data.mdb"));
-    if (!programFolder->isValid() || !QFile::copy(shipped, copy)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(shipped));
-        return false;
-    }
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    store::ProgramFolder::setPath(programFolder->path());
-    Funkcije::Open_Database();
-    return true;
+    programFolder = std::make_unique<testing_support::TempProgramFolder>();
+    if (!programFolder->isValid())
+        std::fprintf(stderr, "cannot make a program folder from %s\n",
+                     qPrintable(testing_support::TempProgramFolder::pristineFolder()));
+    return programFolder->isValid();
 }
 
 bool run(const QString& sql, const QVariantList& values = {}) {

@@ -10,7 +10,9 @@
 namespace testing_support {
 
 QString TempProgramFolder::pristineFolder() {
-    return qEnvironmentVariable("KALVENTO_PRISTINE_DIR");
+    const QString fromEnvironment = qEnvironmentVariable("KALVENTO_PRISTINE_DIR");
+    return fromEnvironment.isEmpty() ? QStringLiteral(KALVENTO_BUILD_PRISTINE_DIR)
+                                     : fromEnvironment;
 }
 
 QString TempProgramFolder::testData(const QString& relative) {

@@ -5,9 +5,10 @@
 
 namespace testing_support {
 
-// A fresh program folder for one test: the shipped databases, settings and language
-// files copied into a temporary folder, which the program is pointed at. Removed again
-// when the object goes.
+// A fresh program folder for one test or benchmark: the shipped databases, settings and
+// language files (never the build's working copies, which the editor may have changed)
+// copied into a temporary folder, which the program is pointed at. Removed again when
+// the object goes.
 class TempProgramFolder {
 public:
     // With `open` the main database is opened on it as Main_Database.
