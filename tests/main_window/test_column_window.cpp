@@ -5,18 +5,14 @@
 #include "main_window/column_window.h"
 #include "store/language.h"
 #include "store/settings.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QtTest>
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+using testing_support::fileBytes;
 
 QString prikaz(int k) {
     return Settings::Read(QStringLiteral("Prikaz"), k);

@@ -6,6 +6,7 @@
 #include "main_window/language_window.h"
 #include "store/language.h"
 #include "store/settings.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QImage>
@@ -17,12 +18,7 @@ using LanguageWindow = main_window::Language;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+using testing_support::fileBytes;
 
 // The main window's side: what the language window asked of it, in order.
 struct MainWindowCalls {

@@ -13,6 +13,7 @@
 #include "store/playlist_emptying.h"
 #include "store/settings.h"
 #include "store/sql.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QTimer>
@@ -31,12 +32,7 @@ const QByteArray kPlaylist = "#EXTM3U\r\n"
                              "#EXTINF:-1 tvg-name=\"Film\" group-title=\"Movies\",Film\r\n"
                              "http://stream.example/film.mp4\r\n";
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+using testing_support::fileBytes;
 
 qint64 rows(const QString& table) {
     return store::scalar(Funkcije::Main_Database(),

@@ -9,6 +9,7 @@
 #include "export/commands.h"
 #include "export/export_settings.h"
 #include "store/table_names.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -24,10 +25,7 @@ QString mainText(int key) {
     return main_window::languageText(QStringLiteral("Main"), key);
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing_support::fileBytes;
 
 // `entries` channels in groups of 500, one entry line and one address line each.
 void writeLargePlaylist(const QString& path, int entries) {
@@ -452,9 +450,9 @@ private slots:
                 : exports::runExport(exports::Format(format), direct, Funkcije::Main_Database(),
                                      exports::readExportSettings());
         QCOMPARE(int(result.outcome), int(exports::Outcome::Saved));
-        const QByteArray written = readAll(fromWindow);
+        const QByteArray written = fileBytes(fromWindow);
         QVERIFY(!written.isEmpty());
-        QCOMPARE(written, readAll(fromFunction));
+        QCOMPARE(written, fileBytes(fromFunction));
         // Both grids are usable after a save.
         QCOMPARE(w.Data2->RecordCount(), 4);
         QVERIFY(w.Data1->RecordCount() > 0);

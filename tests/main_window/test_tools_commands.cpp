@@ -16,6 +16,7 @@
 #include "store/settings.h"
 #include "store/sql.h"
 #include "store/transaction.h"
+#include "support/file_bytes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,12 +24,7 @@
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+using testing_support::fileBytes;
 
 // A group row of `kind` with `live` channels of kind Live and `vod` of kind VOD.
 void addGroup(const QString& name, const QString& kind, int number, int live, int vod) {

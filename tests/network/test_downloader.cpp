@@ -3,6 +3,7 @@
 #include "network/web_address.h"
 #include "network/web_pages.h"
 #include "store/settings.h"
+#include "support/file_bytes.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -18,12 +19,7 @@ Q_DECLARE_METATYPE(Status)
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+using testing_support::fileBytes;
 
 QByteArray fixturePlaylist() {
     return fileBytes(TempProgramFolder::testData(QStringLiteral("data/playlist.m3u")));

@@ -6,6 +6,7 @@
 #include "store/playlist_emptying.h"
 #include "store/settings.h"
 #include "store/sql.h"
+#include "support/file_bytes.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -21,12 +22,7 @@ Q_DECLARE_METATYPE(network::OpenUrlOutcome)
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+using testing_support::fileBytes;
 
 QByteArray fixturePlaylist() {
     return fileBytes(TempProgramFolder::testData(QStringLiteral("data/playlist.m3u")));

@@ -1,5 +1,6 @@
 #include "store/ini_handling.h"
 #include "store/utf8.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,12 +9,7 @@
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+using testing_support::fileBytes;
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);

@@ -2,6 +2,7 @@
 #include "store/language.h"
 #include "store/settings.h"
 #include "store/utf8.h"
+#include "support/file_bytes.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -17,12 +18,7 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+using testing_support::fileBytes;
 
 const QByteArray kGerman = "[Main]\r\n"
                            "1=&Datei\r\n"

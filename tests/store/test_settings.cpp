@@ -1,5 +1,6 @@
 #include "store/ini_handling.h"
 #include "store/settings.h"
+#include "support/file_bytes.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -9,12 +10,7 @@ using testing_support::TempProgramFolder;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+using testing_support::fileBytes;
 
 } // namespace
 

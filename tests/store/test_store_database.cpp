@@ -6,6 +6,7 @@
 #include "store/table_names.h"
 #include "store/transaction.h"
 #include "store/unicode_collation.h"
+#include "support/file_bytes.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -27,11 +28,7 @@ QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
     return names;
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
+using testing_support::fileBytes;
 
 } // namespace
 
