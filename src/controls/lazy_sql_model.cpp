@@ -1,7 +1,8 @@
 #include "controls/lazy_sql_model.h"
 
+#include "store/raw_handle.h"
+
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -11,15 +12,6 @@
 
 namespace controls {
 namespace {
-
-sqlite3* rawHandle(const QSqlDatabase& db) {
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     if (!value.isValid() || value.isNull())
@@ -150,7 +142,7 @@ bool LazySqlModel::ensureRowIds(int row) const {
 // few dozen milliseconds, where a generic query object would spend several times that.
 // `limit` < 0 reads them all.
 bool LazySqlModel::readRowIds(int limit) const {
-    sqlite3* handle = rawHandle(QSqlDatabase::database(source_.connection, false));
+    sqlite3* handle = store::rawHandle(QSqlDatabase::database(source_.connection, false));
     if (!handle) {
         idsFailed_ = true;
         return false;

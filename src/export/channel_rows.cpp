@@ -1,6 +1,7 @@
 #include "export/channel_rows.h"
 
-#include <QSqlDriver>
+#include "store/raw_handle.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -10,15 +11,6 @@
 namespace exports {
 
 namespace {
-
-sqlite3* engineHandle(const QSqlDatabase& db) {
-    if (!db.isOpen() || db.driver() == nullptr)
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 QByteArrayView column(sqlite3_stmt* statement, int index) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
@@ -30,7 +22,7 @@ QByteArrayView column(sqlite3_stmt* statement, int index) {
 } // namespace
 
 ChannelRows::ChannelRows(const QSqlDatabase& db, const store::TablePair& tables)
-    : handle_(engineHandle(db)) {
+    : handle_(store::rawHandle(db)) {
     if (!store::tables::isKnown(tables.channels) || !store::tables::isKnown(tables.groups)) {
         error_ = QStringLiteral("unknown playlist tables");
         return;

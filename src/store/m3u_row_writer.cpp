@@ -1,6 +1,7 @@
 #include "store/m3u_row_writer.h"
 
-#include <QSqlDriver>
+#include "store/raw_handle.h"
+
 #include <QStringEncoder>
 #include <QVariant>
 #include <sqlite3.h>
@@ -9,15 +10,6 @@
 
 namespace m3u {
 namespace {
-
-sqlite3* rawHandle(const QSqlDatabase& db) {
-    if (!db.isOpen())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 // The UTF-8 of `text` into `buffer`, reusing its storage; returns the length. The store's
 // text encoding is UTF-8: handing it UTF-16 would make it convert (and allocate) per value.
@@ -64,7 +56,7 @@ bool PlaylistWriter::prepare(const QSqlDatabase& db, const store::TablePair& tab
             *error = QStringLiteral("unknown table");
         return false;
     }
-    handle_ = rawHandle(db);
+    handle_ = store::rawHandle(db);
     if (!handle_) {
         if (error)
             *error = QStringLiteral("the database is not open");

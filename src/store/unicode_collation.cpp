@@ -1,7 +1,8 @@
 #include "store/unicode_collation.h"
 
+#include "store/raw_handle.h"
+
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QStringDecoder>
 #include <QVarLengthArray>
 #include <QVariant>
@@ -99,13 +100,6 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
         escape = escapeText.at(0);
     }
     sqlite3_result_int(context, likeMatches(textArgument(argv[0]), textArgument(argv[1]), escape));
-}
-
-sqlite3* rawHandle(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 } // namespace
