@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <sqlite3.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -40,10 +41,83 @@ int compareDecoded(const unsigned char* a, int lengthA, const unsigned char* b, 
         .compare(QStringView(unitsB.data(), endB - unitsB.data()), Qt::CaseInsensitive);
 }
 
-// Most playlist text is ASCII; comparing it byte-wise avoids a UTF-16 conversion per
-// comparison, which matters when an index over a million names is built. The fast path
-// stops at the first non-ASCII byte and leaves the decision to the full comparison of
-// what remains, so both paths order every pair the same way.
+// The length of the identical start of `a` and `b`, both at least `common` bytes long.
+// Eight bytes at a time: within a group the compared names are often the same.
+inline int firstDifference(const unsigned char* a, const unsigned char* b, int common) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t wordA;
+        std::uint64_t wordB;
+        int at = 0;
+        for (; at + 8 <= common; at += 8) {
+            std::memcpy(&wordA, a + at, 8);
+            std::memcpy(&wordB, b + at, 8);
+            if (wordA != wordB)
+                return at + std::countr_zero(wordA ^ wordB) / 8;
+        }
+        if (at == common)
+            return common;
+        if (common >= 8) {
+            // The last eight bytes, overlapping those already found equal.
+            at = common - 8;
+            std::memcpy(&wordA, a + at, 8);
+            std::memcpy(&wordB, b + at, 8);
+            return wordA == wordB ? common : at + std::countr_zero(wordA ^ wordB) / 8;
+        }
+        while (at < common && a[at] == b[at])
+            ++at;
+        return at;
+    } else {
+        int at = 0;
+        while (at < common && a[at] == b[at])
+            ++at;
+        return at;
+    }
+}
+
+// The next character of `text` from `at` when it is one UTF-16 unit that the full
+// decoding gives as well: ASCII, or a well-formed two- or three-byte sequence other than
+// a surrogate. -1 for anything else (a four-byte or bad sequence), which the caller leaves
+// to the full comparison. Advances `at` past the character.
+inline int simpleCharacter(const unsigned char* text, int length, int& at) {
+    const unsigned char lead = text[at];
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (at + 1 >= length || (text[at + 1] & 0xC0) != 0x80)
+            return -1;
+        const int character = ((lead & 0x1F) << 6) | (text[at + 1] & 0x3F);
+        at += 2;
+        return character;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (at + 2 >= length || (text[at + 1] & 0xC0) != 0x80 || (text[at + 2] & 0xC0) != 0x80)
+            return -1;
+        const int character =
+            ((lead & 0x0F) << 12) | ((text[at + 1] & 0x3F) << 6) | (text[at + 2] & 0x3F);
+        // Overlong forms and surrogates are bad sequences.
+        if (character < 0x800 || (character >= 0xD800 && character <= 0xDFFF))
+            return -1;
+        at += 3;
+        return character;
+    }
+    return -1;
+}
+
+// Case folding of one character as the full comparison does it.
+inline int folded(int character) {
+    if (character < 0x80)
+        return asciiLower(static_cast<unsigned char>(character));
+    return int(QChar::toCaseFolded(char32_t(character)));
+}
+
+// Most playlist text is ASCII or in one of the scripts of the basic plane; comparing it
+// character by character as it is decoded avoids a UTF-16 conversion per comparison,
+// which matters when an index over a million names is built. The walk gives up at the
+// first character that is not a single UTF-16 unit (a four-byte or bad sequence) and
+// leaves the decision to the full comparison of what remains from the first difference,
+// so both paths order every pair the same way.
 int collateNoCase(void*, int lengthA, const void* dataA, int lengthB, const void* dataB) {
     const auto* a = static_cast<const unsigned char*>(dataA);
     const auto* b = static_cast<const unsigned char*>(dataB);
@@ -51,33 +125,37 @@ int collateNoCase(void*, int lengthA, const void* dataA, int lengthB, const void
     // Identical bytes fold identically, so a shared start (often a whole name or
     // prefix in non-Latin scripts) is skipped without decoding, back to the start of
     // the character it ends in.
-    int start = 0;
-    // Eight bytes at a time: within a group the compared names are often the same.
-    for (std::uint64_t wordA, wordB; start + 8 <= common; start += 8) {
-        std::memcpy(&wordA, a + start, 8);
-        std::memcpy(&wordB, b + start, 8);
-        if (wordA != wordB)
-            break;
-    }
-    while (start < common && a[start] == b[start])
-        ++start;
+    int start = firstDifference(a, b, common);
     if (start == lengthA && start == lengthB)
         return 0;
-    while (start > 0 && (a[start] & 0xC0) == 0x80)
+    // Back to the start of the character, looked at in both texts (where one ends, or
+    // only one holds a continuation byte, the two would otherwise start apart, and a
+    // comparison would depend on which text came first).
+    auto continues = [&](int at) {
+        return (at < lengthA && (a[at] & 0xC0) == 0x80) || (at < lengthB && (b[at] & 0xC0) == 0x80);
+    };
+    while (start > 0 && continues(start))
         --start;
-    for (int i = start; i < common; ++i) {
-        if ((a[i] | b[i]) & 0x80)
+    int atA = start;
+    int atB = start;
+    for (;;) {
+        if (atA == lengthA || atB == lengthB) {
+            // One is a prefix of the other; the rest of the longer cannot fold to
+            // nothing, so the shorter sorts first.
+            if (atA == lengthA && atB == lengthB)
+                return 0;
+            return atA == lengthA ? -1 : 1;
+        }
+        const int characterA = simpleCharacter(a, lengthA, atA);
+        const int characterB = characterA < 0 ? -1 : simpleCharacter(b, lengthB, atB);
+        if (characterB < 0)
             return compareDecoded(a + start, lengthA - start, b + start, lengthB - start);
-        const unsigned char la = asciiLower(a[i]);
-        const unsigned char lb = asciiLower(b[i]);
-        if (la != lb)
-            return la < lb ? -1 : 1;
+        if (characterA != characterB) {
+            const int difference = folded(characterA) - folded(characterB);
+            if (difference != 0)
+                return difference;
+        }
     }
-    if (lengthA == lengthB)
-        return 0;
-    // One is a prefix of the other; the rest of the longer may still be non-ASCII,
-    // which cannot fold to nothing, so the shorter sorts first either way.
-    return lengthA < lengthB ? -1 : 1;
 }
 
 QString textArgument(sqlite3_value* value) {
