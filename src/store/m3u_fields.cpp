@@ -3,7 +3,12 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <bit>
 #include <bitset>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace m3u {
 namespace {
@@ -340,68 +345,79 @@ QString Logo(const QString& xIme) {
     return withoutQuotes(attributeValue(xIme, u"tvg-logo="));
 }
 
+namespace {
+
+// The first double quote, comma or colon of `text` at or after `from`, or `size`. Eight
+// units at a time where the processor offers it: the line is long, the stops are few.
+qsizetype findQuoteCommaOrColon(const char16_t* text, qsizetype from, qsizetype size) {
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi16(short(kQuote));
+    const __m128i comma = _mm_set1_epi16(short(u','));
+    const __m128i colon = _mm_set1_epi16(short(u':'));
+    for (; from + 8 <= size; from += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, comma)),
+                         _mm_cmpeq_epi16(units, colon));
+        if (const int mask = _mm_movemask_epi8(found))
+            return from + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; from < size; ++from) {
+        const char16_t c = text[from];
+        if (c == kQuote || c == u',' || c == u':')
+            return from;
+    }
+    return size;
+}
+
+} // namespace
+
 QString Izdvoji_Link(const QString& xIme) {
     // The first ten characters hold "#EXTINF:-1" and are never an address.
     constexpr qsizetype kFirstCandidate = 10;
     const QStringView line(xIme);
+    const char16_t* text = line.utf16();
+    const qsizetype size = line.size();
 
-    // Double quotes count inside the attributes, which end at the first comma outside
-    // quotes; after that (the display name) quotes no longer hide an address. Worked out
-    // only when a scheme turns up, from the quote positions of the attributes.
-    qsizetype attributesEnd = -1;
-    QVarLengthArray<qsizetype, 32> quotes;
-    auto insideQuotedValue = [&](qsizetype at) {
-        if (attributesEnd < 0) {
-            bool inQuotes = false;
-            qsizetype from = 0;
-            qsizetype comma = line.indexOf(u',');
-            for (;;) {
-                const qsizetype quote = line.indexOf(kQuote, from);
-                if (!inQuotes && comma >= 0 && (quote < 0 || comma < quote)) {
-                    attributesEnd = comma;
-                    break;
-                }
-                if (quote < 0) {
-                    attributesEnd = line.size();
-                    break;
-                }
-                quotes.append(quote);
+    // One pass. Double quotes count inside the attributes, which end at the first comma
+    // outside quotes; after that (the display name) quotes no longer hide an address.
+    // Every scheme ends in its only colon: at each colon the schemes that could end there
+    // are tried, earliest start first. The letters of a scheme hold no quote or comma, so
+    // the quote state at the colon is the one at the scheme's start.
+    bool inQuotes = false;
+    bool inAttributes = true;
+    for (qsizetype at = 0; (at = findQuoteCommaOrColon(text, at, size)) < size; ++at) {
+        const char16_t c = text[at];
+        if (c == kQuote) {
+            if (inAttributes)
                 inQuotes = !inQuotes;
-                from = quote + 1;
-                if (comma >= 0 && comma < from)
-                    comma = line.indexOf(u',', from);
-            }
+            continue;
         }
-        if (at >= attributesEnd)
-            return false;
-        qsizetype before = 0;
-        while (before < quotes.size() && quotes[before] < at)
-            ++before;
-        return before % 2 == 1;
-    };
-
-    // Every scheme ends in its only colon: look at the colons, earliest first, and at the
-    // schemes that could end there, earliest start first.
-    for (qsizetype colon = line.indexOf(u':', kFirstCandidate); colon >= 0;
-         colon = line.indexOf(u':', colon + 1)) {
+        if (c == u',') {
+            if (!inQuotes)
+                inAttributes = false;
+            continue;
+        }
+        if (c != u':' || at < kFirstCandidate)
+            continue;
         // Every scheme ends in "p:" or "s:"; ports, times and the like are passed at once.
-        const char16_t last = line[colon - 1].unicode();
+        const char16_t last = text[at - 1];
         if (last != u'p' && last != u's')
             continue;
-        for (qsizetype start = colon - 5; start <= colon - 3; ++start) {
+        if (inAttributes && inQuotes)
+            continue;
+        for (qsizetype start = at - 5; start <= at - 3; ++start) {
             if (start < kFirstCandidate)
                 continue;
-            const qsizetype length = colon - start + 1;
+            const QStringView candidate = line.sliced(start, at - start + 1);
             bool scheme = false;
-            for (QStringView candidate : kInlineSchemes)
-                scheme = scheme ||
-                         (candidate.size() == length && line.sliced(start, length) == candidate);
+            for (QStringView known : kInlineSchemes)
+                scheme = scheme || candidate == known;
             if (!scheme)
                 continue;
             // An address standing right after "tvg-logo=" and its opening quote is the logo.
             if (line.sliced(start - 10, 9) == u"tvg-logo=")
-                continue;
-            if (insideQuotedValue(start))
                 continue;
             return line.sliced(start).toString();
         }

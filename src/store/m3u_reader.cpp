@@ -1,10 +1,10 @@
 #include "store/m3u_reader.h"
 
 #include "store/database.h"
+#include "store/deferred_indexes.h"
 #include "store/group_counts.h"
 #include "store/import_observer.h"
 #include "store/load_snapshot.h"
-#include "store/deferred_indexes.h"
 #include "store/m3u_line_reader.h"
 #include "store/m3u_rewrite.h"
 #include "store/m3u_row_writer.h"
@@ -16,7 +16,9 @@
 #include <QSqlQuery>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace m3u {
 namespace {
@@ -35,12 +37,43 @@ bool hasByte(QByteArrayView raw, char byte) {
     return !raw.isEmpty() && std::memchr(raw.data(), byte, size_t(raw.size())) != nullptr;
 }
 
+// `raw` up to its first zero byte, where every decoded line ends.
+QByteArrayView beforeZero(QByteArrayView raw) {
+    if (const void* zero = raw.isEmpty() ? nullptr : std::memchr(raw.data(), 0, size_t(raw.size())))
+        raw = raw.first(static_cast<const char*>(zero) - raw.data());
+    return raw;
+}
+
 // The line as it stands in the file, without resolving percent escapes: how a stream
 // address is stored. Cut at a zero byte as every decoded line is.
 QString lineAsStored(QByteArrayView raw) {
-    if (const void* zero = raw.isEmpty() ? nullptr : std::memchr(raw.data(), 0, size_t(raw.size())))
-        raw = raw.first(static_cast<const char*>(zero) - raw.data());
-    return UTF8::UTF8_To_Text(raw);
+    return UTF8::UTF8_To_Text(beforeZero(raw));
+}
+
+// True when every byte is below 0x80: such bytes decode to as many characters, each the
+// same number, and encode back to themselves.
+bool isAscii(QByteArrayView bytes) {
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; at < size; ++at) {
+        if (static_cast<unsigned char>(data[at]) & 0x80)
+            return false;
+    }
+    return true;
+}
+
+QByteArrayView withoutLeadingBlanks(QByteArrayView text) {
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    return text.sliced(at);
 }
 
 int hexValue(char c) {
@@ -134,18 +167,32 @@ QString rightTrimmed(const QString& text) {
     return end == text.size() ? text : text.first(end);
 }
 
-const char* kindOf(QStringView judged, bool radio, Form form) {
+// The kind of an entry from the end of its judged text: radio, a film ending, else live.
+template <typename Text, typename Ending>
+const char* kindOf(Text judged, bool radio, Form form, const std::array<Ending, 6>& vodEndings,
+                   Ending transportStream) {
     if (radio)
         return kRadio;
-    static constexpr std::array<QStringView, 6> vodEndings{u".avi", u".mp4", u"mp4/",
-                                                           u".mkv", u".wmv", u".flv"};
-    for (QStringView ending : vodEndings) {
+    for (Ending ending : vodEndings) {
         if (judged.endsWith(ending))
             return kVod;
     }
-    if (form == Form::OneEntryPerLine && judged.endsWith(u".ts"))
+    if (form == Form::OneEntryPerLine && judged.endsWith(transportStream))
         return kVod;
     return kLive;
+}
+
+const char* kindOf(QStringView judged, bool radio, Form form) {
+    static constexpr std::array<QStringView, 6> vodEndings{u".avi", u".mp4", u"mp4/",
+                                                           u".mkv", u".wmv", u".flv"};
+    return kindOf(judged, radio, form, vodEndings, QStringView(u".ts"));
+}
+
+// The same for ASCII text, which reads the same as bytes.
+const char* kindOf(QByteArrayView judged, bool radio, Form form) {
+    static constexpr std::array<QByteArrayView, 6> vodEndings{".avi", ".mp4", "mp4/",
+                                                              ".mkv", ".wmv", ".flv"};
+    return kindOf(judged, radio, form, vodEndings, QByteArrayView(".ts"));
 }
 
 // The fields of the last counted entry line, kept until its row is written or it is
@@ -352,15 +399,23 @@ private:
         show();
         bool written = true;
         if (!entry_.name.isEmpty()) {
-            const QString asStored = lineAsStored(raw);
-            const QString x = hasByte(raw, '%') ? UTF8::decodeLine(raw) : asStored;
-            written = writeRow(leftTrimmed(asStored), kindOf(x, entry_.radio, form_));
+            const QByteArrayView stored = beforeZero(raw);
+            if (isAscii(stored) && !hasByte(stored, '%')) {
+                // Decoded, stored and encoded again, plain ASCII stays as it is.
+                written = writeRow(QString(), kindOf(stored, entry_.radio, form_),
+                                   withoutLeadingBlanks(stored));
+            } else {
+                const QString asStored = lineAsStored(raw);
+                const QString x = hasByte(raw, '%') ? UTF8::decodeLine(raw) : asStored;
+                written = writeRow(leftTrimmed(asStored), kindOf(x, entry_.radio, form_));
+            }
         }
         clearEntry();
         return written;
     }
 
-    bool writeRow(const QString& link, const char* kind) {
+    bool writeRow(const QString& link, const char* kind,
+                  std::optional<QByteArrayView> linkUtf8 = std::nullopt) {
         ChannelRow row;
         row.grupa = leftTrimmed(entry_.group);
         row.name = leftTrimmed(entry_.name);
@@ -368,6 +423,10 @@ private:
         row.tvgid = leftTrimmed(entry_.tvgId);
         row.logo = leftTrimmed(entry_.logo);
         row.link = link;
+        if (linkUtf8) {
+            row.linkUtf8 = *linkUtf8;
+            row.linkIsUtf8 = true;
+        }
         row.broj = counter_;
         row.parentCode = entry_.parentCode;
         row.type = kind;

@@ -13,13 +13,51 @@ namespace {
 
 // The UTF-8 of `text` into `buffer`, reusing its storage; returns the length. The store's
 // text encoding is UTF-8: handing it UTF-16 would make it convert (and allocate) per value.
+// Most values are ASCII, which is copied unit by unit; the encoder takes over from the
+// first other unit (a unit below 0x80 never pairs with the next, so the split is exact).
 int encodeUtf8(const QString& text, QByteArray& buffer) {
     static thread_local QStringEncoder encoder(QStringEncoder::Utf8,
                                                QStringConverter::Flag::Stateless);
     const qsizetype room = encoder.requiredSpace(text.size()) + 1;
     if (buffer.size() < room)
         buffer.resize(std::max(room, qsizetype(256)));
-    return int(encoder.appendToBuffer(buffer.data(), text) - buffer.constData());
+    char* out = buffer.data();
+    const char16_t* units = QStringView(text).utf16();
+    const qsizetype count = text.size();
+    qsizetype at = 0;
+    for (; at < count && units[at] < 0x80; ++at)
+        out[at] = char(units[at]);
+    if (at == count)
+        return int(count);
+    return int(encoder.appendToBuffer(out + at, QStringView(text).sliced(at)) - out);
+}
+
+// Copies UTF-8 bytes that are already in their stored form.
+int copyUtf8(QByteArrayView bytes, QByteArray& buffer) {
+    if (buffer.size() < bytes.size() + 1)
+        buffer.resize(std::max(bytes.size() + 1, qsizetype(256)));
+    if (!bytes.isEmpty())
+        std::memcpy(buffer.data(), bytes.data(), size_t(bytes.size()));
+    return int(bytes.size());
+}
+
+// The decimal text of `value`, as the engine writes a number into a text column.
+int decimalText(int value, std::array<char, 12>& out) {
+    if (value == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    char digits[12];
+    int count = 0;
+    // Negative throughout, so the smallest int needs no special case.
+    for (int rest = value < 0 ? value : -value; rest != 0; rest /= 10)
+        digits[count++] = char('0' - rest % 10);
+    int length = 0;
+    if (value < 0)
+        out[size_t(length++)] = '-';
+    while (count > 0)
+        out[size_t(length++)] = digits[--count];
+    return length;
 }
 
 bool fail(sqlite3* handle, QString* error) {
@@ -92,8 +130,9 @@ void PlaylistWriter::bindSlot(sqlite3_stmt* statement, int slot, int firstParame
                           row.text[size_t(column)].constData(), row.length[size_t(column)],
                           SQLITE_STATIC);
     sqlite3_bind_int(statement, firstParameter + 5, row.broj);
-    sqlite3_bind_int(statement, firstParameter + 7, row.parentCode);
-    sqlite3_bind_text(statement, firstParameter + 8, row.type, -1, SQLITE_STATIC);
+    sqlite3_bind_text(statement, firstParameter + 7, row.parentCode.data(), row.parentCodeLength,
+                      SQLITE_STATIC);
+    sqlite3_bind_text(statement, firstParameter + 8, row.type, row.typeLength, SQLITE_STATIC);
 }
 
 bool PlaylistWriter::step(sqlite3_stmt* statement, QString* error) {
@@ -110,11 +149,16 @@ bool PlaylistWriter::write(const ChannelRow& row, QString* error) {
     PendingRow& slot = rows_[size_t(pending_)];
     const QString* texts[kTextColumns] = {&row.grupa, &row.name, &row.tvgname,
                                           &row.tvgid, &row.logo, &row.link};
-    for (int column = 0; column < kTextColumns; ++column)
-        slot.length[size_t(column)] = encodeUtf8(*texts[column], slot.text[size_t(column)]);
+    for (int column = 0; column < kTextColumns; ++column) {
+        QByteArray& buffer = slot.text[size_t(column)];
+        slot.length[size_t(column)] = column == kTextColumns - 1 && row.linkIsUtf8
+                                          ? copyUtf8(row.linkUtf8, buffer)
+                                          : encodeUtf8(*texts[column], buffer);
+    }
     slot.broj = row.broj;
-    slot.parentCode = row.parentCode;
+    slot.parentCodeLength = decimalText(row.parentCode, slot.parentCode);
     slot.type = row.type;
+    slot.typeLength = int(std::strlen(row.type));
     bindSlot(insertBatch_, pending_, pending_ * kParameters + 1);
     if (++pending_ == kBatchRows) {
         pending_ = 0;

@@ -3,6 +3,7 @@
 #include "store/table_names.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -22,6 +23,11 @@ struct ChannelRow {
     QString tvgid;
     QString logo;
     QString link;
+    // The address as UTF-8 bytes, used instead of `link` when `linkIsUtf8`: an address
+    // line that is plain ASCII goes to the store as it stands, without a round trip
+    // through UTF-16. Read during write() only.
+    QByteArrayView linkUtf8;
+    bool linkIsUtf8 = false;
     int broj = 0;
     int parentCode = 0;
     const char* type = "Live"; // "Live", "VOD" or "Radio"
@@ -63,8 +69,12 @@ private:
         std::array<QByteArray, kTextColumns> text;
         std::array<int, kTextColumns> length{};
         int broj = 0;
-        int parentCode = 0;
+        // The column holds text: the code is bound as the text the engine would make of
+        // the number, which spares it the conversion per row.
+        std::array<char, 12> parentCode{};
+        int parentCodeLength = 0;
         const char* type = nullptr;
+        int typeLength = 0;
     };
 
     bool addGroup(const ChannelRow& row, QString* error);
