@@ -196,7 +196,9 @@ CREATE TABLE Grupa_Second (
   broj INTEGER,
   datum DATETIME
 );
-CREATE INDEX Playlist_grupa ON Playlist(grupa, broj);
+-- The group index leaves the number out: renumbering a whole playlist then rewrites one
+-- number index, not two, and a group's channels are still found without a table scan.
+CREATE INDEX Playlist_grupa ON Playlist(grupa);
 CREATE INDEX Playlist_broj ON Playlist(broj);
 -- Start-up clears the ticks left from the last run; only ticked rows are indexed.
 CREATE INDEX Playlist_izberi ON Playlist(izberi) WHERE izberi <> 0;

@@ -165,12 +165,12 @@ TickedStepResult tickedStep(const QSqlDatabase& db, const QString& group,
             holder.insert(b, j);
             holder.insert(target, i);
         }
-        std::vector<std::pair<qint64, qint64>> changed;
+        std::vector<store::RowidValue> changed;
         for (qsizetype i = 0; i < n; ++i) {
             if (walk.numbers[i] != before[i])
-                changed.emplace_back(walk.rowids[i], walk.numbers[i]);
+                changed.push_back({walk.rowids[i], walk.numbers[i]});
         }
-        detail::writeNumbers(op, op.channels(), changed);
+        detail::writeNumbers(op, op.channels(), std::move(changed));
     }
     if (!op.finish())
         result.positions.clear();

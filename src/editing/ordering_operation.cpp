@@ -2,6 +2,8 @@
 
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace editing::detail {
 namespace {
 
@@ -152,17 +154,6 @@ GroupSpan loadGroup(Operation& op, const QString& group, const QString& order,
     return span;
 }
 
-bool hasGroupNumberIndex(Operation& op) {
-    const QVariant found = op.scalar(
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM pragma_index_list(?) AS l "
-                       "WHERE (SELECT name FROM pragma_index_info(l.name) WHERE seqno = 0) "
-                       "= 'grupa' COLLATE NOCASE "
-                       "AND (SELECT name FROM pragma_index_info(l.name) WHERE seqno = 1) "
-                       "= 'broj' COLLATE NOCASE)"),
-        {op.channels()});
-    return op.ok() && found.toInt() != 0;
-}
-
 bool loadedRowAtEdge(Operation& op, qint64 rowid, qint64 broj, bool top) {
     const QString before = top ? QStringLiteral("broj < ? OR (broj = ? AND id < ?)")
                                : QStringLiteral("broj > ? OR (broj = ? AND id > ?)");
@@ -226,26 +217,19 @@ bool numberGroups(Operation& op, const QString& order, const QVariantList& order
                    orderValues);
 }
 
-bool writeNumbers(Operation& op, const QString& table,
-                  const std::vector<std::pair<qint64, qint64>>& rowidAndNumber) {
-    if (rowidAndNumber.empty())
-        return op.ok();
-    // One bound JSON list of [rowid, number] pairs: a single statement however many
-    // rows moved, and still nothing but bound values reaches the engine.
-    QByteArray pairs;
-    pairs.reserve(static_cast<qsizetype>(rowidAndNumber.size()) * 16);
-    pairs += '[';
-    for (const auto& [rowid, number] : rowidAndNumber) {
-        if (pairs.size() > 1)
-            pairs += ',';
-        pairs += '[' + QByteArray::number(rowid) + ',' + QByteArray::number(number) + ']';
+bool writeNumbers(Operation& op, const QString& table, std::vector<store::RowidValue> rows) {
+    if (!op.ok())
+        return false;
+    std::sort(rows.begin(), rows.end(), [](const store::RowidValue& a, const store::RowidValue& b) {
+        return a.rowid < b.rowid;
+    });
+    QString error;
+    if (!store::writeByRowid(op.database(), table, QStringLiteral("broj"), rows, &error)) {
+        op.fail(error);
+        return false;
     }
-    pairs += ']';
-    return op.exec(QStringLiteral("UPDATE %1 SET broj = json_extract(j.value, '$[1]') "
-                                  "FROM json_each(?) AS j "
-                                  "WHERE %1.rowid = json_extract(j.value, '$[0]')")
-                       .arg(table),
-                   {QString::fromLatin1(pairs)});
+    op.addChangedRows(qint64(rows.size()));
+    return true;
 }
 
 bool writeGroupCount(Operation& op, const QString& group, qint64 count) {

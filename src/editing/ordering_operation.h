@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/ordering_result.h"
+#include "store/rowid_values.h"
 #include "store/table_names.h"
 
 #include <QSqlDatabase>
@@ -41,6 +42,7 @@ public:
     QSqlQuery select(const QString& sql, const QVariantList& values = {});
 
     void fail(const QString& error);
+    void addChangedRows(qint64 rows) { result_.changedRows += rows; }
     // The work tables were filled; they are emptied again when the operation ends.
     void usedWorkTables() { workTables_ = true; }
 
@@ -78,10 +80,6 @@ struct GroupSpan {
 GroupSpan loadGroup(Operation& op, const QString& group, const QString& order,
                     const QVariantList& orderValues = {}, bool withTicks = false);
 
-// Whether the channel table has an index led by the group name and the number, which
-// lists each group's channels in number order without touching the table.
-bool hasGroupNumberIndex(Operation& op);
-
 // Whether the loaded channel `rowid` already stands first (`top`) or last in its group's
 // present number order.
 bool loadedRowAtEdge(Operation& op, qint64 rowid, qint64 broj, bool top);
@@ -97,9 +95,8 @@ bool numberLoadedGroup(Operation& op, const QString& group, const GroupSpan& spa
 // placeholders take `orderValues`).
 bool numberGroups(Operation& op, const QString& order, const QVariantList& orderValues = {});
 
-// Writes new numbers for rows addressed by rowid in one statement.
-bool writeNumbers(Operation& op, const QString& table,
-                  const std::vector<std::pair<qint64, qint64>>& rowidAndNumber);
+// Writes new numbers for rows addressed by rowid in one statement, each rowid once.
+bool writeNumbers(Operation& op, const QString& table, std::vector<store::RowidValue> rows);
 
 // Writes the channel count of a group into its first group row in number order.
 bool writeGroupCount(Operation& op, const QString& group, qint64 count);

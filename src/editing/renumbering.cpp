@@ -1,6 +1,7 @@
 #include "editing/renumbering.h"
 
 #include "editing/ordering_operation.h"
+#include "editing/whole_playlist_order.h"
 #include "store/deferred_indexes.h"
 
 namespace editing {
@@ -17,65 +18,17 @@ OrderingResult Zapisi_Nove_Brojeve(const QSqlDatabase& db, const store::TablePai
     Operation op(db, tables, result);
     if (!op.started())
         return result;
-    // Each name's place is that of its first group row in group order, so a name held by
-    // two group rows numbers its channels once. The names go into a small work table
-    // keyed by place and, by the store's case rule, by name.
-    op.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kalvento_group_places "
-                           "(place INTEGER PRIMARY KEY, grupa TEXT COLLATE NOCASE UNIQUE)"),
-            {}, false);
-    op.exec(QStringLiteral("DELETE FROM temp.kalvento_group_places"), {}, false);
-    detail::prepareWorkTables(op);
-    op.exec(QStringLiteral("INSERT OR IGNORE INTO temp.kalvento_group_places (grupa) "
-                           "SELECT grupa FROM %1 WHERE grupa IS NOT NULL ORDER BY broj, rowid")
-                .arg(op.groups()),
-            {}, false);
-    // The channels in their new order go into the work table, which hands out 1..N as
-    // its own keys in the order the rows arrive. With an index on group and number the
-    // groups are read one after the other straight from the index, already in order;
-    // otherwise one pass over the table looks each channel's group up and sorts.
-    if (detail::hasGroupNumberIndex(op)) {
-        op.exec(QStringLiteral("INSERT INTO temp.kalvento_new_order (id, broj) "
-                               "SELECT p.rowid, p.broj FROM temp.kalvento_group_places AS g "
-                               "CROSS JOIN %1 AS p ON p.grupa = g.grupa "
-                               "ORDER BY g.place, p.broj, p.rowid")
-                    .arg(op.channels()),
-                {}, false);
-        // Channels of no group row come last, in their present order.
-        const QVariant placed =
-            op.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.kalvento_new_order"));
-        const QVariant all =
-            op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(op.channels()));
-        if (op.ok() && placed.toLongLong() < all.toLongLong())
-            op.exec(QStringLiteral("INSERT INTO temp.kalvento_new_order (id, broj) "
-                                   "SELECT rowid, broj FROM %1 AS p WHERE NOT EXISTS "
-                                   "(SELECT 1 FROM temp.kalvento_group_places AS g "
-                                   "WHERE g.grupa = p.grupa) ORDER BY broj, rowid")
-                        .arg(op.channels()),
-                    {}, false);
-    } else {
-        op.exec(QStringLiteral("INSERT INTO temp.kalvento_new_order (id, broj) "
-                               "SELECT p.rowid, p.broj FROM %1 AS p NOT INDEXED "
-                               "LEFT JOIN temp.kalvento_group_places AS g ON g.grupa = p.grupa "
-                               "ORDER BY g.place IS NULL, g.place, p.broj, p.rowid")
-                    .arg(op.channels()),
-                {}, false);
-    }
-    const qint64 changing = op.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.kalvento_new_order "
-                                                     "WHERE broj IS NOT k"))
-                                .toLongLong();
+    std::vector<store::RowidValue> changes = detail::plannedChannelNumbers(op);
     // Keeping the number indexes current costs one random index update per channel;
     // when most numbers change, building them again afterwards is a sort instead.
     store::DeferredIndexes numberIndexes;
     const bool deferred =
-        op.ok() && changing >= kBulkRewriteRows &&
+        op.ok() && qint64(changes.size()) >= kBulkRewriteRows &&
         numberIndexes.setAside(op.database(), op.channels(), QStringLiteral("broj"));
-    op.exec(QStringLiteral("UPDATE %1 SET broj = n.k FROM temp.kalvento_new_order AS n "
-                           "WHERE n.broj IS NOT n.k AND %1.rowid = n.id")
-                .arg(op.channels()));
+    detail::writeNumbers(op, op.channels(), std::move(changes));
     QString rebuildError;
     if (deferred && !numberIndexes.rebuild(&rebuildError))
         op.fail(rebuildError);
-    op.exec(QStringLiteral("DELETE FROM temp.kalvento_group_places"), {}, false);
     op.finish();
     return result;
 }

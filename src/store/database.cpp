@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "store/program_folder.h"
+#include "store/rowid_values.h"
 #include "store/unicode_collation.h"
 
 #include <QFileInfo>
@@ -31,7 +32,7 @@ QSqlDatabase openConnection(const QString& path, const QString& connectionName) 
         QSqlDatabase::removeDatabase(connectionName);
         throw DatabaseError(path, reason);
     }
-    if (!registerUnicodeCaseRules(db)) {
+    if (!registerUnicodeCaseRules(db) || !registerRowValueFunction(db)) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);

@@ -5,7 +5,12 @@
 
 #include <QSqlQuery>
 #include <QTest>
+
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 using namespace ordering_testing;
 using testing_support::TempProgramFolder;
@@ -20,6 +25,9 @@ private slots:
     void wholePlaylist_data();
     void wholePlaylist();
     void wholePlaylistOfACopy();
+    void largePlaylistFollowsTheRule_data();
+    void largePlaylistFollowsTheRule();
+    void failureWhileIndexesAreAsideChangesNothing();
     void oneGroup_data();
     void oneGroup();
     void oneGroupThatGrewKeepsNumbersUnique();
@@ -73,8 +81,9 @@ void TestRenumbering::wholePlaylist_data() {
     QTest::newRow("name held by two group rows") << "M:1:Live A:2 M:3:VOD"
                                                  << "a1:A:1 m1:M:2 m2:M:3"
                                                  << "m1:1 m2:2 a1:3";
-    QTest::newRow("name held by two group rows in different case")
-        << "Šport:1:Live A:2 ŠPORT:3:VOD" << "a:A:1 s1:šport:2 s2:ŠpOrT:3" << "s1:1 s2:2 a:3";
+    QTest::newRow("name held by two group rows in different case") << "Šport:1:Live A:2 ŠPORT:3:VOD"
+                                                                   << "a:A:1 s1:šport:2 s2:ŠpOrT:3"
+                                                                   << "s1:1 s2:2 a:3";
     // Sound form: channels of no group row are numbered after the others instead of
     // keeping numbers that the renumbering hands out again.
     QTest::newRow("channels of no group row come last") << "A:1 B:2"
@@ -104,6 +113,115 @@ void TestRenumbering::wholePlaylistOfACopy() {
     QVERIFY(editing::Zapisi_Nove_Brojeve(db(), copy).ok);
     QCOMPARE(channelNumbers(db(), copy), QString("a1:1 b1:2"));
     QCOMPARE(channelNumbers(db()), QString("live:7"));
+}
+
+namespace {
+
+// Groups G0..G29 numbered backwards, G3 held by a second row further down in another
+// case; channels spread over them in changing case, every 31st in a group no row holds,
+// numbers scrambled and some missing.
+void fillLargePlaylist(const QSqlDatabase& db, int channels, qint64 rowidStep) {
+    QVERIFY(run(db, QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 0 UNION ALL SELECT i + 1 "
+                                   "FROM g WHERE i < 29) INSERT INTO Grupa (grupa, broj) "
+                                   "SELECT 'G' || i, 30 - i FROM g")));
+    QVERIFY(run(db, QStringLiteral("INSERT INTO Grupa (grupa, broj) VALUES ('g3', 31)")));
+    QVERIFY(run(db, QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 "
+                                   "FROM c WHERE i + 1 < %1) "
+                                   "INSERT INTO Playlist (rowid, grupa, name, broj) "
+                                   "SELECT 1 + i * %2, CASE WHEN i % 31 = 30 THEN 'Nobody' "
+                                   "WHEN i % 2 = 0 THEN 'G' || (i % 30) ELSE 'g' || (i % 30) END, "
+                                   "'c' || i, CASE WHEN i % 97 = 5 THEN NULL "
+                                   "ELSE (i * 7919) % %1 + 1 END FROM c")
+                        .arg(channels)
+                        .arg(rowidStep)));
+}
+
+// The numbers the rule gives, worked out here without the store: groups by their first
+// row in number order, channels of a group in their present order (missing numbers
+// first), channels of no group row last.
+QMap<qint64, qint64> expectedNumbers(const QSqlDatabase& db) {
+    QMap<QString, qint64> placeOf;
+    QSqlQuery groups(db);
+    groups.exec(QStringLiteral("SELECT grupa FROM Grupa ORDER BY broj, rowid"));
+    while (groups.next()) {
+        const QString folded = groups.value(0).toString().toCaseFolded();
+        if (!placeOf.contains(folded))
+            placeOf.insert(folded, placeOf.size() + 1);
+    }
+    struct Row {
+        qint64 place, broj, rowid;
+    };
+    std::vector<Row> rows;
+    QSqlQuery channels(db);
+    channels.exec(QStringLiteral("SELECT rowid, grupa, broj FROM Playlist"));
+    while (channels.next()) {
+        const QString folded = channels.value(1).toString().toCaseFolded();
+        rows.push_back({placeOf.value(folded, std::numeric_limits<qint64>::max()),
+                        channels.value(2).isNull() ? std::numeric_limits<qint64>::min()
+                                                   : channels.value(2).toLongLong(),
+                        channels.value(0).toLongLong()});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return std::tie(a.place, a.broj, a.rowid) < std::tie(b.place, b.broj, b.rowid);
+    });
+    QMap<qint64, qint64> numbers;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        numbers.insert(rows[i].rowid, qint64(i) + 1);
+    return numbers;
+}
+
+QMap<qint64, qint64> storedNumbers(const QSqlDatabase& db) {
+    QMap<qint64, qint64> numbers;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("SELECT rowid, broj FROM Playlist"));
+    while (query.next())
+        numbers.insert(query.value(0).toLongLong(), query.value(1).toLongLong());
+    return numbers;
+}
+
+} // namespace
+
+void TestRenumbering::largePlaylistFollowsTheRule_data() {
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<qint64>("rowidStep");
+    QTest::newRow("rowids one after the other") << 5000 << qint64(1);
+    QTest::newRow("rowids far apart") << 3000 << qint64(5000);
+}
+
+void TestRenumbering::largePlaylistFollowsTheRule() {
+    QFETCH(int, channels);
+    QFETCH(qint64, rowidStep);
+    fillLargePlaylist(db(), channels, rowidStep);
+    const QMap<qint64, qint64> expected = expectedNumbers(db());
+    const auto result = editing::Zapisi_Nove_Brojeve(db());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(storedNumbers(db()), expected);
+    QCOMPARE(invariantFault(db()), QString());
+    QCOMPARE(editing::Zapisi_Nove_Brojeve(db()).changedRows, qint64(0));
+}
+
+void TestRenumbering::failureWhileIndexesAreAsideChangesNothing() {
+    // Enough changes for the number indexes to be dropped and built again afterwards.
+    fillLargePlaylist(db(), 120'000, 1);
+    const QString before = dump(db());
+    const auto indexes = [this] {
+        QStringList all;
+        QSqlQuery query(db());
+        query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                                  "ORDER BY name"));
+        while (query.next())
+            all << query.value(0).toString() + query.value(1).toString();
+        return all;
+    };
+    const QStringList indexesBefore = indexes();
+    QVERIFY(run(db(), QStringLiteral("CREATE TRIGGER stop_midway BEFORE UPDATE OF broj ON Playlist "
+                                     "WHEN NEW.rowid = 90000 BEGIN "
+                                     "SELECT RAISE(ABORT, 'stopped'); END")));
+    const auto result = editing::Zapisi_Nove_Brojeve(db());
+    QVERIFY(!result.ok);
+    QCOMPARE(result.changedRows, qint64(0));
+    QCOMPARE(dump(db()), before);
+    QCOMPARE(indexes(), indexesBefore);
 }
 
 void TestRenumbering::oneGroup_data() {
