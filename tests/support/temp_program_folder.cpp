@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/program_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -38,6 +39,10 @@ TempProgramFolder::TempProgramFolder(bool open) {
 }
 
 TempProgramFolder::~TempProgramFolder() {
+    // A folder kept in a static outlives the application, and with it Qt's list of
+    // connections: touching that list then crashes, and the process is ending anyway.
+    if (QCoreApplication::instance() == nullptr)
+        return;
     for (const QString& name : QSqlDatabase::connectionNames())
         store::closeConnection(name);
 }
