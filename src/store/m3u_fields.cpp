@@ -2,6 +2,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <bitset>
@@ -18,12 +19,6 @@ constexpr char16_t kQuote = u'"';
 QString removeAll(QString text, QStringView what) {
     if (text.contains(what))
         text.remove(what.toString());
-    return text;
-}
-
-QString withoutQuotes(QString text) {
-    if (text.contains(kQuote))
-        text.remove(kQuote);
     return text;
 }
 
@@ -175,6 +170,64 @@ const Fold& tvgNameCleaning() {
 
 namespace {
 
+// Where the characters that give an entry line its structure stand ('=', '"', ',' and
+// ':'), in line order, found in one pass: every cut of the line looks here instead of
+// searching the line again.
+class LineMarks {
+public:
+    explicit LineMarks(QStringView line) : line_(line) {
+        const char16_t* text = line.utf16();
+        const qsizetype size = line.size();
+        qsizetype from = 0;
+#ifdef __SSE2__
+        // Eight units at a time; one bit per unit in the mask.
+        const __m128i equals = _mm_set1_epi16(short(u'='));
+        const __m128i quote = _mm_set1_epi16(short(kQuote));
+        const __m128i comma = _mm_set1_epi16(short(u','));
+        const __m128i colon = _mm_set1_epi16(short(u':'));
+        for (; from + 8 <= size; from += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+            const __m128i found = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(units, equals), _mm_cmpeq_epi16(units, quote)),
+                _mm_or_si128(_mm_cmpeq_epi16(units, comma), _mm_cmpeq_epi16(units, colon)));
+            for (unsigned mask =
+                     unsigned(_mm_movemask_epi8(_mm_packs_epi16(found, _mm_setzero_si128())));
+                 mask != 0; mask &= mask - 1)
+                positions_.append(from + std::countr_zero(mask));
+        }
+#endif
+        for (; from < size; ++from) {
+            const char16_t c = text[from];
+            if (c == u'=' || c == kQuote || c == u',' || c == u':')
+                positions_.append(from);
+        }
+    }
+
+    qsizetype count() const {
+        return positions_.size();
+    }
+    qsizetype position(qsizetype index) const {
+        return positions_[index];
+    }
+    char16_t character(qsizetype index) const {
+        return line_.utf16()[positions_[index]];
+    }
+
+    // The first `c` at or after `from`, or -1.
+    qsizetype next(char16_t c, qsizetype from) const {
+        const auto* at = std::lower_bound(positions_.cbegin(), positions_.cend(), from);
+        for (; at != positions_.cend(); ++at) {
+            if (line_.utf16()[*at] == c)
+                return *at;
+        }
+        return -1;
+    }
+
+private:
+    QStringView line_;
+    QVarLengthArray<qsizetype, 64> positions_;
+};
+
 // A part of `line`; with `share` it uses the line's storage instead of a copy.
 QString part(const QString& line, qsizetype start, qsizetype length, bool share) {
     if (length <= 0)
@@ -183,7 +236,8 @@ QString part(const QString& line, qsizetype start, qsizetype length, bool share)
 }
 
 // The attribute value rule for a key found at `at` (or absent, -1).
-QString valueAt(const QString& line, qsizetype at, qsizetype keyLength, bool share) {
+QString valueAt(const QString& line, qsizetype at, qsizetype keyLength, bool share,
+                const LineMarks* marks = nullptr) {
     if (at < 0)
         return QString();
     // One character after the "=" is skipped whatever it is: in a well-formed line it is
@@ -191,27 +245,26 @@ QString valueAt(const QString& line, qsizetype at, qsizetype keyLength, bool sha
     const qsizetype start = at + keyLength + 1;
     if (start >= line.size())
         return QString();
-    const qsizetype end = line.indexOf(kQuote, start);
+    const qsizetype end = marks ? marks->next(kQuote, start) : line.indexOf(kQuote, start);
     if (end <= start)
         return QString();
     return part(line, start, end - start, share);
 }
 
-QString nameText(const QString& line, bool share) {
+QString nameText(const QString& line, const LineMarks& marks, bool share) {
     qsizetype start = -1;
-    qsizetype from = 0;
-    for (int commas = 0; commas < 4; ++commas) {
-        const qsizetype comma = line.indexOf(u',', from);
-        if (comma < 0)
-            break;
-        start = comma + 1;
-        from = comma + 1;
+    int commas = 0;
+    for (qsizetype i = 0; i < marks.count() && commas < 4; ++i) {
+        if (marks.character(i) == u',') {
+            start = marks.position(i) + 1;
+            ++commas;
+        }
     }
     if (start < 0)
         return QString();
     const QStringView text = QStringView(line).sliced(start);
     qsizetype cut = -1;
-    if (text.contains(u':')) {
+    if (marks.next(u':', start) >= 0) {
         for (QStringView scheme : kNameCutSchemes) {
             const qsizetype found = text.indexOf(scheme);
             if (found >= 0)
@@ -221,23 +274,23 @@ QString nameText(const QString& line, bool share) {
     return part(line, start, cut < 0 ? text.size() : cut, share);
 }
 
-QString epgValue(const QString& line, const AttributeKeys& keys, bool share) {
+QString epgValue(const QString& line, const AttributeKeys& keys, bool share,
+                 const LineMarks* marks = nullptr) {
     // The capitalised key wins whenever it is present, even with an empty value.
-    const QString value = keys.tvgIdCapital >= 0 ? valueAt(line, keys.tvgIdCapital, 7, share)
-                                                 : valueAt(line, keys.tvgId, 7, share);
-    return withoutQuotes(removeAll(value, u"vg-id="));
+    const QString value = keys.tvgIdCapital >= 0 ? valueAt(line, keys.tvgIdCapital, 7, share, marks)
+                                                 : valueAt(line, keys.tvgId, 7, share, marks);
+    // A value ends before the first double quote after its start, so it holds none, and
+    // removing text from it cannot make one: the quote removal of the rule changes nothing.
+    return removeAll(value, u"vg-id=");
 }
 
-qint16 parentCodeAt(const QString& line, const AttributeKeys& keys) {
-    const QString value = valueAt(line, keys.parentCode, 12, true);
+qint16 parentCodeAt(const QString& line, const AttributeKeys& keys,
+                    const LineMarks* marks = nullptr) {
+    const QString value = valueAt(line, keys.parentCode, 12, true, marks);
     if (value.isEmpty())
         return 0;
-    return parentCodeValue(withoutQuotes(value));
+    return parentCodeValue(value); // a value holds no double quote
 }
-
-} // namespace
-
-namespace {
 
 // True when `key` stands in `line` ending at `end` (exclusive), compared from its end,
 // where keys differ most.
@@ -253,9 +306,7 @@ bool keyEndsAt(QStringView line, qsizetype end, QStringView key) {
     return true;
 }
 
-} // namespace
-
-AttributeKeys AttributeKeys::find(QStringView line) {
+AttributeKeys findKeys(QStringView line, const LineMarks& marks) {
     // Every key ends in its only "=", so each occurrence of a key ends at an "=" of the
     // line, and the first "=" that closes a key is that key's first occurrence.
     AttributeKeys keys;
@@ -263,9 +314,9 @@ AttributeKeys AttributeKeys::find(QStringView line) {
         if (position < 0 && keyEndsAt(line, end, key))
             position = end - key.size();
     };
-    for (qsizetype equals = line.indexOf(u'='); equals >= 0;
-         equals = line.indexOf(u'=', equals + 1)) {
-        if (equals == 0)
+    for (qsizetype i = 0; i < marks.count(); ++i) {
+        const qsizetype equals = marks.position(i);
+        if (marks.character(i) != u'=' || equals == 0)
             continue;
         const qsizetype end = equals + 1;
         // The letter before "=" tells the candidates apart.
@@ -292,93 +343,11 @@ AttributeKeys AttributeKeys::find(QStringView line) {
     return keys;
 }
 
-EntryCut cutEntry(const QString& line) {
-    const AttributeKeys keys = AttributeKeys::find(line);
-    EntryCut cut;
-    cut.groupText = valueAt(line, keys.group, 12, true);
-    cut.displayNameText = nameText(line, true);
-    cut.tvgNameText = valueAt(line, keys.tvgName, 9, true);
-    cut.tvgId = epgValue(line, keys, true);
-    cut.logo = withoutQuotes(valueAt(line, keys.tvgLogo, 9, true));
-    cut.parentCode = parentCodeAt(line, keys);
-    cut.radio = keys.radio >= 0;
-    return cut;
-}
-
-QString attributeValue(const QString& line, QStringView key) {
-    return valueAt(line, line.indexOf(key), key.size(), false);
-}
-
-QString displayNameText(const QString& line) {
-    return nameText(line, false);
-}
-
-QString groupText(const QString& line) {
-    return attributeValue(line, u"group-title=");
-}
-
-QString tvgNameText(const QString& line) {
-    return attributeValue(line, u"tvg-name=");
-}
-
-QString Ime_Skupine(const QString& xIme) {
-    return groupCleaning().apply(groupText(xIme));
-}
-
-QString Ime_Kanala(const QString& xIme) {
-    return displayNameCleaning().apply(displayNameText(xIme));
-}
-
-QString Ime_Kanala_Extra(const QString& xIme) {
-    return Ime_Kanala(xIme);
-}
-
-QString Ime_Kanala_TVG(const QString& xIme) {
-    return tvgNameCleaning().apply(tvgNameText(xIme));
-}
-
-QString Epg(const QString& xIme) {
-    return epgValue(xIme, AttributeKeys::find(xIme), false);
-}
-
-QString Logo(const QString& xIme) {
-    return withoutQuotes(attributeValue(xIme, u"tvg-logo="));
-}
-
-namespace {
-
-// The first double quote, comma or colon of `text` at or after `from`, or `size`. Eight
-// units at a time where the processor offers it: the line is long, the stops are few.
-qsizetype findQuoteCommaOrColon(const char16_t* text, qsizetype from, qsizetype size) {
-#ifdef __SSE2__
-    const __m128i quote = _mm_set1_epi16(short(kQuote));
-    const __m128i comma = _mm_set1_epi16(short(u','));
-    const __m128i colon = _mm_set1_epi16(short(u':'));
-    for (; from + 8 <= size; from += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
-        const __m128i found =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, comma)),
-                         _mm_cmpeq_epi16(units, colon));
-        if (const int mask = _mm_movemask_epi8(found))
-            return from + std::countr_zero(unsigned(mask)) / 2;
-    }
-#endif
-    for (; from < size; ++from) {
-        const char16_t c = text[from];
-        if (c == kQuote || c == u',' || c == u':')
-            return from;
-    }
-    return size;
-}
-
-} // namespace
-
-QString Izdvoji_Link(const QString& xIme) {
+// The address on an entry line (see Izdvoji_Link), from the line's marks.
+QString inlineLink(QStringView line, const LineMarks& marks) {
     // The first ten characters hold "#EXTINF:-1" and are never an address.
     constexpr qsizetype kFirstCandidate = 10;
-    const QStringView line(xIme);
     const char16_t* text = line.utf16();
-    const qsizetype size = line.size();
 
     // One pass. Double quotes count inside the attributes, which end at the first comma
     // outside quotes; after that (the display name) quotes no longer hide an address.
@@ -387,7 +356,8 @@ QString Izdvoji_Link(const QString& xIme) {
     // the quote state at the colon is the one at the scheme's start.
     bool inQuotes = false;
     bool inAttributes = true;
-    for (qsizetype at = 0; (at = findQuoteCommaOrColon(text, at, size)) < size; ++at) {
+    for (qsizetype i = 0; i < marks.count(); ++i) {
+        const qsizetype at = marks.position(i);
         const char16_t c = text[at];
         if (c == kQuote) {
             if (inAttributes)
@@ -423,6 +393,72 @@ QString Izdvoji_Link(const QString& xIme) {
         }
     }
     return QString();
+}
+
+} // namespace
+
+AttributeKeys AttributeKeys::find(QStringView line) {
+    return findKeys(line, LineMarks(line));
+}
+
+EntryCut cutEntry(const QString& line, bool withLink) {
+    const LineMarks marks(line);
+    const AttributeKeys keys = findKeys(line, marks);
+    EntryCut cut;
+    cut.groupText = valueAt(line, keys.group, 12, true, &marks);
+    cut.displayNameText = nameText(line, marks, true);
+    cut.tvgNameText = valueAt(line, keys.tvgName, 9, true, &marks);
+    cut.tvgId = epgValue(line, keys, true, &marks);
+    cut.logo = valueAt(line, keys.tvgLogo, 9, true, &marks); // holds no double quote
+    cut.parentCode = parentCodeAt(line, keys, &marks);
+    cut.radio = keys.radio >= 0;
+    if (withLink)
+        cut.inlineLink = inlineLink(line, marks);
+    return cut;
+}
+
+QString attributeValue(const QString& line, QStringView key) {
+    return valueAt(line, line.indexOf(key), key.size(), false);
+}
+
+QString displayNameText(const QString& line) {
+    return nameText(line, LineMarks(line), false);
+}
+
+QString groupText(const QString& line) {
+    return attributeValue(line, u"group-title=");
+}
+
+QString tvgNameText(const QString& line) {
+    return attributeValue(line, u"tvg-name=");
+}
+
+QString Ime_Skupine(const QString& xIme) {
+    return groupCleaning().apply(groupText(xIme));
+}
+
+QString Ime_Kanala(const QString& xIme) {
+    return displayNameCleaning().apply(displayNameText(xIme));
+}
+
+QString Ime_Kanala_Extra(const QString& xIme) {
+    return Ime_Kanala(xIme);
+}
+
+QString Ime_Kanala_TVG(const QString& xIme) {
+    return tvgNameCleaning().apply(tvgNameText(xIme));
+}
+
+QString Epg(const QString& xIme) {
+    return epgValue(xIme, AttributeKeys::find(xIme), false);
+}
+
+QString Logo(const QString& xIme) {
+    return attributeValue(xIme, u"tvg-logo="); // a value holds no double quote
+}
+
+QString Izdvoji_Link(const QString& xIme) {
+    return inlineLink(xIme, LineMarks(xIme));
 }
 
 qint16 parentCodeValue(QStringView value) {

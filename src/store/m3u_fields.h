@@ -90,8 +90,10 @@ struct EntryCut {
     QString logo;            // as Logo() gives it
     qint16 parentCode = 0;   // as Parent_Code() gives it
     bool radio = false;      // Tip_Kanala() gives "Radio"
+    QString inlineLink;      // as Izdvoji_Link() gives it, when asked for
 };
-EntryCut cutEntry(const QString& line);
+// With `withLink` the address on the line is looked for too, in the same pass.
+EntryCut cutEntry(const QString& line, bool withLink = false);
 
 // The nine field operations of the main window, named as the rest of the program calls them.
 QString Ime_Skupine(const QString& xIme);

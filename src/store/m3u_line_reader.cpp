@@ -1,19 +1,36 @@
 #include "store/m3u_line_reader.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace m3u {
 namespace {
 
 constexpr qsizetype kBufferSize = 1 << 20;
 
-// Index of the first CR or LF in [from, to), or `to`. Eight bytes at a time: the usual
-// line is a few hundred bytes and the file hundreds of megabytes.
+// Index of the first CR or LF in [from, to), or `to`. Sixteen bytes at a time where the
+// processor offers it, else eight: the usual line is a few hundred bytes and the file
+// hundreds of megabytes.
 qsizetype findLineEnd(const char* data, qsizetype from, qsizetype to) {
+    qsizetype at = from;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; at + 16 <= to; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        if (found)
+            return at + std::countr_zero(unsigned(found));
+    }
+#else
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     constexpr std::uint64_t highs = 0x8080808080808080ull;
-    qsizetype at = from;
     for (; at + 8 <= to; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, data + at, 8);
@@ -22,6 +39,7 @@ qsizetype findLineEnd(const char* data, qsizetype from, qsizetype to) {
         if (((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs))
             break;
     }
+#endif
     for (; at < to; ++at) {
         if (data[at] == '\n' || data[at] == '\r')
             return at;

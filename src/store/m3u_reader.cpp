@@ -69,7 +69,7 @@ bool isAscii(QByteArrayView bytes) {
     return true;
 }
 
-QByteArrayView withoutLeadingBlanks(QByteArrayView text) {
+template <typename View> View withoutLeadingBlanks(View text) {
     qsizetype at = 0;
     while (at < text.size() && text[at] == ' ')
         ++at;
@@ -151,13 +151,6 @@ bool isAddressLine(QByteArrayView raw) {
     if (!hasByte(start, '%'))
         return startsWithAddressScheme(raw);
     return startsWithAddressScheme(UTF8::decodeLine(start).toLatin1());
-}
-
-QString leftTrimmed(const QString& text) {
-    qsizetype at = 0;
-    while (at < text.size() && text[at] == u' ')
-        ++at;
-    return at == 0 ? text : text.sliced(at);
 }
 
 QString rightTrimmed(const QString& text) {
@@ -309,6 +302,10 @@ private:
     void show() {
         // What the panel shows next; the entry's own texts may not outlive it.
         // The texts may point into the entry's line, which is kept with them.
+        // An entry is mostly shown twice (its tag line, then its address): once is copied.
+        if (shownLine_.isSharedWith(entry_.line) && shownGroup_.isSharedWith(entry_.group) &&
+            shownName_.isSharedWith(entry_.name))
+            return;
         shownLine_ = entry_.line;
         shownGroup_ = entry_.group;
         shownName_ = entry_.name;
@@ -335,7 +332,9 @@ private:
             asStored.remove(QStringLiteral("#EXTM3U"));
         }
 
-        const EntryCut fields = cutEntry(x);
+        // Without escapes the stored line is the decoded one: one pass finds the address too.
+        const bool linkFromLine = asStored.isSharedWith(x);
+        EntryCut fields = cutEntry(x, linkFromLine);
         Entry cut;
         cut.line = x;
         cut.group = cleanGroup(fields.groupText);
@@ -357,7 +356,7 @@ private:
                           : options_.tvgNameCleaning.apply(fields.tvgNameText);
         cut.tvgId = fields.tvgId.isEmpty() ? QStringLiteral("ext") : fields.tvgId;
         cut.logo = fields.logo;
-        cut.inlineLink = Izdvoji_Link(asStored);
+        cut.inlineLink = linkFromLine ? std::move(fields.inlineLink) : Izdvoji_Link(asStored);
         cut.parentCode = fields.parentCode;
         cut.radio = form_ == Form::LineByLine && fields.radio;
 
@@ -366,19 +365,18 @@ private:
         if (cut.name.isEmpty() && !cut.tvgName.isEmpty())
             cut.name = cut.tvgName;
 
-        entry_ = std::move(cut);
         // The same name as the entry still waiting: its fields are replaced, nothing counted.
-        if (entry_.name == pendingName_)
+        const bool replacesPending = cut.name == pendingName_;
+        entry_ = std::move(cut);
+        // The pending name points into the entry's texts: again after each replacement.
+        pendingName_ = rightTrimmedView(entry_.name);
+        if (replacesPending)
             return true;
 
         ++counter_;
         counted_ = true;
         result_.counter = counter_;
         show();
-        // The pending name points into the entry, which is kept with it.
-        pendingLine_ = entry_.line;
-        pendingNameOwner_ = entry_.name;
-        pendingName_ = rightTrimmedView(pendingNameOwner_);
         if (entry_.inlineLink.isEmpty())
             return true;
 
@@ -402,26 +400,27 @@ private:
             const QByteArrayView stored = beforeZero(raw);
             if (isAscii(stored) && !hasByte(stored, '%')) {
                 // Decoded, stored and encoded again, plain ASCII stays as it is.
-                written = writeRow(QString(), kindOf(stored, entry_.radio, form_),
+                written = writeRow(QStringView(), kindOf(stored, entry_.radio, form_),
                                    withoutLeadingBlanks(stored));
             } else {
                 const QString asStored = lineAsStored(raw);
                 const QString x = hasByte(raw, '%') ? UTF8::decodeLine(raw) : asStored;
-                written = writeRow(leftTrimmed(asStored), kindOf(x, entry_.radio, form_));
+                written = writeRow(withoutLeadingBlanks(QStringView(asStored)),
+                                   kindOf(x, entry_.radio, form_));
             }
         }
         clearEntry();
         return written;
     }
 
-    bool writeRow(const QString& link, const char* kind,
+    bool writeRow(QStringView link, const char* kind,
                   std::optional<QByteArrayView> linkUtf8 = std::nullopt) {
         ChannelRow row;
-        row.grupa = leftTrimmed(entry_.group);
-        row.name = leftTrimmed(entry_.name);
-        row.tvgname = leftTrimmed(entry_.tvgName);
-        row.tvgid = leftTrimmed(entry_.tvgId);
-        row.logo = leftTrimmed(entry_.logo);
+        row.grupa = withoutLeadingBlanks(QStringView(entry_.group));
+        row.name = withoutLeadingBlanks(QStringView(entry_.name));
+        row.tvgname = withoutLeadingBlanks(QStringView(entry_.tvgName));
+        row.tvgid = withoutLeadingBlanks(QStringView(entry_.tvgId));
+        row.logo = withoutLeadingBlanks(QStringView(entry_.logo));
         row.link = link;
         if (linkUtf8) {
             row.linkUtf8 = *linkUtf8;
@@ -436,8 +435,6 @@ private:
     void clearEntry() {
         entry_ = Entry();
         pendingName_.clear();
-        pendingNameOwner_.clear();
-        pendingLine_.clear();
     }
 
     const QSqlDatabase& db_;
@@ -449,10 +446,8 @@ private:
     Form form_ = Form::LineByLine;
 
     Entry entry_;
+    // The waiting entry's name without trailing blanks; points into entry_'s texts.
     QString pendingName_;
-    // pendingName_ may point into the name or its line; both are kept with it.
-    QString pendingNameOwner_;
-    QString pendingLine_;
     QString shownLine_; // the same for the two texts below
     QString shownGroup_;
     QString shownName_;

@@ -8,6 +8,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace m3u {
 namespace {
 
@@ -15,21 +19,32 @@ namespace {
 // text encoding is UTF-8: handing it UTF-16 would make it convert (and allocate) per value.
 // Most values are ASCII, which is copied unit by unit; the encoder takes over from the
 // first other unit (a unit below 0x80 never pairs with the next, so the split is exact).
-int encodeUtf8(const QString& text, QByteArray& buffer) {
+int encodeUtf8(QStringView text, QByteArray& buffer) {
     static thread_local QStringEncoder encoder(QStringEncoder::Utf8,
                                                QStringConverter::Flag::Stateless);
     const qsizetype room = encoder.requiredSpace(text.size()) + 1;
     if (buffer.size() < room)
         buffer.resize(std::max(room, qsizetype(256)));
     char* out = buffer.data();
-    const char16_t* units = QStringView(text).utf16();
+    const char16_t* units = text.utf16();
     const qsizetype count = text.size();
     qsizetype at = 0;
+#ifdef __SSE2__
+    // Eight units at a time, narrowed to bytes while none is above 0x7F.
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    for (; at + 8 <= count; at += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(eight, high), _mm_setzero_si128())) !=
+            0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(eight, eight));
+    }
+#endif
     for (; at < count && units[at] < 0x80; ++at)
         out[at] = char(units[at]);
     if (at == count)
         return int(count);
-    return int(encoder.appendToBuffer(out + at, QStringView(text).sliced(at)) - out);
+    return int(encoder.appendToBuffer(out + at, text.sliced(at)) - out);
 }
 
 // Copies UTF-8 bytes that are already in their stored form.
@@ -147,8 +162,8 @@ bool PlaylistWriter::write(const ChannelRow& row, QString* error) {
     // The row's texts are encoded now, into a slot of the batch: the row may not outlive
     // this call, the slot lives until the batch is stored.
     PendingRow& slot = rows_[size_t(pending_)];
-    const QString* texts[kTextColumns] = {&row.grupa, &row.name, &row.tvgname,
-                                          &row.tvgid, &row.logo, &row.link};
+    const QStringView* texts[kTextColumns] = {&row.grupa, &row.name, &row.tvgname,
+                                              &row.tvgid, &row.logo, &row.link};
     for (int column = 0; column < kTextColumns; ++column) {
         QByteArray& buffer = slot.text[size_t(column)];
         slot.length[size_t(column)] = column == kTextColumns - 1 && row.linkIsUtf8
@@ -193,7 +208,7 @@ bool PlaylistWriter::flush(QString* error) {
 }
 
 bool PlaylistWriter::addGroup(const ChannelRow& row, QString* error) {
-    QString key = row.grupa.toCaseFolded();
+    QString key = row.grupa.toString().toCaseFolded();
     if (groupsByKind_) {
         key += QChar(u'\x1F');
         key += QLatin1StringView(row.type);

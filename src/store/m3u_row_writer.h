@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 
@@ -16,16 +17,17 @@ struct sqlite3_stmt;
 namespace m3u {
 
 // One channel row as a reader writes it; the other columns keep the table's defaults.
+// The texts are read during write() only.
 struct ChannelRow {
-    QString grupa;
-    QString name;
-    QString tvgname;
-    QString tvgid;
-    QString logo;
-    QString link;
+    QStringView grupa;
+    QStringView name;
+    QStringView tvgname;
+    QStringView tvgid;
+    QStringView logo;
+    QStringView link;
     // The address as UTF-8 bytes, used instead of `link` when `linkIsUtf8`: an address
     // line that is plain ASCII goes to the store as it stands, without a round trip
-    // through UTF-16. Read during write() only.
+    // through UTF-16.
     QByteArrayView linkUtf8;
     bool linkIsUtf8 = false;
     int broj = 0;
