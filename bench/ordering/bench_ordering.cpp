@@ -1,5 +1,8 @@
 // Ordering engine on a playlist of 1,000,000 channels in 20,000 groups, filled like an
 // import of a file that interleaves its groups. One group holds 100,000 channels.
+// Rows are compact (about 110 bytes stored) unless --provider_rows is given: then each
+// row carries an address, logo and names as long as a provider's (about 250 bytes), and
+// whatever rewrites every row pays for the larger table.
 #include "editing/moves.h"
 #include "editing/renumbering.h"
 #include "store/database.h"
@@ -14,7 +17,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -35,7 +40,22 @@ bool run(const QString& sql) {
 
 // A temporary program folder holding a copy of the shipped data.mdb, filled with
 // set-based statements.
-bool preparePlaylist() {
+bool preparePlaylist(bool providerRows) {
+    const QString name = providerRows ? QStringLiteral("'Channel name number ' || i")
+                                      : QStringLiteral("'Channel ' || i");
+    const QString tvgName =
+        providerRows ? QStringLiteral("'Channel.name.' || i") : QStringLiteral("'channel.' || i");
+    const QString tvgId =
+        providerRows ? QStringLiteral("'channel' || i || '.example'") : QStringLiteral("'ext'");
+    const QString link =
+        providerRows
+            ? QStringLiteral("'http://provider.example.com:8080/live/username123/password456/' "
+                             "|| i || '.ts'")
+            : QStringLiteral("'http://example.com/live/' || i || '.ts'");
+    const QString logo =
+        providerRows
+            ? QStringLiteral("'http://logos.example.com/images/channels/channel_' || i || '.png'")
+            : QStringLiteral("''");
     programFolder = std::make_unique<testing_support::TempProgramFolder>();
     if (!programFolder->isValid()) {
         std::fprintf(stderr, "cannot make a program folder\n");
@@ -53,10 +73,11 @@ bool preparePlaylist() {
                    "INSERT INTO Playlist (izberi, grupa, name, tvgname, tvgid, link, logo, broj, "
                    "type, parent_code) "
                    "SELECT 0, CASE WHEN i % 10 = 0 THEN 'Group 1' "
-                   "ELSE 'Group ' || (i % (%2 - 1) + 2) END, 'Channel ' || i, 'channel.' || i, "
-                   "'ext', 'http://example.com/live/' || i || '.ts', '', i, 'Live', '0' FROM c")
+                   "ELSE 'Group ' || (i % (%2 - 1) + 2) END, %3, %4, %5, %6, %7, i, 'Live', "
+                   "'0' FROM c")
                    .arg(kChannels)
-                   .arg(kGroups)) &&
+                   .arg(kGroups)
+                   .arg(name, tvgName, tvgId, link, logo)) &&
            run(QStringLiteral("COMMIT"));
 }
 
@@ -181,8 +202,17 @@ BENCHMARK(BM_SingleChannelToBottomOfBigGroup)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    bool providerRows = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--provider_rows") == 0) {
+            providerRows = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    }
     benchmark::Initialize(&argc, argv);
-    if (!preparePlaylist())
+    if (!preparePlaylist(providerRows))
         return 1;
     // The playlist as imported: renumber it once so the moves start from the layout the
     // editor keeps.
@@ -191,5 +221,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+    programFolder.reset();
     return 0;
 }
