@@ -76,7 +76,7 @@ struct GroupSpan {
 
 // Reads a group's channels once, in their new order `order` (a fixed ORDER BY text of
 // this library whose placeholders take `orderValues`), into the work table. Without
-// `withTicks` the ticks are not read, so an index on group and number answers alone.
+// `withTicks` every loaded channel counts as not ticked.
 GroupSpan loadGroup(Operation& op, const QString& group, const QString& order,
                     const QVariantList& orderValues = {}, bool withTicks = false);
 
