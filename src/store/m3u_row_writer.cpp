@@ -100,8 +100,7 @@ bool PlaylistWriter::prepare(const QSqlDatabase& db, const store::TablePair& tab
     finish();
     groupsByKind_ = groupsByKind;
     groups_.clear();
-    lastGroup_.clear();
-    lastType_ = nullptr;
+    lastGroups_ = {};
     channels_ = 0;
     if (!store::tables::channelTables().contains(tables.channels) ||
         !store::tables::groupTables().contains(tables.groups)) {
@@ -182,14 +181,17 @@ bool PlaylistWriter::write(const ChannelRow& row, QString* error) {
         channels_ += kBatchRows;
     }
 
-    // Channels of one group usually follow each other: the same name and kind as the row
-    // before needs no lookup at all.
-    if (lastType_ && std::strcmp(row.type, lastType_) == 0 && row.grupa == lastGroup_)
+    // Channels of one group usually follow each other, often with kinds mixed (films with
+    // an address that has no film ending count as live): the group last written for the
+    // row's kind needs no lookup at all.
+    LastGroup& last = lastGroups_[groupsByKind_ ? kindSlot(row.type) : 0];
+    if (last.type && (!groupsByKind_ || std::strcmp(row.type, last.type) == 0) &&
+        row.grupa == last.name)
         return true;
     if (!addGroup(row, error))
         return false;
-    lastGroup_ = QString(row.grupa.constData(), row.grupa.size());
-    lastType_ = row.type;
+    last.name = row.grupa.toString();
+    last.type = row.type;
     return true;
 }
 

@@ -89,8 +89,14 @@ private:
     sqlite3_stmt* insertGroup_ = nullptr;
     bool groupsByKind_ = true;
     QSet<QString> groups_;
-    QString lastGroup_;
-    const char* lastType_ = nullptr;
+    // The group of the last row of each kind ("Live", "VOD", "Radio"; one slot for all
+    // when groups do not go by kind).
+    struct LastGroup {
+        QString name;
+        const char* type = nullptr;
+    };
+    static int kindSlot(const char* type) { return type[0] == 'V' ? 1 : type[0] == 'R' ? 2 : 0; }
+    std::array<LastGroup, 3> lastGroups_;
     qint64 channels_ = 0;
     std::array<PendingRow, kBatchRows> rows_;
     int pending_ = 0;
