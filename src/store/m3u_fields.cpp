@@ -140,9 +140,20 @@ QString Fold::apply(const QString& text) const {
     for (const Rule& rule : rules_) {
         if (rule.find.isEmpty() || !present.contains(rule.find.front().unicode()))
             continue;
-        if (!result.contains(rule.find))
-            continue;
-        result.replace(rule.find, rule.replacement);
+        if (rule.find.size() == 1) {
+            // One character for one or none: the same, without a search for a text.
+            const QChar find = rule.find.front();
+            if (rule.replacement.isEmpty())
+                result.remove(find);
+            else if (rule.replacement.size() == 1)
+                result.replace(find, rule.replacement.front());
+            else
+                result.replace(rule.find, rule.replacement);
+        } else {
+            if (!result.contains(rule.find))
+                continue;
+            result.replace(rule.find, rule.replacement);
+        }
         notePresent();
     }
     return result;

@@ -292,23 +292,27 @@ private:
     void pump() {
         LoadProgress progress;
         progress.counter = counter_;
-        progress.groupText = QStringLiteral("Group : ") + detached(rightTrimmed(shownGroup_));
-        progress.channelText = detached(rightTrimmed(shownName_));
+        const QString& group = shownIsEntry_ ? entry_.group : shownGroup_;
+        const QString& name = shownIsEntry_ ? entry_.name : shownName_;
+        progress.groupText = QStringLiteral("Group : ") + detached(rightTrimmed(group));
+        progress.channelText = detached(rightTrimmed(name));
         observer_.progress(progress);
         observer_.pumpEvents();
         clock_.restart();
     }
 
-    void show() {
-        // What the panel shows next; the entry's own texts may not outlive it.
-        // The texts may point into the entry's line, which is kept with them.
-        // An entry is mostly shown twice (its tag line, then its address): once is copied.
-        if (shownLine_.isSharedWith(entry_.line) && shownGroup_.isSharedWith(entry_.group) &&
-            shownName_.isSharedWith(entry_.name))
+    // What the panel shows next: the entry as it is now. Its texts are taken over only
+    // when the entry goes (most entries go unseen between two pumps).
+    void show() { shownIsEntry_ = true; }
+
+    void keepShown() {
+        if (!shownIsEntry_)
             return;
-        shownLine_ = entry_.line;
-        shownGroup_ = entry_.group;
-        shownName_ = entry_.name;
+        // The texts may point into the entry's line, which is kept with them.
+        shownLine_ = std::move(entry_.line);
+        shownGroup_ = std::move(entry_.group);
+        shownName_ = std::move(entry_.name);
+        shownIsEntry_ = false;
     }
 
     QString cleanGroup(const QString& text) {
@@ -325,40 +329,44 @@ private:
         QString x = UTF8::decodeLine(raw);
         // The stored address keeps the file's own spelling; without escapes both are equal.
         // Where decoding cut the line short, the address is looked for in the same part.
-        QString asStored = hasByte(raw, '%') ? lineAsStored(raw.first(decodedPartLength(raw))) : x;
+        const bool escaped = hasByte(raw, '%');
+        QString storedWithEscapes;
+        if (escaped)
+            storedWithEscapes = lineAsStored(raw.first(decodedPartLength(raw)));
         if (form_ == Form::LineByLine && x.startsWith(u"#EXTM3U")) {
             // A header glued to the first entry: read the entry as if it were not there.
             x.remove(QStringLiteral("#EXTM3U"));
-            asStored.remove(QStringLiteral("#EXTM3U"));
+            storedWithEscapes.remove(QStringLiteral("#EXTM3U"));
         }
+        const QString& asStored = escaped ? storedWithEscapes : x;
 
         // Without escapes the stored line is the decoded one: one pass finds the address too.
-        const bool linkFromLine = asStored.isSharedWith(x);
-        EntryCut fields = cutEntry(x, linkFromLine);
+        EntryCut fields = cutEntry(x, !escaped);
         Entry cut;
-        cut.line = x;
         cut.group = cleanGroup(fields.groupText);
-        const QString name = options_.displayNameCleaning.apply(fields.displayNameText);
-        cut.name = name;
-        if (options_.dropGroupTagFromName && name.contains(u'#')) {
-            const QString tag = QStringLiteral("#EXTGRP:") + cut.group;
-            if (name.contains(tag)) {
-                QString stripped = name;
-                stripped.remove(tag);
-                if (!stripped.isEmpty())
-                    cut.name = stripped;
-            }
-        }
+        QString name = options_.displayNameCleaning.apply(fields.displayNameText);
         // The tvg-name is mostly the display name again: clean it only once then.
         cut.tvgName = options_.tvgNameCleaning.isSameAs(options_.displayNameCleaning) &&
                               fields.tvgNameText == fields.displayNameText
                           ? name
                           : options_.tvgNameCleaning.apply(fields.tvgNameText);
-        cut.tvgId = fields.tvgId.isEmpty() ? QStringLiteral("ext") : fields.tvgId;
-        cut.logo = fields.logo;
-        cut.inlineLink = linkFromLine ? std::move(fields.inlineLink) : Izdvoji_Link(asStored);
+        cut.name = std::move(name);
+        if (options_.dropGroupTagFromName && cut.name.contains(u'#')) {
+            const QString tag = QStringLiteral("#EXTGRP:") + cut.group;
+            if (cut.name.contains(tag)) {
+                QString stripped = cut.name;
+                stripped.remove(tag);
+                if (!stripped.isEmpty())
+                    cut.name = std::move(stripped);
+            }
+        }
+        cut.tvgId = fields.tvgId.isEmpty() ? QStringLiteral("ext") : std::move(fields.tvgId);
+        cut.logo = std::move(fields.logo);
+        cut.inlineLink = escaped ? Izdvoji_Link(asStored) : std::move(fields.inlineLink);
         cut.parentCode = fields.parentCode;
         cut.radio = form_ == Form::LineByLine && fields.radio;
+        // The cut texts may share the line's storage, which moves along with them.
+        cut.line = std::move(x);
 
         if (!cut.name.isEmpty() && cut.tvgName.isEmpty())
             cut.tvgName = cut.name;
@@ -367,6 +375,7 @@ private:
 
         // The same name as the entry still waiting: its fields are replaced, nothing counted.
         const bool replacesPending = cut.name == pendingName_;
+        keepShown();
         entry_ = std::move(cut);
         // The pending name points into the entry's texts: again after each replacement.
         pendingName_ = rightTrimmedView(entry_.name);
@@ -381,9 +390,9 @@ private:
             return true;
 
         const bool judgeOnName = options_.tvgNameTrueJudgesKindOnName &&
-                                 form_ == Form::OneEntryPerLine && tvgNameReadsTrue(x);
-        const char* kind =
-            kindOf(judgeOnName ? QStringView(entry_.name) : QStringView(x), entry_.radio, form_);
+                                 form_ == Form::OneEntryPerLine && tvgNameReadsTrue(entry_.line);
+        const char* kind = kindOf(judgeOnName ? QStringView(entry_.name) : QStringView(entry_.line),
+                                  entry_.radio, form_);
         const bool written = writeRow(entry_.inlineLink, kind);
         clearEntry();
         return written;
@@ -433,6 +442,7 @@ private:
     }
 
     void clearEntry() {
+        keepShown();
         entry_ = Entry();
         pendingName_.clear();
     }
@@ -448,7 +458,8 @@ private:
     Entry entry_;
     // The waiting entry's name without trailing blanks; points into entry_'s texts.
     QString pendingName_;
-    QString shownLine_; // the same for the two texts below
+    bool shownIsEntry_ = false; // else the texts below, kept from an entry that went
+    QString shownLine_;         // the same for the two texts below
     QString shownGroup_;
     QString shownName_;
     QString lastGroupText_;
