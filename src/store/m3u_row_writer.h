@@ -62,7 +62,7 @@ public:
     int groupCount() const { return int(groups_.size()); }
 
 private:
-    static constexpr int kBatchRows = 32;
+    static constexpr int kBatchRows = 128;
     static constexpr int kParameters = 9;
     static constexpr int kTextColumns = 6;
 
