@@ -3,6 +3,7 @@
 #include "export/writers.h"
 #include "store/database.h"
 #include "store/language.h"
+#include "store/playlist_emptying.h"
 
 namespace exports {
 
@@ -67,6 +68,21 @@ CommandResult runCommand(Format format, Prompter& prompter, const QSqlDatabase& 
 
 CommandResult Save_Playlist(Prompter& prompter, const QSqlDatabase& db) {
     return runCommand(Format::M3U, prompter, db, ExportSettings(), true);
+}
+
+SaveFirstResult saveFirst(Prompter& prompter, const QSqlDatabase& db, const QString& question) {
+    SaveFirstResult result;
+    // The whole playlist counts, not only the group a grid shows.
+    if (!store::hasChannels(db))
+        return result;
+    if (!prompter.askYesNo(question)) {
+        result.answer = SaveFirst::No;
+        return result;
+    }
+    const CommandResult saved = Save_Playlist(prompter, db);
+    result.answer = saved.outcome == Outcome::Failed ? SaveFirst::SaveFailed : SaveFirst::Yes;
+    result.error = saved.error;
+    return result;
 }
 
 CommandResult saveCommand(Prompter& prompter, const QSqlDatabase& db, bool groupGridHasRows) {

@@ -32,6 +32,16 @@ inline constexpr int kDoneMessageKey = 53;       // [Main] 53
 // the playlist as extended M3U behind the busy panel and tells the user it is done.
 CommandResult Save_Playlist(Prompter& prompter, const QSqlDatabase& db);
 
+// Before the open playlist is replaced (open, new, close, open address): when it holds any
+// channel, asks `question` and saves it on yes. Callers stop on SaveFailed and go on
+// otherwise: a cancelled save goes on as the user chose.
+enum class SaveFirst { NoQuestion, No, Yes, SaveFailed };
+struct SaveFirstResult {
+    SaveFirst answer = SaveFirst::NoQuestion;
+    QString error; // why the save failed
+};
+SaveFirstResult saveFirst(Prompter& prompter, const QSqlDatabase& db, const QString& question);
+
 // The Save button and the File menu's save item: nothing at all while the group grid is
 // empty, otherwise Save_Playlist. The caller refreshes its grids afterwards in every case.
 CommandResult saveCommand(Prompter& prompter, const QSqlDatabase& db, bool groupGridHasRows);

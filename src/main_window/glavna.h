@@ -3,11 +3,11 @@
 #include "controls/data_grid.h"
 #include "controls/data_source.h"
 #include "controls/proportional_resizer.h"
+#include "export/commands.h"
 #include "main_window/command_button.h"
 #include "main_window/window_prompter.h"
-#include "export/commands.h"
-#include "store/m3u_reader.h"
 #include "network/web_address.h"
+#include "store/m3u_reader.h"
 
 #include <QAction>
 #include <QFrame>
@@ -77,7 +77,7 @@ public:
     void Close_Playlist();
     // Reads the playlist file at `path` into the store behind the loading panel.
     m3u::ReadResult Prikazi_Kanale(const QString& path);
-    enum class SaveFirst { NoQuestion, No, Yes, SaveFailed };
+    using SaveFirst = exports::SaveFirst;
     // Asks [Main] 60 when the playlist has channels and saves on Yes. SaveFailed: the
     // save failed, so the caller must not empty the store.
     SaveFirst Save_First();
@@ -234,8 +234,8 @@ private:
     main_window::WindowPrompter* prompter_ = &ownPrompter_;
 
     class UrlHost;
-    UrlHost* urlHost_ = nullptr;             // child object
-    network::OpenUrl* openUrl_ = nullptr;    // the Open URL command while it runs
+    UrlHost* urlHost_ = nullptr;          // child object
+    network::OpenUrl* openUrl_ = nullptr; // the Open URL command while it runs
     network::UrlOpener urlOpener_ = network::systemBrowser();
     std::chrono::milliseconds urlTransferTimeout_{0}; // 0: the downloader's own
     QPointer<QWidget> languageWindow_;

@@ -79,15 +79,7 @@ void Glavna::wirePlaylistRoad() {
 }
 
 Glavna::SaveFirst Glavna::Save_First() {
-    // The whole playlist counts, not only the group the channel grid shows.
-    if (!store::hasChannels(Funkcije::Main_Database()))
-        return SaveFirst::NoQuestion;
-    if (!prompter_->askYesNo(mainText(60)))
-        return SaveFirst::No;
-    // A cancelled save goes on as the user chose; a failed one keeps the playlist.
-    if (Save_Playlist().outcome == exports::Outcome::Failed)
-        return SaveFirst::SaveFailed;
-    return SaveFirst::Yes;
+    return exports::saveFirst(*prompter_, Funkcije::Main_Database(), mainText(60)).answer;
 }
 
 exports::CommandResult Glavna::Save_Playlist() {

@@ -31,14 +31,12 @@ OpenUrlResult OpenUrl::Open_URL() {
         return result;
     host_.showAllChannels();
 
-    // The save-first question covers the whole playlist, whatever group the grid shows.
-    if (store::hasChannels(db_) && prompter_.askYesNo(mainText(kSaveFirstQuestionKey))) {
-        const exports::CommandResult saved = exports::Save_Playlist(prompter_, db_);
-        if (saved.outcome == exports::Outcome::Failed) {
-            result.outcome = OpenUrlOutcome::SaveFailed;
-            result.error = saved.error;
-            return result;
-        }
+    const exports::SaveFirstResult saved =
+        exports::saveFirst(prompter_, db_, mainText(kSaveFirstQuestionKey));
+    if (saved.answer == exports::SaveFirst::SaveFailed) {
+        result.outcome = OpenUrlOutcome::SaveFailed;
+        result.error = saved.error;
+        return result;
     }
 
     result.address = host_.askAddress(QString::fromLatin1(kAddressPrompt));
