@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace m3u {
 namespace {
@@ -407,9 +408,23 @@ private:
         bool written = true;
         if (!entry_.name.isEmpty()) {
             const QByteArrayView stored = beforeZero(raw);
-            if (isAscii(stored) && !hasByte(stored, '%')) {
-                // Decoded, stored and encoded again, plain ASCII stays as it is.
-                written = writeRow(QStringView(), kindOf(stored, entry_.radio, form_),
+            // Decoded, stored and encoded again, plain ASCII stays as it is; the kind is
+            // judged on the line with its escapes resolved, which mostly stays ASCII too.
+            QByteArrayView judged;
+            if (isAscii(stored)) {
+                if (!hasByte(raw, '%')) {
+                    judged = stored;
+                } else {
+                    if (resolved_.size() < raw.size())
+                        resolved_.resize(raw.size());
+                    judged = QByteArrayView(resolved_.constData(),
+                                            UTF8::lineBytes(raw, resolved_.data()));
+                    if (!isAscii(judged))
+                        judged = QByteArrayView();
+                }
+            }
+            if (judged.data()) {
+                written = writeRow(QStringView(), kindOf(judged, entry_.radio, form_),
                                    withoutLeadingBlanks(stored));
             } else {
                 const QString asStored = lineAsStored(raw);
@@ -458,6 +473,7 @@ private:
     Entry entry_;
     // The waiting entry's name without trailing blanks; points into entry_'s texts.
     QString pendingName_;
+    QByteArray resolved_;       // an address line with its escapes resolved
     bool shownIsEntry_ = false; // else the texts below, kept from an entry that went
     QString shownLine_;         // the same for the two texts below
     QString shownGroup_;
@@ -498,15 +514,25 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         return result;
     }
     // Rows stored before a failure or a stop stay, as the user saw them arrive. The
-    // channel table's indexes are made again first; without them nothing is committed.
-    store::DeferredIndexes indexes;
-    bool indexesSetAside = false;
+    // tables' indexes are made again first; without them nothing is committed.
+    // Sorting each index once at the end is cheaper than keeping it up to date per row:
+    // those of the channel table and of the group table are set aside during the load.
+    std::array<store::DeferredIndexes, 2> indexes;
+    std::array<bool, 2> indexesSetAside{};
+    auto rebuildIndexes = [&](QString* error) {
+        for (size_t i = 0; i < indexes.size(); ++i) {
+            if (!std::exchange(indexesSetAside[i], false))
+                continue;
+            if (!indexes[i].rebuild(error))
+                return false;
+        }
+        return true;
+    };
     auto finish = [&](LoadStatus status) {
         result.status = status;
-        if (indexesSetAside) {
-            indexesSetAside = false;
+        {
             QString error;
-            if (!indexes.rebuild(&error)) {
+            if (!rebuildIndexes(&error)) {
                 transaction.rollback();
                 result.status = LoadStatus::Failed;
                 result.error = error;
@@ -550,18 +576,15 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         source = options.rewriteFile;
     }
 
-    // Sorting each index once at the end is cheaper than keeping it up to date per row.
-    indexesSetAside = indexes.setAside(db, options.tables.channels);
+    indexesSetAside[0] = indexes[0].setAside(db, options.tables.channels);
+    indexesSetAside[1] = indexes[1].setAside(db, options.tables.groups);
     if (!load.readLines(source, form))
         return finish(LoadStatus::Failed);
-    // The group counts below read the index on the group names.
-    if (indexesSetAside) {
-        indexesSetAside = false;
-        if (!indexes.rebuild(&result.error)) {
-            transaction.rollback();
-            result.status = LoadStatus::Failed;
-            return result;
-        }
+    // The group counts below read the indexes on the group names.
+    if (!rebuildIndexes(&result.error)) {
+        transaction.rollback();
+        result.status = LoadStatus::Failed;
+        return result;
     }
     if (!store::Zapisi_Stevilo_Grupa(db, options.tables)) {
         result.error = db.lastError().text();

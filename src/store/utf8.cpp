@@ -99,6 +99,10 @@ QString decodeLine(QByteArrayView raw) {
     return QString::fromUtf8(QByteArrayView(bytes.constData(), count));
 }
 
+qsizetype lineBytes(QByteArrayView raw, char* out) {
+    return unescape(raw, out, true);
+}
+
 } // namespace UTF8
 
 namespace Convert_to_UTF8 {

@@ -31,6 +31,10 @@ QString UTF8_To_Text(QByteArrayView bytes);
 // the round trip; a line without "%" is one straight UTF-8 decode.
 QString decodeLine(QByteArrayView raw);
 
+// The bytes decodeLine() decodes as UTF-8: `raw` with its escapes resolved, up to the first
+// zero byte. `out` must hold raw.size() bytes; returns the number written.
+qsizetype lineBytes(QByteArrayView raw, char* out);
+
 } // namespace UTF8
 
 namespace Convert_to_UTF8 {
