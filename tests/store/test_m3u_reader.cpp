@@ -211,6 +211,19 @@ void TestM3uReader::lineByLine_data() {
                   "http://s/live?sig=a%2Bb%3D&x=%26%20y"})
         << QStringList{"1|Cafe|Le Cafe|Le Cafe|ext|http://s/live?sig=a%2Bb%3D&x=%26%20y||Live|0"}
         << QStringList{"Cafe|Live|1|1"} << 1;
+    // Plain ASCII addresses go to the store without being decoded; the kind is still
+    // judged on the line as decoded, and other addresses take the full way.
+    QTest::newRow("address kinds judged on the decoded line, addresses kept as written")
+        << lines({"#EXTINF:-1 group-title=\"G\",A", "http://s/film.mp%34",
+                  "#EXTINF:-1 group-title=\"G\",B", "http://s/caf%C3%A9.avi",
+                  "#EXTINF:-1 group-title=\"G\",C", "http://s/caf\xC3\xA9.mkv",
+                  "#EXTINF:-1 group-title=\"G\",D", "http://s/x%00.mkv",
+                  "#EXTINF:-1 group-title=\"G\",E", QByteArray("http://s/y\0.mp4", 16)})
+        << QStringList{"1|G|A|A|ext|http://s/film.mp%34||VOD|0",
+                       "2|G|B|B|ext|http://s/caf%C3%A9.avi||VOD|0",
+                       QString::fromUtf8("3|G|C|C|ext|http://s/caf\xC3\xA9.mkv||VOD|0"),
+                       "4|G|D|D|ext|http://s/x%00.mkv||Live|0", "5|G|E|E|ext|http://s/y||Live|0"}
+        << QStringList{"G|VOD|1|5", "G|Live|2|5"} << 5;
     QTest::newRow("a NUL cuts the line before the fields are cut")
         << lines({"#EXTINF:-1 tvg-name=\"T\",Name%00 udp://x/1", "http://s/a"})
         << QStringList{"1||Name|T|ext|http://s/a||Live|0"} << QStringList{"|Live|1|1"} << 1;
