@@ -516,7 +516,9 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
     // Rows stored before a failure or a stop stay, as the user saw them arrive. The
     // tables' indexes are made again first; without them nothing is committed.
     // Sorting each index once at the end is cheaper than keeping it up to date per row:
-    // those of the channel table and of the group table are set aside during the load.
+    // those of the group table and the channel indexes on the group name are set aside
+    // during the load. Channel numbers arrive in order, so an index on them only grows at
+    // its end and stays: making it again would read the whole table once more.
     std::array<store::DeferredIndexes, 2> indexes;
     std::array<bool, 2> indexesSetAside{};
     auto rebuildIndexes = [&](QString* error) {
@@ -576,7 +578,7 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         source = options.rewriteFile;
     }
 
-    indexesSetAside[0] = indexes[0].setAside(db, options.tables.channels);
+    indexesSetAside[0] = indexes[0].setAside(db, options.tables.channels, QStringLiteral("grupa"));
     indexesSetAside[1] = indexes[1].setAside(db, options.tables.groups);
     if (!load.readLines(source, form))
         return finish(LoadStatus::Failed);
