@@ -20,9 +20,8 @@ namespace {
 // Most values are ASCII, which is copied unit by unit; the encoder takes over from the
 // first other unit (a unit below 0x80 never pairs with the next, so the split is exact).
 int encodeUtf8(QStringView text, QByteArray& buffer) {
-    static thread_local QStringEncoder encoder(QStringEncoder::Utf8,
-                                               QStringConverter::Flag::Stateless);
-    const qsizetype room = encoder.requiredSpace(text.size()) + 1;
+    // A UTF-16 unit never takes more than three UTF-8 bytes (a pair takes four).
+    const qsizetype room = 3 * text.size() + 1;
     if (buffer.size() < room)
         buffer.resize(std::max(room, qsizetype(256)));
     char* out = buffer.data();
@@ -44,6 +43,8 @@ int encodeUtf8(QStringView text, QByteArray& buffer) {
         out[at] = char(units[at]);
     if (at == count)
         return int(count);
+    static thread_local QStringEncoder encoder(QStringEncoder::Utf8,
+                                               QStringConverter::Flag::Stateless);
     return int(encoder.appendToBuffer(out + at, text.sliced(at)) - out);
 }
 
