@@ -97,7 +97,9 @@ public:
     bool flush() {
         if (!buffer_.isEmpty() && out_.write(buffer_) != buffer_.size())
             ok_ = false;
-        buffer_.clear();
+        // Emptied, not released: a buffer made again per megabyte written costs fresh
+        // memory pages each time.
+        buffer_.resize(0);
         return ok_;
     }
 
@@ -174,7 +176,7 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
         decided = true;
         if (keep)
             joined.append(head);
-        head.clear();
+        head.resize(0); // keeps its storage for the next line
     };
 
     QByteArrayView piece;
