@@ -4,6 +4,10 @@
 -- Text columns compare without regard to letter case; the program installs a
 -- Unicode-aware NOCASE on every connection.
 
+-- Pages of 16 KiB: loading or renumbering a large playlist writes most of the table, and
+-- larger pages cut what each written page costs in journal and write calls.
+PRAGMA page_size = 16384;
+
 CREATE TABLE Playlist (
   izberi INTEGER NOT NULL DEFAULT 0,
   grupa TEXT COLLATE NOCASE,
