@@ -1,25 +1,14 @@
 #include "export/channel_rows.h"
 
 #include "store/raw_handle.h"
+#include "store/raw_statement.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cstring>
 #include <sqlite3.h>
 
 namespace exports {
-
-namespace {
-
-QByteArrayView column(sqlite3_stmt* statement, int index) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-    if (text == nullptr)
-        return {};
-    return QByteArrayView(text, sqlite3_column_bytes(statement, index));
-}
-
-} // namespace
 
 ChannelRows::ChannelRows(const QSqlDatabase& db, const store::TablePair& tables)
     : handle_(store::rawHandle(db)) {
@@ -94,13 +83,13 @@ bool ChannelRows::next(ChannelRow& row) {
         }
         inGroup_ = false;
     }
-    row.tvgid = column(channels_, 0);
-    row.tvgname = column(channels_, 1);
-    row.logo = column(channels_, 2);
-    row.grupa = column(channels_, 3);
-    row.parentCode = column(channels_, 4);
-    row.name = column(channels_, 5);
-    row.link = column(channels_, 6);
+    row.tvgid = store::columnText(channels_, 0);
+    row.tvgname = store::columnText(channels_, 1);
+    row.logo = store::columnText(channels_, 2);
+    row.grupa = store::columnText(channels_, 3);
+    row.parentCode = store::columnText(channels_, 4);
+    row.name = store::columnText(channels_, 5);
+    row.link = store::columnText(channels_, 6);
     return true;
 }
 

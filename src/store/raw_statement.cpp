@@ -24,11 +24,11 @@ QString RawStatement::error() const {
                               : QStringLiteral("the playlist database is not open");
 }
 
-QByteArrayView RawStatement::text(int column) const {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+QByteArrayView columnText(sqlite3_stmt* statement, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     if (bytes == nullptr)
         return {};
-    return QByteArrayView(bytes, sqlite3_column_bytes(statement_, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(statement, column));
 }
 
 } // namespace store

@@ -8,6 +8,10 @@ struct sqlite3_stmt;
 
 namespace store {
 
+// A text column's bytes as stored (UTF-8), valid until the statement's next step; empty for
+// NULL. Read without a copy: exports and renumbering pass a million rows through it.
+QByteArrayView columnText(sqlite3_stmt* statement, int column);
+
 // A statement prepared straight on the engine's handle and finalised with its owner,
 // for loops over a million rows where Qt's per-value conversions would dominate.
 class RawStatement {
@@ -22,8 +26,7 @@ public:
     // The engine's text for the last failure on this handle.
     QString error() const;
 
-    // A text column's bytes as stored (UTF-8), valid until the next step; empty for NULL.
-    QByteArrayView text(int column) const;
+    QByteArrayView text(int column) const { return columnText(statement_, column); }
 
 private:
     sqlite3* handle_ = nullptr;
