@@ -86,14 +86,17 @@ OrderingResult Osvezi_Grupu(const QSqlDatabase& db, const QString& xGrupa,
     Operation op(db, tables, result);
     if (!op.started())
         return result;
-    // The count is taken whole: a group of more than 32,767 channels is counted too.
+    // The count is taken whole: a group of more than 32,767 channels is counted too. The
+    // kind is compared byte for byte: the column's own rule ignores letter case, and "live"
+    // beside channels of kind "Live" must still be rewritten.
     op.exec(QStringLiteral("WITH channels AS (SELECT COUNT(*) AS n, "
                            "(SELECT type FROM %1 WHERE grupa = ? ORDER BY rowid DESC LIMIT 1) "
                            "AS kind FROM %1 WHERE grupa = ?) "
                            "UPDATE %2 SET count = channels.n, type = channels.kind FROM channels "
                            "WHERE channels.n > 0 AND %2.rowid = (SELECT rowid FROM %2 "
                            "WHERE grupa = ? ORDER BY rowid DESC LIMIT 1) "
-                           "AND (%2.count IS NOT channels.n OR %2.type IS NOT channels.kind)")
+                           "AND (%2.count IS NOT channels.n "
+                           "OR %2.type IS NOT channels.kind COLLATE BINARY)")
                 .arg(op.channels(), op.groups()),
             {xGrupa, xGrupa, xGrupa});
     op.finish();

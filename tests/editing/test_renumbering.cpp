@@ -326,6 +326,9 @@ void TestRenumbering::recount_data() {
                                                             << "9|Live";
     QTest::newRow("name by the case rule, last group row") << "ž & \"Ž\""
                                                            << "1|Radio";
+    // The count already matches; only the letter case of the kind differs.
+    QTest::newRow("kind differing in letter case only") << "K"
+                                                        << "1|Live";
 }
 
 void TestRenumbering::recount() {
@@ -338,6 +341,8 @@ void TestRenumbering::recount() {
     addGroup(db(), "E", 4, "Live");
     addGroup(db(), "Ž & \"ž\"", 5, "Live");
     addGroup(db(), "ž & \"ž\"", 6, "Live");
+    addGroup(db(), "K", 7, "live");
+    QVERIFY(run(db(), "UPDATE Grupa SET count = 1 WHERE grupa = 'K'"));
     QVERIFY(run(db(), "UPDATE Grupa SET count = 7 WHERE grupa = '...'"));
     QVERIFY(run(db(), "UPDATE Grupa SET count = 9 WHERE grupa = 'E'"));
     addChannel(db(), "r1", "R", 1, false, "Radio");
@@ -347,6 +352,7 @@ void TestRenumbering::recount() {
     addChannel(db(), "m0", "M", 0 + 5, false, "VOD");
     addChannel(db(), "dots", "..", 6, false, "Radio");
     addChannel(db(), "z", "Ž & \"Ž\"", 7, false, "Radio");
+    addChannel(db(), "k", "K", 8, false, "Live");
     result = editing::Osvezi_Grupu(db(), group);
     QVERIFY2(result.ok, qPrintable(result.error));
     QSqlQuery q(db());
