@@ -163,6 +163,15 @@ public:
             if (ok)
                 ok = w.Data2->deleteCurrent();
             if (ok) {
+                // Another row of the same name (a Live and a VOD row of one title) lost its
+                // channels too; its count must not keep showing them.
+                ok = store::execute(db,
+                                    QStringLiteral("UPDATE Grupa SET count = (SELECT COUNT(*) "
+                                                   "FROM Playlist WHERE Playlist.grupa = "
+                                                   "Grupa.grupa) WHERE grupa=?"),
+                                    {group}, &error);
+            }
+            if (ok) {
                 // The remaining groups keep their order and close the gap.
                 const editing::OrderingResult renumbered =
                     editing::Zapisi_Nove_Brojeve_Grupa(db, editing::GroupOrder::Number);

@@ -165,6 +165,40 @@ private slots:
         QCOMPARE(rows("Grupa"), 2);
     }
 
+    // A Live and a VOD row of one title (in two spellings the store takes as one name):
+    // deleting one row takes every channel of the name, so the other row is left empty.
+    void deleteKeyOnAGroupSharingItsName() {
+        fixture::fill(Funkcije::Main_Database(),
+                      {{QStringLiteral("Mixed"), QStringLiteral("Live"), 1, 5},
+                       {QStringLiteral("Other"), QStringLiteral("Live"), 2, 1},
+                       {QStringLiteral("mixed"), QStringLiteral("VOD"), 3, 5}},
+                      {{QStringLiteral("Mixed"), QStringLiteral("m1"), 1},
+                       {QStringLiteral("Mixed"), QStringLiteral("m2"), 2},
+                       {QStringLiteral("mixed"), QStringLiteral("m3"), 3},
+                       {QStringLiteral("Mixed"), QStringLiteral("m4"), 4},
+                       {QStringLiteral("mixed"), QStringLiteral("m5"), 5},
+                       {QStringLiteral("Other"), QStringLiteral("o1"), 6}});
+        QCOMPARE(rows("Playlist"), 6);
+        QCOMPARE(count(QStringLiteral("SELECT SUM(count) FROM Grupa")), 11);
+        road::Window window;
+        Glavna& w = window.glavna;
+        QVERIFY(road::selectGroup(w, QStringLiteral("Mixed")));
+
+        emit w.TDBGrid2->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+        settle();
+
+        QCOMPARE(rows("Playlist"), 1);
+        QCOMPARE(store::scalar(Funkcije::Main_Database(),
+                               QStringLiteral("SELECT group_concat(grupa || ':' || count, ',') "
+                                              "FROM (SELECT grupa, count FROM Grupa "
+                                              "ORDER BY broj)"))
+                     .toString(),
+                 QStringLiteral("Other:1,mixed:0"));
+        // The grid shows the count the store holds.
+        QVERIFY(road::selectGroup(w, QStringLiteral("mixed")));
+        QCOMPARE(w.Data2->field(QStringLiteral("count")).toInt(), 0);
+    }
+
     void deleteKeyOnAnEmptyGroupGrid() {
         road::Window window;
         emit window.glavna.TDBGrid2->Key_Down(Qt::Key_Delete, Qt::NoModifier);
