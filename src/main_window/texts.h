@@ -10,7 +10,8 @@ namespace main_window {
 QString languageFileName();
 void setLanguageFileName(const QString& name);
 QString languageFile();
-// Applies the path rule: the chosen file, or English.lng when none is chosen.
+// Applies the path rule: the chosen file, or English.lng when none is chosen or the chosen
+// file is missing.
 void fixLanguageFile();
 
 // [section] key of the language file in use, decoded; "" when missing.

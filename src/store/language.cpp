@@ -5,6 +5,8 @@
 #include "store/settings.h"
 #include "store/utf8.h"
 
+#include <QFileInfo>
+
 namespace Funkcije {
 
 namespace {
@@ -40,7 +42,14 @@ void Set_Language_File(const QString& path) {
 }
 
 QString Language_File_Path(const QString& fileName) {
-    return store::programFile(fileName.isEmpty() ? QStringLiteral("English.lng") : fileName);
+    const QString english = store::programFile(QStringLiteral("English.lng"));
+    if (fileName.isEmpty())
+        return english;
+    // Not every language offered ships with a file yet. A missing one would blank almost
+    // every caption, the way back to another language included, so it reads as English;
+    // the choice itself is kept and takes effect once its file is there.
+    const QString chosen = store::programFile(fileName);
+    return QFileInfo::exists(chosen) ? chosen : english;
 }
 
 void Update_Language_File() {

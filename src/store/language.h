@@ -16,7 +16,8 @@ void Set_Language_File_Name(const QString& fileName);
 QString Language_File();
 void Set_Language_File(const QString& path);
 
-// The path rule: the chosen file of the program folder, or English.lng when none is chosen.
+// The path rule: the chosen file of the program folder, or English.lng when none is chosen
+// or the chosen file is missing.
 QString Language_File_Path(const QString& fileName);
 
 // Language_File := the path rule applied to Language_File_Name (what a translation does first).

@@ -109,6 +109,8 @@ private slots:
     void choosing() {
         QFETCH(int, button);
         QFETCH(QString, file);
+        if (!QFile::exists(folder_->file(file)))
+            fixture::writeLanguage(folder_->file(file), {{"Main/1", "&File"}});
         MainWindowCalls main;
         LanguageWindow window(main.link());
         window.show();
@@ -126,18 +128,25 @@ private slots:
     void messagesComeFromTheChosenFile() {
         fixture::writeLanguage(folder_->file(QStringLiteral("Germany.lng")),
                                {{"Main/60", "Zuerst speichern?"}});
-        QVERIFY(!::Language::Text(QStringLiteral("Main"), 60).isEmpty()); // English.lng
+        const QString englishQuestion = ::Language::Text(QStringLiteral("Main"), 60);
+        const QString english = ::Language::Text(QStringLiteral("Main"), 22); // "&Language"
+        QVERIFY(!englishQuestion.isEmpty());                                  // English.lng
         MainWindowCalls main;
         LanguageWindow window(main.link());
         window.show();
         window.cmdSelect_Click(1);
         QCOMPARE(::Language::Text(QStringLiteral("Main"), 60), QStringLiteral("Zuerst speichern?"));
-        // A language whose file is missing gives empty texts, and nothing else breaks.
+        // A language whose file is missing is kept as the choice but reads as English, so
+        // the way back to another language stays readable.
         LanguageWindow again(main.link());
         again.show();
         again.cmdSelect_Click(18);
         QCOMPARE(Settings::Language_Name(), QStringLiteral("Albanien.lng"));
-        QCOMPARE(::Language::Text(QStringLiteral("Main"), 60), QString());
+        QCOMPARE(Funkcije::Language_File_Name(), QStringLiteral("Albanien.lng"));
+        QCOMPARE(Funkcije::Language_File(), folder_->file(QStringLiteral("English.lng")));
+        QCOMPARE(::Language::Text(QStringLiteral("Main"), 60), englishQuestion);
+        QVERIFY(!english.isEmpty());
+        QCOMPARE(::Language::Text(QStringLiteral("Main"), 22), english);
     }
 
     void closeBoxWritesNothing() {

@@ -76,7 +76,7 @@ private slots:
     void groupKindRepairThatFailsSaysSo();
     void languageChoiceRetranslates();
     void languageWindowClosedWritesNothing();
-    void languageWithoutItsFileEmptiesTheCaptions();
+    void languageWithoutItsFileReadsEnglish();
     void columnWindowCancelAndSave();
     void aboutWindow();
     void webPages_data();
@@ -205,9 +205,13 @@ void TestToolsCommands::languageWindowClosedWritesNothing() {
     QCOMPARE(window_->mnuFile->title(), caption);
 }
 
-void TestToolsCommands::languageWithoutItsFileEmptiesTheCaptions() {
+// A language whose file does not ship reads as English: the menus keep their captions, the
+// way back to the language window among them.
+void TestToolsCommands::languageWithoutItsFileReadsEnglish() {
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("Czech.lng"))));
     openWindow();
+    const QString file = window_->mnuFile->title();
+    QVERIFY(!file.isEmpty());
     window_->menuItem(QStringLiteral("mnuSelectLanguage"))->trigger();
     main_window::Language* chooser = openLanguageWindow();
     QVERIFY(chooser);
@@ -215,9 +219,13 @@ void TestToolsCommands::languageWithoutItsFileEmptiesTheCaptions() {
     deleteClosedWindows();
     QCOMPARE(Settings::Language_Name(), QStringLiteral("Czech.lng"));
     QVERIFY(window_->isVisible());
-    QCOMPARE(window_->mnuFile->title(), QString());
-    QCOMPARE(window_->menuItem(QStringLiteral("mnuSelectLanguage"))->text(), QString());
-    // The window stays usable: the chooser opens again and English comes back.
+    QCOMPARE(window_->mnuFile->title(), file);
+    QCOMPARE(window_->menuItem(QStringLiteral("mnuSelectLanguage"))->text(),
+             Language::Text(QStringLiteral("Main"), 23));
+    QCOMPARE(window_->menuItem(QStringLiteral("mnuIzhod"))->text(),
+             Language::Text(QStringLiteral("Main"), 29));
+    QVERIFY(!window_->menuItem(QStringLiteral("mnuIzhod"))->text().isEmpty());
+    // The chooser opens again and English can be chosen.
     window_->menuItem(QStringLiteral("mnuSelectLanguage"))->trigger();
     chooser = openLanguageWindow();
     QVERIFY(chooser);

@@ -3,6 +3,7 @@
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
+#include "main_window/texts.h"
 #include "store/database.h"
 #include "store/ini_handling.h"
 
@@ -88,12 +89,21 @@ private slots:
         QCOMPARE(window.cmdOpen->toolTip(), QStringLiteral("  Playliste öffnen  "));
     }
 
-    void missingLanguageFileEmptiesCaptions() {
+    // A chosen language whose file does not ship: the window reads English.lng instead of
+    // losing its captions, the Language menu and Exit among them.
+    void missingLanguageFileReadsEnglish() {
         chooseLanguage(QStringLiteral("Nowhere.lng"));
         Glavna window;
         window.Load();
-        QCOMPARE(window.menuItem(QStringLiteral("mnuFile"))->text(), QString());
-        QCOMPARE(window.cmdOpen->toolTip(), QStringLiteral("    "));
+        auto text = [&](const char* name) {
+            return window.menuItem(QString::fromLatin1(name))->text();
+        };
+        QCOMPARE(text("mnuFile"), QStringLiteral("&File"));
+        QCOMPARE(text("mnuLanguage"), QStringLiteral("&Language"));
+        QCOMPARE(text("mnuSelectLanguage"), QStringLiteral("Select language"));
+        QCOMPARE(text("mnuIzhod"), QStringLiteral("Exit"));
+        QCOMPARE(window.cmdOpen->toolTip(), QStringLiteral("  Open playlist  "));
+        QCOMPARE(main_window::languageFileName(), QStringLiteral("Nowhere.lng"));
     }
 
     void groupMenus() {

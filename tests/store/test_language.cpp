@@ -44,7 +44,7 @@ private slots:
     void fileNameMatchesInAnyCase();
     void noLanguageReadsEnglish();
     void chosenLanguageIsDecoded();
-    void missingFileOrKeyGivesEmptyText();
+    void missingKeyIsEmptyMissingFileIsEnglish();
     void languageFileStaysUntilUpdated();
     void storedLanguageNameIsDecoded();
     void gridFont();
@@ -65,23 +65,39 @@ void TestLanguage::init() {
 
 void TestLanguage::pathRule_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("present"); // the file of the program folder there is, or ""
     QTest::addColumn<QString>("file");
     QTest::newRow("no language") << ""
+                                 << ""
                                  << "English.lng";
     QTest::newRow("chosen") << "Germany.lng"
+                            << "Germany.lng"
                             << "Germany.lng";
     // A name from the settings never leads out of the program folder.
     QTest::newRow("parent folder") << "../Germany.lng"
+                                   << "Germany.lng"
                                    << "Germany.lng";
     QTest::newRow("backslash folder") << "..\\..\\Germany.lng"
+                                      << "Germany.lng"
                                       << "Germany.lng";
     QTest::newRow("absolute") << "/etc/passwd"
+                              << "passwd"
                               << "passwd";
+    // A language whose file does not ship reads as English.
+    QTest::newRow("chosen, missing") << "Germany.lng"
+                                     << ""
+                                     << "English.lng";
+    QTest::newRow("absolute, missing in the folder") << "/etc/passwd"
+                                                     << ""
+                                                     << "English.lng";
 }
 
 void TestLanguage::pathRule() {
     QFETCH(QString, name);
+    QFETCH(QString, present);
     QFETCH(QString, file);
+    if (!present.isEmpty())
+        writeBytes(folder_->file(present), kGerman);
     QCOMPARE(Funkcije::Language_File_Path(name), folder_->file(file));
     Funkcije::Set_Language_File_Name(name);
     Funkcije::Update_Language_File();
@@ -115,13 +131,20 @@ void TestLanguage::chosenLanguageIsDecoded() {
     QCOMPARE(Language::Tooltip("Main", 2), QStringLiteral(u"  Öffnen  "));
 }
 
-void TestLanguage::missingFileOrKeyGivesEmptyText() {
+void TestLanguage::missingKeyIsEmptyMissingFileIsEnglish() {
     QCOMPARE(Language::Text("Main", 9999), QString());
     QCOMPARE(Language::Text("NoSuchSection", 1), QString());
     Funkcije::Set_Language_File_Name("Missing.lng");
     Funkcije::Update_Language_File();
+    QCOMPARE(Funkcije::Language_File_Name(), QStringLiteral("Missing.lng"));
+    QCOMPARE(Language::Text("Main", 117), QStringLiteral("Channels"));
+    QCOMPARE(Language::Tooltip("Main", 2), QStringLiteral("  Open playlist  "));
+    // A chosen file with the key missing still gives the empty text.
+    writeBytes(folder_->file("Missing.lng"), kGerman);
+    QCOMPARE(Language::Text("Main", 117), QStringLiteral("Channels")); // not fixed again yet
+    Funkcije::Update_Language_File();
     QCOMPARE(Language::Text("Main", 117), QString());
-    QCOMPARE(Language::Tooltip("Main", 2), QStringLiteral("    "));
+    QCOMPARE(Language::Text("Main", 1), QStringLiteral("&Datei"));
 }
 
 void TestLanguage::languageFileStaysUntilUpdated() {
