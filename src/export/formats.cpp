@@ -4,35 +4,39 @@ namespace exports {
 
 namespace {
 
-QString filterFor(const char* pattern) {
+// A save dialog of one file pattern: the pattern first, then all files. A name typed
+// without an extension gets the pattern's own ("list" becomes "list.m3u" under "*.m3u").
+FormatInfo dialogFor(const char* pattern, const char* fileName, bool needsGroupRows) {
     const QString own = QString::fromLatin1(pattern);
-    return QStringLiteral("Apps (%1);;All files (*.*)").arg(own);
+    FormatInfo info;
+    info.title = QStringLiteral("Select File");
+    info.filter = QStringLiteral("Apps (%1);;All files (*.*)").arg(own);
+    info.defaultExtension = own.mid(own.indexOf(QLatin1Char('.')) + 1);
+    info.fileName = QString::fromLatin1(fileName);
+    info.needsGroupRows = needsGroupRows;
+    return info;
 }
 
 } // namespace
 
 FormatInfo formatInfo(Format format) {
-    const QString title = QStringLiteral("Select File");
-    const QString txt = QStringLiteral("txt");
     switch (format) {
     case Format::M3U:
-        return {title, filterFor("*.m3u"), txt, QString(), true};
+        return dialogFor("*.m3u", "", true);
     case Format::Enigma2:
-        return {title, filterFor("*.tv"), txt, QStringLiteral("userbouquet.iptv.tv"), true};
+        return dialogFor("*.tv", "userbouquet.iptv.tv", true);
     case Format::Samsung:
-        return {title, filterFor("*.xml"), QStringLiteral("xml"), QStringLiteral("nStream.xml"),
-                false};
+        return dialogFor("*.xml", "nStream.xml", false);
     case Format::Openbox:
-        return {title, filterFor("*.feed"), txt, QStringLiteral("internettv.feed"), true};
+        return dialogFor("*.feed", "internettv.feed", true);
     case Format::OpticumHD:
-        return {title, filterFor("*.cfg"), QStringLiteral("cfg"),
-                QStringLiteral("lumotv-playlist.cfg"), false};
+        return dialogFor("*.cfg", "lumotv-playlist.cfg", false);
     case Format::LG:
-        return {title, filterFor("*.txt"), txt, QStringLiteral("lumotv-playlist.txt"), false};
+        return dialogFor("*.txt", "lumotv-playlist.txt", false);
     case Format::Azbox:
-        return {title, filterFor("*.txt"), txt, QStringLiteral("azbox.txt"), true};
+        return dialogFor("*.txt", "azbox.txt", true);
     case Format::OpenboxX5:
-        return {title, filterFor("*.txt"), txt, QStringLiteral("lumotv-playlist.txt"), true};
+        return dialogFor("*.txt", "lumotv-playlist.txt", true);
     }
     return {};
 }

@@ -97,7 +97,7 @@ void Glavna::Open_Playlist() {
     main_window::WindowPrompter::OpenDialog dialog;
     dialog.title = QStringLiteral("Select File");
     dialog.filter = QStringLiteral("Apps (*.m3u);;All files (*.*)");
-    dialog.defaultExtension = QStringLiteral("txt");
+    dialog.defaultExtension = QStringLiteral("m3u");
     const QString path = prompter_->askOpenPath(dialog);
     if (path.isEmpty())
         return;

@@ -99,10 +99,11 @@ void TestExportCommands::dialogIsSetUpPerFormat_data() {
                                    .arg(QLatin1String(pattern), QLatin1String(ext),
                                         QLatin1String(file));
     };
-    row("M3U", Format::M3U, "*.m3u", "txt", "");
-    row("Enigma2", Format::Enigma2, "*.tv", "txt", "userbouquet.iptv.tv");
+    // A name typed without an extension gets the one of the dialog's filter.
+    row("M3U", Format::M3U, "*.m3u", "m3u", "");
+    row("Enigma2", Format::Enigma2, "*.tv", "tv", "userbouquet.iptv.tv");
     row("Samsung", Format::Samsung, "*.xml", "xml", "nStream.xml");
-    row("Openbox", Format::Openbox, "*.feed", "txt", "internettv.feed");
+    row("Openbox", Format::Openbox, "*.feed", "feed", "internettv.feed");
     row("Opticum HD", Format::OpticumHD, "*.cfg", "cfg", "lumotv-playlist.cfg");
     row("LG", Format::LG, "*.txt", "txt", "lumotv-playlist.txt");
     row("Azbox", Format::Azbox, "*.txt", "txt", "azbox.txt");
