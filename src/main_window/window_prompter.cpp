@@ -1,6 +1,9 @@
 #include "main_window/window_prompter.h"
 
+#include "main_window/dialog_folder.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -20,12 +23,19 @@ QString QtPrompter::askSavePath(const exports::FormatInfo& dialog) {
     box.setDefaultSuffix(dialog.defaultExtension);
     // The dialog asks nothing about existing files; the command decides.
     box.setOption(QFileDialog::DontConfirmOverwrite);
-    const QString name = dialog.fileName.isEmpty() ? lastFileName_ : dialog.fileName;
+    return runFileDialog(box, dialog.fileName);
+}
+
+QString QtPrompter::runFileDialog(QFileDialog& box, const QString& proposedName) {
+    box.setDirectory(dialogFolder());
+    // The name only: the dialog stays in the folder last used, wherever the name was used.
+    const QString name = proposedName.isEmpty() ? lastFileName_ : proposedName;
     if (!name.isEmpty())
-        box.selectFile(name);
+        box.selectFile(QFileInfo(name).fileName());
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return {};
     lastFileName_ = box.selectedFiles().constFirst();
+    rememberDialogFolder(lastFileName_);
     return lastFileName_;
 }
 
@@ -59,13 +69,7 @@ QString QtPrompter::askOpenPath(const OpenDialog& dialog) {
     box.setFileMode(QFileDialog::ExistingFile);
     box.setNameFilter(dialog.filter);
     box.setDefaultSuffix(dialog.defaultExtension);
-    const QString name = dialog.fileName.isEmpty() ? lastFileName_ : dialog.fileName;
-    if (!name.isEmpty())
-        box.selectFile(name);
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
-        return {};
-    lastFileName_ = box.selectedFiles().constFirst();
-    return lastFileName_;
+    return runFileDialog(box, dialog.fileName);
 }
 
 QString ScriptedPrompter::askSavePath(const exports::FormatInfo&) {

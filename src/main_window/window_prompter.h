@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace main_window {
@@ -40,6 +41,9 @@ public:
     QString askOpenPath(const OpenDialog& dialog) override;
 
 private:
+    // Opens in the folder last used, proposing `proposedName` or else the last name.
+    QString runFileDialog(QFileDialog& box, const QString& proposedName);
+
     QWidget* parent_;
     // One file dialog for the window: a dialog given no name opens with the last one.
     QString lastFileName_;

@@ -28,6 +28,7 @@ inline constexpr char PozicijaG[] = "PozicijaG";       // 1: group grid's visibl
 inline constexpr char PozicijaUP[] = "PozicijaUP";     // 1: row after a ticked move up
 inline constexpr char PozicijaDown[] = "PozicijaDown"; // 1: row after a ticked move down
 inline constexpr char URL[] = "URL";                   // 1: counter of downloaded playlists
+inline constexpr char Folder[] = "Folder";             // 1: folder of the last file dialog
 } // namespace Section
 
 // The value of a key as stored; "" when the file, the section or the key is missing.
