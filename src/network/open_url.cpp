@@ -44,6 +44,13 @@ OpenUrlResult OpenUrl::Open_URL() {
         result.outcome = OpenUrlOutcome::NoAddress;
         return result;
     }
+    // An address that will never be fetched (no scheme, a file path, ftp:) must not cost
+    // the open playlist, nor lead to the question of opening it in the browser.
+    if (webAddress(result.address).isEmpty()) {
+        result.outcome = OpenUrlOutcome::AddressRefused;
+        prompter_.showMessage(mainText(kAddressRefusedKey));
+        return result;
+    }
 
     if (!store::Replace_Playlist(db_, store::Emptying::WithSlots, result.address, &result.error)) {
         result.outcome = OpenUrlOutcome::StoreFailed;

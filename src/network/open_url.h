@@ -53,6 +53,7 @@ enum class OpenUrlOutcome {
     LoadStopped,       // downloaded; the reading was stopped with Cancel
     LoadFailed,        // downloaded; the reading failed (rows read so far stay)
     NoAddress,         // the input box was cancelled or left empty: nothing changed
+    AddressRefused,    // not an address that is ever downloaded: said so, nothing changed
     SaveFailed,        // the save chosen first failed: nothing was emptied
     StoreFailed,       // the store could not be emptied: it is as it was
     DownloadFailed,    // the failure question was asked; the counter is back
@@ -72,6 +73,7 @@ struct OpenUrlResult {
 // Language texts the command shows.
 inline constexpr int kSaveFirstQuestionKey = 60;       // [Main] 60
 inline constexpr int kDownloadFailedQuestionKey = 179; // [Main] 179
+inline constexpr int kAddressRefusedKey = 181;         // [Main] 181
 // The input box's prompt (a fixed English text).
 inline constexpr char kAddressPrompt[] = "Please paste you playlist !";
 
@@ -79,11 +81,12 @@ inline constexpr char kAddressPrompt[] = "Please paste you playlist !";
 //
 // The order keeps the open playlist until the user has committed to the download: the
 // save-first question (a failed save stops everything), then the address (an empty
-// answer stops everything), and only then the store is emptied and the address recorded
-// as the playlist's name. The download goes to "<n>.m3u" of the program folder, n being
-// the download counter plus one; the counter keeps n after a download and goes back when
-// the download fails or is cancelled. A failed download asks whether to open the address
-// in the browser; only http and https addresses are ever opened.
+// answer, or one that is not an http or https address with a host, stops everything),
+// and only then the store is emptied and the address recorded as the playlist's name.
+// The download goes to "<n>.m3u" of the program folder, n being the download counter plus
+// one; the counter keeps n after a download and goes back when the download fails or is
+// cancelled. A failed download asks whether to open the address in the browser; only http
+// and https addresses are ever opened.
 class OpenUrl : public QObject {
     Q_OBJECT
 

@@ -60,6 +60,8 @@ private slots:
     void longFirstLineLoadsThroughTheRewrite();
     void failedDownloadLeavesAUsableWindow_data();
     void failedDownloadLeavesAUsableWindow();
+    void refusedAddressKeepsThePlaylist_data();
+    void refusedAddressKeepsThePlaylist();
     void emptyAddressKeepsThePlaylist();
     void cancelWhileDownloading();
     void closeBoxWhileDownloadingWaitsForTheCommand();
@@ -208,10 +210,6 @@ void TestOpenUrlWindow::failedDownloadLeavesAUsableWindow_data() {
     QTest::newRow("dead port, Yes opens it") << deadPort << true << deadPort;
     QTest::newRow("blanks around the address")
         << QStringLiteral("  ") + deadPort + QStringLiteral(" ") << true << deadPort;
-    // Never handed to the browser, whatever the answer.
-    QTest::newRow("file address") << QStringLiteral("file:///etc/passwd") << true << QString();
-    QTest::newRow("script address") << QStringLiteral("javascript:alert(1)") << true << QString();
-    QTest::newRow("ftp address") << QStringLiteral("ftp://127.0.0.1/list.m3u") << true << QString();
 }
 
 void TestOpenUrlWindow::failedDownloadLeavesAUsableWindow() {
@@ -252,6 +250,38 @@ void TestOpenUrlWindow::failedDownloadLeavesAUsableWindow() {
     window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
     QCOMPARE(fileBytes(folder_->file(QStringLiteral("42.m3u"))), kPlaylist);
     QCOMPARE(window_->Data1->RecordCount(), 3);
+}
+
+// An address that is never downloaded is refused before the playlist is emptied, and the
+// browser question is not asked.
+void TestOpenUrlWindow::refusedAddressKeepsThePlaylist_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("file address") << QStringLiteral("file:///etc/passwd");
+    QTest::newRow("script address") << QStringLiteral("javascript:alert(1)");
+    QTest::newRow("ftp address") << QStringLiteral("ftp://127.0.0.1/list.m3u");
+    QTest::newRow("no scheme") << QStringLiteral("127.0.0.1/list.m3u");
+}
+
+void TestOpenUrlWindow::refusedAddressKeepsThePlaylist() {
+    QFETCH(QString, typed);
+    fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+    fixture::setPlaylistName(Funkcije::Main_Database(), QStringLiteral("/old/list.m3u"));
+    QCOMPARE(rows(QStringLiteral("Playlist")), 6);
+    window_->Data1->Refresh();
+    window_->Data2->Refresh();
+    prompter_.answers << false << true; // keep nothing first; Yes to any later question
+    prompter_.texts << typed;
+    window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
+    QCOMPARE(prompter_.questions, (QStringList{mainText(60), kPrompt}));
+    QCOMPARE(prompter_.messages, QStringList{mainText(network::kAddressRefusedKey)});
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(rows(QStringLiteral("Playlist")), 6);
+    QCOMPARE(window_->Data1->RecordCount(), 6);
+    QCOMPARE(window_->Data2->RecordCount(), 2);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), QStringLiteral("/old/list.m3u"));
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+    QVERIFY(server_->requests.isEmpty());
+    verifyUsable();
 }
 
 void TestOpenUrlWindow::emptyAddressKeepsThePlaylist() {

@@ -104,6 +104,8 @@ private slots:
     void failedSaveEmptiesNothing();
     void noAddressChangesNothing_data();
     void noAddressChangesNothing();
+    void refusedAddressChangesNothing_data();
+    void refusedAddressChangesNothing();
     void failures_data();
     void failures();
     void missingCounterReadsAsZero_data();
@@ -171,8 +173,10 @@ OpenUrlResult TestOpenUrl::run(const QString& address) {
     host_.command = &command;
     const OpenUrlResult result = command.Open_URL();
     host_.command = nullptr;
-    if (result.outcome != OpenUrlOutcome::NoAddress && result.outcome != OpenUrlOutcome::SaveFailed)
-        [&] { QCOMPARE(command.Playlist_URL(), address); }();
+    const bool downloads = result.outcome != OpenUrlOutcome::NoAddress &&
+                           result.outcome != OpenUrlOutcome::SaveFailed &&
+                           result.outcome != OpenUrlOutcome::AddressRefused;
+    [&] { QCOMPARE(command.Playlist_URL(), downloads ? address : QString()); }();
     return result;
 }
 
@@ -272,6 +276,42 @@ void TestOpenUrl::noAddressChangesNothing() {
     QVERIFY(!host_.calls.contains("downloadStarted"));
 }
 
+// Addresses that are never downloaded are refused before anything is emptied; the browser
+// question, which could not open them either, is not asked.
+void TestOpenUrl::refusedAddressChangesNothing_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("no scheme") << "example.com/list.m3u";
+    QTest::newRow("file path") << "/home/user/list.m3u";
+    QTest::newRow("file address") << "file:///etc/hostname";
+    QTest::newRow("ftp address") << "ftp://127.0.0.1/list.m3u";
+    QTest::newRow("javascript") << "javascript:alert(1)";
+    QTest::newRow("http without a host") << "http:///list.m3u";
+}
+
+void TestOpenUrl::refusedAddressChangesNothing() {
+    QFETCH(QString, address);
+    fillPlaylist();
+    prompter_.answers = {false, true}; // No to saving first; Yes to any later question
+    const OpenUrlResult result = run(address);
+    QCOMPARE(result.outcome, OpenUrlOutcome::AddressRefused);
+    QCOMPARE(prompter_.questions, QStringList{mainText(network::kSaveFirstQuestionKey)});
+    QCOMPARE(prompter_.messages, QStringList{mainText(network::kAddressRefusedKey)});
+    QVERIFY(!prompter_.messages.first().isEmpty());
+    QVERIFY(opened_.isEmpty());
+    // The playlist, its snapshot, its slots, its name and guide address are as they were.
+    QCOMPARE(rows(QStringLiteral("Playlist")), 1);
+    QCOMPARE(rows(QStringLiteral("Grupa")), 1);
+    QCOMPARE(rows(QStringLiteral("Playlist_backup")), 1);
+    QCOMPARE(rows(QStringLiteral("Playlist_backup2")), 1);
+    QCOMPARE(rows(QStringLiteral("Grupa_backup2")), 1);
+    QCOMPARE(rows(QStringLiteral("SS_Epg")), 1);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), QStringLiteral("/old/list.m3u"));
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+    QVERIFY(server_->requests.isEmpty());
+    QCOMPARE(host_.calls,
+             (QStringList{"showAllChannels", "askAddress:Please paste you playlist !"}));
+}
+
 void TestOpenUrl::failures_data() {
     QTest::addColumn<QString>("address"); // a path of the local server, "dead" or a full address
     QTest::addColumn<bool>("answer");
@@ -280,9 +320,6 @@ void TestOpenUrl::failures_data() {
     QTest::newRow("404, No") << "/missing.m3u" << false << false;
     QTest::newRow("404, Yes") << "/missing.m3u" << true << true;
     QTest::newRow("dead port, Yes") << "dead" << true << true;
-    QTest::newRow("ftp address, Yes") << "ftp://127.0.0.1/list.m3u" << true << false;
-    QTest::newRow("file address, Yes") << "file:///etc/hostname" << true << false;
-    QTest::newRow("javascript, Yes") << "javascript:alert(1)" << true << false;
 }
 
 void TestOpenUrl::failures() {
