@@ -1,10 +1,39 @@
 #include "main_window/glavna.h"
 
+#include "main_window/unbuilt_commands.h"
+
+#include "network/web_pages.h"
+
+#include <QActionGroup>
+
 void Glavna::setEnabledItems(const QStringList& names, bool enabled) {
     for (const QString& name : names) {
         if (QAction* action = actions_.value(name))
             action->setEnabled(enabled);
     }
+}
+
+// The items go into one disabled action group: they keep whatever the enabling sets give
+// them, but show it only once they leave the group.
+void Glavna::disableUnbuiltCommands() {
+    unbuilt_ = new QActionGroup(this);
+    unbuilt_->setObjectName(QStringLiteral("unbuiltCommands"));
+    unbuilt_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (const QString& name : main_window::unbuiltCommands()) {
+        if (QAction* action = actions_.value(name))
+            unbuilt_->addAction(action);
+        if (CommandButton* button = buttons_.value(name))
+            button->setEnabled(false);
+    }
+    unbuilt_->setEnabled(false);
+}
+
+// The two pages live under the web site of the settings; without one they cannot open.
+void Glavna::updateWebPageCommands() {
+    const bool site = !network::webSite().isEmpty();
+    setEnabledItems({QStringLiteral("mnuHomePage"), QStringLiteral("mnuCheckUpdates")}, site);
+    cmdHome_Page->setEnabled(site);
+    cmdCheck_Updates->setEnabled(site);
 }
 
 void Glavna::Isklopi_Funkcije(int xBroj) {

@@ -46,6 +46,7 @@ Glavna::Glavna(QWidget* parent) : QMainWindow(parent) {
     connect(menuItem(QStringLiteral("mnuIzhod")), &QAction::triggered, this, &Glavna::exitCommand);
     wireRemainingCommands();
     wirePlaylistRoad();
+    disableUnbuiltCommands();
     theMainWindow = this;
 }
 
@@ -105,6 +106,7 @@ void Glavna::Load() {
 
     Kreiraj_Meni();
     Prevedi();
+    updateWebPageCommands();
 
     bindGroupsAtStart();
     bindChannelsAtStart();

@@ -25,6 +25,7 @@
 using main_window::ButtonLook;
 using main_window::CommandButton;
 
+class QActionGroup;
 class QCloseEvent;
 class QResizeEvent;
 namespace network {
@@ -100,7 +101,7 @@ public:
     void mnuSelectLanguage_Click();
     void mnuSelect_rows_Click();
     void mnuAbout_Click();
-    // The home and update pages (nothing without a web site in the settings).
+    // The home and update pages (disabled without a web site in the settings).
     void openHomePage();
     void openUpdatePage();
     // The group tools' first, previous, next and last buttons.
@@ -113,6 +114,11 @@ public:
     // does not own a prompter set from outside.
     main_window::WindowPrompter* prompter() const { return prompter_; }
     void setPrompter(main_window::WindowPrompter* prompter);
+
+    // The menu items whose command is not built yet (main_window::unbuiltCommands()): a
+    // disabled group, so they stay disabled whatever the enabling sets say. Tests of the
+    // enabling sets enable it to see what the sets decided.
+    QActionGroup* unbuiltCommandGroup() const { return unbuilt_; }
 
     // Menu items and buttons by their names (tests, and windows that set captions).
     QAction* menuItem(const QString& name) const { return actions_.value(name); }
@@ -195,6 +201,8 @@ private:
     QMenu* groupArrayMenu(GroupArray array) const;
     void fillGroupArray(GroupArray array);
     void setEnabledItems(const QStringList& names, bool enabled);
+    void disableUnbuiltCommands();
+    void updateWebPageCommands();
     void exitCommand();
     void wireRemainingCommands();
     void wireToolsCommands();
@@ -211,6 +219,7 @@ private:
     void cmdSave_Click();
     void convertCommand(exports::Format format);
 
+    QActionGroup* unbuilt_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, CommandButton*> buttons_;
     QStringList groupNames_;

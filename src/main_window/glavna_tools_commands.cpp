@@ -39,6 +39,8 @@ void Glavna::wireToolsCommands() {
     onItem("mnuCheckUpdates", &Glavna::openUpdatePage);
     connect(cmdHome_Page, &CommandButton::Click, this, &Glavna::openHomePage);
     connect(cmdCheck_Updates, &CommandButton::Click, this, &Glavna::openUpdatePage);
+    // A web site set in the settings while the program runs is seen here too.
+    connect(mnuHelp, &QMenu::aboutToShow, this, &Glavna::updateWebPageCommands);
 }
 
 void Glavna::Popravi_Group_Type() {
@@ -117,7 +119,7 @@ void Glavna::setUrlOpener(network::UrlOpener opener) {
     applyUrlOpener();
 }
 
-// Without a web site in the settings the two pages open nothing, and say nothing.
+// Without a web site in the settings the two pages are disabled and would open nothing.
 void Glavna::openHomePage() {
     network::openHomePage(urlOpener_);
 }

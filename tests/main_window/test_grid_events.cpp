@@ -8,6 +8,7 @@
 #include "main_window/texts.h"
 #include "store/settings.h"
 
+#include <QActionGroup>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -306,12 +307,15 @@ private slots:
         Glavna& w = window.glavna;
         road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
         QVERIFY(road::selectGroup(w, QStringLiteral("News")));
+        // What the enabling sets decide for the commands not built yet shows once they are.
+        w.unbuiltCommandGroup()->setEnabled(true);
         // The delete mode is on: its captions say how to leave it, the buttons are hidden.
         w.menuItem(QStringLiteral("mnuMultiselect_delete_channels"))->setText(mainText(76));
         w.menuItem(QStringLiteral("mnuMultiselect_delete_channels2"))->setText(mainText(76));
         w.menuItem(QStringLiteral("mnuSelect_all"))->setVisible(true);
         w.cmdChannel_up->setVisible(false);
         w.Isklopi_Funkcije_Delete(2);
+        QVERIFY(!w.menuItem(QStringLiteral("mnuEditChannel"))->isEnabled());
         store::execute(Funkcije::Main_Database(),
                        QStringLiteral("UPDATE Playlist SET izberi=1 WHERE name IN "
                                       "('News One', 'News Two', 'Sport One')"));

@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "store/sql.h"
 
+#include <QActionGroup>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -162,6 +163,8 @@ private slots:
         // Hidden items always read as disabled, so the checks use visible ones.
         Glavna window;
         window.Load();
+        // What the sets decide for the commands not built yet shows once they are built.
+        window.unbuiltCommandGroup()->setEnabled(true);
         auto enabled = [&](const char* name) {
             return window.menuItem(QString::fromLatin1(name))->isEnabled();
         };

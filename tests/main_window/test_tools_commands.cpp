@@ -319,6 +319,12 @@ void TestToolsCommands::webPages() {
     if (!update.isEmpty())
         updates = {QUrl(update), QUrl(update)};
 
+    // Without a site to open the commands are disabled, not silent.
+    const bool siteSet = !home.isEmpty();
+    QCOMPARE(window_->cmdHome_Page->isEnabled(), siteSet);
+    QCOMPARE(window_->cmdCheck_Updates->isEnabled(), siteSet);
+    QCOMPARE(window_->menuItem(QStringLiteral("mnuHomePage"))->isEnabled(), siteSet);
+    QCOMPARE(window_->menuItem(QStringLiteral("mnuCheckUpdates"))->isEnabled(), siteSet);
     QTest::mouseClick(window_->cmdHome_Page, Qt::LeftButton);
     window_->menuItem(QStringLiteral("mnuHomePage"))->trigger();
     QCOMPARE(opened_, homes);
@@ -327,6 +333,16 @@ void TestToolsCommands::webPages() {
     window_->menuItem(QStringLiteral("mnuCheckUpdates"))->trigger();
     QCOMPARE(opened_, updates);
     QVERIFY(prompter_.messages.isEmpty() && prompter_.errors.isEmpty());
+
+    // A site set while the program runs is seen when the Help menu opens.
+    if (!siteSet) {
+        QVERIFY(Settings::Write(QStringLiteral("Web"), 1, QStringLiteral("https://later.test/")));
+        emit window_->mnuHelp->aboutToShow();
+        QVERIFY(window_->cmdHome_Page->isEnabled());
+        QVERIFY(window_->menuItem(QStringLiteral("mnuCheckUpdates"))->isEnabled());
+        window_->menuItem(QStringLiteral("mnuHomePage"))->trigger();
+        QCOMPARE(opened_, QList<QUrl>{QUrl(QStringLiteral("https://later.test/orvenna.aspx"))});
+    }
 }
 
 void TestToolsCommands::navigation_data() {
