@@ -77,6 +77,15 @@ void LoadingPanel::pumpEvents() {
     QCoreApplication::processEvents();
 }
 
+// The rows read are being stored, which cannot be stopped: Cancel goes, the panel says
+// what is happening, and the count stays with the last entry read.
+void LoadingPanel::linesEnded() {
+    window_->cmdStop_Find->hide();
+    window_->Label1->setText(languageText(QStringLiteral("Work"), 3));
+    window_->Label1->show();
+    QCoreApplication::processEvents();
+}
+
 // The copy into the load snapshot: the panel says so and hides the names and Cancel,
 // since the copy cannot be stopped.
 void LoadingPanel::snapshotStarted() {

@@ -31,6 +31,7 @@ public:
     bool stopRequested() const override { return stop_; }
     void progress(const m3u::LoadProgress& progress) override;
     void pumpEvents() override;
+    void linesEnded() override;
     void snapshotStarted() override;
 
 protected:

@@ -38,6 +38,10 @@ public:
     // every 50 ms, never once per line; also during the rewrite, which shows no progress.
     virtual void pumpEvents() {}
 
+    // The lines are read (all of them, or up to a stop or a failure). What follows cannot
+    // be stopped: the indexes are made again, the groups counted and the rows committed.
+    virtual void linesEnded() {}
+
     // A complete load goes on to copy the playlist into the load snapshot.
     virtual void snapshotStarted() {}
 };

@@ -580,7 +580,9 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
 
     indexesSetAside[0] = indexes[0].setAside(db, options.tables.channels, QStringLiteral("grupa"));
     indexesSetAside[1] = indexes[1].setAside(db, options.tables.groups);
-    if (!load.readLines(source, form))
+    const bool linesRead = load.readLines(source, form);
+    observer.linesEnded();
+    if (!linesRead)
         return finish(LoadStatus::Failed);
     // The group counts below read the indexes on the group names.
     if (!rebuildIndexes(&result.error)) {

@@ -104,15 +104,25 @@ private slots:
         const int entries = 100000;
         writeLargePlaylist(path, entries);
 
+        // On screen, so that what is shown is what the user sees; before the load the panel
+        // is away and the window usable, so each check below can fail.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.Picture1->isVisible());
+        QVERIFY(w.TDBGrid1->isVisible());
+        QVERIFY(w.mnuFile->menuAction()->isEnabled());
+
         // Cancel once the panel shows that rows are coming in.
         bool panelShown = false;
+        bool cancelShown = false;
         bool commandsLocked = false;
         QTimer watcher;
         watcher.setInterval(0);
         connect(&watcher, &QTimer::timeout, this, [&] {
             if (w.LabelStevec->text().toInt() > 2000) {
-                panelShown = w.Picture1->isVisible() || !w.Picture1->isHidden();
-                commandsLocked = !w.mnuFile->menuAction()->isEnabled() && w.TDBGrid1->isHidden();
+                panelShown = w.Picture1->isVisible();
+                cancelShown = w.cmdStop_Find->isVisible();
+                commandsLocked = !w.mnuFile->menuAction()->isEnabled() && !w.TDBGrid1->isVisible();
                 watcher.stop();
                 emit w.cmdStop_Find->Click();
             }
@@ -121,14 +131,15 @@ private slots:
         road::openFromMenu(window, path);
 
         QVERIFY(panelShown);
+        QVERIFY(cancelShown);
         QVERIFY(commandsLocked);
         const int stored = rows("Playlist");
         QVERIFY2(stored > 2000 && stored < entries, qPrintable(QString::number(stored)));
         QCOMPARE(rows("Playlist_backup"), 0); // no snapshot of a stopped load
         QCOMPARE(rows("Grupa_backup"), 0);
-        QVERIFY(w.Picture1->isHidden());
+        QVERIFY(!w.Picture1->isVisible());
         QVERIFY(w.mnuFile->menuAction()->isEnabled());
-        QVERIFY(!w.TDBGrid2->isHidden());
+        QVERIFY(w.TDBGrid1->isVisible() && w.TDBGrid2->isVisible());
         QVERIFY(w.Data2->RecordCount() > 0);
         QVERIFY(w.Data1->RecordCount() > 0);
         // Counts are written for what was read.
@@ -142,6 +153,56 @@ private slots:
         emit w.cmdChannel_undo2->Click();
         QCOMPARE(window.prompter.messages.last(), mainText(21));
         QCOMPARE(rows("Playlist"), stored);
+    }
+
+    // Once the lines are read, storing them (indexes, counts, snapshot, commit) cannot be
+    // stopped: the panel then offers no Cancel and says what it is doing instead.
+    void lastStepsOfALoadOfferNoCancel() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        const QString path = folder_->file(QStringLiteral("large.m3u"));
+        const int entries = 20000;
+        writeLargePlaylist(path, entries);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        const QString reading = main_window::languageText(QStringLiteral("Work"), 2);
+        const QString storing = main_window::languageText(QStringLiteral("Work"), 3);
+        QVERIFY(!storing.isEmpty() && storing != reading);
+        QStringList seen; // each state of the panel while it was shown, in order
+        bool cancelledLate = false;
+        QTimer watcher;
+        watcher.setInterval(0);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            if (!w.Picture1->isVisible())
+                return;
+            const QString state =
+                w.Label1->text() + (w.cmdStop_Find->isVisible() ? QStringLiteral(" +Cancel")
+                                                                : QStringLiteral(" -Cancel"));
+            if (seen.isEmpty() || seen.last() != state)
+                seen << state;
+            if (w.Label1->text() == storing && !cancelledLate) {
+                // Too late to stop: a click that still reached the command changes nothing.
+                cancelledLate = true;
+                emit w.cmdStop_Find->Click();
+            }
+        });
+        watcher.start();
+        road::openFromMenu(window, path);
+        watcher.stop();
+
+        QVERIFY2(seen.contains(reading + QStringLiteral(" +Cancel")), qPrintable(seen.join('|')));
+        QVERIFY2(seen.contains(storing + QStringLiteral(" -Cancel")), qPrintable(seen.join('|')));
+        // Cancel is offered only while the lines are read.
+        for (const QString& state : seen)
+            QVERIFY2(!state.endsWith(QStringLiteral(" +Cancel")) ||
+                         state == reading + QStringLiteral(" +Cancel"),
+                     qPrintable(seen.join('|')));
+        QVERIFY(cancelledLate);
+        QCOMPARE(rows("Playlist"), entries);
+        QCOMPARE(rows("Playlist_backup"), entries);
+        QVERIFY(!w.Picture1->isVisible());
+        QVERIFY(w.cmdStop_Find->isVisibleTo(w.Picture1)); // ready for the next load
     }
 
     // The close box during a load stops it; the window closes once the rows read so far
