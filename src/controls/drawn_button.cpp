@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -307,6 +308,44 @@ PropertyBag Gumb::WriteProperties() const {
 // ---------------------------------------------------------------------------------------
 // Window services
 
+QSize Gumb::clientSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return {qRound(width() * ratio), qRound(height() * ratio)};
+}
+
+void Gumb::applyRegion(const QRegion& region) {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+        setMask(region);
+        return;
+    }
+    // The shape is made in the screen's pixels, the window's mask counts in its own units:
+    // a unit leaves the shape when at least half of its pixels are cut away.
+    const QSize pixels = clientSize();
+    QHash<QPoint, int> cutPixels;
+    for (const QRect& r : QRegion(QRect(QPoint(0, 0), pixels)) - region) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x)
+                ++cutPixels[QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio))];
+        }
+    }
+    const double pixelsPerUnit = ratio * ratio;
+    QRegion units;
+    for (int y = 0; y < height(); ++y) {
+        int spanStart = -1;
+        for (int x = 0; x <= width(); ++x) {
+            const bool kept = x < width() && 2 * cutPixels.value(QPoint(x, y)) < pixelsPerUnit;
+            if (kept && spanStart < 0)
+                spanStart = x;
+            if (!kept && spanStart >= 0) {
+                units += QRect(spanStart, y, x - spanStart, 1);
+                spanStart = -1;
+            }
+        }
+    }
+    setMask(units);
+}
+
 bool Gumb::isMouseOver() const {
     // During a move the event's own position is the truth; between moves the pointer's.
     const QPoint global = moveInProgress_ ? moveGlobalPosition_ : QCursor::pos();
@@ -350,9 +389,11 @@ QImage Gumb::captureBackground(QSize size) {
     QImage copy(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     copy.fill(palette().color(QPalette::Window));
     if (QWidget* container = parentWidget()) {
+        copy.setDevicePixelRatio(devicePixelRatioF()); // the size is in the screen's pixels
         QPainter painter(&copy);
         container->render(&painter, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
     }
+    copy.setDevicePixelRatio(1.0);
     return copy;
 }
 
@@ -394,12 +435,21 @@ bool Gumb::event(QEvent* event) {
 }
 
 void Gumb::paintEvent(QPaintEvent*) {
+    // Moved to a screen of another scale: lay out and paint for it first.
+    const GumbState& state = core_.state();
+    if (clientSize() != QSize(state.ButtonWidth, state.ButtonHeight)) {
+        painting_ = true;
+        core_.Resize();
+        painting_ = false;
+    }
     QPainter painter(this);
-    const QImage& image = core_.image();
-    if (image.isNull())
+    QImage image = core_.image();
+    if (image.isNull()) {
         painter.fillRect(rect(), palette().color(QPalette::Button));
-    else
-        painter.drawImage(0, 0, image);
+        return;
+    }
+    image.setDevicePixelRatio(devicePixelRatioF()); // one image pixel to one screen pixel
+    painter.drawImage(0, 0, image);
 }
 
 void Gumb::resizeEvent(QResizeEvent*) {
