@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ make cmake pkgconf qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxkbcommon-dev
-  libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output libbenchmark-dev
+  libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output libbenchmark-dev qt6-svg-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2)
 
 install_packages() {

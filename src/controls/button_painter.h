@@ -31,6 +31,13 @@ public:
     void MeasurePicture();
     void PlacePicture();
 
+    // Pictures grow with the screen: a 16-pixel icon is 16 pixels at 96 dots per inch and
+    // 32 at 192 (a screen scaled by 2). The pixels of a picture at its size on this screen:
+    // a vector picture drawn afresh, a raster one scaled when its own pixels do not fit.
+    double PictureScale() const;
+    QSize ScreenSize(const ButtonPicture& picture) const;
+    QImage PictureImage(const ButtonPicture& picture) const;
+
     // Colour helpers bound to this button's SoftBevel.
     Rgb ShiftColor(Rgb colour, int amount, bool scaleBlue = false) const;
 
@@ -75,10 +82,21 @@ private:
     int W() const { return s_.ButtonWidth; }
     int H() const { return s_.ButtonHeight; }
 
+    struct DrawnPicture {
+        qint64 source = 0; // the picture's image, by its cache key
+        bool bitmap = false;
+        QSize size;
+        QImage pixels;
+    };
+
     GumbProperties& p_;
     GumbState& s_;
     GumbHost& host_;
     QImage image_;
+    // The last two pictures drawn at screen size (the normal and the hover picture), so
+    // a painting does not draw a vector picture afresh for each of its layers.
+    mutable DrawnPicture drawnPictures_[2];
+    mutable int nextDrawnPicture_ = 0;
     EdgeRect measureRect_;
     int penX_ = 0, penY_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "controls/button_painter.h"
 
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <cmath>
 
@@ -12,6 +13,18 @@ namespace {
 constexpr qint64 kNoTint = -1; // BlitPicture without a tint
 } // namespace
 
+ButtonPicture ButtonPicture::vector(const QByteArray& svg, QSize nominalSize) {
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid() || nominalSize.isEmpty())
+        return {};
+    QImage image(nominalSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), nominalSize));
+    painter.end();
+    return {image, false, svg};
+}
+
 int ButtonPicture::width() const {
     return image.isNull() ? 0 : qRound(image.width() / image.devicePixelRatio());
 }
@@ -20,9 +33,53 @@ int ButtonPicture::height() const {
     return image.isNull() ? 0 : qRound(image.height() / image.devicePixelRatio());
 }
 
+double ButtonPainter::PictureScale() const {
+    const double dpi = host_.dotsPerInch();
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+QSize ButtonPainter::ScreenSize(const ButtonPicture& picture) const {
+    const double scale = PictureScale();
+    return {qRound(picture.width() * scale), qRound(picture.height() * scale)};
+}
+
+QImage ButtonPainter::PictureImage(const ButtonPicture& picture) const {
+    const QSize size = ScreenSize(picture);
+    if (picture.isNull() || size.isEmpty())
+        return {};
+    const qint64 source = picture.image.cacheKey();
+    for (const DrawnPicture& drawn : drawnPictures_) {
+        if (drawn.source == source && drawn.bitmap == picture.isBitmap && drawn.size == size)
+            return drawn.pixels;
+    }
+
+    QImage pixels;
+    if (picture.isVector()) {
+        pixels = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::transparent);
+        QSvgRenderer renderer(picture.svg);
+        QPainter painter(&pixels);
+        renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    } else if (picture.image.size() == size) {
+        pixels = picture.image;
+    } else {
+        // A bitmap keeps its hard pixels; an icon is smoothed.
+        pixels = picture.image.scaled(size, Qt::IgnoreAspectRatio,
+                                      picture.isBitmap ? Qt::FastTransformation
+                                                       : Qt::SmoothTransformation);
+    }
+    pixels.setDevicePixelRatio(1.0);
+    pixels = pixels.convertToFormat(picture.isBitmap ? QImage::Format_RGB32
+                                                     : QImage::Format_ARGB32_Premultiplied);
+    drawnPictures_[nextDrawnPicture_] = {source, picture.isBitmap, size, pixels};
+    nextDrawnPicture_ = (nextDrawnPicture_ + 1) % 2;
+    return pixels;
+}
+
 void ButtonPainter::MeasurePicture() {
-    PictureWidth = p_.PictureNormal.width();
-    PictureHeight = p_.PictureNormal.height();
+    const QSize size = ScreenSize(p_.PictureNormal);
+    PictureWidth = size.width();
+    PictureHeight = size.height();
 }
 
 void ButtonPainter::PlacePicture() {
@@ -126,23 +183,26 @@ void ButtonPainter::BlitPicture(int x, int y, int width, int height, const Butto
                                 Rgb mask, qint64 tint, bool darkOnly, bool greyscale, bool blend) {
     if (width == 0 || height == 0 || picture.isNull() || image_.isNull())
         return;
+    const QImage art = PictureImage(picture);
     if (width < 0)
-        width = picture.width();
+        width = art.width();
     if (height < 0)
-        height = picture.height();
+        height = art.height();
 
     // The source: a bitmap as it stands; an icon drawn at its own size over the mask colour.
     QImage source;
     if (picture.isBitmap) {
-        source = picture.image.convertToFormat(QImage::Format_RGB32);
+        source = art;
     } else {
         source = QImage(width, height, QImage::Format_RGB32);
         source.fill(toQRgb(mask));
-        QImage icon = picture.image;
-        icon.setDevicePixelRatio(1.0);
         QPainter painter(&source);
-        painter.drawImage(QRect(0, 0, picture.width(), picture.height()), icon);
+        painter.drawImage(0, 0, art);
     }
+    // An icon's edge pixels that are only partly covered (a drawing smoothed at its edges)
+    // weigh the icon's own colour against what lies under them on the button, rather than
+    // against the mask colour, so no grey fringe shows on a coloured face.
+    const bool weighEdges = !picture.isBitmap && p_.UseMaskColor;
 
     const Rgb tintColour = tint >= 0 ? static_cast<Rgb>(tint) : 0;
     for (int row = 0; row < height; ++row) {
@@ -150,12 +210,23 @@ void ButtonPainter::BlitPicture(int x, int y, int width, int height, const Butto
         if (dy < 0 || dy >= image_.height() || row >= source.height())
             continue;
         const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(row));
+        const auto* artLine = weighEdges && row < art.height()
+                                  ? reinterpret_cast<const QRgb*>(art.constScanLine(row))
+                                  : nullptr;
         auto* dst = reinterpret_cast<QRgb*>(image_.scanLine(dy));
         for (int col = 0; col < width; ++col) {
             const int dx = x + col;
             if (dx < 0 || dx >= image_.width() || col >= source.width())
                 continue;
-            const Rgb c = fromQRgb(src[col]);
+            Rgb c = fromQRgb(src[col]);
+            int coverage = 255;
+            if (artLine != nullptr && col < art.width()) {
+                coverage = qAlpha(artLine[col]);
+                if (coverage == 0)
+                    continue; // transparent
+                if (coverage < 255)
+                    c = fromQRgb(qUnpremultiply(artLine[col]));
+            }
             if (p_.UseMaskColor && c == mask)
                 continue; // transparent
             const Rgb background = fromQRgb(dst[dx]);
@@ -176,6 +247,14 @@ void ButtonPainter::BlitPicture(int x, int y, int width, int height, const Butto
                 result = rgb((2 * redOf(c) + redOf(background)) / 3,
                              (2 * greenOf(c) + greenOf(background)) / 3,
                              (2 * blueOf(c) + blueOf(background)) / 3);
+            }
+            if (coverage < 255) {
+                auto mix = [coverage](int over, int under) {
+                    return (over * coverage + under * (255 - coverage) + 127) / 255;
+                };
+                result = rgb(mix(redOf(result), redOf(background)),
+                             mix(greenOf(result), greenOf(background)),
+                             mix(blueOf(result), blueOf(background)));
             }
             dst[dx] = toQRgb(result);
         }

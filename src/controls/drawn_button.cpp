@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -34,8 +35,40 @@ int shiftMask(Qt::KeyboardModifiers modifiers) {
     return mask;
 }
 
-// The desktop's virtual key code of a key, as the button's key events report it.
-int virtualKeyCode(int key) {
+// What a key that has no virtual-key code of its own reports (a letter of another
+// alphabet, a dead key, a key the table does not know): it still raises its key events,
+// and it still ends a Space press without a click.
+constexpr int kUnmappedKeyCode = 255;
+
+// The virtual-key code of a key on the numeric keypad, or 0 for a key off it.
+int keypadKeyCode(int key) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return 96 + (key - Qt::Key_0);
+    switch (key) {
+    case Qt::Key_Asterisk:
+        return 106;
+    case Qt::Key_Plus:
+        return 107;
+    case Qt::Key_Minus:
+        return 109;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+        return 110;
+    case Qt::Key_Slash:
+        return 111;
+    default:
+        return 0; // Enter, and Home, arrows and the rest with Num Lock off: as elsewhere
+    }
+}
+
+// The desktop's virtual key code of a key, as the button's key events report it. Shifted
+// characters report the key they are typed on, as on a US keyboard.
+int virtualKeyCode(const QKeyEvent& event) {
+    const int key = event.key();
+    if (event.modifiers() & Qt::KeypadModifier) {
+        if (const int code = keypadKeyCode(key))
+            return code;
+    }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return key; // 'A'..'Z' share their codes
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -48,6 +81,8 @@ int virtualKeyCode(int key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return 9;
+    case Qt::Key_Clear:
+        return 12;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return 13;
@@ -56,6 +91,7 @@ int virtualKeyCode(int key) {
     case Qt::Key_Control:
         return 17;
     case Qt::Key_Alt:
+    case Qt::Key_AltGr:
         return 18;
     case Qt::Key_Pause:
         return 19;
@@ -81,10 +117,34 @@ int virtualKeyCode(int key) {
         return 39;
     case Qt::Key_Down:
         return 40;
+    case Qt::Key_Print:
+        return 44;
     case Qt::Key_Insert:
         return 45;
     case Qt::Key_Delete:
         return 46;
+    case Qt::Key_ParenRight:
+        return 48;
+    case Qt::Key_Exclam:
+        return 49;
+    case Qt::Key_At:
+        return 50;
+    case Qt::Key_NumberSign:
+        return 51;
+    case Qt::Key_Dollar:
+        return 52;
+    case Qt::Key_Percent:
+        return 53;
+    case Qt::Key_AsciiCircum:
+        return 54;
+    case Qt::Key_Ampersand:
+        return 55;
+    case Qt::Key_Asterisk:
+        return 56;
+    case Qt::Key_ParenLeft:
+        return 57;
+    case Qt::Key_Meta:
+        return 91;
     case Qt::Key_Menu:
         return 93;
     case Qt::Key_NumLock:
@@ -92,29 +152,40 @@ int virtualKeyCode(int key) {
     case Qt::Key_ScrollLock:
         return 145;
     case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
         return 186;
     case Qt::Key_Equal:
+    case Qt::Key_Plus:
         return 187;
     case Qt::Key_Comma:
+    case Qt::Key_Less:
         return 188;
     case Qt::Key_Minus:
+    case Qt::Key_Underscore:
         return 189;
     case Qt::Key_Period:
+    case Qt::Key_Greater:
         return 190;
     case Qt::Key_Slash:
+    case Qt::Key_Question:
         return 191;
     case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
         return 192;
     case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
         return 219;
     case Qt::Key_Backslash:
+    case Qt::Key_Bar:
         return 220;
     case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
         return 221;
     case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
         return 222;
     default:
-        return 0;
+        return kUnmappedKeyCode;
     }
 }
 
@@ -237,6 +308,44 @@ PropertyBag Gumb::WriteProperties() const {
 // ---------------------------------------------------------------------------------------
 // Window services
 
+QSize Gumb::clientSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return {qRound(width() * ratio), qRound(height() * ratio)};
+}
+
+void Gumb::applyRegion(const QRegion& region) {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+        setMask(region);
+        return;
+    }
+    // The shape is made in the screen's pixels, the window's mask counts in its own units:
+    // a unit leaves the shape when at least half of its pixels are cut away.
+    const QSize pixels = clientSize();
+    QHash<QPoint, int> cutPixels;
+    for (const QRect& r : QRegion(QRect(QPoint(0, 0), pixels)) - region) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x)
+                ++cutPixels[QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio))];
+        }
+    }
+    const double pixelsPerUnit = ratio * ratio;
+    QRegion units;
+    for (int y = 0; y < height(); ++y) {
+        int spanStart = -1;
+        for (int x = 0; x <= width(); ++x) {
+            const bool kept = x < width() && 2 * cutPixels.value(QPoint(x, y)) < pixelsPerUnit;
+            if (kept && spanStart < 0)
+                spanStart = x;
+            if (!kept && spanStart >= 0) {
+                units += QRect(spanStart, y, x - spanStart, 1);
+                spanStart = -1;
+            }
+        }
+    }
+    setMask(units);
+}
+
 bool Gumb::isMouseOver() const {
     // During a move the event's own position is the truth; between moves the pointer's.
     const QPoint global = moveInProgress_ ? moveGlobalPosition_ : QCursor::pos();
@@ -280,9 +389,11 @@ QImage Gumb::captureBackground(QSize size) {
     QImage copy(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     copy.fill(palette().color(QPalette::Window));
     if (QWidget* container = parentWidget()) {
+        copy.setDevicePixelRatio(devicePixelRatioF()); // the size is in the screen's pixels
         QPainter painter(&copy);
         container->render(&painter, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
     }
+    copy.setDevicePixelRatio(1.0);
     return copy;
 }
 
@@ -324,12 +435,21 @@ bool Gumb::event(QEvent* event) {
 }
 
 void Gumb::paintEvent(QPaintEvent*) {
+    // Moved to a screen of another scale: lay out and paint for it first.
+    const GumbState& state = core_.state();
+    if (clientSize() != QSize(state.ButtonWidth, state.ButtonHeight)) {
+        painting_ = true;
+        core_.Resize();
+        painting_ = false;
+    }
     QPainter painter(this);
-    const QImage& image = core_.image();
-    if (image.isNull())
+    QImage image = core_.image();
+    if (image.isNull()) {
         painter.fillRect(rect(), palette().color(QPalette::Button));
-    else
-        painter.drawImage(0, 0, image);
+        return;
+    }
+    image.setDevicePixelRatio(devicePixelRatioF()); // one image pixel to one screen pixel
+    painter.drawImage(0, 0, image);
 }
 
 void Gumb::resizeEvent(QResizeEvent*) {
@@ -418,11 +538,7 @@ void Gumb::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Gumb::keyPressEvent(QKeyEvent* event) {
-    const int code = virtualKeyCode(event->key());
-    if (code == 0) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
+    const int code = virtualKeyCode(*event);
     core_.KeyDown(code, shiftMask(event->modifiers()));
     const QString text = event->text();
     if (!text.isEmpty() && text[0].unicode() != 0)
@@ -440,12 +556,7 @@ void Gumb::keyReleaseEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const int code = virtualKeyCode(event->key());
-    if (code == 0) {
-        QWidget::keyReleaseEvent(event);
-        return;
-    }
-    core_.KeyUp(code, shiftMask(event->modifiers()));
+    core_.KeyUp(virtualKeyCode(*event), shiftMask(event->modifiers()));
     event->accept();
 }
 

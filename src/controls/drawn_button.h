@@ -161,19 +161,24 @@ private:
     void raiseKeyUp(int& k, int& s) override { emit KeyUp(k, s); }
     void raiseMouseOver() override { emit MouseOver(); }
     void raiseMouseOut() override { emit MouseOut(); }
-    QSize clientSize() const override { return size(); }
+    // The button paints in the screen's own pixels, so on a scaled screen its image has
+    // more pixels than the window has units, and text and pictures stay sharp.
+    QSize clientSize() const override;
     bool isMouseOver() const override;
     void startOverTimer() override { overTimer_.start(); }
     void stopOverTimer() override { overTimer_.stop(); }
     void moveFocus(bool forward) override { focusNextPrevChild(forward); }
-    void imageChanged() override { update(); }
+    void imageChanged() override {
+        if (!painting_)
+            update();
+    }
     void pushImage() override { repaint(); }
-    void applyRegion(const QRegion& region) override { setMask(region); }
+    void applyRegion(const QRegion& region) override;
     void applyEnabled(bool value) override;
     void applyPointer(int mousePointer, const ButtonPicture& icon) override;
     void setAccessKey(QChar key) override;
     QImage captureBackground(QSize size) override;
-    double dotsPerInch() const override { return logicalDpiY(); }
+    double dotsPerInch() const override { return logicalDpiY() * devicePixelRatioF(); }
     bool displayAsDefault() const override { return displayAsDefault_; }
     Rgb containerBackColor() const override;
     Rgb containerForeColor() const override;
@@ -188,6 +193,7 @@ private:
     QChar accessKey_;
     bool displayAsDefault_ = false;
     bool settingEnabled_ = false;
+    bool painting_ = false;
     Qt::MouseButton pressedButton_ = Qt::NoButton;
     bool doubleClickPress_ = false;
     bool moveInProgress_ = false;

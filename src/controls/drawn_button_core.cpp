@@ -352,6 +352,7 @@ void GumbCore::Resize() {
         s_.FocusRect = EdgeRect{5, 5, client.right - 5, client.bottom - 5}.moved(1, 1);
     else
         s_.FocusRect = {client.left + 4, client.top + 4, client.right - 4, client.bottom - 4};
+    painter_.MeasurePicture(); // the screen's scale may have changed with the size
     painter_.LayoutCaption();
     s_.ButtonRegion = painter_.MakeRegion();
     host_.applyRegion(s_.ButtonRegion);

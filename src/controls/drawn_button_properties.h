@@ -2,6 +2,7 @@
 
 #include "controls/button_painter_colors.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QMetaType>
@@ -13,19 +14,25 @@ namespace controls {
 
 // A picture for the button: a bitmap is used pixel for pixel; an icon is drawn at its own
 // size over the mask colour first, so its transparent parts take the mask colour and
-// vanish in the compositing.
+// vanish in the compositing. A vector icon keeps its drawing (SVG) and is drawn afresh at
+// the size the screen needs, so it stays sharp at any scale; `image` holds it drawn at its
+// nominal size, which counts as its own size.
 struct ButtonPicture {
     QImage image;
     bool isBitmap = false;
+    QByteArray svg;
 
-    static ButtonPicture bitmap(const QImage& image) { return {image, true}; }
-    static ButtonPicture icon(const QImage& image) { return {image, false}; }
+    static ButtonPicture bitmap(const QImage& image) { return {image, true, {}}; }
+    static ButtonPicture icon(const QImage& image) { return {image, false, {}}; }
+    // A null picture when the drawing cannot be read.
+    static ButtonPicture vector(const QByteArray& svg, QSize nominalSize = QSize(16, 16));
     bool isNull() const { return image.isNull(); }
+    bool isVector() const { return !svg.isEmpty(); }
     // Size in device-independent pixels.
     int width() const;
     int height() const;
     friend bool operator==(const ButtonPicture& a, const ButtonPicture& b) {
-        return a.isBitmap == b.isBitmap && a.image == b.image;
+        return a.isBitmap == b.isBitmap && a.svg == b.svg && a.image == b.image;
     }
 };
 

@@ -6,8 +6,6 @@
 
 #include "controls/twips.h"
 
-#include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 
 using controls::twipsRect;
@@ -22,17 +20,6 @@ constexpr const char* kCaptions[Kolone_prikaz::kRows] = {"Channels name", "Chann
                                                          "Link",          "Logo",         "Type"};
 
 constexpr double kStep = 20; // twips a minus or plus press changes a width by
-
-// The faces of the minus and plus buttons, which carry no text.
-QIcon signPicture(bool plus) {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.fillRect(QRect(3, 7, 10, 2), Qt::black);
-    if (plus)
-        painter.fillRect(QRect(7, 3, 2, 10), Qt::black);
-    return QIcon(picture);
-}
 
 QString channelText(int key) {
     return Language::Text(QStringLiteral("Channel"), key);
@@ -60,8 +47,6 @@ Kolone_prikaz::Kolone_prikaz(std::function<void()> relayout, QWidget* parent)
 
     QFont widthFont = font();
     widthFont.setBold(true);
-    const QIcon minus = signPicture(false);
-    const QIcon plus = signPicture(true);
     for (int i = 0; i < kRows; ++i) {
         const double top = 720 + 480 * i;
         Check[i] = new QCheckBox(QString::fromLatin1(kCaptions[i]), Frame1);
@@ -76,16 +61,15 @@ Kolone_prikaz::Kolone_prikaz(std::function<void()> relayout, QWidget* parent)
         txtSirina[i]->setAccessibleName(QString::fromLatin1(kCaptions[i]).simplified() +
                                         QStringLiteral(" width"));
 
-        ButtonLook look;
-        look.picture = minus;
-        look.accessibleName = QStringLiteral("Narrower");
-        cmdMinus[i] = makeButton(Frame1, QStringLiteral("cmdMinus_%1").arg(i), look);
+        cmdMinus[i] = makeButton(Frame1, QStringLiteral("cmdMinus_%1").arg(i),
+                                 main_window::pictureLook(controls::CommandPicture::Narrower,
+                                                          QStringLiteral("Narrower")));
         cmdMinus[i]->setGeometry(twipsRect(4680, top, 375, 375));
         connect(cmdMinus[i], &CommandButton::Click, this, [this, i] { cmdMinus_Click(i); });
 
-        look.picture = plus;
-        look.accessibleName = QStringLiteral("Wider");
-        cmdPlus[i] = makeButton(Frame1, QStringLiteral("cmdPlus_%1").arg(i), look);
+        cmdPlus[i] = makeButton(
+            Frame1, QStringLiteral("cmdPlus_%1").arg(i),
+            main_window::pictureLook(controls::CommandPicture::Wider, QStringLiteral("Wider")));
         cmdPlus[i]->setGeometry(twipsRect(5160, top, 375, 375));
         connect(cmdPlus[i], &CommandButton::Click, this, [this, i] { cmdPlus_Click(i); });
     }

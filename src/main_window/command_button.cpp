@@ -11,18 +11,26 @@ controls::OleColor oleColour(const QColor& colour) {
 
 } // namespace
 
+ButtonLook pictureLook(controls::CommandPicture picture, const QString& name) {
+    ButtonLook look;
+    look.picture = controls::commandPicture(picture);
+    look.accessibleName = name;
+    return look;
+}
+
 CommandButton* makeButton(QWidget* parent, const QString& name, const ButtonLook& look) {
     controls::PropertyBag design;
-    if (look.caption.isEmpty() && !look.picture.isNull()) {
-        const QImage picture = look.picture.pixmap(16, 16).toImage();
-        design = controls::toolbarButtonDesign(controls::ButtonPicture::icon(picture),
-                                               oleColour(look.background),
+    if (look.toolbar) {
+        design = controls::toolbarButtonDesign(look.picture, oleColour(look.background),
                                                oleColour(look.backgroundOver));
     } else {
         design =
             controls::commandButtonDesign(look.caption, oleColour(look.background),
                                           oleColour(look.backgroundOver), oleColour(look.text));
+        if (!look.picture.isNull())
+            design.set(QStringLiteral("PICN"), QVariant::fromValue(look.picture));
     }
+    design.writeLong(QStringLiteral("FX"), look.specialEffect);
     auto* button = new CommandButton(parent, design);
     button->setObjectName(name);
     // Every command button shows the hand pointer while the mouse is over it.

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QStyle>
 
 using controls::twipsRect;
 
@@ -43,10 +42,6 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& title, co
     return frame;
 }
 
-QIcon standard(QStyle::StandardPixmap which) {
-    return QApplication::style()->standardIcon(which);
-}
-
 } // namespace
 
 CommandButton* Glavna::placeButton(QWidget* parent, const char* name, const QRect& twips,
@@ -66,10 +61,14 @@ void Glavna::buildLayout() {
 
     const QColor titleColour(128, 64, 0);
     const QColor windowOpener(255, 255, 192);
-    auto picture = [](QStyle::StandardPixmap which, const QString& name) {
-        ButtonLook look;
-        look.picture = standard(which);
-        look.accessibleName = name;
+    using Picture = controls::CommandPicture;
+    auto picture = [](Picture which, const QString& name) {
+        return main_window::pictureLook(which, name);
+    };
+    // Only the six buttons of the top frame have the toolbar style.
+    auto toolbar = [](Picture which, const QString& name) {
+        ButtonLook look = main_window::pictureLook(which, name);
+        look.toolbar = true;
         return look;
     };
     auto text = [](const QString& caption) {
@@ -83,18 +82,18 @@ void Glavna::buildLayout() {
                        designFont(QStringLiteral("Calibri"), 9.75));
     const QFont topFont = designFont(QStringLiteral("Calibri"), 9.75, true);
     cmdNew = placeButton(Frame3, "cmdNew", twipsRect(120, 165, 405, 375),
-                         picture(QStyle::SP_FileIcon, QStringLiteral("Create new playlist")));
+                         toolbar(Picture::NewPlaylist, QStringLiteral("Create new playlist")));
     cmdOpen = placeButton(Frame3, "cmdOpen", twipsRect(600, 165, 405, 375),
-                          picture(QStyle::SP_DialogOpenButton, QStringLiteral("Open playlist")));
+                          toolbar(Picture::OpenPlaylist, QStringLiteral("Open playlist")));
     cmdOpenURL = placeButton(Frame3, "cmdOpenURL", twipsRect(1080, 165, 405, 375),
-                             picture(QStyle::SP_DriveNetIcon, QStringLiteral("Open URL")));
+                             toolbar(Picture::OpenAddress, QStringLiteral("Open URL")));
     cmdSave = placeButton(Frame3, "cmdSave", twipsRect(1560, 165, 405, 375),
-                          picture(QStyle::SP_DialogSaveButton, QStringLiteral("Save playlist")));
+                          toolbar(Picture::SavePlaylist, QStringLiteral("Save playlist")));
     cmdCheck_Updates =
         placeButton(Frame3, "cmdCheck_Updates", twipsRect(2400, 165, 405, 375),
-                    picture(QStyle::SP_BrowserReload, QStringLiteral("Check for Updates")));
+                    toolbar(Picture::CheckForUpdates, QStringLiteral("Check for Updates")));
     cmdHome_Page = placeButton(Frame3, "cmdHome_Page", twipsRect(2880, 165, 405, 375),
-                               picture(QStyle::SP_DirHomeIcon, QStringLiteral("Home page")));
+                               toolbar(Picture::HomePage, QStringLiteral("Home page")));
     for (CommandButton* b : {cmdNew, cmdOpen, cmdOpenURL, cmdSave, cmdCheck_Updates, cmdHome_Page})
         b->setFont(topFont);
     const int lineX[3] = {2160, 3480, 4800};
@@ -116,17 +115,15 @@ void Glavna::buildLayout() {
     Frame5 = makeFrame(form_, "Frame5", QStringLiteral("group tools"),
                        twipsRect(120, 600, 5430, 735), frameFont);
     cmdGroup_UP = placeButton(Frame5, "cmdGroup_UP", twipsRect(120, 240, 375, 375),
-                              picture(QStyle::SP_ArrowUp, QStringLiteral("Move group up")));
+                              picture(Picture::MoveUp, QStringLiteral("Move group up")));
     cmdGroup_down = placeButton(Frame5, "cmdGroup_down", twipsRect(540, 240, 375, 375),
-                                picture(QStyle::SP_ArrowDown, QStringLiteral("Move group down")));
+                                picture(Picture::MoveDown, QStringLiteral("Move group down")));
     cmdDelete_group = placeButton(Frame5, "cmdDelete_group", twipsRect(960, 240, 375, 375),
-                                  picture(QStyle::SP_TrashIcon, QStringLiteral("Delete group")));
-    cmdNew_group =
-        placeButton(Frame5, "cmdNew_group", twipsRect(1380, 240, 375, 375),
-                    picture(QStyle::SP_FileDialogNewFolder, QStringLiteral("Add group")));
-    cmdEdit_group =
-        placeButton(Frame5, "cmdEdit_group", twipsRect(1800, 240, 375, 375),
-                    picture(QStyle::SP_FileDialogDetailedView, QStringLiteral("Edit group")));
+                                  picture(Picture::Delete, QStringLiteral("Delete group")));
+    cmdNew_group = placeButton(Frame5, "cmdNew_group", twipsRect(1380, 240, 375, 375),
+                               picture(Picture::AddGroup, QStringLiteral("Add group")));
+    cmdEdit_group = placeButton(Frame5, "cmdEdit_group", twipsRect(1800, 240, 375, 375),
+                                picture(Picture::Edit, QStringLiteral("Edit group")));
     cmdZac_G = placeButton(Frame5, "cmdZac_G", twipsRect(2280, 240, 375, 375), text("I<"));
     cmd_Naz_G = placeButton(Frame5, "cmd_Naz_G", twipsRect(2640, 240, 375, 375), text("<"));
     cmdNap_G = placeButton(Frame5, "cmdNap_G", twipsRect(3000, 240, 375, 375), text(">"));
@@ -143,23 +140,19 @@ void Glavna::buildLayout() {
     Frame7 = makeFrame(form_, "Frame7", QStringLiteral("channel tools"),
                        twipsRect(5640, 600, 7695, 735), frameFont);
     cmdChannel_up = placeButton(Frame7, "cmdChannel_up", twipsRect(120, 240, 375, 375),
-                                picture(QStyle::SP_ArrowUp, QStringLiteral("Move channel up")));
-    cmdChannel_down =
-        placeButton(Frame7, "cmdChannel_down", twipsRect(540, 240, 375, 375),
-                    picture(QStyle::SP_ArrowDown, QStringLiteral("Move channel down")));
-    cmdChannel_delete =
-        placeButton(Frame7, "cmdChannel_delete", twipsRect(1000, 240, 375, 375),
-                    picture(QStyle::SP_TrashIcon, QStringLiteral("Delete channel")));
+                                picture(Picture::MoveUp, QStringLiteral("Move channel up")));
+    cmdChannel_down = placeButton(Frame7, "cmdChannel_down", twipsRect(540, 240, 375, 375),
+                                  picture(Picture::MoveDown, QStringLiteral("Move channel down")));
+    cmdChannel_delete = placeButton(Frame7, "cmdChannel_delete", twipsRect(1000, 240, 375, 375),
+                                    picture(Picture::Delete, QStringLiteral("Delete channel")));
     cmdChannel_new = placeButton(Frame7, "cmdChannel_new", twipsRect(1460, 240, 375, 375),
-                                 picture(QStyle::SP_FileIcon, QStringLiteral("Add channel")));
-    cmdChannel_edit =
-        placeButton(Frame7, "cmdChannel_edit", twipsRect(1920, 240, 375, 375),
-                    picture(QStyle::SP_FileDialogDetailedView, QStringLiteral("Edit channel")));
-    cmdChannel_find =
-        placeButton(Frame7, "cmdChannel_find", twipsRect(2400, 240, 375, 375),
-                    picture(QStyle::SP_FileDialogContentsView, QStringLiteral("Search channel")));
+                                 picture(Picture::AddChannel, QStringLiteral("Add channel")));
+    cmdChannel_edit = placeButton(Frame7, "cmdChannel_edit", twipsRect(1920, 240, 375, 375),
+                                  picture(Picture::Edit, QStringLiteral("Edit channel")));
+    cmdChannel_find = placeButton(Frame7, "cmdChannel_find", twipsRect(2400, 240, 375, 375),
+                                  picture(Picture::Search, QStringLiteral("Search channel")));
     cmdPlay = placeButton(Frame7, "cmdPlay", twipsRect(2860, 240, 405, 375),
-                          picture(QStyle::SP_MediaPlay, QStringLiteral("Play channel")));
+                          picture(Picture::Play, QStringLiteral("Play channel")));
     ButtonLook channels = text(QStringLiteral("Channels"));
     channels.background = windowOpener;
     cmdEdit_Channels =
@@ -169,23 +162,22 @@ void Glavna::buildLayout() {
     cmdChannel_Explorer =
         placeButton(Frame7, "cmdChannel_Explorer", twipsRect(5280, 240, 1695, 375), explorer);
     cmdChannel_Explorer->setFont(designFont(QStringLiteral("Arial Narrow"), 9.75));
-    cmdMerge =
-        placeButton(Frame7, "cmdMerge", twipsRect(7080, 240, 435, 375),
-                    picture(QStyle::SP_FileDialogListView, QStringLiteral("Merge playlist")));
+    cmdMerge = placeButton(Frame7, "cmdMerge", twipsRect(7080, 240, 435, 375),
+                           picture(Picture::MergePlaylists, QStringLiteral("Merge playlist")));
 
     // Snapshot and backup tools.
     Frame8 = makeFrame(form_, "Frame8", QStringLiteral("Restore"), twipsRect(13440, 600, 1575, 735),
                        designFont(QStringLiteral("Arial"), 8.25));
     cmdChannel_undo2 =
         placeButton(Frame8, "cmdChannel_undo2", twipsRect(120, 240, 375, 375),
-                    picture(QStyle::SP_ArrowBack, QStringLiteral("Restore original playlist")));
+                    picture(Picture::RestoreOriginal, QStringLiteral("Restore original playlist")));
     main_window::setButtonToolTip(cmdChannel_undo2, QStringLiteral(" Restore original playlist "));
-    cmdSave2 =
-        placeButton(Frame8, "cmdSave2", twipsRect(600, 240, 375, 375),
-                    picture(QStyle::SP_DriveFDIcon, QStringLiteral("Save to a backup slot")));
+    ButtonLook saveToSlot = picture(Picture::SaveToBackup, QStringLiteral("Save to a backup slot"));
+    saveToSlot.specialEffect = 3;
+    cmdSave2 = placeButton(Frame8, "cmdSave2", twipsRect(600, 240, 375, 375), saveToSlot);
     cmdLast_undo =
         placeButton(Frame8, "cmdLast_undo", twipsRect(1080, 240, 375, 375),
-                    picture(QStyle::SP_BrowserStop, QStringLiteral("Restore a backup slot")));
+                    picture(Picture::RestoreBackup, QStringLiteral("Restore a backup slot")));
 
     for (QGroupBox* frame : {Frame5, Frame7, Frame8}) {
         QPalette colours = frame->palette();

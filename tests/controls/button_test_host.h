@@ -15,7 +15,8 @@ public:
     QStringList log;
     int overTimerRuns = 0;
     int pushes = 0;
-    QColor behind; // what a transparent button finds behind it
+    QColor behind;     // what a transparent button finds behind it
+    double dpi = 96.0; // the screen's dots per inch, times its scale
 
     QImage captureBackground(QSize size) override {
         if (!behind.isValid())
@@ -26,6 +27,7 @@ public:
     }
 
     QSize clientSize() const override { return size; }
+    double dotsPerInch() const override { return dpi; }
     bool isMouseOver() const override { return over; }
     bool displayAsDefault() const override { return asDefault; }
     void startOverTimer() override { ++overTimerRuns; }

@@ -238,10 +238,28 @@ void TestButtonPainting::nothingPaintedWithoutHeightOrWhileOff() {
     button.core.MouseDown(1, 0, 1, 1);
     QCOMPARE(button.painter().LastState, quint8(0));
     QCOMPARE(button.pixel(60, 12), kLight);
-    button.core.Refresh(); // paints the last state again
-    QCOMPARE(button.pixel(60, 12), kLight);
+    button.core.MouseUp(1, 0, 1, 1);
+
+    // While painting is off, a new face colour and a press change nothing on the image;
+    // Refresh then paints the last painted state again, in the colours of now.
+    button.core.Refresh();
     button.core.MouseDown(1, 0, 1, 1);
     QCOMPARE(button.pixel(60, 12), rgb(200, 200, 200));
+    button.core.DisableRefresh();
+    button.core.setBackColor(rgb(100, 150, 200));
+    button.core.MouseUp(1, 0, 1, 1);
+    QCOMPARE(button.painter().LastState, quint8(2));
+    QCOMPARE(button.pixel(60, 12), rgb(200, 200, 200));
+    const int paints = button.painter().paintCount;
+    button.core.Refresh();
+    QCOMPARE(button.painter().paintCount, paints + 1);
+    QCOMPARE(button.painter().LastState, quint8(2));
+    HostedButton blue;
+    blue.core.setBackColor(rgb(100, 150, 200));
+    blue.core.MouseDown(1, 0, 1, 1);
+    QVERIFY(blue.pixel(60, 12) != rgb(200, 200, 200));
+    for (const QPoint& at : {QPoint(60, 12), QPoint(60, 0), QPoint(60, 1), QPoint(2, 12)})
+        QCOMPARE(button.pixel(at.x(), at.y()), blue.pixel(at.x(), at.y()));
 }
 
 void TestButtonPainting::checkedButtonLooksPressed() {

@@ -79,6 +79,8 @@ private slots:
     void handlerArgumentsAreUsedAsLeft();
     void spaceHeldWithAutoRepeat();
     void keysThatCancelTheSpaceClick();
+    void everyKeyRaisesItsEventsAndCancelsTheSpaceClick_data();
+    void everyKeyRaisesItsEventsAndCancelsTheSpaceClick();
     void arrowsMoveTheFocusAndEnterDoesNothing();
     void accessKeyClicks();
     void disabledButton();
@@ -201,6 +203,55 @@ void TestDrawnButtonEvents::keysThatCancelTheSpaceClick() {
     sendKey(w.button, QEvent::KeyPress, Qt::Key_Escape, QString(QChar(27)), false);
     sendKey(w.button, QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "), false);
     QVERIFY(!w.log.contains(QStringLiteral("Click")));
+}
+
+void TestDrawnButtonEvents::everyKeyRaisesItsEventsAndCancelsTheSpaceClick_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code");
+    // Shifted characters report the key they are typed on; the keypad has codes of its own;
+    // a key with no code in the table still reports one.
+    QTest::newRow("!") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << "!" << 49;
+    QTest::newRow("+") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << "+" << 187;
+    QTest::newRow("?") << int(Qt::Key_Question) << int(Qt::ShiftModifier) << "?" << 191;
+    QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << int(Qt::KeypadModifier) << "*" << 106;
+    QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << "5" << 101;
+    QTest::newRow("keypad Up") << int(Qt::Key_Up) << int(Qt::KeypadModifier) << "" << 38;
+    QTest::newRow("é") << int(Qt::Key_Eacute) << 0 << "é" << 255;
+    QTest::newRow("Cyrillic ж") << int(0x416) << 0 << "ж" << 255;
+    QTest::newRow("dead acute") << int(Qt::Key_Dead_Acute) << 0 << "" << 255;
+}
+
+void TestDrawnButtonEvents::everyKeyRaisesItsEventsAndCancelsTheSpaceClick() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    ButtonWindow w;
+    QVERIFY(w.show());
+    w.button->setFocus();
+    auto send = [&](QEvent::Type type) {
+        QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(w.button, &event);
+    };
+    sendKey(w.button, QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "), false);
+    send(QEvent::KeyPress);
+    send(QEvent::KeyRelease);
+    sendKey(w.button, QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "), false);
+    QStringList expected{QStringLiteral("KeyDown 32"), QStringLiteral("KeyPress 32"),
+                         QStringLiteral("KeyDown %1").arg(code)};
+    if (!text.isEmpty())
+        expected << QStringLiteral("KeyPress %1").arg(text[0].unicode());
+    expected << QStringLiteral("KeyUp %1").arg(code) << QStringLiteral("KeyUp 32");
+    QCOMPARE(w.take(), expected); // and no Click
+
+    // The same key alone, then a plain Space press, still clicks.
+    send(QEvent::KeyPress);
+    send(QEvent::KeyRelease);
+    sendKey(w.button, QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "), false);
+    sendKey(w.button, QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "), false);
+    QCOMPARE(w.log.count(QStringLiteral("Click")), 1);
 }
 
 void TestDrawnButtonEvents::arrowsMoveTheFocusAndEnterDoesNothing() {
