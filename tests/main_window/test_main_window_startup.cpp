@@ -152,6 +152,12 @@ private slots:
     void secondEditorOnTheFolderEnds() {
         testing_support::FolderHolder first;
         QCOMPARE(first.start(folder_->path()), QStringLiteral("ready"));
+        // An editor runs for hours: an old lock of a running holder still counts.
+        QFile lockFile(store::ProgramFolderLock::path());
+        QVERIFY(lockFile.open(QIODevice::ReadWrite));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-6 * 3600),
+                                     QFileDevice::FileModificationTime));
+        lockFile.close();
         main_window::ScriptedPrompter prompter;
         {
             Glavna window;
