@@ -56,7 +56,8 @@ void dropIdleJournal(const QSqlDatabase& db) {
 }
 
 bool writeCompactedCopy(const QString& path, const QString& temp) {
-    // One name per thread that may compact: a connection belongs to its thread.
+    // Made and closed on the thread that writes the copy: a connection belongs to the
+    // thread that made it.
     const QString connection = QStringLiteral("compaction");
     bool written = false;
     try {
