@@ -1,27 +1,20 @@
 #include "main_window/glavna.h"
+#include "main_window/startup.h"
 
-#include "store/database.h"
-#include "store/program_folder.h"
+#include "store/program_folder_lock.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalvento"));
     QApplication::setApplicationVersion(QStringLiteral(KALVENTO_VERSION));
 
+    // Declared first, so it is released last: after the window's shut-down has compacted
+    // the store and the window is gone.
+    store::ProgramFolderLock lock;
     Glavna window;
-    try {
-        window.Load();
-    } catch (const store::DatabaseError& error) {
-        QMessageBox::critical(
-            nullptr, QStringLiteral(KALVENTO_TITLE),
-            QStringLiteral("The playlist database cannot be opened.\n\n"
-                           "File: %1\nFolder: %2\n\n%3")
-                .arg(QStringLiteral("data.mdb"), store::ProgramFolder::path(), error.reason));
+    if (!main_window::startEditor(window, lock))
         return 1;
-    }
-    window.show();
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include "main_window/fonts.h"
 #include "main_window/shared_state.h"
 #include "main_window/texts.h"
+#include "main_window/working.h"
 
 #include "controls/proportional_resizer.h"
 #include "controls/twips.h"
@@ -168,27 +169,42 @@ void Glavna::Compact_Database() {
     Data1->close();
     Data2->close();
     QCoreApplication::processEvents();
-    store::Compact_Database();
+    // A large store takes seconds; the windows keep painting meanwhile, without taking
+    // any input.
+    store::Compact_Database(
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50); });
 }
 
 void Glavna::Unload() {
     if (shutDown_)
         return;
     shutDown_ = true;
+    unloading_ = true;
+    // Hiding the window at once would make a long compaction look like a crash, and a
+    // user who started the editor again meanwhile would be refused with no editor in
+    // sight.
+    setEnabled(false);
+    Working::Open();
     Compact_Database();
+    Working::Close();
     if (main_window::languageFileName().isEmpty())
         main_window::setLanguageFileName(QStringLiteral("English.lng"));
     Settings::Write_Language_Name(main_window::languageFileName());
     const QRect outer = frameGeometry();
     Settings::Write_Window_Size(int(std::lround(controls::pixelsToTwips(outer.width()))),
                                 int(std::lround(controls::pixelsToTwips(outer.height()))));
+    unloading_ = false;
     QCoreApplication::quit();
 }
 
 // The close box and Exit end the program alike: every other window is closed first, with
 // its own close handling, so nothing they hold is lost or keeps the store open during
-// compaction.
+// compaction. A close asked for while the shut-down runs waits for it to end.
 void Glavna::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->ignore();
+        return;
+    }
     closeOtherWindows();
     Unload();
     event->accept();

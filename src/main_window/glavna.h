@@ -49,7 +49,8 @@ public:
     // shows the stored playlist name.
     void Load();
     // Shut-down: compacts the store, writes the language and the window size, ends.
-    // Runs once, from the close box or from Exit.
+    // Runs once, from the close box or from Exit. The window stays on screen, disabled,
+    // under the progress window until the store is compacted.
     void Unload();
     bool isShutDown() const { return shutDown_; }
 
@@ -225,6 +226,7 @@ private:
     QStringList groupNames_;
     bool groupArrayStale_[4] = {true, true, true, true};
     bool shutDown_ = false;
+    bool unloading_ = false; // Unload is running (the store is being compacted)
     QWidget* form_ = nullptr;
 
     // Real dialogs; a long write shows the loading panel with its text and no counter,

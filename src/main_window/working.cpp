@@ -72,8 +72,10 @@ Working* Working::instance() {
 }
 
 void Working::Close() {
-    if (openWindow)
+    if (openWindow) {
+        openWindow->closing_ = true;
         openWindow->close();
+    }
     if (Glavna* main = Glavna::instance())
         main->setEnabled(true);
 }
@@ -90,10 +92,17 @@ void Working::Timer1_Timer() {
 }
 
 void Working::closeEvent(QCloseEvent* event) {
+    // QDialog would turn the close into reject(), which does nothing here, and so refuse
+    // every close: the window would stay on screen for good, and the application could
+    // not quit while it is there.
+    if (!closing_) {
+        event->ignore();
+        return;
+    }
     Timer1->stop();
     if (openWindow == this)
         openWindow = nullptr;
     if (Glavna* main = Glavna::instance())
         main->setEnabled(true);
-    QDialog::closeEvent(event);
+    event->accept();
 }

@@ -28,13 +28,15 @@ public:
     // One step of the bar, as the timer does it every 100 ms.
     void Timer1_Timer();
 
-    // The user cannot dismiss it (Escape included); only the operation closes it.
+    // The user cannot dismiss it (Escape included); only the operation closes it, by Close().
     void reject() override {}
 
 protected:
+    // A close asked for by anyone but Close() (a window manager's close) is refused.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     Working();
     double barTwips_ = 135;
+    bool closing_ = false;
 };

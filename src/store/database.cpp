@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "store/program_folder.h"
+#include "store/raw_handle.h"
 #include "store/rowid_values.h"
 #include "store/unicode_collation.h"
 
@@ -8,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 namespace store {
 
@@ -67,6 +70,11 @@ void closeConnection(const QString& connectionName) {
             db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+bool isReadOnly(const QSqlDatabase& db) {
+    sqlite3* handle = rawHandle(db);
+    return handle != nullptr && sqlite3_db_readonly(handle, "main") == 1;
 }
 
 } // namespace store

@@ -22,6 +22,10 @@ QSqlDatabase openConnection(const QString& path, const QString& connectionName);
 // Closes and forgets a named connection; queries still alive on it become invalid.
 void closeConnection(const QString& connectionName);
 
+// Whether the connection can only read its main file. SQLite opens a write-protected file
+// read-only without a word; every change then fails.
+bool isReadOnly(const QSqlDatabase& db);
+
 } // namespace store
 
 namespace Funkcije {

@@ -4,12 +4,66 @@
 
 #include "main_window/glavna.h"
 #include "main_window/shared_state.h"
+#include "main_window/startup.h"
+#include "main_window/texts.h"
 #include "store/database.h"
+#include "store/program_folder_lock.h"
 #include "store/sql.h"
+#include "support/folder_holder.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+// Makes a file write-protected for this process, and writable again when it goes. A
+// process that may write any file (root) gets the immutable flag as well, where the file
+// system and its rights allow it.
+class WriteProtection {
+public:
+    explicit WriteProtection(const QString& path) : path_(path) {
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (::access(QFile::encodeName(path_).constData(), W_OK) != 0) {
+            active_ = true;
+            return;
+        }
+        immutable_ = setImmutable(true);
+        active_ = immutable_;
+    }
+    ~WriteProtection() {
+        if (immutable_)
+            setImmutable(false);
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    bool active() const { return active_; }
+
+private:
+    bool setImmutable(bool on) {
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QString path_;
+    bool active_ = false;
+    bool immutable_ = false;
+};
+
+} // namespace
 
 class TestMainWindowStartup : public QObject {
     Q_OBJECT
@@ -91,6 +145,84 @@ private slots:
         Glavna window;
         QVERIFY_THROWS_EXCEPTION(store::DatabaseError, window.Load());
         QVERIFY(!QFile::exists(folder_->file(QStringLiteral("data.mdb"))));
+    }
+
+    // One editor per program folder: a second start, while another process holds the
+    // folder, says so and ends without touching the store; once that process has ended
+    // (even killed, leaving its lock file behind) the editor starts.
+    void secondEditorOnTheFolderEnds() {
+        testing_support::FolderHolder first;
+        QCOMPARE(first.start(folder_->path()), QStringLiteral("ready"));
+        // An editor runs for hours: an old lock of a running holder still counts.
+        QFile lockFile(store::ProgramFolderLock::path());
+        QVERIFY(lockFile.open(QIODevice::ReadWrite));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-6 * 3600),
+                                     QFileDevice::FileModificationTime));
+        lockFile.close();
+        main_window::ScriptedPrompter prompter;
+        {
+            Glavna window;
+            window.setPrompter(&prompter);
+            store::ProgramFolderLock lock;
+            QVERIFY(!main_window::startEditor(window, lock));
+            QVERIFY(!lock.isLocked());
+            QCOMPARE(lock.holder(), first.processId());
+            QVERIFY(!window.isVisible());
+            QVERIFY(!window.windowTitle().contains(QStringLiteral("Version"))); // not loaded
+            QCOMPARE(prompter.errors.size(), 1);
+            QVERIFY(prompter.errors.at(0).startsWith(
+                main_window::languageText(QStringLiteral("Main"), 182)));
+            QVERIFY(prompter.errors.at(0).contains(folder_->path()));
+        }
+
+        first.kill();
+        QVERIFY(QFile::exists(store::ProgramFolderLock::path()));
+        prompter.errors.clear();
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QVERIFY(main_window::startEditor(window, lock));
+        QVERIFY(lock.isLocked());
+        QVERIFY(window.isVisible());
+        QVERIFY(prompter.errors.isEmpty());
+        // And now this one keeps a further editor out.
+        testing_support::FolderHolder third;
+        QCOMPARE(third.start(folder_->path()), QStringLiteral("locked-out"));
+        lock.unlock();
+        QVERIFY(!QFile::exists(store::ProgramFolderLock::path()));
+        window.hide();
+    }
+
+    // SQLite opens a write-protected file read-only without a word, and every change fails
+    // later with a puzzling error: start-up says so at once, naming the file.
+    void writeProtectedStoreIsNamedAtStartUp() {
+        const QString data = folder_->file(QStringLiteral("data.mdb"));
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+        WriteProtection protection(data);
+        if (!protection.active())
+            QSKIP("this user can write any file, and files cannot be made immutable here");
+        main_window::ScriptedPrompter prompter;
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QVERIFY(main_window::startEditor(window, lock));
+        QVERIFY(window.isVisible());
+        QCOMPARE(prompter.errors.size(), 1);
+        QVERIFY(prompter.errors.at(0).startsWith(
+            main_window::languageText(QStringLiteral("Main"), 183)));
+        QVERIFY(prompter.errors.at(0).contains(data));
+        window.hide();
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+    }
+
+    void writableStoreStartsWithoutAWord() {
+        main_window::ScriptedPrompter prompter;
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QVERIFY(main_window::startEditor(window, lock));
+        QVERIFY(prompter.errors.isEmpty());
+        window.hide();
     }
 
     void menusAndPopups() {

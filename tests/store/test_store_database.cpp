@@ -7,6 +7,7 @@
 #include "store/transaction.h"
 #include "store/unicode_collation.h"
 #include "support/file_bytes.h"
+#include "support/folder_holder.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -30,6 +31,21 @@ QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
 
 using testing_support::fileBytes;
 
+// Thousands of channels, most of them deleted again: pages a compaction gives back.
+bool addFreePages(const QSqlDatabase& db) {
+    return store::execute(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 6000) INSERT INTO Playlist (grupa, name, link, broj) "
+                              "SELECT 'G', 'Channel ' || i, printf('%.300c', 'x'), i FROM n") &&
+           store::execute(db, "DELETE FROM Playlist WHERE broj > 3000");
+}
+
+// Every channel's name in order, as one text: equal texts mean equal channels.
+QString channelDigest(const QSqlDatabase& db) {
+    return store::scalar(db, "SELECT count(*) || ':' || group_concat(name, ',') FROM "
+                             "(SELECT name FROM Playlist ORDER BY rowid)")
+        .toString();
+}
+
 } // namespace
 
 class TestStoreDatabase : public QObject {
@@ -49,6 +65,9 @@ private slots:
     void openDatabaseNeverCreatesAFile();
     void compactionShrinksAndReplaces();
     void compactionLeavesFileIntactOnFailure();
+    void compactionLeavesAFileAnotherProcessHolds();
+    void compactionClearsWhatACrashLeft_data();
+    void compactionClearsWhatACrashLeft();
     void fileExists();
 };
 
@@ -306,17 +325,81 @@ void TestStoreDatabase::compactionLeavesFileIntactOnFailure() {
     QVERIFY(QFile(folder.file("data.mdb.temp/keep")).open(QIODevice::WriteOnly));
     QVERIFY(!store::Compact_Database());
     QCOMPARE(fileBytes(folder.file("data.mdb")), original);
+}
 
-    // An open statement on another connection does not harm the file either.
-    QVERIFY(QDir(folder.file("data.mdb.temp")).removeRecursively());
+// Another process that has the file open (a second editor) would go on working on the
+// replaced file, where it can no longer write: the file stays until it lets go.
+void TestStoreDatabase::compactionLeavesAFileAnotherProcessHolds() {
+    TempProgramFolder folder;
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa) VALUES ('x')"));
+    QVERIFY(addFreePages(db));
+    store::closeConnection(Funkcije::kMainConnection);
+    const QByteArray original = fileBytes(folder.file("data.mdb"));
+
+    testing_support::FolderHolder other;
+    QCOMPARE(other.start(folder.path()), "ready");
+    QVERIFY(!store::Compact_Database());
+    QCOMPARE(fileBytes(folder.file("data.mdb")), original);
+    QVERIFY(!QFile::exists(folder.file("data.mdb.temp")));
+    // Its changes still reach the file this process sees.
+    QCOMPARE(other.send("write y"), "written");
+
+    other.finish();
+    QVERIFY(store::Compact_Database());
+    QVERIFY(QFileInfo(folder.file("data.mdb")).size() < original.size());
     Funkcije::Open_Database();
-    QSqlDatabase other = store::openConnection(folder.file("data.mdb"), "other");
-    QSqlQuery open = store::select(other, "SELECT * FROM Grupa");
-    QVERIFY(open.next());
-    store::Compact_Database();
-    open = QSqlQuery();
+    QCOMPARE(store::scalar(Funkcije::Main_Database(),
+                           "SELECT group_concat(grupa, ',') FROM (SELECT grupa FROM Grupa "
+                           "ORDER BY rowid)")
+                 .toString(),
+             "x,y");
+}
+
+// A crash can leave a journal with nothing in it to roll back. It must not keep every
+// later exit from compacting; a journal that does hold a half-done change is rolled back,
+// never thrown away.
+void TestStoreDatabase::compactionClearsWhatACrashLeft_data() {
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<bool>("crashMidChange");
+    QTest::newRow("empty journal") << QByteArray() << false;
+    QTest::newRow("journal with a zeroed header") << QByteArray(16384, '\0') << false;
+    QTest::newRow("hot journal of a killed writer") << QByteArray() << true;
+}
+
+void TestStoreDatabase::compactionClearsWhatACrashLeft() {
+    QFETCH(QByteArray, journal);
+    QFETCH(bool, crashMidChange);
+    TempProgramFolder folder;
+    QSqlDatabase db = Funkcije::Main_Database();
+    QVERIFY(addFreePages(db));
+    const QString before = channelDigest(db);
+    store::closeConnection(Funkcije::kMainConnection);
+    const QString journalPath = folder.file("data.mdb-journal");
+    if (crashMidChange) {
+        const QByteArray unchanged = fileBytes(folder.file("data.mdb"));
+        testing_support::FolderHolder writer;
+        QCOMPARE(writer.start(folder.path()), "ready");
+        QCOMPARE(writer.send("spill"), "spilled");
+        writer.kill();
+        QVERIFY(QFileInfo(journalPath).size() > 0);
+        // The change reached the file itself: only the journal can undo it.
+        QVERIFY(fileBytes(folder.file("data.mdb")) != unchanged);
+    } else {
+        QFile leftover(journalPath);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        QCOMPARE(leftover.write(journal), journal.size());
+        leftover.close();
+    }
+    const qint64 size = QFileInfo(folder.file("data.mdb")).size();
+
+    QVERIFY(store::Compact_Database());
+    QVERIFY(!QFile::exists(journalPath));
+    QVERIFY(QFileInfo(folder.file("data.mdb")).size() < size);
     Funkcije::Open_Database();
-    QCOMPARE(store::scalar(Funkcije::Main_Database(), "SELECT grupa FROM Grupa").toString(), "x");
+    db = Funkcije::Main_Database();
+    QCOMPARE(store::scalar(db, "PRAGMA integrity_check").toString(), "ok");
+    QCOMPARE(channelDigest(db), before);
 }
 
 void TestStoreDatabase::fileExists() {

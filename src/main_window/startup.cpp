@@ -1,0 +1,45 @@
+#include "main_window/startup.h"
+
+#include "main_window/glavna.h"
+#include "main_window/texts.h"
+
+#include "store/database.h"
+#include "store/language.h"
+#include "store/program_folder.h"
+#include "store/program_folder_lock.h"
+
+namespace main_window {
+namespace {
+
+constexpr int kAlreadyRunningKey = 182;
+constexpr int kReadOnlyStoreKey = 183;
+
+QString withPath(int key, const QString& path) {
+    return languageText(QStringLiteral("Main"), key) + QStringLiteral("\n\n") + path;
+}
+
+} // namespace
+
+bool startEditor(Glavna& window, store::ProgramFolderLock& lock) {
+    if (lock.tryLock() == store::ProgramFolderLock::Result::HeldByAnother) {
+        // The main window has not read the language yet; the message speaks the chosen one.
+        setLanguageFileName(Funkcije::Stored_Language_File_Name());
+        window.prompter()->showError(withPath(kAlreadyRunningKey, store::ProgramFolder::path()));
+        return false;
+    }
+    try {
+        window.Load();
+    } catch (const store::DatabaseError& error) {
+        window.prompter()->showError(
+            QStringLiteral("The playlist database cannot be opened.\n\n"
+                           "File: %1\nFolder: %2\n\n%3")
+                .arg(QStringLiteral("data.mdb"), store::ProgramFolder::path(), error.reason));
+        return false;
+    }
+    window.show();
+    if (store::isReadOnly(Funkcije::Main_Database()))
+        window.prompter()->showError(withPath(kReadOnlyStoreKey, Funkcije::Database_Path()));
+    return true;
+}
+
+} // namespace main_window
