@@ -530,14 +530,16 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         }
         return true;
     };
+    // The first failure is the one reported: what fails after it mostly follows from it.
     auto finish = [&](LoadStatus status) {
         result.status = status;
         {
             QString error;
             if (!rebuildIndexes(&error)) {
                 transaction.rollback();
+                if (status != LoadStatus::Failed)
+                    result.error = error;
                 result.status = LoadStatus::Failed;
-                result.error = error;
                 return result;
             }
         }

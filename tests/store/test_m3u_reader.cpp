@@ -120,6 +120,8 @@ private slots:
     void schemaIsTheSameAfterEveryEnd();
     void aTableStillBeingReadKeepsItsIndexes();
     void rewriteThatCannotBeWrittenFailsTheLoad();
+    void failureWhileIndexesAreAsideReportsTheFirstError_data();
+    void failureWhileIndexesAreAsideReportsTheFirstError();
     void downloadedFileIsReadByNumber();
     void otherTablePairAndFoldLists();
 
@@ -533,6 +535,70 @@ void TestM3uReader::rewriteThatCannotBeWrittenFailsTheLoad() {
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(channels(), QStringList{});
     QCOMPARE(observer.snapshots, 0);
+}
+
+void TestM3uReader::failureWhileIndexesAreAsideReportsTheFirstError_data() {
+    QTest::addColumn<bool>("engineRollsBack");
+    QTest::addColumn<QString>("error");
+    // A full disk found when the page cache spills makes the engine end the transaction
+    // itself, and the indexes set aside come back with that rollback.
+    QTest::newRow("the engine rolls back") << true << "injected: disk full";
+    // No page left for a row: only the failing statement is undone; what follows fails too.
+    QTest::newRow("no page left") << false << "database or disk is full";
+}
+
+void TestM3uReader::failureWhileIndexesAreAsideReportsTheFirstError() {
+    QFETCH(bool, engineRollsBack);
+    QFETCH(QString, error);
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QList<QByteArray> small{"#EXTM3U"};
+    for (int i = 1; i <= 50; ++i)
+        small << "#EXTINF:-1 group-title=\"Old" + QByteArray::number(i % 5) + "\",Old " +
+                     QByteArray::number(i)
+              << "http://old/" + QByteArray::number(i);
+    RecordingObserver first;
+    QCOMPARE(loadPlaylistFile(writeFile("small.m3u", lines(small)), first).status,
+             LoadStatus::Complete);
+    const QString everything = QStringLiteral("SELECT * FROM %1 ORDER BY rowid");
+    const QStringList tables{"Playlist", "Grupa", "Playlist_backup", "Grupa_backup"};
+    QList<QStringList> before;
+    for (const QString& table : tables)
+        before << rows(everything.arg(table));
+    const QString schemaSql = QStringLiteral("SELECT name || ' ' || ifnull(sql, '') FROM "
+                                             "sqlite_master ORDER BY name");
+    const QStringList schema = rows(schemaSql);
+
+    if (engineRollsBack) {
+        // Fires only while the group-name index is set aside, well into the rows.
+        QVERIFY(store::execute(
+            db, "CREATE TRIGGER fault AFTER INSERT ON Playlist WHEN NEW.broj = 3000 AND NOT "
+                "EXISTS (SELECT 1 FROM sqlite_master WHERE name = 'Playlist_grupa') "
+                "BEGIN SELECT RAISE(ROLLBACK, 'injected: disk full'); END"));
+    } else {
+        const int pages = store::scalar(db, "PRAGMA page_count").toInt();
+        QVERIFY(pages > 0);
+        QCOMPARE(store::scalar(db, QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 8)),
+                 QVariant(pages + 8));
+    }
+    QList<QByteArray> big{"#EXTM3U"};
+    for (int i = 1; i <= 20000; ++i)
+        big << "#EXTINF:-1 tvg-id=\"id" + QByteArray::number(i) + "\" group-title=\"New" +
+                   QByteArray::number(i % 300) + "\",New channel " + QByteArray::number(i)
+            << "http://new.example/live/" + QByteArray::number(i) + ".ts";
+    RecordingObserver loading;
+    const ReadResult result = loadPlaylistFile(writeFile("big.m3u", lines(big)), loading);
+    QVERIFY(store::execute(db, "DROP TRIGGER IF EXISTS fault"));
+    store::scalar(db, "PRAGMA max_page_count = 1073741823");
+
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QCOMPARE(result.error, error);
+    QCOMPARE(rows(schemaSql), schema);
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        QCOMPARE(rows(everything.arg(tables[i])), before[i]);
+    QCOMPARE(loading.snapshots, 0);
+    // The store goes on working.
+    QCOMPARE(loadPlaylistFile(writeFile("small.m3u", lines(small)), first).status,
+             LoadStatus::Complete);
 }
 
 void TestM3uReader::schemaIsTheSameAfterEveryEnd() {
