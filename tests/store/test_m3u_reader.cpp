@@ -199,6 +199,16 @@ void TestM3uReader::lineByLine_data() {
         << QStringList{"1|Sport|A|A|ext|http://s/a||Live|0", "2|SPORT|B|B|ext|http://s/b||Live|0",
                        "3|News|C|C|ext|http://s/c||Live|0"}
         << QStringList{"Sport|Live|1|2", "News|Live|2|1"} << 3;
+    QTest::newRow("group names in any script, beside plain ones")
+        << lines({"#EXTINF:-1 group-title=\"Новости\",A", "http://s/a",
+                  "#EXTINF:-1 group-title=\"Ειδήσεις HD\",B", "http://s/b",
+                  "#EXTINF:-1 group-title=\"A rather long plain group name\",C", "http://s/c"})
+        << QStringList{"1|Новости|A|A|ext|http://s/a||Live|0",
+                       "2|Ειδήσεις HD|B|B|ext|http://s/b||Live|0",
+                       "3|A rather long plain group name|C|C|ext|http://s/c||Live|0"}
+        << QStringList{"Новости|Live|1|1", "Ειδήσεις HD|Live|2|1",
+                       "A rather long plain group name|Live|3|1"}
+        << 3;
     QTest::newRow("header glued to the first entry")
         << lines({"#EXTM3U#EXTINF:-1 group-title=\"G\",A", "http://s/a"})
         << QStringList{"1|G|A|A|ext|http://s/a||Live|0"} << QStringList{"G|Live|1|1"} << 1;
