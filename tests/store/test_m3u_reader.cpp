@@ -250,6 +250,12 @@ void TestM3uReader::lineByLine_data() {
     QTest::newRow("a quoted catch-up address is no stream address")
         << lines({"#EXTINF:-1 catchup-source=\"http://c/{utc}\" group-title=\"G\",A", "http://s/a"})
         << QStringList{"1|G|A|A|ext|http://s/a||Live|0"} << QStringList{"G|Live|1|1"} << 1;
+    QTest::newRow("quotes that do not pair up never lose an entry")
+        << lines({"#EXTINF:-1 group-title=\"Live tvg-logo=\"http://l/1.png\",A http://s/a",
+                  "#EXTINF:-1 tvg-name=\"Kino 5\"HD\" group-title=\"G\",B", "http://s/b"})
+        << QStringList{"1|Live|A |A |ext|http://s/a|http://l/1.png|Live|0",
+                       "2|G|B|Kino 5|ext|http://s/b||Live|0"}
+        << QStringList{"Live|Live|1|1", "G|Live|2|1"} << 2;
     QTest::newRow("address on the entry line")
         << lines({"#EXTINF:-1 group-title=\"G\",A http://s/a.mp4", "#EXTINF:-1,B"})
         << QStringList{"1|G|A |A |ext|http://s/a.mp4||VOD|0"} << QStringList{"G|VOD|1|1"} << 2;
@@ -312,6 +318,13 @@ void TestM3uReader::oneEntryPerLine_data() {
         << QStringList{"1||A|" + QString(520, 'n') + "|ext|http://s/a||Live|0",
                        "2||B|B|ext|http://s/b||Live|0"}
         << QStringList{"|Live|1|2"} << 2;
+    QTest::newRow("quotes that do not pair up never lose an entry")
+        << lines({header, "#EXTINF:-1 group-title=\"Live tvg-logo=\"http://l/1.png\",A",
+                  "http://s/a", "#EXTINF:-1 tvg-name=\"Kino 5\"HD\" group-title=\"G\",B",
+                  "http://s/b.mkv", "#EXTINF:-1 group-title=\"G\",C", "http://s/c"})
+        << QStringList{"1|Live|A|A|ext|http://s/a|http://l/1.png|Live|0",
+                       "2|G|B|Kino 5|ext|http://s/b.mkv||VOD|0", "3|G|C|C|ext|http://s/c||Live|0"}
+        << QStringList{"Live|Live|1|1", "G|VOD|2|2"} << 3;
     QTest::newRow("entry tag in lower case starts an entry")
         << lines({header, "#extinf:-1,A", "http://s/a"})
         << QStringList{"1||A|A|ext|http://s/a||Live|0"} << QStringList{"|Live|1|1"} << 1;
