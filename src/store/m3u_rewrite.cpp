@@ -35,8 +35,9 @@ bool startsWithIgnoringCase(QByteArrayView text, const char* lowerPrefix) {
 }
 
 // Lines starting with '#' are directives or comments; only the entry tag, the group tag
-// and the header take part in the joined entries.
-bool keepLine(QByteArrayView head) {
+// and the header of the first line take part in the joined entries. A header further down
+// (playlists joined end to end) would be glued to the address before it.
+bool keepLine(QByteArrayView head, bool firstLine) {
     qsizetype at = 0;
     while (at < head.size() && (head[at] == ' ' || head[at] == '\t'))
         ++at;
@@ -44,7 +45,7 @@ bool keepLine(QByteArrayView head) {
     if (rest.isEmpty() || rest.front() != '#')
         return true;
     return startsWithIgnoringCase(rest, "#extinf") || startsWithIgnoringCase(rest, "#extgrp") ||
-           startsWithIgnoringCase(rest, "#extm3u");
+           (firstLine && startsWithIgnoringCase(rest, "#extm3u"));
 }
 
 // Writes the joined text with a CR LF put before every entry tag, holding back only the
@@ -171,8 +172,10 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
     QByteArray head; // the start of the current line, until its kind is known
     bool decided = true;
     bool keep = true;
+    bool firstLine = true;
     auto decide = [&] {
-        keep = keepLine(head);
+        keep = keepLine(head, firstLine);
+        firstLine = false;
         decided = true;
         if (keep)
             joined.append(head);

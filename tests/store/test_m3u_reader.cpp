@@ -325,6 +325,13 @@ void TestM3uReader::oneEntryPerLine_data() {
         << QStringList{"1|Live|A|A|ext|http://s/a|http://l/1.png|Live|0",
                        "2|G|B|Kino 5|ext|http://s/b.mkv||VOD|0", "3|G|C|C|ext|http://s/c||Live|0"}
         << QStringList{"Live|Live|1|1", "G|VOD|2|2"} << 3;
+    QTest::newRow("playlists joined end to end: the second header is left out")
+        << lines({header, "#EXTINF:-1 group-title=\"G\",A", "http://s/a.mp4",
+                  "#EXTM3U url-tvg=\"http://e/second.xml\"", "#EXTINF:-1 group-title=\"G\",B",
+                  "http://s/b.mp4", " #extm3u", "#EXTINF:-1 group-title=\"G\",C", "http://s/c"})
+        << QStringList{"1|G|A|A|ext|http://s/a.mp4||VOD|0", "2|G|B|B|ext|http://s/b.mp4||VOD|0",
+                       "3|G|C|C|ext|http://s/c||Live|0"}
+        << QStringList{"G|VOD|1|3"} << 3;
     QTest::newRow("entry tag in lower case starts an entry")
         << lines({header, "#extinf:-1,A", "http://s/a"})
         << QStringList{"1||A|A|ext|http://s/a||Live|0"} << QStringList{"|Live|1|1"} << 1;
@@ -433,17 +440,19 @@ void TestM3uReader::providerPlaylistKeepsAddressesAsWritten() {
 }
 
 void TestM3uReader::rewriteWritesOneEntryPerLine() {
-    const QString source = writeFile(
-        "source.m3u", lines({"#EXTM3U url-tvg=\"g.xml\"", "#EXTINF:-1,A", "#EXTVLCOPT:x=1",
-                             "http://s/a", "#extinf:-1,B", "http://s/b"},
-                            "\n"));
+    const QString source =
+        writeFile("source.m3u", lines({"#EXTM3U url-tvg=\"g.xml\"", "#EXTINF:-1,A",
+                                       "#EXTVLCOPT:x=1", "http://s/a", "#extinf:-1,B", "http://s/b",
+                                       "#EXTM3U", "#EXTINF:-1,C", "http://s/c"},
+                                      "\n"));
     const QString target = store::ProgramFolder::file("temp.m3u");
     QVERIFY(Prepisi_Playlistu(source, target, nullptr));
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("#EXTM3U url-tvg=\"g.xml\"\r\n"
                                         "#EXTINF:-1,Ahttp://s/a\r\n"
-                                        "#extinf:-1,Bhttp://s/b\r\n"));
+                                        "#extinf:-1,Bhttp://s/b\r\n"
+                                        "#EXTINF:-1,Chttp://s/c\r\n"));
 
     // Without a header nothing is dropped; an empty file gives the header line alone.
     QVERIFY(Prepisi_Playlistu(writeFile("bare.m3u", "#EXTINF:-1,A\r\nhttp://s/a\r\n"), target,
