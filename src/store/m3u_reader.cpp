@@ -545,7 +545,7 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         }
         if (!transaction.commit() && status != LoadStatus::Failed) {
             result.status = LoadStatus::Failed;
-            result.error = db.lastError().text();
+            result.error = transaction.commitError();
         }
         return result;
     };
@@ -590,10 +590,8 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         result.status = LoadStatus::Failed;
         return result;
     }
-    if (!store::Zapisi_Stevilo_Grupa(db, options.tables)) {
-        result.error = db.lastError().text();
+    if (!store::Zapisi_Stevilo_Grupa(db, options.tables, &result.error))
         return finish(LoadStatus::Failed);
-    }
     if (load.stopped())
         return finish(LoadStatus::Stopped);
     if (options.takeLoadSnapshot) {

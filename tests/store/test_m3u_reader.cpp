@@ -8,9 +8,15 @@
 #include "support/temp_program_folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace m3u;
 using testing_support::TempProgramFolder;
@@ -91,6 +97,45 @@ QByteArray lines(const QList<QByteArray>& parts, const QByteArray& end = "\r\n")
     return out;
 }
 
+// A playlist of `entries` entries under a first line long enough for the one-entry-per-line
+// form.
+QByteArray longFormPlaylist(int entries) {
+    QList<QByteArray> parts{headerOfLength(600)};
+    for (int i = 1; i <= entries; ++i)
+        parts << "#EXTINF:-1 tvg-id=\"id" + QByteArray::number(i) + "\" group-title=\"G" +
+                     QByteArray::number(i % 40) + "\",Channel " + QByteArray::number(i)
+              << "http://s.example/live/" + QByteArray::number(i) + ".ts";
+    return lines(parts);
+}
+
+// While it lives, no file of this process can grow beyond `bytes`: a write past that
+// fails (EFBIG) as it would on a full disk, without privileges or a special file system.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        active_ = getrlimit(RLIMIT_FSIZE, &previous_) == 0;
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        active_ = active_ && setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        if (active_)
+            setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool active() const { return active_; }
+    static QString error() { return qt_error_string(EFBIG); }
+
+private:
+    rlimit previous_{};
+    void (*previousSignal_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
 } // namespace
 
 class TestM3uReader : public QObject {
@@ -120,6 +165,12 @@ private slots:
     void schemaIsTheSameAfterEveryEnd();
     void aTableStillBeingReadKeepsItsIndexes();
     void rewriteThatCannotBeWrittenFailsTheLoad();
+    void rewriteOnAFullDiskFails_data();
+    void rewriteOnAFullDiskFails();
+    void rewriteOnAFullDiskFailsTheLoad();
+    void commitOnAFullDiskReportsTheCause();
+    void failureAfterTheLinesReportsItsCause_data();
+    void failureAfterTheLinesReportsItsCause();
     void failureWhileIndexesAreAsideReportsTheFirstError_data();
     void failureWhileIndexesAreAsideReportsTheFirstError();
     void downloadedFileIsReadByNumber();
@@ -631,6 +682,116 @@ void TestM3uReader::failureWhileIndexesAreAsideReportsTheFirstError() {
     // The store goes on working.
     QCOMPARE(loadPlaylistFile(writeFile("small.m3u", lines(small)), first).status,
              LoadStatus::Complete);
+}
+
+void TestM3uReader::rewriteOnAFullDiskFails_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("limit");
+    // Small enough to stay in a write buffer until the file is closed.
+    QTest::newRow("the only block") << 5 << 200;
+    QTest::newRow("half-way through") << 20000 << (1 << 20);
+}
+
+void TestM3uReader::rewriteOnAFullDiskFails() {
+    QFETCH(int, entries);
+    QFETCH(int, limit);
+    const QString source = writeFile("long.m3u", longFormPlaylist(entries));
+    const QString target = writeFile("temp.m3u", "the copy of an earlier load\r\n");
+    QVERIFY(!source.isEmpty() && !target.isEmpty());
+    QString error;
+    {
+        const FileSizeLimit full(rlim_t{static_cast<rlim_t>(limit)});
+        QVERIFY(full.active());
+        QVERIFY(!Prepisi_Playlistu(source, target, nullptr, &error));
+    }
+    QCOMPARE(error, FileSizeLimit::error());
+    QFile copy(target);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("the copy of an earlier load\r\n"));
+    copy.close();
+    // With room on the disk the same rewrite goes through: the limit was the fault.
+    QVERIFY(Prepisi_Playlistu(source, target, nullptr, &error));
+    QVERIFY(QFileInfo(target).size() > limit);
+}
+
+void TestM3uReader::rewriteOnAFullDiskFailsTheLoad() {
+    const QString source = writeFile("long.m3u", longFormPlaylist(20000));
+    QVERIFY(!source.isEmpty());
+    QVERIFY(store::execute(Funkcije::Main_Database(), "INSERT INTO Playlist (name) VALUES ('x')"));
+    RecordingObserver observer;
+    ReadResult result;
+    {
+        // Room for the store's own files, not for the copy of the playlist.
+        const FileSizeLimit full(1 << 20);
+        QVERIFY(full.active());
+        result = loadPlaylistFile(source, observer);
+    }
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QCOMPARE(result.error, FileSizeLimit::error());
+    QCOMPARE(result.form, Form::OneEntryPerLine);
+    QCOMPARE(observer.rewrites, 1);
+    QCOMPARE(observer.starts, 0); // failed before any line was read
+    QCOMPARE(observer.snapshots, 0);
+    QCOMPARE(channels(), QStringList{});
+
+    RecordingObserver again;
+    const ReadResult retried = loadPlaylistFile(source, again);
+    QCOMPARE(retried.status, LoadStatus::Complete);
+    QCOMPARE(retried.channels, qint64(20000));
+}
+
+void TestM3uReader::commitOnAFullDiskReportsTheCause() {
+    QList<QByteArray> parts{"#EXTM3U"};
+    for (int i = 1; i <= 20000; ++i)
+        parts << "#EXTINF:-1 group-title=\"G" + QByteArray::number(i % 40) + "\",Channel " +
+                     QByteArray::number(i)
+              << "http://s.example/live/" + QByteArray::number(i) + ".ts";
+    const QString source = writeFile("list.m3u", lines(parts));
+    QVERIFY(!source.isEmpty());
+    QVERIFY(store::execute(Funkcije::Main_Database(), "INSERT INTO Playlist (name) VALUES ('x')"));
+    RecordingObserver observer;
+    ReadResult result;
+    {
+        // The rows are kept in memory until the commit, which cannot write them.
+        const FileSizeLimit full(1 << 20);
+        QVERIFY(full.active());
+        result = loadPlaylistFile(source, observer);
+    }
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QVERIFY2(result.error.contains("disk"), qPrintable(result.error));
+    QVERIFY2(!result.error.contains("rollback"), qPrintable(result.error));
+    QCOMPARE(observer.snapshots, 1); // every step before the commit went through
+    QCOMPARE(rows("SELECT name FROM Playlist"), QStringList{"x"});
+
+    RecordingObserver again;
+    QCOMPARE(loadPlaylistFile(source, again).status, LoadStatus::Complete);
+}
+
+void TestM3uReader::failureAfterTheLinesReportsItsCause_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<int>("snapshots");
+    QTest::newRow("counting the groups") << "BEFORE UPDATE ON Grupa" << 0;
+    QTest::newRow("taking the snapshot") << "BEFORE INSERT ON Playlist_backup" << 1;
+}
+
+void TestM3uReader::failureAfterTheLinesReportsItsCause() {
+    QFETCH(QString, trigger);
+    QFETCH(int, snapshots);
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           QStringLiteral("CREATE TRIGGER fault %1 BEGIN "
+                                          "SELECT RAISE(ABORT, 'injected fault'); END")
+                               .arg(trigger)));
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(
+        writeFile("list.m3u", lines({"#EXTINF:-1 group-title=\"G\",A", "http://s/a",
+                                     "#EXTINF:-1 group-title=\"G\",B", "http://s/b"})),
+        observer);
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QVERIFY2(result.error.startsWith("injected fault"), qPrintable(result.error));
+    QCOMPARE(observer.snapshots, snapshots);
+    // Every line was read, and the rows stay as for any failed load.
+    QCOMPARE(result.channels, qint64(2));
+    QCOMPARE(rows("SELECT count(*) FROM Playlist"), QStringList{"2"});
 }
 
 void TestM3uReader::schemaIsTheSameAfterEveryEnd() {
