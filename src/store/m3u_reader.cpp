@@ -4,6 +4,7 @@
 #include "store/deferred_indexes.h"
 #include "store/group_counts.h"
 #include "store/import_observer.h"
+#include "store/language.h"
 #include "store/load_snapshot.h"
 #include "store/m3u_line_reader.h"
 #include "store/m3u_rewrite.h"
@@ -34,8 +35,33 @@ constexpr qsizetype kFirstLineLimit = 500;
 constexpr qsizetype kFirstLineProbe = 8192;
 constexpr qint64 kPumpIntervalMs = 50;
 
+// Texts of the language file's [Main] section.
+constexpr int kLineTooLongText = 181;
+constexpr int kUtf16Text = 182;
+
 bool hasByte(QByteArrayView raw, char byte) {
     return !raw.isEmpty() && std::memchr(raw.data(), byte, size_t(raw.size())) != nullptr;
+}
+
+// True when the file starts as UTF-16 text: with its byte-order mark, or as ASCII with a
+// zero byte beside every character. Read as UTF-8 such a file yields no entry at all.
+bool looksLikeUtf16(QByteArrayView head) {
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        return true;
+    constexpr qsizetype kUnits = 4;
+    if (head.size() < 2 * kUnits)
+        return false;
+    for (const int zeroAt : {0, 1}) {
+        bool interleaved = true;
+        for (qsizetype unit = 0; unit < kUnits && interleaved; ++unit) {
+            const char zero = head[2 * unit + zeroAt];
+            const char ascii = head[2 * unit + 1 - zeroAt];
+            interleaved = zero == 0 && ascii > 0;
+        }
+        if (interleaved)
+            return true;
+    }
+    return false;
 }
 
 // `raw` up to its first zero byte, where every decoded line ends.
@@ -245,7 +271,7 @@ public:
         result_.form = form;
         if (!writer_.prepare(db_, options_.tables, form == Form::LineByLine, &result_.error))
             return false;
-        LineReader in;
+        LineReader in(options_.longestLine);
         if (!in.open(path)) {
             result_.fileMissing = !Funkcije::File_Exists(path);
             return fail(in.errorString());
@@ -271,14 +297,16 @@ public:
                     return false;
             }
         }
-        if (in.failed())
-            return fail(in.errorString());
-        if (!writer_.flush(&result_.error))
+        if (in.failed()) {
+            // The rows read before the failure are stored like those of any failed load.
+            QString later;
+            endRows(&later);
+            return fail(in.lineTooLong() ? Language::Text(QStringLiteral("Main"), kLineTooLongText)
+                                         : in.errorString());
+        }
+        if (!endRows(&result_.error))
             return false;
         pump();
-        writer_.finish();
-        result_.channels = writer_.channelCount();
-        result_.groups = writer_.groupCount();
         return true;
     }
 
@@ -290,6 +318,15 @@ public:
     }
 
 private:
+    // Stores the rows still waiting in the writer's batch and releases its statements.
+    bool endRows(QString* error) {
+        const bool flushed = writer_.flush(error);
+        writer_.finish();
+        result_.channels = writer_.channelCount();
+        result_.groups = writer_.groupCount();
+        return flushed;
+    }
+
     void pump() {
         LoadProgress progress;
         progress.counter = counter_;
@@ -564,7 +601,12 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
             result.error = probe.errorString();
             return finish(LoadStatus::Failed);
         }
-        if (firstLineCallsForRewrite(probe.peekStart(kFirstLineProbe)))
+        const QByteArray head = probe.peekStart(kFirstLineProbe);
+        if (looksLikeUtf16(head)) {
+            result.error = Language::Text(QStringLiteral("Main"), kUtf16Text);
+            return finish(LoadStatus::Failed);
+        }
+        if (firstLineCallsForRewrite(head))
             form = Form::OneEntryPerLine;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/m3u_fields.h"
+#include "store/m3u_line_reader.h"
 #include "store/table_names.h"
 
 #include <QList>
@@ -38,12 +39,17 @@ struct ReaderOptions {
 
     // Where the one-entry-per-line copy is written (temp.m3u of the program folder).
     QString rewriteFile;
+
+    // A line longer than this many bytes ends the load as failed (see kLongestLine).
+    qsizetype longestLine = kLongestLine;
 };
 
 enum class LoadStatus {
     Complete, // the whole file was read; groups counted (and the snapshot taken)
     Stopped,  // the observer asked to stop; rows so far kept, groups counted, no snapshot
-    Failed,   // a file or the store failed; rows so far kept, nothing counted, no snapshot
+    Failed,   // a file or the store failed, or the file is not a playlist this reader
+              // reads (a line too long, UTF-16 text); rows so far kept, nothing counted,
+              // no snapshot
     NoFile,   // the path was empty: the tables were emptied and nothing else happened
 };
 

@@ -1,5 +1,6 @@
 #include "store/database.h"
 #include "store/import_observer.h"
+#include "store/language.h"
 #include "store/m3u_load.h"
 #include "store/m3u_reader.h"
 #include "store/m3u_rewrite.h"
@@ -171,6 +172,10 @@ private slots:
     void commitOnAFullDiskReportsTheCause();
     void failureAfterTheLinesReportsItsCause_data();
     void failureAfterTheLinesReportsItsCause();
+    void overlongLineEndsTheLoad_data();
+    void overlongLineEndsTheLoad();
+    void utf16FileIsNamedAsSuch_data();
+    void utf16FileIsNamedAsSuch();
     void failureWhileIndexesAreAsideReportsTheFirstError_data();
     void failureWhileIndexesAreAsideReportsTheFirstError();
     void downloadedFileIsReadByNumber();
@@ -792,6 +797,78 @@ void TestM3uReader::failureAfterTheLinesReportsItsCause() {
     // Every line was read, and the rows stay as for any failed load.
     QCOMPARE(result.channels, qint64(2));
     QCOMPARE(rows("SELECT count(*) FROM Playlist"), QStringList{"2"});
+}
+
+void TestM3uReader::overlongLineEndsTheLoad_data() {
+    QTest::addColumn<bool>("longHeader");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("line by line, at the limit") << false << 1000 << true;
+    QTest::newRow("line by line, one byte more") << false << 1001 << false;
+    QTest::newRow("line by line, far longer") << false << (3 << 20) << false;
+    QTest::newRow("one entry per line, at the limit") << true << 1000 << true;
+    QTest::newRow("one entry per line, far longer") << true << (3 << 20) << false;
+}
+
+void TestM3uReader::overlongLineEndsTheLoad() {
+    QFETCH(bool, longHeader);
+    QFETCH(int, length);
+    QFETCH(bool, complete);
+    // The third entry line is `length` bytes long.
+    const QByteArray start = "#EXTINF:-1 group-title=\"G\",C";
+    QList<QByteArray> parts{longHeader ? headerOfLength(1000 - 2) : QByteArray("#EXTM3U"),
+                            start + "1",
+                            "http://s/1",
+                            start + "2",
+                            "http://s/2",
+                            start + QByteArray(length - start.size(), 'x'),
+                            "http://s/3",
+                            start + "4",
+                            "http://s/4"};
+    ReaderOptions options = mainWindowOptions();
+    options.longestLine = longHeader ? 1000 + 10 : 1000; // plus the joined address
+    RecordingObserver observer;
+    const ReadResult result = readPlaylist(
+        Funkcije::Main_Database(), writeFile("long line.m3u", lines(parts)), options, observer);
+    QCOMPARE(result.form, longHeader ? Form::OneEntryPerLine : Form::LineByLine);
+    if (complete) {
+        QCOMPARE(result.status, LoadStatus::Complete);
+        QCOMPARE(rows("SELECT count(*) FROM Playlist"), QStringList{"4"});
+        return;
+    }
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QCOMPARE(result.error, Language::Text("Main", 181));
+    QVERIFY(!result.error.isEmpty());
+    // The rows read before the line stay, as after any failed load.
+    QCOMPARE(rows("SELECT name FROM Playlist ORDER BY rowid"), (QStringList{"C1", "C2"}));
+    QCOMPARE(observer.snapshots, 0);
+}
+
+void TestM3uReader::utf16FileIsNamedAsSuch_data() {
+    QTest::addColumn<QByteArray>("file");
+    const QString text = "#EXTM3U\r\n#EXTINF:-1,A\r\nhttp://s/a\r\n";
+    QByteArray littleEndian;
+    QByteArray bigEndian;
+    for (const QChar c : text) {
+        littleEndian += char(c.unicode() & 0xFF);
+        littleEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("little-endian with its mark") << QByteArray("\xFF\xFE") + littleEndian;
+    QTest::newRow("big-endian with its mark") << QByteArray("\xFE\xFF") + bigEndian;
+    QTest::newRow("little-endian without a mark") << littleEndian;
+    QTest::newRow("big-endian without a mark") << bigEndian;
+}
+
+void TestM3uReader::utf16FileIsNamedAsSuch() {
+    QFETCH(QByteArray, file);
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(writeFile("wide.m3u", file), observer);
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QCOMPARE(result.error, Language::Text("Main", 182));
+    QVERIFY(result.error.contains("UTF-16"));
+    QVERIFY(!result.fileMissing);
 }
 
 void TestM3uReader::schemaIsTheSameAfterEveryEnd() {
