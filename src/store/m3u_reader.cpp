@@ -9,6 +9,7 @@
 #include "store/m3u_line_reader.h"
 #include "store/m3u_rewrite.h"
 #include "store/m3u_row_writer.h"
+#include "store/sql.h"
 #include "store/transaction.h"
 #include "store/utf8.h"
 
@@ -33,6 +34,8 @@ constexpr qsizetype kFirstLineLimit = 500;
 // Raw bytes that surely decode to more than 500 characters unless a NUL cuts them first
 // (a character takes at most four bytes, each written at most as a three-byte escape).
 constexpr qsizetype kFirstLineProbe = 8192;
+// How much of the first line is searched for the guide address.
+constexpr qsizetype kGuideAddressProbe = qsizetype(1) << 20;
 constexpr qint64 kPumpIntervalMs = 50;
 
 // Texts of the language file's [Main] section.
@@ -41,6 +44,14 @@ constexpr int kUtf16Text = 182;
 
 bool hasByte(QByteArrayView raw, char byte) {
     return !raw.isEmpty() && std::memchr(raw.data(), byte, size_t(raw.size())) != nullptr;
+}
+
+// The first line of a file starting with `head`, without its line end.
+QByteArrayView firstLineOf(QByteArrayView head) {
+    qsizetype end = 0;
+    while (end < head.size() && head[end] != '\r' && head[end] != '\n')
+        ++end;
+    return head.first(end);
 }
 
 // True when the file starts as UTF-16 text: with its byte-order mark, or as ASCII with a
@@ -261,7 +272,17 @@ public:
                     return fail(query.lastError().text());
             }
         }
+        if (options_.keepGuideAddress &&
+            !store::execute(db_, QStringLiteral("DELETE FROM SS_Epg"), {}, &result_.error))
+            return false;
         return true;
+    }
+
+    bool keepGuideAddress(const QString& address) {
+        if (!options_.keepGuideAddress || address.isEmpty())
+            return true;
+        return store::execute(db_, QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES (?)"),
+                              {address}, &result_.error);
     }
 
     // Reads every line of `path` in `form`; false on a failure (recorded in the result).
@@ -525,11 +546,25 @@ private:
 
 } // namespace
 
+QString guideAddress(QByteArrayView head) {
+    const QByteArrayView line = firstLineOf(head);
+    // Lower case changes only ASCII letters, byte for byte: positions stay the same.
+    const QByteArray lower = line.toByteArray().toLower();
+    for (const QByteArrayView key :
+         {QByteArrayView("x-tvg-url=\""), QByteArrayView("url-tvg=\"")}) {
+        const qsizetype at = lower.indexOf(key);
+        if (at < 0)
+            continue;
+        const qsizetype start = at + key.size();
+        const qsizetype close = lower.indexOf('"', start);
+        if (close > start)
+            return QString::fromUtf8(line.sliced(start, close - start));
+    }
+    return QString();
+}
+
 bool firstLineCallsForRewrite(QByteArrayView head) {
-    qsizetype end = 0;
-    while (end < head.size() && head[end] != '\r' && head[end] != '\n')
-        ++end;
-    return UTF8::decodeLine(head.first(end)).size() > kFirstLineLimit;
+    return UTF8::decodeLine(firstLineOf(head)).size() > kFirstLineLimit;
 }
 
 bool tvgNameReadsTrue(const QString& line) {
@@ -608,6 +643,9 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         }
         if (firstLineCallsForRewrite(head))
             form = Form::OneEntryPerLine;
+        if (options.keepGuideAddress &&
+            !load.keepGuideAddress(guideAddress(probe.peekStart(kGuideAddressProbe))))
+            return finish(LoadStatus::Failed);
     }
 
     QString source = path;

@@ -36,6 +36,9 @@ struct ReaderOptions {
     bool tvgNameTrueJudgesKindOnName = false;
     // At the end of a complete load copy `tables` into the load snapshot.
     bool takeLoadSnapshot = false;
+    // SS_Epg := the guide address of the file's first line (see guideAddress()), so a save
+    // writes it back; emptied when the line has none.
+    bool keepGuideAddress = false;
 
     // Where the one-entry-per-line copy is written (temp.m3u of the program folder).
     QString rewriteFile;
@@ -72,6 +75,12 @@ struct ReadResult {
 // every other field is decoded (percent escapes, then UTF-8) and cut from its entry line.
 ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const ReaderOptions& options,
                         ImportObserver& observer);
+
+// The playlist's guide address on the first line of a file starting with `head`: the text
+// between the quotes of x-tvg-url="...", else of url-tvg="..." (names in any letter case,
+// the first non-empty value), as it stands in the file; "" when there is none. Looked for
+// in the first megabyte of the line, far beyond any real header.
+QString guideAddress(QByteArrayView head);
 
 // True when the first line of a file starting with `head` decodes to more than 500
 // characters. `head` may stop inside a long first line (a few kilobytes decide).

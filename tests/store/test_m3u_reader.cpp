@@ -172,6 +172,8 @@ private slots:
     void commitOnAFullDiskReportsTheCause();
     void failureAfterTheLinesReportsItsCause_data();
     void failureAfterTheLinesReportsItsCause();
+    void guideAddressOfTheFirstLineIsKept_data();
+    void guideAddressOfTheFirstLineIsKept();
     void overlongLineEndsTheLoad_data();
     void overlongLineEndsTheLoad();
     void utf16FileIsNamedAsSuch_data();
@@ -799,6 +801,56 @@ void TestM3uReader::failureAfterTheLinesReportsItsCause() {
     QCOMPARE(rows("SELECT count(*) FROM Playlist"), QStringList{"2"});
 }
 
+void TestM3uReader::guideAddressOfTheFirstLineIsKept_data() {
+    QTest::addColumn<QByteArray>("firstLines");
+    QTest::addColumn<QStringList>("kept");
+
+    QTest::newRow("x-tvg-url") << QByteArray("#EXTM3U x-tvg-url=\"http://e/guide.xml\"")
+                               << QStringList{"http://e/guide.xml"};
+    QTest::newRow("url-tvg") << QByteArray("#EXTM3U url-tvg=\"http://e/guide.xml.gz\" tvg-shift=0")
+                             << QStringList{"http://e/guide.xml.gz"};
+    QTest::newRow("x-tvg-url wins wherever it stands")
+        << QByteArray("#EXTM3U url-tvg=\"http://e/b.xml\" x-tvg-url=\"http://e/a.xml\"")
+        << QStringList{"http://e/a.xml"};
+    QTest::newRow("names in any letter case")
+        << QByteArray("#extm3u X-TVG-URL=\"http://e/guide.xml\"")
+        << QStringList{"http://e/guide.xml"};
+    QTest::newRow("the value verbatim: escapes, commas, blanks, other scripts")
+        << QByteArray("#EXTM3U x-tvg-url=\"http://e/a.xml, http://e/b.xml?k=%2B1&n=Ž\"")
+        << QStringList{"http://e/a.xml, http://e/b.xml?k=%2B1&n=Ž"};
+    QTest::newRow("an empty value gives way to url-tvg")
+        << QByteArray("#EXTM3U x-tvg-url=\"\" url-tvg=\"http://e/guide.xml\"")
+        << QStringList{"http://e/guide.xml"};
+    QTest::newRow("an empty value") << QByteArray("#EXTM3U x-tvg-url=\"\"") << QStringList{};
+    QTest::newRow("no closing quote")
+        << QByteArray("#EXTM3U x-tvg-url=\"http://e/g.xml") << QStringList{};
+    QTest::newRow("none") << QByteArray("#EXTM3U tvg-shift=\"1\"") << QStringList{};
+    QTest::newRow("only the first line counts")
+        << QByteArray("#EXTM3U\r\n#EXTM3U x-tvg-url=\"http://e/second.xml\"") << QStringList{};
+    QTest::newRow("after a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF#EXTM3U url-tvg=\"http://e/guide.xml\"")
+        << QStringList{"http://e/guide.xml"};
+    QTest::newRow("a first line long enough for the one-entry-per-line form")
+        << "#EXTM3U url-tvg=\"http://e/guide.xml\" tvg-name=\"" + QByteArray(600, 'n') + '"'
+        << QStringList{"http://e/guide.xml"};
+}
+
+void TestM3uReader::guideAddressOfTheFirstLineIsKept() {
+    QFETCH(QByteArray, firstLines);
+    QFETCH(QStringList, kept);
+    // What the store held before goes with the rest of the playlist.
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           "INSERT INTO SS_Epg (ssepgurl) VALUES ('http://old/guide.xml')"));
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(
+        writeFile("guide.m3u", firstLines + "\r\n" + lines({"#EXTINF:-1,A", "http://s/a"})),
+        observer);
+    QCOMPARE(result.status, LoadStatus::Complete);
+    QCOMPARE(result.form, firstLines.size() > 500 ? Form::OneEntryPerLine : Form::LineByLine);
+    QCOMPARE(rows("SELECT ssepgurl FROM SS_Epg"), kept);
+    QCOMPARE(channels(), QStringList{"1||A|A|ext|http://s/a||Live|0"});
+}
+
 void TestM3uReader::overlongLineEndsTheLoad_data() {
     QTest::addColumn<bool>("longHeader");
     QTest::addColumn<int>("length");
@@ -939,6 +991,8 @@ void TestM3uReader::otherTablePairAndFoldLists() {
     // the open playlist and its snapshot alone.
     QVERIFY(
         store::execute(Funkcije::Main_Database(), "INSERT INTO Playlist (name) VALUES ('open')"));
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           "INSERT INTO SS_Epg (ssepgurl) VALUES ('http://open/guide.xml')"));
     ReaderOptions options;
     options.tables = store::tables::second();
     options.groupCleaning = Fold(QList<Fold::Rule>{{"\"", ""}, {"*", ""}});
@@ -959,6 +1013,7 @@ void TestM3uReader::otherTablePairAndFoldLists() {
                           "2|G|B#EXTGRP:G|B#EXTGRP:G|ext|http://s/b||Live|0"}));
     QCOMPARE(groups("Grupa_Second"), QStringList{"G|VOD|1|2"});
     QCOMPARE(rows("SELECT name FROM Playlist"), QStringList{"open"});
+    QCOMPARE(rows("SELECT ssepgurl FROM SS_Epg"), QStringList{"http://open/guide.xml"});
 }
 
 QTEST_GUILESS_MAIN(TestM3uReader)
