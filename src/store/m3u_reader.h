@@ -52,7 +52,8 @@ enum class LoadStatus {
     Stopped,  // the observer asked to stop; rows so far kept, groups counted, no snapshot
     Failed,   // a file or the store failed, or the file is not a playlist this reader
               // reads (a line too long, UTF-16 text); rows so far kept, nothing counted,
-              // no snapshot
+              // no snapshot. Where the store itself undid the load (a full disk), the
+              // tables are as they were before it.
     NoFile,   // the path was empty: the tables were emptied and nothing else happened
 };
 
