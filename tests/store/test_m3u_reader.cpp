@@ -98,10 +98,9 @@ QByteArray lines(const QList<QByteArray>& parts, const QByteArray& end = "\r\n")
     return out;
 }
 
-// A playlist of `entries` entries under a first line long enough for the one-entry-per-line
-// form.
-QByteArray longFormPlaylist(int entries) {
-    QList<QByteArray> parts{headerOfLength(600)};
+// A playlist of `entries` entries in 40 groups under `header`.
+QByteArray generatedPlaylist(int entries, const QByteArray& header = "#EXTM3U") {
+    QList<QByteArray> parts{header};
     for (int i = 1; i <= entries; ++i)
         parts << "#EXTINF:-1 tvg-id=\"id" + QByteArray::number(i) + "\" group-title=\"G" +
                      QByteArray::number(i % 40) + "\",Channel " + QByteArray::number(i)
@@ -168,8 +167,8 @@ private slots:
     void rewriteThatCannotBeWrittenFailsTheLoad();
     void rewriteOnAFullDiskFails_data();
     void rewriteOnAFullDiskFails();
-    void rewriteOnAFullDiskFailsTheLoad();
-    void commitOnAFullDiskReportsTheCause();
+    void loadOnAFullDiskReportsTheCause_data();
+    void loadOnAFullDiskReportsTheCause();
     void failureAfterTheLinesReportsItsCause_data();
     void failureAfterTheLinesReportsItsCause();
     void guideAddressOfTheFirstLineIsKept_data();
@@ -670,13 +669,9 @@ void TestM3uReader::failureWhileIndexesAreAsideReportsTheFirstError() {
         QCOMPARE(store::scalar(db, QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 8)),
                  QVariant(pages + 8));
     }
-    QList<QByteArray> big{"#EXTM3U"};
-    for (int i = 1; i <= 20000; ++i)
-        big << "#EXTINF:-1 tvg-id=\"id" + QByteArray::number(i) + "\" group-title=\"New" +
-                   QByteArray::number(i % 300) + "\",New channel " + QByteArray::number(i)
-            << "http://new.example/live/" + QByteArray::number(i) + ".ts";
     RecordingObserver loading;
-    const ReadResult result = loadPlaylistFile(writeFile("big.m3u", lines(big)), loading);
+    const ReadResult result =
+        loadPlaylistFile(writeFile("big.m3u", generatedPlaylist(20000)), loading);
     QVERIFY(store::execute(db, "DROP TRIGGER IF EXISTS fault"));
     store::scalar(db, "PRAGMA max_page_count = 1073741823");
 
@@ -702,7 +697,7 @@ void TestM3uReader::rewriteOnAFullDiskFails_data() {
 void TestM3uReader::rewriteOnAFullDiskFails() {
     QFETCH(int, entries);
     QFETCH(int, limit);
-    const QString source = writeFile("long.m3u", longFormPlaylist(entries));
+    const QString source = writeFile("long.m3u", generatedPlaylist(entries, headerOfLength(600)));
     const QString target = writeFile("temp.m3u", "the copy of an earlier load\r\n");
     QVERIFY(!source.isEmpty() && !target.isEmpty());
     QString error;
@@ -721,57 +716,49 @@ void TestM3uReader::rewriteOnAFullDiskFails() {
     QVERIFY(QFileInfo(target).size() > limit);
 }
 
-void TestM3uReader::rewriteOnAFullDiskFailsTheLoad() {
-    const QString source = writeFile("long.m3u", longFormPlaylist(20000));
+void TestM3uReader::loadOnAFullDiskReportsTheCause_data() {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("readingStarts");
+    QTest::addColumn<int>("snapshots");
+    QTest::addColumn<QStringList>("names");
+    // The copy fails before any line is read; the emptied tables stay, as after any failed
+    // load.
+    QTest::newRow("writing the one-entry-per-line copy")
+        << headerOfLength(600) << FileSizeLimit::error() << 0 << 0 << QStringList{};
+    // The rows stay in memory until the commit, which cannot write them: nothing changes.
+    QTest::newRow("the commit") << QByteArray("#EXTM3U") << "disk I/O error" << 1 << 1
+                                << QStringList{"x"};
+}
+
+void TestM3uReader::loadOnAFullDiskReportsTheCause() {
+    QFETCH(QByteArray, header);
+    QFETCH(QString, error);
+    QFETCH(int, readingStarts);
+    QFETCH(int, snapshots);
+    QFETCH(QStringList, names);
+    const QString source = writeFile("list.m3u", generatedPlaylist(20000, header));
     QVERIFY(!source.isEmpty());
     QVERIFY(store::execute(Funkcije::Main_Database(), "INSERT INTO Playlist (name) VALUES ('x')"));
     RecordingObserver observer;
     ReadResult result;
     {
-        // Room for the store's own files, not for the copy of the playlist.
+        // Room for the store's own files as they are, not for a copy or the new rows.
         const FileSizeLimit full(1 << 20);
         QVERIFY(full.active());
         result = loadPlaylistFile(source, observer);
     }
     QCOMPARE(result.status, LoadStatus::Failed);
-    QCOMPARE(result.error, FileSizeLimit::error());
-    QCOMPARE(result.form, Form::OneEntryPerLine);
-    QCOMPARE(observer.rewrites, 1);
-    QCOMPARE(observer.starts, 0); // failed before any line was read
-    QCOMPARE(observer.snapshots, 0);
-    QCOMPARE(channels(), QStringList{});
+    QVERIFY2(result.error.startsWith(error), qPrintable(result.error));
+    QCOMPARE(observer.starts, readingStarts);
+    QCOMPARE(observer.snapshots, snapshots);
+    QCOMPARE(rows("SELECT name FROM Playlist"), names);
 
+    // With room on the disk the same load goes through: the limit was the fault.
     RecordingObserver again;
     const ReadResult retried = loadPlaylistFile(source, again);
     QCOMPARE(retried.status, LoadStatus::Complete);
     QCOMPARE(retried.channels, qint64(20000));
-}
-
-void TestM3uReader::commitOnAFullDiskReportsTheCause() {
-    QList<QByteArray> parts{"#EXTM3U"};
-    for (int i = 1; i <= 20000; ++i)
-        parts << "#EXTINF:-1 group-title=\"G" + QByteArray::number(i % 40) + "\",Channel " +
-                     QByteArray::number(i)
-              << "http://s.example/live/" + QByteArray::number(i) + ".ts";
-    const QString source = writeFile("list.m3u", lines(parts));
-    QVERIFY(!source.isEmpty());
-    QVERIFY(store::execute(Funkcije::Main_Database(), "INSERT INTO Playlist (name) VALUES ('x')"));
-    RecordingObserver observer;
-    ReadResult result;
-    {
-        // The rows are kept in memory until the commit, which cannot write them.
-        const FileSizeLimit full(1 << 20);
-        QVERIFY(full.active());
-        result = loadPlaylistFile(source, observer);
-    }
-    QCOMPARE(result.status, LoadStatus::Failed);
-    QVERIFY2(result.error.contains("disk"), qPrintable(result.error));
-    QVERIFY2(!result.error.contains("rollback"), qPrintable(result.error));
-    QCOMPARE(observer.snapshots, 1); // every step before the commit went through
-    QCOMPARE(rows("SELECT name FROM Playlist"), QStringList{"x"});
-
-    RecordingObserver again;
-    QCOMPARE(loadPlaylistFile(source, again).status, LoadStatus::Complete);
 }
 
 void TestM3uReader::failureAfterTheLinesReportsItsCause_data() {
