@@ -66,8 +66,8 @@ bool looksLikeUtf16(QByteArrayView head) {
         bool interleaved = true;
         for (qsizetype unit = 0; unit < kUnits && interleaved; ++unit) {
             const char zero = head[2 * unit + zeroAt];
-            const char ascii = head[2 * unit + 1 - zeroAt];
-            interleaved = zero == 0 && ascii > 0;
+            const auto ascii = static_cast<unsigned char>(head[2 * unit + 1 - zeroAt]);
+            interleaved = zero == 0 && ascii != 0 && ascii < 0x80;
         }
         if (interleaved)
             return true;
@@ -320,8 +320,8 @@ public:
         }
         if (in.failed()) {
             // The rows read before the failure are stored like those of any failed load.
-            QString later;
-            endRows(&later);
+            QString followingError;
+            endRows(&followingError);
             return fail(in.lineTooLong() ? Language::Text(QStringLiteral("Main"), kLineTooLongText)
                                          : in.errorString());
         }
