@@ -1,5 +1,7 @@
 #include "export/output_file.h"
 
+#include "store/file_error_text.h"
+
 #include <cerrno>
 
 namespace exports {
@@ -8,13 +10,8 @@ namespace {
 
 constexpr qsizetype kFlushAt = 1 << 18; // bytes
 
-// The file's own text when it has one, else the system's text for the last error
-// (a full disk or a size limit often reaches Qt without a text of its own).
 QString describe(const QSaveFile& file, int systemError) {
-    if (file.error() != QFileDevice::NoError &&
-        file.errorString() != QLatin1String("Unknown error"))
-        return file.errorString();
-    return systemError != 0 ? qt_error_string(systemError) : QStringLiteral("write error");
+    return store::fileErrorText(file, systemError);
 }
 
 } // namespace

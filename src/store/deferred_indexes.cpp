@@ -1,17 +1,24 @@
 #include "store/deferred_indexes.h"
 
+#include "store/raw_handle.h"
 #include "store/sql.h"
 #include "store/table_names.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace store {
 namespace {
 
 bool run(const QSqlDatabase& db, const QString& sql, QString* error = nullptr) {
     return execute(db, sql, {}, error);
+}
+
+bool transactionOpen(const QSqlDatabase& db) {
+    sqlite3* handle = rawHandle(db);
+    return handle && sqlite3_get_autocommit(handle) == 0;
 }
 
 } // namespace
@@ -63,11 +70,15 @@ bool DeferredIndexes::setAside(const QSqlDatabase& db, const QString& table,
     if (!run(db, QStringLiteral("RELEASE deferred_indexes")))
         return false;
     definitions_ = definitions;
+    insideTransaction_ = transactionOpen(db);
     return true;
 }
 
 bool DeferredIndexes::rebuild(QString* error) {
     const QStringList definitions = std::exchange(definitions_, {});
+    // Made again outside that transaction, they would collide with the restored ones.
+    if (insideTransaction_ && !transactionOpen(db_))
+        return true;
     for (const QString& definition : definitions) {
         if (!run(db_, definition, error))
             return false;

@@ -21,11 +21,14 @@ public:
 
     // Makes the indexes set aside again. False, with `error` set, when one cannot be made;
     // the caller must then roll the transaction back rather than commit without it.
+    // When the engine has meanwhile rolled the caller's transaction back on its own (a full
+    // disk, an I/O error), the drop was undone with it: nothing is made and true returns.
     bool rebuild(QString* error);
 
 private:
     QSqlDatabase db_;
     QStringList definitions_;
+    bool insideTransaction_ = false; // the drop ran inside the caller's transaction
 };
 
 } // namespace store

@@ -49,19 +49,42 @@ bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables) {
     return !scalar(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tables.groups)).isValid();
 }
 
-bool Backup(const QSqlDatabase& db) {
+namespace {
+
+// Runs `change` in one transaction; false, with `error` set to the first cause, when the
+// transaction cannot start, the change fails or the commit fails.
+template <typename Change>
+bool inTransaction(const QSqlDatabase& db, QString* error, Change change) {
+    QString cause;
     Transaction transaction(db);
-    return transaction.active() && copyPlaylist(db, tables::live(), tables::loadSnapshot()) &&
-           transaction.commit();
+    bool done = transaction.active();
+    if (!done)
+        cause = db.lastError().text();
+    done = done && change(&cause);
+    if (done && !transaction.commit()) {
+        cause = transaction.commitError();
+        done = false;
+    }
+    if (!done && error)
+        *error = cause;
+    return done;
 }
 
-RestoreResult Restore(const QSqlDatabase& db) {
+} // namespace
+
+bool Backup(const QSqlDatabase& db, QString* error) {
+    return inTransaction(db, error, [&db](QString* cause) {
+        return copyPlaylist(db, tables::live(), tables::loadSnapshot(), cause);
+    });
+}
+
+RestoreResult Restore(const QSqlDatabase& db, QString* error) {
     if (hasNoGroups(db, tables::loadSnapshot()))
         return RestoreResult::SnapshotEmpty;
-    Transaction transaction(db);
-    const bool restored =
-        transaction.active() && copyPlaylist(db, tables::loadSnapshot(), tables::live()) &&
-        run(db, QStringLiteral("DELETE FROM SS_Epg"), nullptr) && transaction.commit();
+    const bool restored = inTransaction(db, error, [&db](QString* cause) {
+        return copyPlaylist(db, tables::loadSnapshot(), tables::live(), cause) &&
+               run(db, QStringLiteral("DELETE FROM SS_Epg"), cause);
+    });
     return restored ? RestoreResult::Restored : RestoreResult::Failed;
 }
 

@@ -18,8 +18,9 @@ bool copyPlaylist(const QSqlDatabase& db, const TablePair& from, const TablePair
 bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables);
 
 // Takes the load snapshot: Playlist_backup and Grupa_backup become an exact copy of the
-// live tables. One transaction; on failure the previous snapshot stays and false returns.
-bool Backup(const QSqlDatabase& db);
+// live tables. One transaction; on failure the previous snapshot stays and false returns,
+// with `error` (when given) set to the cause.
+bool Backup(const QSqlDatabase& db, QString* error = nullptr);
 
 enum class RestoreResult {
     Restored,
@@ -29,7 +30,8 @@ enum class RestoreResult {
 
 // Brings the load snapshot back: the live tables become an exact copy of it (numbers,
 // counts and kinds included) and the playlist-wide EPG address is removed, since the
-// snapshot holds none. The snapshot stays, so this can be repeated. One transaction.
-RestoreResult Restore(const QSqlDatabase& db);
+// snapshot holds none. The snapshot stays, so this can be repeated. One transaction; on
+// failure `error` (when given) is set to the cause.
+RestoreResult Restore(const QSqlDatabase& db, QString* error = nullptr);
 
 } // namespace store

@@ -354,10 +354,35 @@ AttributeKeys findKeys(QStringView line, const LineMarks& marks) {
     return keys;
 }
 
-// The address on an entry line (see Izdvoji_Link), from the line's marks.
-QString inlineLink(QStringView line, const LineMarks& marks) {
+// The address that starts with a scheme ending in the colon at `at`, or an empty view.
+QStringView addressEndingSchemeAt(QStringView line, qsizetype at) {
     // The first ten characters hold "#EXTINF:-1" and are never an address.
     constexpr qsizetype kFirstCandidate = 10;
+    // Every scheme ends in "p:" or "s:"; ports, times and the like are passed at once.
+    if (at < kFirstCandidate)
+        return {};
+    const char16_t last = line.utf16()[at - 1];
+    if (last != u'p' && last != u's')
+        return {};
+    for (qsizetype start = at - 5; start <= at - 3; ++start) {
+        if (start < kFirstCandidate)
+            continue;
+        const QStringView candidate = line.sliced(start, at - start + 1);
+        bool scheme = false;
+        for (QStringView known : kInlineSchemes)
+            scheme = scheme || candidate == known;
+        if (!scheme)
+            continue;
+        // An address standing right after "tvg-logo=" and its opening quote is the logo.
+        if (line.sliced(start - 10, 9) == u"tvg-logo=")
+            continue;
+        return line.sliced(start);
+    }
+    return {};
+}
+
+// The address on an entry line (see Izdvoji_Link), from the line's marks.
+QString inlineLink(QStringView line, const LineMarks& marks) {
     const char16_t* text = line.utf16();
 
     // One pass. Double quotes count inside the attributes, which end at the first comma
@@ -367,10 +392,12 @@ QString inlineLink(QStringView line, const LineMarks& marks) {
     // the quote state at the colon is the one at the scheme's start.
     bool inQuotes = false;
     bool inAttributes = true;
+    qsizetype quotes = 0;
     for (qsizetype i = 0; i < marks.count(); ++i) {
         const qsizetype at = marks.position(i);
         const char16_t c = text[at];
         if (c == kQuote) {
+            ++quotes;
             if (inAttributes)
                 inQuotes = !inQuotes;
             continue;
@@ -380,28 +407,22 @@ QString inlineLink(QStringView line, const LineMarks& marks) {
                 inAttributes = false;
             continue;
         }
-        if (c != u':' || at < kFirstCandidate)
+        if (c != u':' || (inAttributes && inQuotes))
             continue;
-        // Every scheme ends in "p:" or "s:"; ports, times and the like are passed at once.
-        const char16_t last = text[at - 1];
-        if (last != u'p' && last != u's')
+        const QStringView address = addressEndingSchemeAt(line, at);
+        if (!address.isEmpty())
+            return address.toString();
+    }
+    if (quotes % 2 == 0)
+        return QString();
+    // Quotes that do not pair up leave everything after the odd one "inside quotes", the
+    // stream address too: rather than lose the entry, any position may hold the address.
+    for (qsizetype i = 0; i < marks.count(); ++i) {
+        if (marks.character(i) != u':')
             continue;
-        if (inAttributes && inQuotes)
-            continue;
-        for (qsizetype start = at - 5; start <= at - 3; ++start) {
-            if (start < kFirstCandidate)
-                continue;
-            const QStringView candidate = line.sliced(start, at - start + 1);
-            bool scheme = false;
-            for (QStringView known : kInlineSchemes)
-                scheme = scheme || candidate == known;
-            if (!scheme)
-                continue;
-            // An address standing right after "tvg-logo=" and its opening quote is the logo.
-            if (line.sliced(start - 10, 9) == u"tvg-logo=")
-                continue;
-            return line.sliced(start).toString();
-        }
+        const QStringView address = addressEndingSchemeAt(line, marks.position(i));
+        if (!address.isEmpty())
+            return address.toString();
     }
     return QString();
 }

@@ -1,5 +1,6 @@
 #include "store/m3u_line_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -53,7 +54,7 @@ bool LineReader::open(const QString& path) {
     file_.setFileName(path);
     buffer_ = QByteArray(kBufferSize, Qt::Uninitialized);
     begin_ = end_ = 0;
-    eof_ = failed_ = skipLf_ = false;
+    eof_ = failed_ = lineTooLong_ = skipLf_ = false;
     atLineStart_ = true;
     if (!file_.open(QIODevice::ReadOnly)) {
         failed_ = true;
@@ -76,7 +77,9 @@ bool LineReader::fill() {
         begin_ = 0;
     }
     if (end_ == buffer_.size()) {
-        buffer_.resize(buffer_.size() * 2);
+        // One line fills the buffer. It grows no further than one byte past the longest
+        // line, which is enough to tell that a line is longer.
+        buffer_.resize(std::min(buffer_.size() * 2, std::max(longestLine_, end_) + 1));
         data = buffer_.data();
     }
     const qint64 got = file_.read(data + end_, buffer_.size() - end_);
@@ -108,6 +111,8 @@ bool LineReader::next(QByteArrayView& line) {
         }
         const char* data = buffer_.constData();
         const qsizetype stop = findLineEnd(data, begin_ + searched, end_);
+        if (stop - begin_ > longestLine_)
+            return refuseLongLine();
         if (stop < end_) {
             line = QByteArrayView(data + begin_, stop - begin_);
             begin_ = stop + 1;
@@ -134,6 +139,11 @@ bool LineReader::next(QByteArrayView& line) {
         }
         // fill() moved the unread bytes to the front; the searched count still holds.
     }
+}
+
+bool LineReader::refuseLongLine() {
+    failed_ = lineTooLong_ = true;
+    return false;
 }
 
 bool LineReader::nextPiece(QByteArrayView& piece, bool& startsLine) {

@@ -7,13 +7,19 @@
 
 namespace m3u {
 
+// The longest line a playlist may hold, in bytes: far above any real entry (a few hundred
+// bytes, a header with many guide addresses a few kilobytes), far below what would exhaust
+// the memory. A longer line ends the reading as a failure.
+constexpr qsizetype kLongestLine = qsizetype(64) << 20;
+
 // Reads a text file as a stream of raw lines. A line ends at CR LF, at CR alone or at LF
 // alone; the terminator is not part of the line. A UTF-8 byte-order mark at the very start
 // of the file is not part of the first line. Only the current line and one read buffer are
 // held in memory, whatever the size of the file.
 class LineReader {
 public:
-    LineReader() = default;
+    // Lines longer than `longestLine` bytes are not read (see lineTooLong()).
+    explicit LineReader(qsizetype longestLine = kLongestLine) : longestLine_(longestLine) {}
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -26,8 +32,8 @@ public:
     // them. Lets a caller judge a very long first line without reading it whole.
     QByteArray peekStart(qsizetype count);
 
-    // The next line; false at the end of the file or on a read error (see failed()).
-    // The view stays valid until the next call.
+    // The next line; false at the end of the file, on a read error or at a line longer
+    // than the longest allowed (see failed()). The view stays valid until the next call.
     bool next(QByteArrayView& line);
 
     // Hands out the file in pieces of at most one buffer, none holding a line end;
@@ -37,9 +43,12 @@ public:
     bool nextPiece(QByteArrayView& piece, bool& startsLine);
 
     bool failed() const { return failed_; }
+    // The failure was a line longer than the longest allowed, not the file.
+    bool lineTooLong() const { return lineTooLong_; }
 
 private:
     bool fill();
+    bool refuseLongLine();
 
     QFile file_;
     QByteArray buffer_;
@@ -47,6 +56,8 @@ private:
     qsizetype end_ = 0;   // one past the last valid byte in buffer_
     bool eof_ = false;
     bool failed_ = false;
+    bool lineTooLong_ = false;
+    qsizetype longestLine_ = kLongestLine;
     bool skipLf_ = false; // the last line ended in CR: a LF right after it belongs to it
     bool atLineStart_ = true;
 };

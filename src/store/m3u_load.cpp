@@ -10,6 +10,7 @@ ReaderOptions mainWindowOptions() {
     options.tables = store::tables::live();
     options.alsoEmptied = {store::tables::loadSnapshot()};
     options.takeLoadSnapshot = true;
+    options.keepGuideAddress = true;
     options.rewriteFile = store::ProgramFolder::file(QStringLiteral("temp.m3u"));
     return options;
 }

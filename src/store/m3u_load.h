@@ -5,8 +5,9 @@
 namespace m3u {
 
 // How the main window reads a playlist: into Playlist and Grupa, with the load snapshot
-// emptied at the start and retaken at the end of a complete load, the one-entry-per-line
-// copy written to temp.m3u of the program folder.
+// emptied at the start and retaken at the end of a complete load, the guide address of the
+// first line kept in SS_Epg, the one-entry-per-line copy written to temp.m3u of the program
+// folder.
 ReaderOptions mainWindowOptions();
 
 // The main window's open: reads the playlist file at `path` into the open database

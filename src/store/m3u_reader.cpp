@@ -4,10 +4,12 @@
 #include "store/deferred_indexes.h"
 #include "store/group_counts.h"
 #include "store/import_observer.h"
+#include "store/language.h"
 #include "store/load_snapshot.h"
 #include "store/m3u_line_reader.h"
 #include "store/m3u_rewrite.h"
 #include "store/m3u_row_writer.h"
+#include "store/sql.h"
 #include "store/transaction.h"
 #include "store/utf8.h"
 
@@ -32,10 +34,45 @@ constexpr qsizetype kFirstLineLimit = 500;
 // Raw bytes that surely decode to more than 500 characters unless a NUL cuts them first
 // (a character takes at most four bytes, each written at most as a three-byte escape).
 constexpr qsizetype kFirstLineProbe = 8192;
+// How much of the first line is searched for the guide address.
+constexpr qsizetype kGuideAddressProbe = qsizetype(1) << 20;
 constexpr qint64 kPumpIntervalMs = 50;
+
+// Texts of the language file's [Main] section.
+constexpr int kLineTooLongText = 184;
+constexpr int kUtf16Text = 185;
 
 bool hasByte(QByteArrayView raw, char byte) {
     return !raw.isEmpty() && std::memchr(raw.data(), byte, size_t(raw.size())) != nullptr;
+}
+
+// The first line of a file starting with `head`, without its line end.
+QByteArrayView firstLineOf(QByteArrayView head) {
+    qsizetype end = 0;
+    while (end < head.size() && head[end] != '\r' && head[end] != '\n')
+        ++end;
+    return head.first(end);
+}
+
+// True when the file starts as UTF-16 text: with its byte-order mark, or as ASCII with a
+// zero byte beside every character. Read as UTF-8 such a file yields no entry at all.
+bool looksLikeUtf16(QByteArrayView head) {
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        return true;
+    constexpr qsizetype kUnits = 4;
+    if (head.size() < 2 * kUnits)
+        return false;
+    for (const int zeroAt : {0, 1}) {
+        bool interleaved = true;
+        for (qsizetype unit = 0; unit < kUnits && interleaved; ++unit) {
+            const char zero = head[2 * unit + zeroAt];
+            const auto ascii = static_cast<unsigned char>(head[2 * unit + 1 - zeroAt]);
+            interleaved = zero == 0 && ascii != 0 && ascii < 0x80;
+        }
+        if (interleaved)
+            return true;
+    }
+    return false;
 }
 
 // `raw` up to its first zero byte, where every decoded line ends.
@@ -235,7 +272,17 @@ public:
                     return fail(query.lastError().text());
             }
         }
+        if (options_.keepGuideAddress &&
+            !store::execute(db_, QStringLiteral("DELETE FROM SS_Epg"), {}, &result_.error))
+            return false;
         return true;
+    }
+
+    bool keepGuideAddress(const QString& address) {
+        if (!options_.keepGuideAddress || address.isEmpty())
+            return true;
+        return store::execute(db_, QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES (?)"),
+                              {address}, &result_.error);
     }
 
     // Reads every line of `path` in `form`; false on a failure (recorded in the result).
@@ -245,7 +292,7 @@ public:
         result_.form = form;
         if (!writer_.prepare(db_, options_.tables, form == Form::LineByLine, &result_.error))
             return false;
-        LineReader in;
+        LineReader in(options_.longestLine);
         if (!in.open(path)) {
             result_.fileMissing = !Funkcije::File_Exists(path);
             return fail(in.errorString());
@@ -271,14 +318,16 @@ public:
                     return false;
             }
         }
-        if (in.failed())
-            return fail(in.errorString());
-        if (!writer_.flush(&result_.error))
+        if (in.failed()) {
+            // The rows read before the failure are stored like those of any failed load.
+            QString followingError;
+            endRows(&followingError);
+            return fail(in.lineTooLong() ? Language::Text(QStringLiteral("Main"), kLineTooLongText)
+                                         : in.errorString());
+        }
+        if (!endRows(&result_.error))
             return false;
         pump();
-        writer_.finish();
-        result_.channels = writer_.channelCount();
-        result_.groups = writer_.groupCount();
         return true;
     }
 
@@ -290,6 +339,15 @@ public:
     }
 
 private:
+    // Stores the rows still waiting in the writer's batch and releases its statements.
+    bool endRows(QString* error) {
+        const bool flushed = writer_.flush(error);
+        writer_.finish();
+        result_.channels = writer_.channelCount();
+        result_.groups = writer_.groupCount();
+        return flushed;
+    }
+
     void pump() {
         LoadProgress progress;
         progress.counter = counter_;
@@ -488,11 +546,25 @@ private:
 
 } // namespace
 
+QString guideAddress(QByteArrayView head) {
+    const QByteArrayView line = firstLineOf(head);
+    // Lower case changes only ASCII letters, byte for byte: positions stay the same.
+    const QByteArray lower = line.toByteArray().toLower();
+    for (const QByteArrayView key :
+         {QByteArrayView("x-tvg-url=\""), QByteArrayView("url-tvg=\"")}) {
+        const qsizetype at = lower.indexOf(key);
+        if (at < 0)
+            continue;
+        const qsizetype start = at + key.size();
+        const qsizetype close = lower.indexOf('"', start);
+        if (close > start)
+            return QString::fromUtf8(line.sliced(start, close - start));
+    }
+    return QString();
+}
+
 bool firstLineCallsForRewrite(QByteArrayView head) {
-    qsizetype end = 0;
-    while (end < head.size() && head[end] != '\r' && head[end] != '\n')
-        ++end;
-    return UTF8::decodeLine(head.first(end)).size() > kFirstLineLimit;
+    return UTF8::decodeLine(firstLineOf(head)).size() > kFirstLineLimit;
 }
 
 bool tvgNameReadsTrue(const QString& line) {
@@ -530,20 +602,22 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         }
         return true;
     };
+    // The first failure is the one reported: what fails after it mostly follows from it.
     auto finish = [&](LoadStatus status) {
         result.status = status;
         {
             QString error;
             if (!rebuildIndexes(&error)) {
                 transaction.rollback();
+                if (status != LoadStatus::Failed)
+                    result.error = error;
                 result.status = LoadStatus::Failed;
-                result.error = error;
                 return result;
             }
         }
         if (!transaction.commit() && status != LoadStatus::Failed) {
             result.status = LoadStatus::Failed;
-            result.error = db.lastError().text();
+            result.error = transaction.commitError();
         }
         return result;
     };
@@ -562,8 +636,16 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
             result.error = probe.errorString();
             return finish(LoadStatus::Failed);
         }
-        if (firstLineCallsForRewrite(probe.peekStart(kFirstLineProbe)))
+        const QByteArray head = probe.peekStart(kFirstLineProbe);
+        if (looksLikeUtf16(head)) {
+            result.error = Language::Text(QStringLiteral("Main"), kUtf16Text);
+            return finish(LoadStatus::Failed);
+        }
+        if (firstLineCallsForRewrite(head))
             form = Form::OneEntryPerLine;
+        if (options.keepGuideAddress &&
+            !load.keepGuideAddress(guideAddress(probe.peekStart(kGuideAddressProbe))))
+            return finish(LoadStatus::Failed);
     }
 
     QString source = path;
@@ -590,10 +672,8 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         result.status = LoadStatus::Failed;
         return result;
     }
-    if (!store::Zapisi_Stevilo_Grupa(db, options.tables)) {
-        result.error = db.lastError().text();
+    if (!store::Zapisi_Stevilo_Grupa(db, options.tables, &result.error))
         return finish(LoadStatus::Failed);
-    }
     if (load.stopped())
         return finish(LoadStatus::Stopped);
     if (options.takeLoadSnapshot) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/m3u_fields.h"
+#include "store/m3u_line_reader.h"
 #include "store/table_names.h"
 
 #include <QList>
@@ -35,15 +36,24 @@ struct ReaderOptions {
     bool tvgNameTrueJudgesKindOnName = false;
     // At the end of a complete load copy `tables` into the load snapshot.
     bool takeLoadSnapshot = false;
+    // SS_Epg := the guide address of the file's first line (see guideAddress()), so a save
+    // writes it back; emptied when the line has none.
+    bool keepGuideAddress = false;
 
     // Where the one-entry-per-line copy is written (temp.m3u of the program folder).
     QString rewriteFile;
+
+    // A line longer than this many bytes ends the load as failed (see kLongestLine).
+    qsizetype longestLine = kLongestLine;
 };
 
 enum class LoadStatus {
     Complete, // the whole file was read; groups counted (and the snapshot taken)
     Stopped,  // the observer asked to stop; rows so far kept, groups counted, no snapshot
-    Failed,   // a file or the store failed; rows so far kept, nothing counted, no snapshot
+    Failed,   // a file or the store failed, or the file is not a playlist this reader
+              // reads (a line too long, UTF-16 text); rows so far kept, nothing counted,
+              // no snapshot. Where the store itself undid the load (a full disk), the
+              // tables are as they were before it.
     NoFile,   // the path was empty: the tables were emptied and nothing else happened
 };
 
@@ -66,6 +76,12 @@ struct ReadResult {
 // every other field is decoded (percent escapes, then UTF-8) and cut from its entry line.
 ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const ReaderOptions& options,
                         ImportObserver& observer);
+
+// The playlist's guide address on the first line of a file starting with `head`: the text
+// between the quotes of x-tvg-url="...", else of url-tvg="..." (names in any letter case,
+// the first non-empty value), as it stands in the file; "" when there is none. Looked for
+// in the first megabyte of the line, far beyond any real header.
+QString guideAddress(QByteArrayView head);
 
 // True when the first line of a file starting with `head` decodes to more than 500
 // characters. `head` may stop inside a long first line (a few kilobytes decide).

@@ -1,11 +1,13 @@
 #include "store/m3u_rewrite.h"
 
+#include "store/file_error_text.h"
 #include "store/import_observer.h"
 #include "store/m3u_line_reader.h"
 
 #include <QElapsedTimer>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
 
 namespace m3u {
@@ -35,8 +37,9 @@ bool startsWithIgnoringCase(QByteArrayView text, const char* lowerPrefix) {
 }
 
 // Lines starting with '#' are directives or comments; only the entry tag, the group tag
-// and the header take part in the joined entries.
-bool keepLine(QByteArrayView head) {
+// and the header of the first line take part in the joined entries. A header further down
+// (playlists joined end to end) would be glued to the address before it.
+bool keepLine(QByteArrayView head, bool firstLine) {
     qsizetype at = 0;
     while (at < head.size() && (head[at] == ' ' || head[at] == '\t'))
         ++at;
@@ -44,7 +47,7 @@ bool keepLine(QByteArrayView head) {
     if (rest.isEmpty() || rest.front() != '#')
         return true;
     return startsWithIgnoringCase(rest, "#extinf") || startsWithIgnoringCase(rest, "#extgrp") ||
-           startsWithIgnoringCase(rest, "#extm3u");
+           (firstLine && startsWithIgnoringCase(rest, "#extm3u"));
 }
 
 // Writes the joined text with a CR LF put before every entry tag, holding back only the
@@ -94,9 +97,15 @@ public:
             flush();
     }
 
+    // Nothing is written after the first failure, which is the one reported.
     bool flush() {
-        if (!buffer_.isEmpty() && out_.write(buffer_) != buffer_.size())
-            ok_ = false;
+        if (ok_ && !buffer_.isEmpty()) {
+            errno = 0;
+            if (out_.write(buffer_) != buffer_.size()) {
+                ok_ = false;
+                error_ = store::fileErrorText(out_, errno);
+            }
+        }
         // Emptied, not released: a buffer made again per megabyte written costs fresh
         // memory pages each time.
         buffer_.resize(0);
@@ -104,6 +113,7 @@ public:
     }
 
     bool ok() const { return ok_; }
+    const QString& errorString() const { return error_; }
 
 private:
     void releaseHeld() {
@@ -116,6 +126,7 @@ private:
     char held_[kEntryTagLength] = {};
     qsizetype matched_ = 0;
     bool ok_ = true;
+    QString error_;
 };
 
 // The joined text minus a leading header, fed on to the splitter.
@@ -158,9 +169,13 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
     LineReader in;
     if (!in.open(xLista))
         return fail(in.errorString());
+    // Unbuffered: the splitter writes in large blocks already, and a write error held back
+    // in a buffer until the file is closed would go unseen by commit() (the copy then
+    // comes out short, and the load reads it as complete).
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(store::fileErrorText(out, errno));
 
     EntrySplitter splitter(out);
     splitter.write("#EXTM3U");
@@ -171,8 +186,10 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
     QByteArray head; // the start of the current line, until its kind is known
     bool decided = true;
     bool keep = true;
+    bool firstLine = true;
     auto decide = [&] {
-        keep = keepLine(head);
+        keep = keepLine(head, firstLine);
+        firstLine = false;
         decided = true;
         if (keep)
             joined.append(head);
@@ -200,15 +217,18 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
             clock.restart();
         }
         if (!splitter.ok())
-            return fail(out.errorString());
+            return fail(splitter.errorString());
     }
     if (in.failed())
         return fail(in.errorString());
     if (!decided)
         decide();
     joined.finish();
-    if (!splitter.finish() || !out.commit())
-        return fail(out.errorString());
+    if (!splitter.finish())
+        return fail(splitter.errorString());
+    errno = 0;
+    if (!out.commit())
+        return fail(store::fileErrorText(out, errno));
     return true;
 }
 

@@ -13,9 +13,9 @@ class ImportObserver;
 // followed by what stood before the first entry. Lines end in CR LF.
 //
 // A leading "#EXTM3U" (any case) of the file is dropped; anything else at the start is kept.
-// Directive lines other than #EXTINF, #EXTGRP and the header (#EXTVLCOPT, #KODIPROP,
-// #EXT-X-..., comments) are left out: glued into an entry they would end up in its name and
-// in its address.
+// Directive lines other than #EXTINF, #EXTGRP and the header of the first line (#EXTVLCOPT,
+// #KODIPROP, #EXT-X-..., comments, the header of a playlist joined on further down) are
+// left out: glued into an entry they would end up in its name and in its address.
 //
 // Streams both files; memory does not grow with the file. `observer` (may be null) gets
 // pumpEvents() by time. Returns false, with `error` set, when a file cannot be read or written.

@@ -1,5 +1,7 @@
 #include "store/transaction.h"
 
+#include <QSqlError>
+
 namespace store {
 
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
@@ -16,6 +18,7 @@ bool Transaction::commit() {
     active_ = false;
     if (db_.commit())
         return true;
+    commitError_ = db_.lastError().text();
     db_.rollback();
     return false;
 }

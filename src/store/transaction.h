@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QString>
 
 namespace store {
 
@@ -18,9 +19,15 @@ public:
     bool commit();
     void rollback();
 
+    // Why commit() failed: the engine's text for the commit itself, not for the rollback
+    // that follows it (which finds nothing left to undo once the engine has ended the
+    // transaction on its own).
+    const QString& commitError() const { return commitError_; }
+
 private:
     QSqlDatabase db_;
     bool active_ = false;
+    QString commitError_;
 };
 
 } // namespace store

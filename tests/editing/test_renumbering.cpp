@@ -214,11 +214,14 @@ void TestRenumbering::failureWhileIndexesAreAsideChangesNothing() {
         return all;
     };
     const QStringList indexesBefore = indexes();
+    // Fires only while the number index is set aside, well into the writing.
     QVERIFY(run(db(), QStringLiteral("CREATE TRIGGER stop_midway BEFORE UPDATE OF broj ON Playlist "
-                                     "WHEN NEW.rowid = 90000 BEGIN "
+                                     "WHEN NEW.rowid = 90000 AND NOT EXISTS (SELECT 1 FROM "
+                                     "sqlite_master WHERE name = 'Playlist_broj') BEGIN "
                                      "SELECT RAISE(ABORT, 'stopped'); END")));
     const auto result = editing::Zapisi_Nove_Brojeve(db());
     QVERIFY(!result.ok);
+    QVERIFY2(result.error.startsWith(QStringLiteral("stopped")), qPrintable(result.error));
     QCOMPARE(result.changedRows, qint64(0));
     QCOMPARE(dump(db()), before);
     QCOMPARE(indexes(), indexesBefore);

@@ -4,9 +4,11 @@
 #include "playlist_fixture.h"
 #include "store/database.h"
 #include "store/import_observer.h"
+#include "store/m3u_load.h"
 #include "store/m3u_reader.h"
 #include "store/sql.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -97,6 +99,41 @@ void TestExportRoundTrip::savedPlaylistReadsBackUnchanged() {
     QCOMPARE(channelRows(QStringLiteral("Playlist_Second")),
              channelRows(QStringLiteral("Playlist")));
     QCOMPARE(groupRows(QStringLiteral("Grupa_Second")), groupRows(QStringLiteral("Grupa")));
+}
+
+void TestExportRoundTrip::guideAddressSurvivesOpenAndSave_data() {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("x-tvg-url") << QByteArray("#EXTM3U x-tvg-url=\"http://epg.example/a.xml\"")
+                               << QByteArray("#EXTM3U x-tvg-url=\"http://epg.example/a.xml\"");
+    QTest::newRow("url-tvg, among other attributes")
+        << QByteArray("#EXTM3U tvg-shift=\"2\" URL-TVG=\"http://e/a.xml,http://e/b.xml?k=%2B\"")
+        << QByteArray("#EXTM3U x-tvg-url=\"http://e/a.xml,http://e/b.xml?k=%2B\"");
+    QTest::newRow("none") << QByteArray("#EXTM3U") << QByteArray("#EXTM3U");
+}
+
+void TestExportRoundTrip::guideAddressSurvivesOpenAndSave() {
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, saved);
+    const QString opened = folder_->file(QStringLiteral("opened.m3u"));
+    {
+        QFile file(opened);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray content =
+            header + "\r\n#EXTINF:-1 group-title=\"News\",One\r\nhttp://s.example/1.ts\r\n";
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+    m3u::ImportObserver quiet;
+    QCOMPARE(m3u::loadPlaylistFile(opened, quiet).status, m3u::LoadStatus::Complete);
+
+    const QString path = folder_->file(QStringLiteral("saved.m3u"));
+    QVERIFY(exports::writeM3U(db(), path).saved);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> written = file.readAll().split('\n');
+    QVERIFY(written.size() > 2);
+    QCOMPARE(written[0], saved + "\r");
+    QCOMPARE(written[2], QByteArray("http://s.example/1.ts\r"));
 }
 
 QTEST_GUILESS_MAIN(TestExportRoundTrip)

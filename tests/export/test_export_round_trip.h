@@ -12,6 +12,8 @@ private slots:
     void cleanup();
 
     void savedPlaylistReadsBackUnchanged();
+    void guideAddressSurvivesOpenAndSave_data();
+    void guideAddressSurvivesOpenAndSave();
 
 private:
     testing_support::TempProgramFolder* folder_ = nullptr;

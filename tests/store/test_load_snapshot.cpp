@@ -133,10 +133,16 @@ void TestLoadSnapshot::failedRestoreRollsBack() {
     editPlaylist();
     const QStringList channels = table("Playlist");
     const QStringList groups = table("Grupa");
-    // A store that refuses the copy half-way: the groups are already back when it fails.
-    QVERIFY(run("CREATE TRIGGER refuse BEFORE INSERT ON Playlist "
+    // A store that refuses the copy half-way: it fails only once the groups are back and the
+    // channels emptied, so a failure at any earlier step lets the restore succeed.
+    QVERIFY(run("CREATE TRIGGER refuse BEFORE INSERT ON Playlist WHEN "
+                "NOT EXISTS (SELECT * FROM Grupa EXCEPT SELECT * FROM Grupa_backup) AND "
+                "NOT EXISTS (SELECT * FROM Grupa_backup EXCEPT SELECT * FROM Grupa) AND "
+                "NOT EXISTS (SELECT 1 FROM Playlist) "
                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    QCOMPARE(store::Restore(db()), store::RestoreResult::Failed);
+    QString error;
+    QCOMPARE(store::Restore(db(), &error), store::RestoreResult::Failed);
+    QVERIFY2(error.startsWith("disk full"), qPrintable(error));
     QCOMPARE(table("Playlist"), channels);
     QCOMPARE(table("Grupa"), groups);
     QCOMPARE(table("SS_Epg").size(), 1);
@@ -147,9 +153,15 @@ void TestLoadSnapshot::failedBackupKeepsThePreviousSnapshot() {
     const QStringList snapshot = table("Playlist_backup");
     const QStringList groupSnapshot = table("Grupa_backup");
     editPlaylist();
-    QVERIFY(run("CREATE TRIGGER refuse BEFORE INSERT ON Playlist_backup "
+    // Fails only once the groups are copied and the old channels gone.
+    QVERIFY(run("CREATE TRIGGER refuse BEFORE INSERT ON Playlist_backup WHEN "
+                "NOT EXISTS (SELECT * FROM Grupa EXCEPT SELECT * FROM Grupa_backup) AND "
+                "NOT EXISTS (SELECT * FROM Grupa_backup EXCEPT SELECT * FROM Grupa) AND "
+                "NOT EXISTS (SELECT 1 FROM Playlist_backup) "
                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    QVERIFY(!store::Backup(db()));
+    QString error;
+    QVERIFY(!store::Backup(db(), &error));
+    QVERIFY2(error.startsWith("disk full"), qPrintable(error));
     QCOMPARE(table("Playlist_backup"), snapshot);
     QCOMPARE(table("Grupa_backup"), groupSnapshot);
 }

@@ -188,6 +188,16 @@ void TestM3uFields::streamAddressOnTheEntryLine_data() {
         << "rtsp://s/1";
     QTest::newRow("unbalanced quote in the name") << "#EXTINF:-1,5\" TV hrtp://s/1"
                                                   << "hrtp://s/1";
+    // Quotes that do not pair up leave everything after the odd one "quoted"; an entry is
+    // never lost for that: the whole line is searched as for a line without quotes.
+    QTest::newRow("unclosed value: address after the name")
+        << "#EXTINF:-1 group-title=\"Live tvg-logo=\"http://l/x.png\",Kino http://s/1.ts"
+        << "http://s/1.ts";
+    QTest::newRow("a quote inside a value: address after the name")
+        << "#EXTINF:-1 tvg-name=\"Kino 5\"HD\" group-title=\"Film\",Kino 5HD http://s/2.mp4"
+        << "http://s/2.mp4";
+    QTest::newRow("odd quotes, no address anywhere") << "#EXTINF:-1 tvg-name=\"5\"HD\",Name"
+                                                     << "";
     QTest::newRow("earliest scheme wins") << "#EXTINF:-1,N tcp://a edp://b"
                                           << "tcp://a edp://b";
     QTest::newRow("rtp inside hrtp starts at hrtp") << "#EXTINF:-1,N hrtp://a"

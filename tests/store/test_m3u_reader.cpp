@@ -1,5 +1,6 @@
 #include "store/database.h"
 #include "store/import_observer.h"
+#include "store/language.h"
 #include "store/m3u_load.h"
 #include "store/m3u_reader.h"
 #include "store/m3u_rewrite.h"
@@ -8,9 +9,15 @@
 #include "support/temp_program_folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace m3u;
 using testing_support::TempProgramFolder;
@@ -91,6 +98,44 @@ QByteArray lines(const QList<QByteArray>& parts, const QByteArray& end = "\r\n")
     return out;
 }
 
+// A playlist of `entries` entries in 40 groups under `header`.
+QByteArray generatedPlaylist(int entries, const QByteArray& header = "#EXTM3U") {
+    QList<QByteArray> parts{header};
+    for (int i = 1; i <= entries; ++i)
+        parts << "#EXTINF:-1 tvg-id=\"id" + QByteArray::number(i) + "\" group-title=\"G" +
+                     QByteArray::number(i % 40) + "\",Channel " + QByteArray::number(i)
+              << "http://s.example/live/" + QByteArray::number(i) + ".ts";
+    return lines(parts);
+}
+
+// While it lives, no file of this process can grow beyond `bytes`: a write past that
+// fails (EFBIG) as it would on a full disk, without privileges or a special file system.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        active_ = getrlimit(RLIMIT_FSIZE, &previous_) == 0;
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        active_ = active_ && setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        if (active_)
+            setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool active() const { return active_; }
+    static QString error() { return qt_error_string(EFBIG); }
+
+private:
+    rlimit previous_{};
+    void (*previousSignal_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
 } // namespace
 
 class TestM3uReader : public QObject {
@@ -120,6 +165,20 @@ private slots:
     void schemaIsTheSameAfterEveryEnd();
     void aTableStillBeingReadKeepsItsIndexes();
     void rewriteThatCannotBeWrittenFailsTheLoad();
+    void rewriteOnAFullDiskFails_data();
+    void rewriteOnAFullDiskFails();
+    void loadOnAFullDiskReportsTheCause_data();
+    void loadOnAFullDiskReportsTheCause();
+    void failureAfterTheLinesReportsItsCause_data();
+    void failureAfterTheLinesReportsItsCause();
+    void guideAddressOfTheFirstLineIsKept_data();
+    void guideAddressOfTheFirstLineIsKept();
+    void overlongLineEndsTheLoad_data();
+    void overlongLineEndsTheLoad();
+    void utf16FileIsNamedAsSuch_data();
+    void utf16FileIsNamedAsSuch();
+    void failureWhileIndexesAreAsideReportsTheFirstError_data();
+    void failureWhileIndexesAreAsideReportsTheFirstError();
     void downloadedFileIsReadByNumber();
     void otherTablePairAndFoldLists();
 
@@ -197,6 +256,16 @@ void TestM3uReader::lineByLine_data() {
         << QStringList{"1|Sport|A|A|ext|http://s/a||Live|0", "2|SPORT|B|B|ext|http://s/b||Live|0",
                        "3|News|C|C|ext|http://s/c||Live|0"}
         << QStringList{"Sport|Live|1|2", "News|Live|2|1"} << 3;
+    QTest::newRow("group names in any script, beside plain ones")
+        << lines({"#EXTINF:-1 group-title=\"Новости\",A", "http://s/a",
+                  "#EXTINF:-1 group-title=\"Ειδήσεις HD\",B", "http://s/b",
+                  "#EXTINF:-1 group-title=\"A rather long plain group name\",C", "http://s/c"})
+        << QStringList{"1|Новости|A|A|ext|http://s/a||Live|0",
+                       "2|Ειδήσεις HD|B|B|ext|http://s/b||Live|0",
+                       "3|A rather long plain group name|C|C|ext|http://s/c||Live|0"}
+        << QStringList{"Новости|Live|1|1", "Ειδήσεις HD|Live|2|1",
+                       "A rather long plain group name|Live|3|1"}
+        << 3;
     QTest::newRow("header glued to the first entry")
         << lines({"#EXTM3U#EXTINF:-1 group-title=\"G\",A", "http://s/a"})
         << QStringList{"1|G|A|A|ext|http://s/a||Live|0"} << QStringList{"G|Live|1|1"} << 1;
@@ -238,6 +307,12 @@ void TestM3uReader::lineByLine_data() {
     QTest::newRow("a quoted catch-up address is no stream address")
         << lines({"#EXTINF:-1 catchup-source=\"http://c/{utc}\" group-title=\"G\",A", "http://s/a"})
         << QStringList{"1|G|A|A|ext|http://s/a||Live|0"} << QStringList{"G|Live|1|1"} << 1;
+    QTest::newRow("quotes that do not pair up never lose an entry")
+        << lines({"#EXTINF:-1 group-title=\"Live tvg-logo=\"http://l/1.png\",A http://s/a",
+                  "#EXTINF:-1 tvg-name=\"Kino 5\"HD\" group-title=\"G\",B", "http://s/b"})
+        << QStringList{"1|Live|A |A |ext|http://s/a|http://l/1.png|Live|0",
+                       "2|G|B|Kino 5|ext|http://s/b||Live|0"}
+        << QStringList{"Live|Live|1|1", "G|Live|2|1"} << 2;
     QTest::newRow("address on the entry line")
         << lines({"#EXTINF:-1 group-title=\"G\",A http://s/a.mp4", "#EXTINF:-1,B"})
         << QStringList{"1|G|A |A |ext|http://s/a.mp4||VOD|0"} << QStringList{"G|VOD|1|1"} << 2;
@@ -300,6 +375,20 @@ void TestM3uReader::oneEntryPerLine_data() {
         << QStringList{"1||A|" + QString(520, 'n') + "|ext|http://s/a||Live|0",
                        "2||B|B|ext|http://s/b||Live|0"}
         << QStringList{"|Live|1|2"} << 2;
+    QTest::newRow("quotes that do not pair up never lose an entry")
+        << lines({header, "#EXTINF:-1 group-title=\"Live tvg-logo=\"http://l/1.png\",A",
+                  "http://s/a", "#EXTINF:-1 tvg-name=\"Kino 5\"HD\" group-title=\"G\",B",
+                  "http://s/b.mkv", "#EXTINF:-1 group-title=\"G\",C", "http://s/c"})
+        << QStringList{"1|Live|A|A|ext|http://s/a|http://l/1.png|Live|0",
+                       "2|G|B|Kino 5|ext|http://s/b.mkv||VOD|0", "3|G|C|C|ext|http://s/c||Live|0"}
+        << QStringList{"Live|Live|1|1", "G|VOD|2|2"} << 3;
+    QTest::newRow("playlists joined end to end: the second header is left out")
+        << lines({header, "#EXTINF:-1 group-title=\"G\",A", "http://s/a.mp4",
+                  "#EXTM3U url-tvg=\"http://e/second.xml\"", "#EXTINF:-1 group-title=\"G\",B",
+                  "http://s/b.mp4", " #extm3u", "#EXTINF:-1 group-title=\"G\",C", "http://s/c"})
+        << QStringList{"1|G|A|A|ext|http://s/a.mp4||VOD|0", "2|G|B|B|ext|http://s/b.mp4||VOD|0",
+                       "3|G|C|C|ext|http://s/c||Live|0"}
+        << QStringList{"G|VOD|1|3"} << 3;
     QTest::newRow("entry tag in lower case starts an entry")
         << lines({header, "#extinf:-1,A", "http://s/a"})
         << QStringList{"1||A|A|ext|http://s/a||Live|0"} << QStringList{"|Live|1|1"} << 1;
@@ -408,17 +497,19 @@ void TestM3uReader::providerPlaylistKeepsAddressesAsWritten() {
 }
 
 void TestM3uReader::rewriteWritesOneEntryPerLine() {
-    const QString source = writeFile(
-        "source.m3u", lines({"#EXTM3U url-tvg=\"g.xml\"", "#EXTINF:-1,A", "#EXTVLCOPT:x=1",
-                             "http://s/a", "#extinf:-1,B", "http://s/b"},
-                            "\n"));
+    const QString source =
+        writeFile("source.m3u", lines({"#EXTM3U url-tvg=\"g.xml\"", "#EXTINF:-1,A",
+                                       "#EXTVLCOPT:x=1", "http://s/a", "#extinf:-1,B", "http://s/b",
+                                       "#EXTM3U", "#EXTINF:-1,C", "http://s/c"},
+                                      "\n"));
     const QString target = store::ProgramFolder::file("temp.m3u");
     QVERIFY(Prepisi_Playlistu(source, target, nullptr));
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("#EXTM3U url-tvg=\"g.xml\"\r\n"
                                         "#EXTINF:-1,Ahttp://s/a\r\n"
-                                        "#extinf:-1,Bhttp://s/b\r\n"));
+                                        "#extinf:-1,Bhttp://s/b\r\n"
+                                        "#EXTINF:-1,Chttp://s/c\r\n"));
 
     // Without a header nothing is dropped; an empty file gives the header line alone.
     QVERIFY(Prepisi_Playlistu(writeFile("bare.m3u", "#EXTINF:-1,A\r\nhttp://s/a\r\n"), target,
@@ -535,6 +626,290 @@ void TestM3uReader::rewriteThatCannotBeWrittenFailsTheLoad() {
     QCOMPARE(observer.snapshots, 0);
 }
 
+void TestM3uReader::failureWhileIndexesAreAsideReportsTheFirstError_data() {
+    QTest::addColumn<bool>("engineRollsBack");
+    QTest::addColumn<QString>("error");
+    // A full disk found when the page cache spills makes the engine end the transaction
+    // itself, and the indexes set aside come back with that rollback.
+    QTest::newRow("the engine rolls back") << true << "injected: disk full";
+    // No page left for a row: only the failing statement is undone; what follows fails too.
+    QTest::newRow("no page left") << false << "database or disk is full";
+}
+
+void TestM3uReader::failureWhileIndexesAreAsideReportsTheFirstError() {
+    QFETCH(bool, engineRollsBack);
+    QFETCH(QString, error);
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QList<QByteArray> small{"#EXTM3U"};
+    for (int i = 1; i <= 50; ++i)
+        small << "#EXTINF:-1 group-title=\"Old" + QByteArray::number(i % 5) + "\",Old " +
+                     QByteArray::number(i)
+              << "http://old/" + QByteArray::number(i);
+    RecordingObserver first;
+    QCOMPARE(loadPlaylistFile(writeFile("small.m3u", lines(small)), first).status,
+             LoadStatus::Complete);
+    const QString everything = QStringLiteral("SELECT * FROM %1 ORDER BY rowid");
+    const QStringList tables{"Playlist", "Grupa", "Playlist_backup", "Grupa_backup"};
+    QList<QStringList> before;
+    for (const QString& table : tables)
+        before << rows(everything.arg(table));
+    const QString schemaSql = QStringLiteral("SELECT name || ' ' || ifnull(sql, '') FROM "
+                                             "sqlite_master ORDER BY name");
+    const QStringList schema = rows(schemaSql);
+
+    if (engineRollsBack) {
+        // Fires only while the group-name index is set aside, well into the rows.
+        QVERIFY(store::execute(
+            db, "CREATE TRIGGER fault AFTER INSERT ON Playlist WHEN NEW.broj = 3000 AND NOT "
+                "EXISTS (SELECT 1 FROM sqlite_master WHERE name = 'Playlist_grupa') "
+                "BEGIN SELECT RAISE(ROLLBACK, 'injected: disk full'); END"));
+    } else {
+        const int pages = store::scalar(db, "PRAGMA page_count").toInt();
+        QVERIFY(pages > 0);
+        QCOMPARE(store::scalar(db, QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 8)),
+                 QVariant(pages + 8));
+    }
+    RecordingObserver loading;
+    const ReadResult result =
+        loadPlaylistFile(writeFile("big.m3u", generatedPlaylist(20000)), loading);
+    QVERIFY(store::execute(db, "DROP TRIGGER IF EXISTS fault"));
+    store::scalar(db, "PRAGMA max_page_count = 1073741823");
+
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QCOMPARE(result.error, error);
+    QCOMPARE(rows(schemaSql), schema);
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        QCOMPARE(rows(everything.arg(tables[i])), before[i]);
+    QCOMPARE(loading.snapshots, 0);
+    // The store goes on working.
+    QCOMPARE(loadPlaylistFile(writeFile("small.m3u", lines(small)), first).status,
+             LoadStatus::Complete);
+}
+
+void TestM3uReader::rewriteOnAFullDiskFails_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("limit");
+    // Small enough to stay in a write buffer until the file is closed.
+    QTest::newRow("the only block") << 5 << 200;
+    QTest::newRow("half-way through") << 20000 << (1 << 20);
+}
+
+void TestM3uReader::rewriteOnAFullDiskFails() {
+    QFETCH(int, entries);
+    QFETCH(int, limit);
+    const QString source = writeFile("long.m3u", generatedPlaylist(entries, headerOfLength(600)));
+    const QString target = writeFile("temp.m3u", "the copy of an earlier load\r\n");
+    QVERIFY(!source.isEmpty() && !target.isEmpty());
+    QString error;
+    {
+        const FileSizeLimit full(rlim_t{static_cast<rlim_t>(limit)});
+        QVERIFY(full.active());
+        QVERIFY(!Prepisi_Playlistu(source, target, nullptr, &error));
+    }
+    QCOMPARE(error, FileSizeLimit::error());
+    QFile copy(target);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("the copy of an earlier load\r\n"));
+    copy.close();
+    // With room on the disk the same rewrite goes through: the limit was the fault.
+    QVERIFY(Prepisi_Playlistu(source, target, nullptr, &error));
+    QVERIFY(QFileInfo(target).size() > limit);
+}
+
+void TestM3uReader::loadOnAFullDiskReportsTheCause_data() {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("readingStarts");
+    QTest::addColumn<int>("snapshots");
+    QTest::addColumn<QStringList>("names");
+    // The copy fails before any line is read; the emptied tables stay, as after any failed
+    // load.
+    QTest::newRow("writing the one-entry-per-line copy")
+        << headerOfLength(600) << FileSizeLimit::error() << 0 << 0 << QStringList{};
+    // The rows stay in memory until the commit, which cannot write them: nothing changes.
+    QTest::newRow("the commit") << QByteArray("#EXTM3U") << "disk I/O error" << 1 << 1
+                                << QStringList{"x"};
+}
+
+void TestM3uReader::loadOnAFullDiskReportsTheCause() {
+    QFETCH(QByteArray, header);
+    QFETCH(QString, error);
+    QFETCH(int, readingStarts);
+    QFETCH(int, snapshots);
+    QFETCH(QStringList, names);
+    const QString source = writeFile("list.m3u", generatedPlaylist(20000, header));
+    QVERIFY(!source.isEmpty());
+    QVERIFY(store::execute(Funkcije::Main_Database(), "INSERT INTO Playlist (name) VALUES ('x')"));
+    RecordingObserver observer;
+    ReadResult result;
+    {
+        // Room for the store's own files as they are, not for a copy or the new rows.
+        const FileSizeLimit full(1 << 20);
+        QVERIFY(full.active());
+        result = loadPlaylistFile(source, observer);
+    }
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QVERIFY2(result.error.startsWith(error), qPrintable(result.error));
+    QCOMPARE(observer.starts, readingStarts);
+    QCOMPARE(observer.snapshots, snapshots);
+    QCOMPARE(rows("SELECT name FROM Playlist"), names);
+
+    // With room on the disk the same load goes through: the limit was the fault.
+    RecordingObserver again;
+    const ReadResult retried = loadPlaylistFile(source, again);
+    QCOMPARE(retried.status, LoadStatus::Complete);
+    QCOMPARE(retried.channels, qint64(20000));
+}
+
+void TestM3uReader::failureAfterTheLinesReportsItsCause_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<int>("snapshots");
+    QTest::newRow("counting the groups") << "BEFORE UPDATE ON Grupa" << 0;
+    QTest::newRow("taking the snapshot") << "BEFORE INSERT ON Playlist_backup" << 1;
+}
+
+void TestM3uReader::failureAfterTheLinesReportsItsCause() {
+    QFETCH(QString, trigger);
+    QFETCH(int, snapshots);
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           QStringLiteral("CREATE TRIGGER fault %1 BEGIN "
+                                          "SELECT RAISE(ABORT, 'injected fault'); END")
+                               .arg(trigger)));
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(
+        writeFile("list.m3u", lines({"#EXTINF:-1 group-title=\"G\",A", "http://s/a",
+                                     "#EXTINF:-1 group-title=\"G\",B", "http://s/b"})),
+        observer);
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QVERIFY2(result.error.startsWith("injected fault"), qPrintable(result.error));
+    QCOMPARE(observer.snapshots, snapshots);
+    // Every line was read, and the rows stay as for any failed load.
+    QCOMPARE(result.channels, qint64(2));
+    QCOMPARE(rows("SELECT count(*) FROM Playlist"), QStringList{"2"});
+}
+
+void TestM3uReader::guideAddressOfTheFirstLineIsKept_data() {
+    QTest::addColumn<QByteArray>("firstLines");
+    QTest::addColumn<QStringList>("kept");
+
+    QTest::newRow("x-tvg-url") << QByteArray("#EXTM3U x-tvg-url=\"http://e/guide.xml\"")
+                               << QStringList{"http://e/guide.xml"};
+    QTest::newRow("url-tvg") << QByteArray("#EXTM3U url-tvg=\"http://e/guide.xml.gz\" tvg-shift=0")
+                             << QStringList{"http://e/guide.xml.gz"};
+    QTest::newRow("x-tvg-url wins wherever it stands")
+        << QByteArray("#EXTM3U url-tvg=\"http://e/b.xml\" x-tvg-url=\"http://e/a.xml\"")
+        << QStringList{"http://e/a.xml"};
+    QTest::newRow("names in any letter case")
+        << QByteArray("#extm3u X-TVG-URL=\"http://e/guide.xml\"")
+        << QStringList{"http://e/guide.xml"};
+    QTest::newRow("the value verbatim: escapes, commas, blanks, other scripts")
+        << QByteArray("#EXTM3U x-tvg-url=\"http://e/a.xml, http://e/b.xml?k=%2B1&n=Ž\"")
+        << QStringList{"http://e/a.xml, http://e/b.xml?k=%2B1&n=Ž"};
+    QTest::newRow("an empty value gives way to url-tvg")
+        << QByteArray("#EXTM3U x-tvg-url=\"\" url-tvg=\"http://e/guide.xml\"")
+        << QStringList{"http://e/guide.xml"};
+    QTest::newRow("an empty value") << QByteArray("#EXTM3U x-tvg-url=\"\"") << QStringList{};
+    QTest::newRow("no closing quote")
+        << QByteArray("#EXTM3U x-tvg-url=\"http://e/g.xml") << QStringList{};
+    QTest::newRow("none") << QByteArray("#EXTM3U tvg-shift=\"1\"") << QStringList{};
+    QTest::newRow("only the first line counts")
+        << QByteArray("#EXTM3U\r\n#EXTM3U x-tvg-url=\"http://e/second.xml\"") << QStringList{};
+    QTest::newRow("after a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF#EXTM3U url-tvg=\"http://e/guide.xml\"")
+        << QStringList{"http://e/guide.xml"};
+    QTest::newRow("a first line long enough for the one-entry-per-line form")
+        << "#EXTM3U url-tvg=\"http://e/guide.xml\" tvg-name=\"" + QByteArray(600, 'n') + '"'
+        << QStringList{"http://e/guide.xml"};
+}
+
+void TestM3uReader::guideAddressOfTheFirstLineIsKept() {
+    QFETCH(QByteArray, firstLines);
+    QFETCH(QStringList, kept);
+    // What the store held before goes with the rest of the playlist.
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           "INSERT INTO SS_Epg (ssepgurl) VALUES ('http://old/guide.xml')"));
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(
+        writeFile("guide.m3u", firstLines + "\r\n" + lines({"#EXTINF:-1,A", "http://s/a"})),
+        observer);
+    QCOMPARE(result.status, LoadStatus::Complete);
+    QCOMPARE(result.form, firstLines.size() > 500 ? Form::OneEntryPerLine : Form::LineByLine);
+    QCOMPARE(rows("SELECT ssepgurl FROM SS_Epg"), kept);
+    QCOMPARE(channels(), QStringList{"1||A|A|ext|http://s/a||Live|0"});
+}
+
+void TestM3uReader::overlongLineEndsTheLoad_data() {
+    QTest::addColumn<bool>("longHeader");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("line by line, at the limit") << false << 1000 << true;
+    QTest::newRow("line by line, one byte more") << false << 1001 << false;
+    QTest::newRow("line by line, far longer") << false << (3 << 20) << false;
+    QTest::newRow("one entry per line, at the limit") << true << 1000 << true;
+    QTest::newRow("one entry per line, far longer") << true << (3 << 20) << false;
+}
+
+void TestM3uReader::overlongLineEndsTheLoad() {
+    QFETCH(bool, longHeader);
+    QFETCH(int, length);
+    QFETCH(bool, complete);
+    // The third entry line is `length` bytes long.
+    const QByteArray start = "#EXTINF:-1 group-title=\"G\",C";
+    QList<QByteArray> parts{longHeader ? headerOfLength(1000 - 2) : QByteArray("#EXTM3U"),
+                            start + "1",
+                            "http://s/1",
+                            start + "2",
+                            "http://s/2",
+                            start + QByteArray(length - start.size(), 'x'),
+                            "http://s/3",
+                            start + "4",
+                            "http://s/4"};
+    ReaderOptions options = mainWindowOptions();
+    options.longestLine = longHeader ? 1000 + 10 : 1000; // plus the joined address
+    RecordingObserver observer;
+    const ReadResult result = readPlaylist(
+        Funkcije::Main_Database(), writeFile("long line.m3u", lines(parts)), options, observer);
+    QCOMPARE(result.form, longHeader ? Form::OneEntryPerLine : Form::LineByLine);
+    if (complete) {
+        QCOMPARE(result.status, LoadStatus::Complete);
+        QCOMPARE(rows("SELECT count(*) FROM Playlist"), QStringList{"4"});
+        return;
+    }
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QCOMPARE(result.error, Language::Text("Main", 184));
+    QVERIFY(!result.error.isEmpty());
+    // The rows read before the line stay, as after any failed load.
+    QCOMPARE(rows("SELECT name FROM Playlist ORDER BY rowid"), (QStringList{"C1", "C2"}));
+    QCOMPARE(observer.snapshots, 0);
+}
+
+void TestM3uReader::utf16FileIsNamedAsSuch_data() {
+    QTest::addColumn<QByteArray>("file");
+    const QString text = "#EXTM3U\r\n#EXTINF:-1,A\r\nhttp://s/a\r\n";
+    QByteArray littleEndian;
+    QByteArray bigEndian;
+    for (const QChar c : text) {
+        littleEndian += char(c.unicode() & 0xFF);
+        littleEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("little-endian with its mark") << QByteArray("\xFF\xFE") + littleEndian;
+    QTest::newRow("big-endian with its mark") << QByteArray("\xFE\xFF") + bigEndian;
+    QTest::newRow("little-endian without a mark") << littleEndian;
+    QTest::newRow("big-endian without a mark") << bigEndian;
+}
+
+void TestM3uReader::utf16FileIsNamedAsSuch() {
+    QFETCH(QByteArray, file);
+    RecordingObserver observer;
+    const ReadResult result = loadPlaylistFile(writeFile("wide.m3u", file), observer);
+    QCOMPARE(result.status, LoadStatus::Failed);
+    QCOMPARE(result.error, Language::Text("Main", 185));
+    QVERIFY(result.error.contains("UTF-16"));
+    QVERIFY(!result.fileMissing);
+}
+
 void TestM3uReader::schemaIsTheSameAfterEveryEnd() {
     const QString schemaSql =
         QStringLiteral("SELECT type || ' ' || name || ' ' || tbl_name || ' ' || ifnull(sql, '') "
@@ -603,6 +978,8 @@ void TestM3uReader::otherTablePairAndFoldLists() {
     // the open playlist and its snapshot alone.
     QVERIFY(
         store::execute(Funkcije::Main_Database(), "INSERT INTO Playlist (name) VALUES ('open')"));
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           "INSERT INTO SS_Epg (ssepgurl) VALUES ('http://open/guide.xml')"));
     ReaderOptions options;
     options.tables = store::tables::second();
     options.groupCleaning = Fold(QList<Fold::Rule>{{"\"", ""}, {"*", ""}});
@@ -623,6 +1000,7 @@ void TestM3uReader::otherTablePairAndFoldLists() {
                           "2|G|B#EXTGRP:G|B#EXTGRP:G|ext|http://s/b||Live|0"}));
     QCOMPARE(groups("Grupa_Second"), QStringList{"G|VOD|1|2"});
     QCOMPARE(rows("SELECT name FROM Playlist"), QStringList{"open"});
+    QCOMPARE(rows("SELECT ssepgurl FROM SS_Epg"), QStringList{"http://open/guide.xml"});
 }
 
 QTEST_GUILESS_MAIN(TestM3uReader)
