@@ -402,10 +402,12 @@ void TestExportFormats::nonLatinNamesAreUtf8WithoutBom() {
 }
 
 void TestExportFormats::otherTablePairs() {
-    store::execute(db(), QStringLiteral("INSERT INTO Grupa_Second (grupa, broj) VALUES ('S', 1)"));
-    store::execute(db(), QStringLiteral("INSERT INTO Playlist_Second (grupa, name, tvgname, tvgid, "
-                                        "logo, link, broj) VALUES ('S', 'sec', 'sec', 'ext', '', "
-                                        "'http://s', 1)"));
+    QVERIFY(store::execute(
+        db(), QStringLiteral("INSERT INTO Grupa_Second (grupa, broj) VALUES ('S', 1)")));
+    QVERIFY(store::execute(
+        db(), QStringLiteral("INSERT INTO Playlist_Second (grupa, name, tvgname, tvgid, "
+                             "logo, link, broj) VALUES ('S', 'sec', 'sec', 'ext', '', "
+                             "'http://s', 1)")));
     fillExample(db());
     const QString path = folder_->file(QStringLiteral("second.m3u"));
     QVERIFY(exports::writeM3U(db(), path, store::tables::second()).saved);

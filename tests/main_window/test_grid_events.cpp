@@ -278,9 +278,9 @@ private slots:
         w.menuItem(QStringLiteral("mnuSelect_all"))->setVisible(true);
         w.cmdChannel_up->setVisible(false);
         w.Isklopi_Funkcije_Delete(2);
-        store::execute(Funkcije::Main_Database(),
-                       QStringLiteral("UPDATE Playlist SET izberi=1 WHERE name IN "
-                                      "('News One', 'News Two', 'Sport One')"));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("UPDATE Playlist SET izberi=1 WHERE name IN "
+                                              "('News One', 'News Two', 'Sport One')")));
 
         QVERIFY(road::selectGroup(w, QStringLiteral("Music")));
 
