@@ -2,11 +2,9 @@
 
 #include "support/sql_fixture.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
-#include <QtDebug>
 
 namespace ordering_testing {
 
@@ -15,18 +13,7 @@ namespace {
 // A statement of the fixture: a refusal fails the running test, so a setup that did not
 // happen cannot pass for "nothing changed".
 QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            q.bindValue(static_cast<int>(i), values.at(i));
-        ok = q.exec();
-    }
-    if (!ok)
-        testing_support::failFixture(QStringLiteral("fixture statement \"%1\"").arg(sql),
-                                     q.lastError().text());
-    return q;
+    return testing_support::mustRun(db, sql, values);
 }
 
 } // namespace

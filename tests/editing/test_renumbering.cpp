@@ -417,13 +417,7 @@ void TestRenumbering::unknownTablesAreRefused() {
     QVERIFY(makeUnlistedTable(db(), QStringLiteral("Grupa"), QStringLiteral("Grupa_extra")));
     const QStringList watched{QStringLiteral("Playlist"), QStringLiteral("Grupa"),
                               QStringLiteral("Playlist_extra"), QStringLiteral("Grupa_extra")};
-    const auto dumpAll = [&] {
-        QStringList all;
-        for (const QString& name : watched)
-            all << testing_support::tableDump(db(), name);
-        return all;
-    };
-    const QStringList before = dumpAll();
+    const QStringList before = testing_support::tableDumps(db(), watched);
     const store::TablePair channelsUnlisted{QStringLiteral("Playlist_extra"),
                                             QStringLiteral("Grupa")};
     const store::TablePair groupsUnlisted{QStringLiteral("Playlist"),
@@ -432,7 +426,7 @@ void TestRenumbering::unknownTablesAreRefused() {
         QVERIFY(!editing::Zapisi_Nove_Brojeve(db(), pair).ok);
         QVERIFY(!editing::Zapisi_Nove_Brojeve_Grupa(db(), editing::GroupOrder::Number, pair).ok);
     }
-    QCOMPARE(dumpAll(), before);
+    QCOMPARE(testing_support::tableDumps(db(), watched), before);
 
     // The listed tables are renumbered: the fixture is one a missing check would spoil.
     QVERIFY(editing::Zapisi_Nove_Brojeve(db()).ok);

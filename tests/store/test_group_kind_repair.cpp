@@ -204,18 +204,12 @@ void TestGroupKindRepair::onlyKnownTables() {
                                                QStringLiteral("Grupa_extra")));
     const QStringList tables{QStringLiteral("Playlist"), QStringLiteral("Grupa"),
                              QStringLiteral("Playlist_extra"), QStringLiteral("Grupa_extra")};
-    const auto dump = [&] {
-        QStringList all;
-        for (const QString& table : tables)
-            all << testing_support::tableDump(db, table);
-        return all;
-    };
-    const QStringList before = dump();
+    const QStringList before = testing_support::tableDumps(db, tables);
 
     const store::GroupKindRepairResult result = store::Popravi_Group_Type(db, {channels, groups});
     QVERIFY(!result.ok);
     QCOMPARE(result.error, QStringLiteral("unknown table"));
-    QCOMPARE(dump(), before);
+    QCOMPARE(testing_support::tableDumps(db, tables), before);
 
     // The listed tables are repaired: the fixture is one a missing check would spoil.
     QVERIFY(store::Popravi_Group_Type(db).ok);

@@ -179,13 +179,7 @@ void TestLoadSnapshot::copiesServeOtherTablePairsAndRefuseUnknownNames() {
     QVERIFY(run("UPDATE Grupa_extra SET count = -1"));
     const QStringList watched{QStringLiteral("Playlist_extra"), QStringLiteral("Grupa_extra"),
                               store::tables::slot(1).channels, store::tables::slot(1).groups};
-    const auto dump = [&] {
-        QStringList all;
-        for (const QString& name : watched)
-            all << testing_support::tableDump(db(), name);
-        return all;
-    };
-    const QStringList before = dump();
+    const QStringList before = testing_support::tableDumps(db(), watched);
     const store::TablePair unlisted{QStringLiteral("Playlist_extra"),
                                     QStringLiteral("Grupa_extra")};
     const store::TablePair halfListed{QStringLiteral("Playlist_extra"), QStringLiteral("Grupa")};
@@ -196,7 +190,7 @@ void TestLoadSnapshot::copiesServeOtherTablePairsAndRefuseUnknownNames() {
         QVERIFY(!store::copyPlaylist(db(), from, to, &error));
         QCOMPARE(error, QStringLiteral("unknown table"));
     }
-    QCOMPARE(dump(), before);
+    QCOMPARE(testing_support::tableDumps(db(), watched), before);
 }
 
 QTEST_GUILESS_MAIN(TestLoadSnapshot)

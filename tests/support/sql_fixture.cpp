@@ -15,8 +15,9 @@ void failFixture(const QString& what, const QString& error) {
     QTest::qFail(message.constData(), __FILE__, __LINE__);
 }
 
-bool mustExecute(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
+QSqlQuery mustRun(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     QSqlQuery query(db);
+    query.setForwardOnly(true);
     bool ok = query.prepare(sql);
     if (ok) {
         for (qsizetype i = 0; i < values.size(); ++i)
@@ -25,7 +26,11 @@ bool mustExecute(const QSqlDatabase& db, const QString& sql, const QVariantList&
     }
     if (!ok)
         failFixture(QStringLiteral("fixture statement \"%1\"").arg(sql), query.lastError().text());
-    return ok;
+    return query;
+}
+
+bool mustExecute(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
+    return mustRun(db, sql, values).isActive();
 }
 
 bool mustCommit(store::Transaction& transaction) {
@@ -37,12 +42,10 @@ bool mustCommit(store::Transaction& transaction) {
 }
 
 QString tableDump(const QSqlDatabase& db, const QString& table) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table))) {
-        failFixture(QStringLiteral("reading table %1").arg(table), query.lastError().text());
+    QSqlQuery query =
+        mustRun(db, QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table));
+    if (!query.isActive())
         return QStringLiteral("<unreadable>");
-    }
     QStringList rows;
     while (query.next()) {
         QStringList fields;
@@ -52,6 +55,13 @@ QString tableDump(const QSqlDatabase& db, const QString& table) {
         rows << fields.join(QLatin1Char('|'));
     }
     return rows.join(QLatin1Char('\n'));
+}
+
+QStringList tableDumps(const QSqlDatabase& db, const QStringList& tables) {
+    QStringList dumps;
+    for (const QString& table : tables)
+        dumps << tableDump(db, table);
+    return dumps;
 }
 
 bool makeUnlistedTable(const QSqlDatabase& db, const QString& model, const QString& name) {
