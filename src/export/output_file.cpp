@@ -1,6 +1,6 @@
 #include "export/output_file.h"
 
-#include "store/file_error_text.h"
+#include "store/file_writing.h"
 
 #include <cerrno>
 
@@ -9,10 +9,6 @@ namespace exports {
 namespace {
 
 constexpr qsizetype kFlushAt = 1 << 18; // bytes
-
-QString describe(const QSaveFile& file, int systemError) {
-    return store::fileErrorText(file, systemError);
-}
 
 } // namespace
 
@@ -31,28 +27,28 @@ bool OutputFile::open() {
     errno = 0;
     if (file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return true;
-    error_ = describe(file_, errno);
+    error_ = store::fileErrorText(file_, errno);
     return false;
 }
 
 void OutputFile::endLine() {
     buffer_.append("\r\n", 2);
-    if (buffer_.size() >= kFlushAt)
+    if (buffer_.size() >= kFlushAt || failed_)
         flush();
 }
 
 bool OutputFile::flush() {
-    if (failed_)
+    if (failed_) {
+        // Nothing more reaches the file, so nothing more is gathered for it either.
+        buffer_.resize(0);
         return false;
+    }
     if (buffer_.isEmpty())
         return true;
-    errno = 0;
-    const qint64 written = file_.write(buffer_);
-    const bool complete = written == buffer_.size();
+    const bool complete = store::writeAll(file_, buffer_, &error_);
     buffer_.resize(0); // keeps the capacity for the next block
     if (!complete) {
         failed_ = true;
-        error_ = describe(file_, errno);
         file_.cancelWriting();
     }
     return !failed_;
@@ -64,7 +60,7 @@ bool OutputFile::commit() {
     errno = 0;
     if (!file_.commit()) {
         failed_ = true;
-        error_ = describe(file_, errno);
+        error_ = store::fileErrorText(file_, errno);
         return false;
     }
     return true;

@@ -33,8 +33,12 @@ public:
         return *this;
     }
 
-    // Ends the current line; the buffer goes to the file once it is large.
+    // Ends the current line; the buffer goes to the file once it is large. After a failed
+    // write the lines are dropped: the file is lost anyway.
     void endLine();
+
+    // True once a write has failed; the writer should stop producing lines then.
+    bool failed() const { return failed_; }
 
     // Writes what is left and puts the file in place. False when anything failed.
     bool commit();

@@ -10,10 +10,12 @@ namespace exports {
 struct WriteResult {
     bool saved = false;
     QString error;       // why the file was not written; empty when saved
-    qint64 channels = 0; // channels written
+    qint64 channels = 0; // channels written; after a failure, those handled before it
 
     static WriteResult success(qint64 channels) { return {true, QString(), channels}; }
-    static WriteResult failure(const QString& why) { return {false, why, 0}; }
+    static WriteResult failure(const QString& why, qint64 channelsBefore = 0) {
+        return {false, why, channelsBefore};
+    }
 };
 
 } // namespace exports

@@ -32,13 +32,17 @@ WriteResult writeChannels(const QSqlDatabase& db, const QString& path,
     qint64 number = 0;
     QElapsedTimer sinceProgress;
     sinceProgress.start();
-    while (rows.next(row)) {
+    // A failed write (a full disk) ends the walk: the file is lost, and reading on would
+    // only cost time.
+    while (!out.failed() && rows.next(row)) {
         channel(out, row, ++number);
         if (progress && (number & 0xff) == 0 && sinceProgress.elapsed() >= 50) {
             progress(number);
             sinceProgress.restart();
         }
     }
+    if (out.failed())
+        return WriteResult::failure(out.errorString(), number);
     if (!rows.ok())
         return WriteResult::failure(rows.error()); // the unfinished file is discarded
     if (footer)

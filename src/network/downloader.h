@@ -11,6 +11,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace network {
 
@@ -35,8 +36,12 @@ struct DownloadResult {
 // no target behind (a target that existed before stays as it was).
 //
 // TLS certificates are checked as the platform checks them; no error is ignored.
-// Redirects are followed only to http and https addresses and never from https to http.
-// A transfer that receives nothing for the transfer time-out fails.
+// Redirects are followed here, hop by hop, up to kMaximumRedirects: each target must be an
+// http or https address, and a hop from https to http is refused.
+// The download fails, naming the cause, when the server sends nothing for the transfer
+// time-out, when the whole download takes longer than the deadline (a server that drips a
+// byte now and then), when the body grows beyond the size limit, and when the file cannot
+// be written (a full disk).
 class Downloader : public QObject {
     Q_OBJECT
 
@@ -44,9 +49,21 @@ public:
     explicit Downloader(QObject* parent = nullptr);
     ~Downloader() override;
 
+    static constexpr int kMaximumRedirects = 10;
+
     static constexpr std::chrono::milliseconds kDefaultTransferTimeout{30000};
     void setTransferTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
     std::chrono::milliseconds transferTimeout() const { return timeout_; }
+
+    // Far longer than any playlist takes on a working line.
+    static constexpr std::chrono::milliseconds kDefaultDeadline{std::chrono::minutes(30)};
+    void setDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
+    std::chrono::milliseconds deadline() const { return deadline_; }
+
+    // Far larger than any playlist; a larger answer is something else.
+    static constexpr qint64 kDefaultMaximumSize = qint64(2) << 30; // 2 GiB
+    void setMaximumSize(qint64 bytes) { maximumSize_ = bytes; }
+    qint64 maximumSize() const { return maximumSize_; }
 
     // Starts the download; finished() follows exactly once, after start() has returned
     // (also for a refused address). One download at a time: false while one runs.
@@ -72,18 +89,31 @@ signals:
     void finished(const network::DownloadResult& result);
 
 private:
+    void request(const QUrl& url);
+    void onMetaDataChanged();
     void onReadyRead();
-    void onRedirected(const QUrl& url);
     void onFinished();
+    // Puts a whole 2xx body in place as the target.
+    void complete(DownloadResult& result);
+    // Follows the redirect the current answer asks for; false when there is none to follow
+    // (`error` then says why, or stays empty when the answer is no redirect).
+    bool followRedirect(QString* error);
+    void stop(const QString& reason);
     void finish(DownloadResult result);
     void reportProgress(bool force);
     bool statusIsSuccess() const;
 
     QNetworkAccessManager* manager_;
     QPointer<QNetworkReply> reply_;
+    QUrl hop_; // the address the current request went to
+    int redirects_ = 0;
     QFile part_;
     QString target_;
     std::chrono::milliseconds timeout_ = kDefaultTransferTimeout;
+    std::chrono::milliseconds deadline_ = kDefaultDeadline;
+    qint64 maximumSize_ = kDefaultMaximumSize;
+    QTimer* idleTimer_;
+    QTimer* deadlineTimer_;
     bool running_ = false;
     bool cancelled_ = false;
     QString failure_; // set when the download was stopped for a reason of ours

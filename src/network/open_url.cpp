@@ -15,6 +15,11 @@ QString mainText(int key) {
 
 } // namespace
 
+QString downloadFailedQuestion(const QString& cause) {
+    const QString question = mainText(kDownloadFailedQuestionKey);
+    return cause.isEmpty() ? question : question + QStringLiteral("\n\n") + cause;
+}
+
 OpenUrl::OpenUrl(exports::Prompter& prompter, OpenUrlHost& host, QSqlDatabase db, QObject* parent)
     : QObject(parent), prompter_(prompter), host_(host), db_(std::move(db)) {
     connect(&downloader_, &Downloader::progress, this,
@@ -100,7 +105,7 @@ OpenUrlResult OpenUrl::downloadFailed(OpenUrlResult result) {
     result.outcome = OpenUrlOutcome::DownloadFailed;
     if (result.error.isEmpty())
         result.error = result.download.error;
-    if (prompter_.askYesNo(mainText(kDownloadFailedQuestionKey)))
+    if (prompter_.askYesNo(downloadFailedQuestion(result.error)))
         result.browserOpened = openInBrowser(webAddress(playlistUrl_), opener_);
     return result;
 }

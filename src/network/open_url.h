@@ -74,6 +74,10 @@ struct OpenUrlResult {
 inline constexpr int kSaveFirstQuestionKey = 60;       // [Main] 60
 inline constexpr int kDownloadFailedQuestionKey = 179; // [Main] 179
 inline constexpr int kAddressRefusedKey = 181;         // [Main] 181
+// The question after a failed download, with the cause below it (a time-out, a full disk,
+// the server's answer), so the user sees why.
+QString downloadFailedQuestion(const QString& cause);
+
 // The input box's prompt (a fixed English text).
 inline constexpr char kAddressPrompt[] = "Please paste you playlist !";
 

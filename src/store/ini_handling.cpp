@@ -1,5 +1,7 @@
 #include "store/ini_handling.h"
 
+#include "store/file_writing.h"
+
 #include <QFile>
 #include <QList>
 #include <QSaveFile>
@@ -202,10 +204,16 @@ bool Write_Ini(const QString& section, const QString& key, const QString& value,
         output.append("\r\n", 2);
     }
 
+    // Unbuffered, so a full disk shows in the write itself: a buffered write error that only
+    // surfaces when commit() flushes is not noticed there, and an empty file would replace
+    // the settings.
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    out.write(output);
+    if (!store::writeAll(out, output)) {
+        out.cancelWriting();
+        return false;
+    }
     return out.commit();
 }
 

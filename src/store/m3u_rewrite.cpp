@@ -1,6 +1,6 @@
 #include "store/m3u_rewrite.h"
 
-#include "store/file_error_text.h"
+#include "store/file_writing.h"
 #include "store/import_observer.h"
 #include "store/m3u_line_reader.h"
 
@@ -99,13 +99,8 @@ public:
 
     // Nothing is written after the first failure, which is the one reported.
     bool flush() {
-        if (ok_ && !buffer_.isEmpty()) {
-            errno = 0;
-            if (out_.write(buffer_) != buffer_.size()) {
-                ok_ = false;
-                error_ = store::fileErrorText(out_, errno);
-            }
-        }
+        if (ok_ && !buffer_.isEmpty() && !store::writeAll(out_, buffer_, &error_))
+            ok_ = false;
         // Emptied, not released: a buffer made again per megabyte written costs fresh
         // memory pages each time.
         buffer_.resize(0);

@@ -1,25 +1,19 @@
 #include "ordering_fixture.h"
 
-#include <QSqlError>
+#include "support/sql_fixture.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
-#include <QtDebug>
 
 namespace ordering_testing {
 
 namespace {
 
+// A statement of the fixture: a refusal fails the running test, so a setup that did not
+// happen cannot pass for "nothing changed".
 QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        qWarning() << "prepare failed:" << sql << q.lastError().text();
-    for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(static_cast<int>(i), values.at(i));
-    if (!q.exec())
-        qWarning() << "exec failed:" << sql << q.lastError().text();
-    return q;
+    return testing_support::mustRun(db, sql, values);
 }
 
 } // namespace
@@ -154,11 +148,7 @@ QString invariantFault(const QSqlDatabase& db, const store::TablePair& tables) {
 }
 
 bool run(const QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    qWarning() << sql << q.lastError().text();
-    return false;
+    return testing_support::mustExecute(db, sql);
 }
 
 } // namespace ordering_testing

@@ -1,6 +1,7 @@
 #include "editing/ordering.h"
 #include "ordering_fixture.h"
 #include "store/database.h"
+#include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QSqlQuery>
@@ -417,6 +418,30 @@ void TestRenumbering::unknownTablesAreRefused() {
     const store::TablePair swapped{QStringLiteral("Grupa"), QStringLiteral("Playlist")};
     QVERIFY(!editing::Zapisi_Nove_Brojeve_Grupa(db(), editing::GroupOrder::Number, swapped).ok);
     QCOMPARE(groupNumbers(db()), QString("A:2"));
+
+    // Real tables on no list, holding numbers a renumbering would change.
+    addChannels(db(), "P:A:5 Q:A:9");
+    using testing_support::makeUnlistedTable;
+    QVERIFY(makeUnlistedTable(db(), QStringLiteral("Playlist"), QStringLiteral("Playlist_extra")));
+    QVERIFY(makeUnlistedTable(db(), QStringLiteral("Grupa"), QStringLiteral("Grupa_extra")));
+    const QStringList watched{QStringLiteral("Playlist"), QStringLiteral("Grupa"),
+                              QStringLiteral("Playlist_extra"), QStringLiteral("Grupa_extra")};
+    const QStringList before = testing_support::tableDumps(db(), watched);
+    const store::TablePair channelsUnlisted{QStringLiteral("Playlist_extra"),
+                                            QStringLiteral("Grupa")};
+    const store::TablePair groupsUnlisted{QStringLiteral("Playlist"),
+                                          QStringLiteral("Grupa_extra")};
+    for (const store::TablePair& pair : {channelsUnlisted, groupsUnlisted}) {
+        QVERIFY(!editing::Zapisi_Nove_Brojeve(db(), pair).ok);
+        QVERIFY(!editing::Zapisi_Nove_Brojeve_Grupa(db(), editing::GroupOrder::Number, pair).ok);
+    }
+    QCOMPARE(testing_support::tableDumps(db(), watched), before);
+
+    // The listed tables are renumbered: the fixture is one a missing check would spoil.
+    QVERIFY(editing::Zapisi_Nove_Brojeve(db()).ok);
+    QCOMPARE(channelNumbers(db()), QString("P:1 Q:2"));
+    QVERIFY(editing::Zapisi_Nove_Brojeve_Grupa(db(), editing::GroupOrder::Number).ok);
+    QCOMPARE(groupNumbers(db()), QString("A:1"));
 }
 
 QTEST_GUILESS_MAIN(TestRenumbering)

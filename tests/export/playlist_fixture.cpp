@@ -1,27 +1,30 @@
 #include "playlist_fixture.h"
 
-#include "store/sql.h"
+#include "support/sql_fixture.h"
 
 #include <QFile>
 
 namespace export_fixture {
 
 void addGroup(const QSqlDatabase& db, const QString& name, int broj, const QString& type) {
-    store::execute(db, QStringLiteral("INSERT INTO Grupa (grupa, type, broj) VALUES (?, ?, ?)"),
-                   {name, type, broj});
+    testing_support::mustExecute(
+        db, QStringLiteral("INSERT INTO Grupa (grupa, type, broj) VALUES (?, ?, ?)"),
+        {name, type, broj});
 }
 
 void addChannel(const QSqlDatabase& db, const Channel& c) {
-    store::execute(db,
-                   QStringLiteral("INSERT INTO Playlist (grupa, name, tvgname, tvgid, logo, link, "
-                                  "broj, type, parent_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {c.grupa, c.name, c.tvgname, c.tvgid, c.logo, c.link, c.broj,
-                    QStringLiteral("Live"), c.parentCode});
+    testing_support::mustExecute(
+        db,
+        QStringLiteral("INSERT INTO Playlist (grupa, name, tvgname, tvgid, logo, link, "
+                       "broj, type, parent_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {c.grupa, c.name, c.tvgname, c.tvgid, c.logo, c.link, c.broj, QStringLiteral("Live"),
+         c.parentCode});
 }
 
 void setEpgAddress(const QSqlDatabase& db, const QVariant& address) {
-    store::execute(db, QStringLiteral("DELETE FROM SS_Epg"));
-    store::execute(db, QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES (?)"), {address});
+    testing_support::mustExecute(db, QStringLiteral("DELETE FROM SS_Epg"));
+    testing_support::mustExecute(db, QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES (?)"),
+                                 {address});
 }
 
 void fillExample(const QSqlDatabase& db) {

@@ -5,15 +5,14 @@
 #include "store/database.h"
 #include "store/ini_handling.h"
 #include "store/sql.h"
+#include "support/file_size_limit.h"
 
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace export_fixture;
 using exports::Format;
 using exports::Outcome;
+using testing_support::FileSizeLimit;
 
 namespace {
 
@@ -56,22 +55,6 @@ exports::CommandResult runFormat(Format format, ScriptedPrompter& prompter) {
     return format == Format::M3U ? exports::Save_Playlist(prompter, db())
                                  : exports::exportCommand(format, prompter, db(), true);
 }
-
-// Lowers the largest file this process may write, so that writing fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
 
 } // namespace
 

@@ -1,11 +1,14 @@
 #include "test_export_formats.h"
 
+#include "export/output_file.h"
 #include "export/writers.h"
 #include "playlist_fixture.h"
 #include "store/database.h"
 #include "store/sql.h"
+#include "support/file_size_limit.h"
 #include "support/temp_program_folder.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace export_fixture;
@@ -399,10 +402,12 @@ void TestExportFormats::nonLatinNamesAreUtf8WithoutBom() {
 }
 
 void TestExportFormats::otherTablePairs() {
-    store::execute(db(), QStringLiteral("INSERT INTO Grupa_Second (grupa, broj) VALUES ('S', 1)"));
-    store::execute(db(), QStringLiteral("INSERT INTO Playlist_Second (grupa, name, tvgname, tvgid, "
-                                        "logo, link, broj) VALUES ('S', 'sec', 'sec', 'ext', '', "
-                                        "'http://s', 1)"));
+    QVERIFY(store::execute(
+        db(), QStringLiteral("INSERT INTO Grupa_Second (grupa, broj) VALUES ('S', 1)")));
+    QVERIFY(store::execute(
+        db(), QStringLiteral("INSERT INTO Playlist_Second (grupa, name, tvgname, tvgid, "
+                             "logo, link, broj) VALUES ('S', 'sec', 'sec', 'ext', '', "
+                             "'http://s', 1)")));
     fillExample(db());
     const QString path = folder_->file(QStringLiteral("second.m3u"));
     QVERIFY(exports::writeM3U(db(), path, store::tables::second()).saved);
@@ -431,6 +436,70 @@ void TestExportFormats::unreadableStoreFails() {
     QVERIFY(store::execute(db(), QStringLiteral("DROP TABLE SS_Epg")));
     QVERIFY(!exports::writeM3U(db(), path).saved);
     QCOMPARE(readFile(path), QByteArray("old content\r\n"));
+}
+
+void TestExportFormats::fullDiskStopsAtTheFirstFailedWrite_data() {
+    QTest::addColumn<Format>("format");
+    QTest::newRow("M3U") << Format::M3U;
+    for (const Format format : exports::kReceiverFormats)
+        QTest::newRow(qPrintable(exports::formatName(format))) << format;
+}
+
+void TestExportFormats::fullDiskStopsAtTheFirstFailedWrite() {
+    // A disk that fills up early in a long file: the writer names the cause, leaves the
+    // old file, and stops there instead of reading (and holding) the rest of the playlist.
+    QFETCH(Format, format);
+    constexpr qint64 kChannels = 20000;
+    addGroup(db(), QStringLiteral("Big"), 1);
+    QVERIFY(store::execute(
+        db(),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < ?) INSERT INTO Playlist (grupa, name, tvgname, tvgid, logo, "
+                       "link, broj) SELECT 'Big', 'Channel ' || i, 'Channel ' || i, 'ext', '', "
+                       "'http://provider.example/live/' || i, i FROM n"),
+        {kChannels}));
+    const QString path = folder_->file(QStringLiteral("big.txt"));
+    QVERIFY(writeFile(path, "old content\r\n"));
+
+    exports::WriteResult result;
+    {
+        const testing_support::FileSizeLimit full(64 * 1024);
+        QVERIFY(full.isActive());
+        result = exports::writeFormat(format, db(), path, exampleSettings());
+    }
+    QVERIFY(!result.saved);
+    QCOMPARE(result.error, testing_support::FileSizeLimit::faultText());
+    QCOMPARE(readFile(path), QByteArray("old content\r\n"));
+    // It stopped after the first block of lines, far from the end of the playlist.
+    QVERIFY2(result.channels > 0 && result.channels < kChannels / 4,
+             qPrintable(QString::number(result.channels)));
+    QCOMPARE(QDir(folder_->path()).entryList({QStringLiteral("big.txt*")}, QDir::Files),
+             QStringList{QStringLiteral("big.txt")});
+}
+
+void TestExportFormats::outputFileGathersNothingAfterAFailedWrite() {
+    // Once a write has failed, further lines are dropped at once instead of piling up in
+    // memory until the end of the file.
+    const testing_support::FileSizeLimit full(0);
+    QVERIFY(full.isActive());
+    exports::OutputFile out(folder_->file(QStringLiteral("lost.txt")));
+    QVERIFY(out.open());
+    const QByteArray line(1000, 'x');
+    qint64 lines = 0;
+    while (!out.failed() && lines < 10000) {
+        out << line;
+        out.endLine();
+        ++lines;
+    }
+    QVERIFY(out.failed());
+    QCOMPARE(out.errorString(), testing_support::FileSizeLimit::faultText());
+    for (int i = 0; i < 5000; ++i) {
+        out << line;
+        out.endLine();
+    }
+    QCOMPARE(out.line().size(), 0);
+    QVERIFY(!out.commit());
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("lost.txt"))));
 }
 
 QTEST_GUILESS_MAIN(TestExportFormats)

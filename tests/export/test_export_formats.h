@@ -39,6 +39,9 @@ private slots:
     void nonLatinNamesAreUtf8WithoutBom();
     void otherTablePairs();
     void unreadableStoreFails();
+    void fullDiskStopsAtTheFirstFailedWrite_data();
+    void fullDiskStopsAtTheFirstFailedWrite();
+    void outputFileGathersNothingAfterAFailedWrite();
 
 private:
     testing_support::TempProgramFolder* folder_ = nullptr;

@@ -1,29 +1,36 @@
 #include "store_fixture.h"
 
-#include "store/sql.h"
 #include "store/transaction.h"
+#include "support/sql_fixture.h"
 
 #include <QFile>
+#include <QSqlError>
 
 namespace fixture {
 
 void fill(const QSqlDatabase& db, const QList<Group>& groups, const QList<Channel>& channels) {
+    using testing_support::mustExecute;
     store::Transaction transaction(db);
-    store::execute(db, QStringLiteral("DELETE FROM Playlist"));
-    store::execute(db, QStringLiteral("DELETE FROM Grupa"));
+    if (!transaction.active()) {
+        testing_support::failFixture(QStringLiteral("starting the fixture's transaction"),
+                                     db.lastError().text());
+        return;
+    }
+    mustExecute(db, QStringLiteral("DELETE FROM Playlist"));
+    mustExecute(db, QStringLiteral("DELETE FROM Grupa"));
     for (const Group& g : groups)
-        store::execute(db,
-                       QStringLiteral("INSERT INTO Grupa(izberi,grupa,type,count,broj)"
-                                      " VALUES(0,?,?,?,?)"),
-                       {g.name, g.type, g.count, g.broj});
+        mustExecute(db,
+                    QStringLiteral("INSERT INTO Grupa(izberi,grupa,type,count,broj)"
+                                   " VALUES(0,?,?,?,?)"),
+                    {g.name, g.type, g.count, g.broj});
     for (const Channel& c : channels)
-        store::execute(db,
-                       QStringLiteral("INSERT INTO Playlist(izberi,grupa,name,tvgname,tvgid,link,"
-                                      "logo,broj,type,parent_code) VALUES(0,?,?,?,?,?,?,?,?,?)"),
-                       {c.group, c.name, c.name + QStringLiteral("_tvg"), QStringLiteral("ext"),
-                        QStringLiteral("http://x/") + c.name, QString(), c.broj,
-                        QStringLiteral("Live"), c.parentCode});
-    transaction.commit();
+        mustExecute(db,
+                    QStringLiteral("INSERT INTO Playlist(izberi,grupa,name,tvgname,tvgid,link,"
+                                   "logo,broj,type,parent_code) VALUES(0,?,?,?,?,?,?,?,?,?)"),
+                    {c.group, c.name, c.name + QStringLiteral("_tvg"), QStringLiteral("ext"),
+                     QStringLiteral("http://x/") + c.name, QString(), c.broj,
+                     QStringLiteral("Live"), c.parentCode});
+    testing_support::mustCommit(transaction);
 }
 
 void fillRegular(const QSqlDatabase& db, int groups, int channelsPerGroup) {
@@ -40,8 +47,9 @@ void fillRegular(const QSqlDatabase& db, int groups, int channelsPerGroup) {
 }
 
 void setPlaylistName(const QSqlDatabase& db, const QString& name) {
-    store::execute(db, QStringLiteral("DELETE FROM Izbrana_Playlista"));
-    store::execute(db, QStringLiteral("INSERT INTO Izbrana_Playlista(Ime) VALUES(?)"), {name});
+    testing_support::mustExecute(db, QStringLiteral("DELETE FROM Izbrana_Playlista"));
+    testing_support::mustExecute(db, QStringLiteral("INSERT INTO Izbrana_Playlista(Ime) VALUES(?)"),
+                                 {name});
 }
 
 void writeLanguage(const QString& path, const QMap<QString, QString>& texts) {
@@ -50,13 +58,16 @@ void writeLanguage(const QString& path, const QMap<QString, QString>& texts) {
         const QString section = it.key().section(QLatin1Char('/'), 0, 0);
         sections[section] << it.key().section(QLatin1Char('/'), 1) + QLatin1Char('=') + it.value();
     }
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray content;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
-        file.write("[" + it.key().toUtf8() + "]\r\n");
+        content += "[" + it.key().toUtf8() + "]\r\n";
         for (const QString& line : it.value())
-            file.write(line.toUtf8() + "\r\n");
+            content += line.toUtf8() + "\r\n";
     }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size())
+        testing_support::failFixture(QStringLiteral("writing %1").arg(path), file.errorString());
 }
 
 } // namespace fixture

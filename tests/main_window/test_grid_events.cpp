@@ -316,9 +316,9 @@ private slots:
         w.cmdChannel_up->setVisible(false);
         w.Isklopi_Funkcije_Delete(2);
         QVERIFY(!w.menuItem(QStringLiteral("mnuEditChannel"))->isEnabled());
-        store::execute(Funkcije::Main_Database(),
-                       QStringLiteral("UPDATE Playlist SET izberi=1 WHERE name IN "
-                                      "('News One', 'News Two', 'Sport One')"));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("UPDATE Playlist SET izberi=1 WHERE name IN "
+                                              "('News One', 'News Two', 'Sport One')")));
 
         QVERIFY(road::selectGroup(w, QStringLiteral("Music")));
 

@@ -133,9 +133,10 @@ private slots:
             channels << fixture::Channel{i <= 5 ? QStringLiteral("A") : QStringLiteral("C"),
                                          QStringLiteral("c%1").arg(i), i};
         for (const fixture::Channel& c : channels)
-            store::execute(Funkcije::Main_Database(),
-                           QStringLiteral("INSERT INTO Playlist(grupa,name,broj) VALUES(?,?,?)"),
-                           {c.group, c.name, c.broj});
+            QVERIFY(store::execute(
+                Funkcije::Main_Database(),
+                QStringLiteral("INSERT INTO Playlist(grupa,name,broj) VALUES(?,?,?)"),
+                {c.group, c.name, c.broj}));
         QVERIFY(store::Zapisi_Stevilo_Grupa(Funkcije::Main_Database()));
         Glavna window;
         window.Load();
@@ -179,13 +180,13 @@ private slots:
         QCOMPARE(count(QStringLiteral("Mixed"), 2), 2);
         QCOMPARE(count(QStringLiteral("Mixed"), 4), 0);
 
-        store::execute(
-            db, QStringLiteral("INSERT INTO Playlist(grupa,name,broj) VALUES('Four','f5',7)"));
+        QVERIFY(store::execute(
+            db, QStringLiteral("INSERT INTO Playlist(grupa,name,broj) VALUES('Four','f5',7)")));
         window.Napuni_Kombo_Group_Channel(QStringLiteral("Four"));
         QCOMPARE(count(QStringLiteral("Four"), 1), 5);
 
         // Emptied: the old count stays. Unknown name: nothing changes.
-        store::execute(db, QStringLiteral("DELETE FROM Playlist WHERE grupa='Four'"));
+        QVERIFY(store::execute(db, QStringLiteral("DELETE FROM Playlist WHERE grupa='Four'")));
         window.Napuni_Kombo_Group_Channel(QStringLiteral("Four"));
         QCOMPARE(count(QStringLiteral("Four"), 1), 5);
         window.Napuni_Kombo_Group_Channel(QStringLiteral("Nobody"));

@@ -84,8 +84,8 @@ private slots:
                       {{QStringLiteral("Sport"), QStringLiteral("s1"), 30},
                        {QStringLiteral("News"), QStringLiteral("n1"), 10},
                        {QStringLiteral("Films"), QStringLiteral("f1"), 20}});
-        store::execute(db, QStringLiteral("UPDATE Playlist SET izberi=1"));
-        store::execute(db, QStringLiteral("UPDATE Grupa SET izberi=1 WHERE grupa='News'"));
+        QVERIFY(store::execute(db, QStringLiteral("UPDATE Playlist SET izberi=1")));
+        QVERIFY(store::execute(db, QStringLiteral("UPDATE Grupa SET izberi=1 WHERE grupa='News'")));
         fixture::setPlaylistName(db, QStringLiteral("/home/me/tv & radio.m3u"));
 
         Glavna window;
@@ -132,8 +132,8 @@ private slots:
     }
 
     void nullPlaylistNameShowsTheLabelAlone() {
-        store::execute(Funkcije::Main_Database(),
-                       QStringLiteral("INSERT INTO Izbrana_Playlista(Ime) VALUES(NULL)"));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("INSERT INTO Izbrana_Playlista(Ime) VALUES(NULL)")));
         Glavna window;
         window.Load();
         QCOMPARE(window.lblPlaylist->text(), QStringLiteral("  Playlist : "));

@@ -228,7 +228,11 @@ void TestOpenUrlWindow::failedDownloadLeavesAUsableWindow() {
     prompter_.texts << typed;
     window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
 
-    QCOMPARE(prompter_.questions, (QStringList{mainText(60), kPrompt, mainText(179)}));
+    // The failure question names the cause below its text.
+    QCOMPARE(prompter_.questions.size(), 3);
+    QCOMPARE(prompter_.questions.first(2), (QStringList{mainText(60), kPrompt}));
+    QVERIFY(prompter_.questions.last().startsWith(mainText(179) + QStringLiteral("\n\n")));
+    QVERIFY(prompter_.questions.last().size() > mainText(179).size() + 2);
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u.part"))));

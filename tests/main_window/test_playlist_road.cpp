@@ -43,9 +43,9 @@ void writeLargePlaylist(const QString& path, int entries) {
 
 void fillSlot(int number) {
     const store::TablePair slot = store::tables::slot(number);
-    store::execute(
+    QVERIFY(store::execute(
         Funkcije::Main_Database(),
-        QStringLiteral("INSERT INTO %1 (grupa, broj) VALUES ('Kept', 1)").arg(slot.groups));
+        QStringLiteral("INSERT INTO %1 (grupa, broj) VALUES ('Kept', 1)").arg(slot.groups)));
 }
 
 } // namespace
@@ -250,9 +250,9 @@ private slots:
         Glavna& w = window.glavna;
         road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
         // A group without channels is current.
-        store::execute(
+        QVERIFY(store::execute(
             Funkcije::Main_Database(),
-            QStringLiteral("INSERT INTO Grupa (grupa, type, broj) VALUES ('Empty', '', 9)"));
+            QStringLiteral("INSERT INTO Grupa (grupa, type, broj) VALUES ('Empty', '', 9)")));
         w.Data2->Refresh();
         settle();
         QVERIFY(road::selectGroup(w, QStringLiteral("Empty")));
@@ -379,10 +379,12 @@ private slots:
         QVERIFY(road::selectGroup(w, QStringLiteral("Sport")));
         emit w.TDBGrid2->Key_Down(Qt::Key_Delete, Qt::NoModifier);
         settle();
-        store::execute(Funkcije::Main_Database(),
-                       QStringLiteral("UPDATE Playlist SET name='Renamed' WHERE name='Radio X'"));
-        store::execute(Funkcije::Main_Database(),
-                       QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg.test')"));
+        QVERIFY(store::execute(
+            Funkcije::Main_Database(),
+            QStringLiteral("UPDATE Playlist SET name='Renamed' WHERE name='Radio X'")));
+        QVERIFY(store::execute(
+            Funkcije::Main_Database(),
+            QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg.test')")));
         QVERIFY(!road::sameRows(QStringLiteral("Playlist"), QStringLiteral("Playlist_backup")));
         QVERIFY(road::selectGroup(w, QStringLiteral("Music")));
 
@@ -410,8 +412,10 @@ private slots:
         road::Window window;
         Glavna& w = window.glavna;
         road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
-        store::execute(Funkcije::Main_Database(), QStringLiteral("DELETE FROM Grupa_backup"));
-        store::execute(Funkcije::Main_Database(), QStringLiteral("DELETE FROM Playlist_backup"));
+        QVERIFY(
+            store::execute(Funkcije::Main_Database(), QStringLiteral("DELETE FROM Grupa_backup")));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("DELETE FROM Playlist_backup")));
         w.menuItem(QStringLiteral("mnuRestore_Orginal"))->trigger();
         settle();
         QCOMPARE(window.prompter.messages.last(), mainText(21));
@@ -459,8 +463,8 @@ private slots:
         road::Window window;
         Glavna& w = window.glavna;
         road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
-        store::execute(Funkcije::Main_Database(),
-                       QStringLiteral("DELETE FROM Grupa WHERE grupa='Films'"));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("DELETE FROM Grupa WHERE grupa='Films'")));
         w.Restore_Backup();
         settle();
         QCOMPARE(w.Data2->RecordCount(), 3);

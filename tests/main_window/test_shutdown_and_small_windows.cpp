@@ -61,7 +61,7 @@ private slots:
     void closeBoxCompactsAndWritesSettings() {
         // Rows added and removed leave free pages that compaction gives back.
         fixture::fillRegular(Funkcije::Main_Database(), 20, 500);
-        store::execute(Funkcije::Main_Database(), QStringLiteral("DELETE FROM Playlist"));
+        QVERIFY(store::execute(Funkcije::Main_Database(), QStringLiteral("DELETE FROM Playlist")));
         const qint64 before = QFileInfo(folder_->file(QStringLiteral("data.mdb"))).size();
         OtherWindow other;
         other.show();

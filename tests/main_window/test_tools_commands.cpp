@@ -17,6 +17,7 @@
 #include "store/sql.h"
 #include "store/transaction.h"
 #include "support/file_bytes.h"
+#include "support/sql_fixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,18 +31,20 @@ using testing_support::fileBytes;
 void addGroup(const QString& name, const QString& kind, int number, int live, int vod) {
     const QSqlDatabase db = Funkcije::Main_Database();
     store::Transaction transaction(db);
-    store::execute(db, QStringLiteral("INSERT INTO Grupa(izberi,grupa,type,broj) VALUES(0,?,?,?)"),
-                   {name, kind, number});
+    testing_support::mustExecute(
+        db, QStringLiteral("INSERT INTO Grupa(izberi,grupa,type,broj) VALUES(0,?,?,?)"),
+        {name, kind, number});
     const qint64 before =
         store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Playlist")).toLongLong();
     for (int i = 0; i < live + vod; ++i) {
-        store::execute(db,
-                       QStringLiteral("INSERT INTO Playlist(izberi,grupa,name,tvgid,link,broj,type)"
-                                      " VALUES(0,?,?,'ext','http://x/',?,?)"),
-                       {name, QStringLiteral("%1 %2").arg(name).arg(i), before + i + 1,
-                        i < live ? QStringLiteral("Live") : QStringLiteral("VOD")});
+        testing_support::mustExecute(
+            db,
+            QStringLiteral("INSERT INTO Playlist(izberi,grupa,name,tvgid,link,broj,type)"
+                           " VALUES(0,?,?,'ext','http://x/',?,?)"),
+            {name, QStringLiteral("%1 %2").arg(name).arg(i), before + i + 1,
+             i < live ? QStringLiteral("Live") : QStringLiteral("VOD")});
     }
-    transaction.commit();
+    testing_support::mustCommit(transaction);
 }
 
 QString kindOf(const QString& group) {

@@ -4,6 +4,7 @@
 #include "network/web_pages.h"
 #include "store/settings.h"
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -31,6 +32,7 @@ class TestDownloader : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -38,11 +40,17 @@ private slots:
     void webAddresses();
     void downloadsIntoTheTarget();
     void followsRedirectsBetweenWebAddresses();
+    void redirectChains_data();
+    void redirectChains();
     void failures_data();
     void failures();
     void failureKeepsAnOlderTarget();
     void cancelStopsTheTransfer();
     void silentServerTimesOut();
+    void drippingServerMeetsTheDeadline();
+    void oversizedAnswerStops_data();
+    void oversizedAnswerStops();
+    void fullDiskStopsTheDownload();
     void webPages_data();
     void webPages();
 
@@ -50,6 +58,12 @@ private:
     std::unique_ptr<TempProgramFolder> folder_;
     std::unique_ptr<LocalHttpServer> server_;
 };
+
+void TestDownloader::initTestCase() {
+    // The https server's certificate is trusted as a system certificate would be; the
+    // downloader's TLS checks stay on.
+    QVERIFY(LocalHttpServer::trustLoopbackCertificate());
+}
 
 void TestDownloader::init() {
     folder_ = std::make_unique<TempProgramFolder>(false);
@@ -123,6 +137,86 @@ void TestDownloader::followsRedirectsBetweenWebAddresses() {
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(fileBytes(target), fixturePlaylist());
     QCOMPARE(server_->requests, (QStringList{"/moved", "/list.m3u"}));
+}
+
+void TestDownloader::redirectChains_data() {
+    // Each hop is on the plain ("http") or the TLS ("https") server; every hop but the
+    // last redirects to the next, the last serves the playlist.
+    QTest::addColumn<QStringList>("hops");
+    QTest::addColumn<bool>("relative"); // locations without scheme and host
+    QTest::addColumn<int>("requested"); // hops that reached a server
+    QTest::addColumn<QString>("failure");
+
+    const QStringList none;
+    QTest::newRow("one hop") << QStringList{"http", "http"} << false << 2 << QString();
+    QTest::newRow("two hops") << QStringList{"http", "http", "http"} << false << 3 << QString();
+    QTest::newRow("three hops") << QStringList{"http", "http", "http", "http"} << false << 4
+                                << QString();
+    QTest::newRow("three relative hops")
+        << QStringList{"http", "http", "http", "http"} << true << 4 << QString();
+    QTest::newRow("http to https") << QStringList{"http", "https"} << false << 2 << QString();
+    QTest::newRow("https, two hops")
+        << QStringList{"https", "https", "https"} << false << 3 << QString();
+    QTest::newRow("https to http") << QStringList{"https", "http"} << false << 1 << "refused";
+    QTest::newRow("https to https to http")
+        << QStringList{"https", "https", "http"} << false << 2 << "refused";
+    QTest::newRow("http to https to http")
+        << QStringList{"http", "https", "http"} << false << 2 << "refused";
+    QStringList longest(Downloader::kMaximumRedirects + 1, QStringLiteral("http"));
+    QTest::newRow("as many hops as allowed") << longest << false << longest.size() << QString();
+    longest << QStringLiteral("http");
+    QTest::newRow("one hop too many")
+        << longest << false << longest.size() - 1 << "more than 10 redirects";
+}
+
+void TestDownloader::redirectChains() {
+    QFETCH(QStringList, hops);
+    QFETCH(bool, relative);
+    QFETCH(int, requested);
+    QFETCH(QString, failure);
+
+    LocalHttpServer tls;
+    QVERIFY(tls.listenTls());
+    const auto serverOf = [&](int hop) -> LocalHttpServer& {
+        return hops.at(hop) == QLatin1String("https") ? tls : *server_;
+    };
+    const auto path = [](int hop) { return QStringLiteral("/hop%1").arg(hop); };
+    for (int hop = 0; hop + 1 < hops.size(); ++hop) {
+        const QUrl next = serverOf(hop + 1).url(path(hop + 1));
+        serverOf(hop).setRoute(
+            path(hop),
+            LocalHttpServer::redirect(relative ? path(hop + 1).toUtf8() : next.toEncoded()));
+    }
+    LocalHttpServer::Route playlist;
+    playlist.body = fixturePlaylist();
+    serverOf(hops.size() - 1).setRoute(path(hops.size() - 1), playlist);
+
+    Downloader downloader;
+    const QString target = folder_->file(QStringLiteral("20.m3u"));
+    const DownloadResult result = downloader.run(serverOf(0).url(path(0)), target);
+
+    QStringList expected;
+    for (int hop = 0; hop < requested; ++hop)
+        expected << hops.at(hop) + path(hop);
+    QStringList got;
+    for (const QString& request : server_->requests)
+        got << QStringLiteral("http") + request;
+    for (const QString& request : tls.requests)
+        got << QStringLiteral("https") + request;
+    got.sort();
+    expected.sort();
+    QCOMPARE(got, expected);
+
+    if (failure.isEmpty()) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.httpStatus, 200);
+        QCOMPARE(fileBytes(target), fixturePlaylist());
+    } else {
+        QCOMPARE(result.status, Status::Failed);
+        QVERIFY2(result.error.contains(failure), qPrintable(result.error));
+        QVERIFY(!QFile::exists(target));
+    }
+    QVERIFY(!QFile::exists(Downloader::partPath(target)));
 }
 
 void TestDownloader::failures_data() {
@@ -226,8 +320,94 @@ void TestDownloader::silentServerTimesOut() {
     const QString target = folder_->file(QStringLiteral("12.m3u"));
     const DownloadResult result = downloader.run(server_->url(QStringLiteral("/silent")), target);
     QCOMPARE(result.status, Status::Failed);
+    QVERIFY2(result.error.contains(QLatin1String("sent nothing for 0.2 seconds")),
+             qPrintable(result.error));
     QVERIFY(!QFile::exists(target));
     QVERIFY(!QFile::exists(Downloader::partPath(target)));
+}
+
+void TestDownloader::drippingServerMeetsTheDeadline() {
+    // A byte every 50 ms never lets the no-data time-out run out; only the deadline for the
+    // whole download stops it (the body alone would take three seconds).
+    LocalHttpServer::Route dripping;
+    dripping.body = QByteArray(60, 'x');
+    dripping.dripIntervalMs = 50;
+    server_->setRoute(QStringLiteral("/drip"), dripping);
+
+    Downloader downloader;
+    downloader.setTransferTimeout(std::chrono::milliseconds(5000));
+    downloader.setDeadline(std::chrono::milliseconds(600));
+    QSignalSpy progress(&downloader, &Downloader::progress);
+    const QString target = folder_->file(QStringLiteral("13.m3u"));
+    const DownloadResult result = downloader.run(server_->url(QStringLiteral("/drip")), target);
+    QCOMPARE(result.status, Status::Failed);
+    QVERIFY2(result.error.contains(QLatin1String("did not finish within 0.6 seconds")),
+             qPrintable(result.error));
+    QVERIFY(!progress.isEmpty()); // bytes did arrive before the deadline
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(Downloader::partPath(target)));
+}
+
+void TestDownloader::oversizedAnswerStops_data() {
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("declared");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("declared larger than the limit") << qsizetype(100000) << true << false;
+    QTest::newRow("undeclared, larger than the limit") << qsizetype(100000) << false << false;
+    QTest::newRow("declared, one byte over") << qsizetype(4097) << true << false;
+    QTest::newRow("undeclared, one byte over") << qsizetype(4097) << false << false;
+    QTest::newRow("exactly the limit") << qsizetype(4096) << true << true;
+    QTest::newRow("exactly the limit, undeclared") << qsizetype(4096) << false << true;
+}
+
+void TestDownloader::oversizedAnswerStops() {
+    QFETCH(qsizetype, size);
+    QFETCH(bool, declared);
+    QFETCH(bool, ok);
+
+    LocalHttpServer::Route large;
+    large.body = QByteArray(size, 'x');
+    large.undeclaredLength = !declared;
+    server_->setRoute(QStringLiteral("/large"), large);
+
+    Downloader downloader;
+    downloader.setMaximumSize(4096);
+    const QString target = folder_->file(QStringLiteral("14.m3u"));
+    const DownloadResult result = downloader.run(server_->url(QStringLiteral("/large")), target);
+    if (ok) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(fileBytes(target), large.body);
+        return;
+    }
+    QCOMPARE(result.status, Status::Failed);
+    QVERIFY2(result.error.contains(QLatin1String("larger than 4096 bytes")),
+             qPrintable(result.error));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(Downloader::partPath(target)));
+}
+
+void TestDownloader::fullDiskStopsTheDownload() {
+    LocalHttpServer::Route large;
+    large.body = QByteArray(200000, 'x');
+    server_->setRoute(QStringLiteral("/large"), large);
+
+    Downloader downloader;
+    const QString target = folder_->file(QStringLiteral("15.m3u"));
+    DownloadResult result;
+    {
+        const testing_support::FileSizeLimit full(1000);
+        QVERIFY(full.isActive());
+        result = downloader.run(server_->url(QStringLiteral("/large")), target);
+    }
+    QCOMPARE(result.status, Status::Failed);
+    QVERIFY2(result.error.contains(testing_support::FileSizeLimit::faultText()),
+             qPrintable(result.error));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(Downloader::partPath(target)));
+    // With room again the same download goes through.
+    QVERIFY(downloader.run(server_->url(QStringLiteral("/large")), target).ok());
+    QCOMPARE(fileBytes(target), large.body);
 }
 
 void TestDownloader::webPages_data() {

@@ -335,8 +335,11 @@ void TestOpenUrl::failures() {
     const OpenUrlResult result = run(address);
 
     QCOMPARE(result.outcome, OpenUrlOutcome::DownloadFailed);
-    QCOMPARE(prompter_.questions, QStringList{mainText(network::kDownloadFailedQuestionKey)});
-    QVERIFY(!prompter_.questions.first().isEmpty());
+    // The question names the cause below the language text.
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(prompter_.questions, QStringList{mainText(network::kDownloadFailedQuestionKey) +
+                                              QStringLiteral("\n\n") + result.error});
+    QVERIFY(!mainText(network::kDownloadFailedQuestionKey).isEmpty());
     // The counter is back, no file was made, the window left the download state.
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u"))));

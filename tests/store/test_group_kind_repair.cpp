@@ -1,6 +1,7 @@
 #include "store/database.h"
 #include "store/group_kind_repair.h"
 #include "store/sql.h"
+#include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QSqlQuery>
@@ -48,6 +49,7 @@ private slots:
     void thresholds();
     void wholePlaylistInOneRun();
     void namesAndKindsMatchInAnyCase();
+    void onlyKnownTables_data();
     void onlyKnownTables();
 
 private:
@@ -175,13 +177,43 @@ void TestGroupKindRepair::namesAndKindsMatchInAnyCase() {
     QCOMPARE(kindOf(db, QStringLiteral("Čешки Kanali")), QVariant(QStringLiteral("VOD")));
 }
 
+void TestGroupKindRepair::onlyKnownTables_data() {
+    QTest::addColumn<QString>("channels");
+    QTest::addColumn<QString>("groups");
+    QTest::newRow("channel table on no list") << "Playlist_extra"
+                                              << "Grupa";
+    QTest::newRow("group table on no list") << "Playlist"
+                                            << "Grupa_extra";
+    QTest::newRow("both on no list") << "Playlist_extra"
+                                     << "Grupa_extra";
+    QTest::newRow("name that is bad SQL") << "Playlist; DROP TABLE Grupa"
+                                          << "Grupa";
+}
+
 void TestGroupKindRepair::onlyKnownTables() {
-    const store::GroupKindRepairResult result = store::Popravi_Group_Type(
-        Funkcije::Main_Database(),
-        {QStringLiteral("Playlist; DROP TABLE Grupa"), QStringLiteral("Grupa")});
+    QFETCH(QString, channels);
+    QFETCH(QString, groups);
+    // Every pair of tables here holds a group whose kind a repair would change: 30 VOD
+    // channels under a group row of kind Live.
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QVERIFY(addGroup(db, QStringLiteral("News"), QStringLiteral("Live"), 1));
+    QVERIFY(addChannels(db, QStringLiteral("News"), QStringLiteral("VOD"), 30));
+    QVERIFY(testing_support::makeUnlistedTable(db, QStringLiteral("Playlist"),
+                                               QStringLiteral("Playlist_extra")));
+    QVERIFY(testing_support::makeUnlistedTable(db, QStringLiteral("Grupa"),
+                                               QStringLiteral("Grupa_extra")));
+    const QStringList tables{QStringLiteral("Playlist"), QStringLiteral("Grupa"),
+                             QStringLiteral("Playlist_extra"), QStringLiteral("Grupa_extra")};
+    const QStringList before = testing_support::tableDumps(db, tables);
+
+    const store::GroupKindRepairResult result = store::Popravi_Group_Type(db, {channels, groups});
     QVERIFY(!result.ok);
-    QVERIFY(store::scalar(Funkcije::Main_Database(), QStringLiteral("SELECT COUNT(*) FROM Grupa"))
-                .isValid());
+    QCOMPARE(result.error, QStringLiteral("unknown table"));
+    QCOMPARE(testing_support::tableDumps(db, tables), before);
+
+    // The listed tables are repaired: the fixture is one a missing check would spoil.
+    QVERIFY(store::Popravi_Group_Type(db).ok);
+    QCOMPARE(kindOf(db, QStringLiteral("News")), QVariant(QStringLiteral("VOD")));
 }
 
 QTEST_GUILESS_MAIN(TestGroupKindRepair)

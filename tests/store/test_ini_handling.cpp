@@ -1,6 +1,7 @@
 #include "store/ini_handling.h"
 #include "store/utf8.h"
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,9 @@ private slots:
     void write_data();
     void write();
     void writeThenReadBack();
+    void failedWriteLeavesTheFileAlone_data();
     void failedWriteLeavesTheFileAlone();
+    void unwritablePathCreatesNothing();
 
 private:
     QString path() const { return dir_.filePath(QStringLiteral("Settings.ini")); }
@@ -271,8 +274,35 @@ void TestIniHandling::writeThenReadBack() {
     QVERIFY(!fileBytes(path()).contains("\n\n"));
 }
 
+void TestIniHandling::failedWriteLeavesTheFileAlone_data() {
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("disk full before the first byte") << qint64(0);
+    QTest::newRow("disk full part-way") << qint64(40);
+}
+
 void TestIniHandling::failedWriteLeavesTheFileAlone() {
-    // A file that cannot be replaced keeps its old content; nothing half-written appears.
+    // A disk that fills up while the new file is written: the settings keep their old
+    // bytes (not an empty or cut file), the writer says it failed, and no temporary file
+    // stays behind.
+    QFETCH(qint64, room);
+    QVERIFY(room < kSample.size());
+    writeBytes(path(), kSample);
+    {
+        const testing_support::FileSizeLimit full(room);
+        QVERIFY(full.isActive());
+        QVERIFY(!INIhandling::Write_Ini("Sirina", "1", "5000", path()));
+    }
+    QCOMPARE(fileBytes(path()), kSample);
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Settings.ini")});
+
+    // With room again the same write goes through: the full disk alone stopped it.
+    QVERIFY(INIhandling::Write_Ini("Sirina", "1", "5000", path()));
+    QCOMPARE(INIhandling::Read_Ini("Sirina", "1", path()), QStringLiteral("5000"));
+}
+
+void TestIniHandling::unwritablePathCreatesNothing() {
+    // A file that cannot be created at all leaves nothing half-written behind.
     QTemporaryDir dir;
     QVERIFY(!INIhandling::Write_Ini("A", "1", "x", dir.filePath("no/such/folder/Settings.ini")));
     QVERIFY(!QFile::exists(dir.filePath("no")));

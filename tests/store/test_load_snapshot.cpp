@@ -4,6 +4,7 @@
 #include "store/m3u_load.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
+#include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -180,6 +181,28 @@ void TestLoadSnapshot::copiesServeOtherTablePairsAndRefuseUnknownNames() {
     QVERIFY(!store::copyPlaylist(db(), bogus, store::tables::slot(1), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!table("Grupa").isEmpty());
+
+    // Real tables on no list, as target and as source. They differ from the live tables
+    // and the slot is empty, so any copy would show.
+    using testing_support::makeUnlistedTable;
+    QVERIFY(makeUnlistedTable(db(), QStringLiteral("Playlist"), QStringLiteral("Playlist_extra")));
+    QVERIFY(makeUnlistedTable(db(), QStringLiteral("Grupa"), QStringLiteral("Grupa_extra")));
+    QVERIFY(run("DELETE FROM Playlist_extra WHERE broj > 10"));
+    QVERIFY(run("UPDATE Grupa_extra SET count = -1"));
+    const QStringList watched{QStringLiteral("Playlist_extra"), QStringLiteral("Grupa_extra"),
+                              store::tables::slot(1).channels, store::tables::slot(1).groups};
+    const QStringList before = testing_support::tableDumps(db(), watched);
+    const store::TablePair unlisted{QStringLiteral("Playlist_extra"),
+                                    QStringLiteral("Grupa_extra")};
+    const store::TablePair halfListed{QStringLiteral("Playlist_extra"), QStringLiteral("Grupa")};
+    for (const auto& [from, to] :
+         {std::pair{store::tables::live(), unlisted}, std::pair{unlisted, store::tables::slot(1)},
+          std::pair{halfListed, store::tables::slot(1)}}) {
+        error.clear();
+        QVERIFY(!store::copyPlaylist(db(), from, to, &error));
+        QCOMPARE(error, QStringLiteral("unknown table"));
+    }
+    QCOMPARE(testing_support::tableDumps(db(), watched), before);
 }
 
 QTEST_GUILESS_MAIN(TestLoadSnapshot)

@@ -6,6 +6,7 @@
 #include "store/m3u_rewrite.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
+#include "support/file_size_limit.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -13,11 +14,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
-
-#include <sys/resource.h>
-
-#include <cerrno>
-#include <csignal>
 
 using namespace m3u;
 using testing_support::TempProgramFolder;
@@ -108,32 +104,8 @@ QByteArray generatedPlaylist(int entries, const QByteArray& header = "#EXTM3U") 
     return lines(parts);
 }
 
-// While it lives, no file of this process can grow beyond `bytes`: a write past that
-// fails (EFBIG) as it would on a full disk, without privileges or a special file system.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        active_ = getrlimit(RLIMIT_FSIZE, &previous_) == 0;
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        active_ = active_ && setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        if (active_)
-            setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool active() const { return active_; }
-    static QString error() { return qt_error_string(EFBIG); }
-
-private:
-    rlimit previous_{};
-    void (*previousSignal_)(int) = SIG_DFL;
-    bool active_ = false;
+void (*previousSignal_)(int) = SIG_DFL;
+bool active_ = false;
 };
 
 } // namespace
@@ -702,11 +674,11 @@ void TestM3uReader::rewriteOnAFullDiskFails() {
     QVERIFY(!source.isEmpty() && !target.isEmpty());
     QString error;
     {
-        const FileSizeLimit full(rlim_t{static_cast<rlim_t>(limit)});
-        QVERIFY(full.active());
+        const testing_support::FileSizeLimit full(limit);
+        QVERIFY(full.isActive());
         QVERIFY(!Prepisi_Playlistu(source, target, nullptr, &error));
     }
-    QCOMPARE(error, FileSizeLimit::error());
+    QCOMPARE(error, testing_support::FileSizeLimit::faultText());
     QFile copy(target);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray("the copy of an earlier load\r\n"));
@@ -725,7 +697,8 @@ void TestM3uReader::loadOnAFullDiskReportsTheCause_data() {
     // The copy fails before any line is read; the emptied tables stay, as after any failed
     // load.
     QTest::newRow("writing the one-entry-per-line copy")
-        << headerOfLength(600) << FileSizeLimit::error() << 0 << 0 << QStringList{};
+        << headerOfLength(600) << testing_support::FileSizeLimit::faultText() << 0 << 0
+        << QStringList{};
     // The rows stay in memory until the commit, which cannot write them: nothing changes.
     QTest::newRow("the commit") << QByteArray("#EXTM3U") << "disk I/O error" << 1 << 1
                                 << QStringList{"x"};
@@ -744,8 +717,8 @@ void TestM3uReader::loadOnAFullDiskReportsTheCause() {
     ReadResult result;
     {
         // Room for the store's own files as they are, not for a copy or the new rows.
-        const FileSizeLimit full(1 << 20);
-        QVERIFY(full.active());
+        const testing_support::FileSizeLimit full(1 << 20);
+        QVERIFY(full.isActive());
         result = loadPlaylistFile(source, observer);
     }
     QCOMPARE(result.status, LoadStatus::Failed);

@@ -290,8 +290,9 @@ void TestStoreDatabase::compactionShrinksAndReplaces() {
     {
         store::Transaction transaction(db);
         for (int i = 0; i < 5000; ++i)
-            store::execute(db, "INSERT INTO Playlist (grupa, name, link, broj) VALUES (?,?,?,?)",
-                           {"G", QString("Channel %1").arg(i), QString(200, 'x'), i});
+            QVERIFY(store::execute(
+                db, "INSERT INTO Playlist (grupa, name, link, broj) VALUES (?,?,?,?)",
+                {"G", QString("Channel %1").arg(i), QString(200, 'x'), i}));
         QVERIFY(transaction.commit());
     }
     QVERIFY(store::execute(db, "DELETE FROM Playlist WHERE broj >= 100"));
