@@ -104,10 +104,6 @@ QByteArray generatedPlaylist(int entries, const QByteArray& header = "#EXTM3U") 
     return lines(parts);
 }
 
-void (*previousSignal_)(int) = SIG_DFL;
-bool active_ = false;
-};
-
 } // namespace
 
 class TestM3uReader : public QObject {
