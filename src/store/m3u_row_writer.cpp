@@ -219,8 +219,11 @@ bool PlaylistWriter::addGroup(const ChannelRow& row, QString* error) {
     if (groups_.contains(key))
         return true;
     sqlite3_stmt* s = insertGroup_;
+    // The name is encoded before its storage is handed over: the order in which a call's
+    // arguments are evaluated is unspecified.
     QByteArray name;
-    sqlite3_bind_text(s, 1, name.constData(), encodeUtf8(row.grupa, name), SQLITE_STATIC);
+    const int nameLength = encodeUtf8(row.grupa, name);
+    sqlite3_bind_text(s, 1, name.constData(), nameLength, SQLITE_STATIC);
     sqlite3_bind_text(s, 2, row.type, -1, SQLITE_STATIC);
     // Groups are numbered 1, 2, 3 ... in the order their first channel was written.
     sqlite3_bind_int(s, 3, int(groups_.size()) + 1);
