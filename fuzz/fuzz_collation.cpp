@@ -23,7 +23,7 @@
 namespace {
 
 // Made once, never destroyed (see fuzz_application.h).
-store::RawStatement* order = nullptr;
+store::RawStatement* comparison = nullptr;
 
 QString shown(const std::string& text) {
     return QString::fromLatin1(QByteArray::fromStdString(text).toHex(' '));
@@ -31,13 +31,13 @@ QString shown(const std::string& text) {
 
 // -1, 0 or 1: how the store orders `a` before `b`.
 int compare(const std::string& a, const std::string& b) {
-    sqlite3_stmt* statement = order->get();
+    sqlite3_stmt* statement = comparison->get();
     sqlite3_bind_text(statement, 1, a.data(), int(a.size()), SQLITE_STATIC);
     sqlite3_bind_text(statement, 2, b.data(), int(b.size()), SQLITE_STATIC);
     fuzzing::require(sqlite3_step(statement) == SQLITE_ROW, "the comparison runs");
-    const int order = sqlite3_column_int(statement, 0);
+    const int sign = sqlite3_column_int(statement, 0);
     sqlite3_reset(statement);
-    return order;
+    return sign;
 }
 
 // The second and third texts often start as the first does: the collation skips a shared
@@ -58,10 +58,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     db.setDatabaseName(QStringLiteral(":memory:"));
     fuzzing::require(db.open() && store::registerUnicodeCaseRules(db),
                      "an in-memory store with the case rules opens");
-    order = new store::RawStatement(
+    comparison = new store::RawStatement(
         store::rawHandle(db),
         QStringLiteral("SELECT (?1 > ?2 COLLATE NOCASE) - (?1 < ?2 COLLATE NOCASE)"));
-    fuzzing::require(order->isValid(), "the comparison can be prepared");
+    fuzzing::require(comparison->isValid(), "the comparison can be prepared");
     return 0;
 }
 
