@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Set-up on a fresh Debian 12 machine.
 #   ./setup.sh run    install what is missing, build, start the editor
-#   ./setup.sh test   install what is missing, build with sanitizers, run every test
+#   ./setup.sh test   install what is missing; build with g++ (address and undefined-behaviour
+#                     sanitizers) and with clang, run every test of both; run the fuzzers a
+#                     minute each (KALVENTO_FUZZ_SECONDS)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ make cmake pkgconf qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxkbcommon-dev
   libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output libbenchmark-dev qt6-svg-dev
-  xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2)
+  xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
+  clang libclang-rt-14-dev llvm)
 
 install_packages() {
   local missing=()
@@ -21,7 +24,16 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# KALVENTO_JOBS: fewer build and test jobs on a machine shared with others.
+jobs=${KALVENTO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+# Builds the tests in their own folder with the given C and C++ compilers and runs them.
+build_and_test() {
+  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON \
+    -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3"
+  cmake --build "$1" -j "$jobs"
+  ctest --test-dir "$1" --output-on-failure -j "$jobs"
+}
 
 case "${1:-}" in
   run)
@@ -32,15 +44,21 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON
-    cmake --build build-test -j "$jobs"
     export QT_QPA_PLATFORM=offscreen
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir build-test --output-on-failure -j "$jobs"
+    # A second compiler reads the same code differently (argument evaluation order, other
+    # warnings and sanitizer checks).
+    build_and_test build-test gcc g++
+    build_and_test build-clang clang clang++
+    # The fuzzers: clang with libFuzzer, only the store library and the three targets.
+    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON -DKALVENTO_FUZZ=ON \
+      -DKALVENTO_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    cmake --build build-fuzz -j "$jobs" --target fuzz_m3u_reader fuzz_ini_reader fuzz_collation
+    fuzz/smoke.sh build-fuzz "${KALVENTO_FUZZ_SECONDS:-60}"
     ;;
   *)
     echo "usage: $0 run|test" >&2

@@ -22,10 +22,12 @@ QByteArrayView trimmed(QByteArrayView text) {
     return text.sliced(begin, end - begin);
 }
 
-// The file split into lines, without their line ends (CR LF, CR or LF). A UTF-8 byte-order
-// mark that an editor put in front of the first section is not part of it.
+// The file split into lines, without their line ends (CR LF, CR or LF). UTF-8 byte-order
+// marks that an editor put in front of the first section are not part of it: all of them,
+// since the writer drops what stands there and a second mark would otherwise become the
+// first, changing what the next read finds.
 QList<QByteArrayView> splitLines(QByteArrayView content) {
-    if (content.startsWith("\xEF\xBB\xBF"))
+    while (content.startsWith("\xEF\xBB\xBF"))
         content = content.sliced(3);
     QList<QByteArrayView> lines;
     qsizetype start = 0;

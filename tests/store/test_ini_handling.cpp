@@ -162,6 +162,10 @@ void TestIniHandling::read_data() {
     QTest::newRow("counter written with a leading blank") << kSample << "URL"
                                                           << "1"
                                                           << "7";
+    QTest::newRow("two byte-order marks before the first section")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Main]\r\n1=Open\r\n") << "Main"
+        << "1"
+        << "Open";
 }
 
 void TestIniHandling::read() {
@@ -245,6 +249,11 @@ void TestIniHandling::write_data() {
                                                            << "1" << QStringLiteral(u"Čaj")
                                                            << QByteArray("[A]\r\n1=\xC4\x8C"
                                                                          "aj\r\n");
+    // A write leaves every other value as it read: the section behind the marks stays seen.
+    QTest::newRow("byte-order marks before the first section dropped")
+        << true << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\n1=a\r\n") << "B"
+        << "1"
+        << "b" << QByteArray("[A]\r\n1=a\r\n[B]\r\n1=b\r\n");
 }
 
 void TestIniHandling::write() {
