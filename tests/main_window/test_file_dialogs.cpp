@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -39,7 +41,15 @@ DialogAnswer answer(const std::function<QString()>& ask, const QString& name) {
             if (name.isEmpty()) {
                 dialog->reject();
             } else {
-                dialog->selectFile(name);
+                // Typed into the name box as a user would: selectFile() with a path
+                // in another folder can lose the race with the folder's listing, which
+                // puts the proposed name back.
+                const QFileInfo typed(name);
+                dialog->setDirectory(typed.absolutePath());
+                if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    edit->setText(typed.fileName());
+                else
+                    dialog->selectFile(name);
                 static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept
                 if (dialog->isVisible())
                     dialog->reject(); // refused the name: end the dialog, the test fails
