@@ -1,22 +1,16 @@
 #pragma once
 
+#include "editing/result.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace editing {
 
-// What an ordering operation reports. A failed operation has changed nothing: every
-// operation runs as one transaction (a savepoint inside a caller's transaction).
-struct OrderingResult {
-    bool ok = true;
-    // Rows whose number (or, for the recount, count and kind) the operation rewrote.
-    // Zero means the order is as it was, so a window may skip its refresh.
-    qint64 changedRows = 0;
-    QString error; // the engine's text when !ok
-
-    explicit operator bool() const { return ok; }
-};
+// An ordering operation reports like every other editing operation; its changed rows are
+// those whose number (or, for the recount, count and kind) it rewrote.
+using OrderingResult = Result;
 
 // The one-step moves of ticked channels also tell where the moved channels went, as
 // row positions counted from 0 in the group's list in number order: one entry per

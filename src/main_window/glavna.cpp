@@ -8,17 +8,17 @@
 
 #include "controls/proportional_resizer.h"
 #include "controls/twips.h"
+#include "editing/session.h"
 #include "store/compaction.h"
 #include "store/database.h"
 #include "store/language.h"
+#include "store/playlist_emptying.h"
 #include "store/settings.h"
-#include "store/sql.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSqlQuery>
 
 #include <cmath>
 
@@ -96,9 +96,7 @@ void Glavna::Load() {
     Funkcije::Open_Database();
 
     // Ticks left by the previous run; only rows that carry one are written.
-    const QSqlDatabase db = Funkcije::Main_Database();
-    store::execute(db, QStringLiteral("UPDATE Playlist SET izberi=0 WHERE izberi<>0"));
-    store::execute(db, QStringLiteral("UPDATE Grupa SET izberi=0 WHERE izberi<>0"));
+    editing::Session(Funkcije::Main_Database()).clearTicks();
 
     main_window::setLanguageFileName(Funkcije::Stored_Language_File_Name());
 
@@ -142,12 +140,8 @@ void Glavna::bindChannelsAtStart() {
 }
 
 void Glavna::showPlaylistName() {
-    QString name;
-    QSqlQuery query = store::select(Funkcije::Main_Database(),
-                                    QStringLiteral("SELECT Ime FROM Izbrana_Playlista"));
-    if (query.isActive() && query.next())
-        name = query.value(0).toString();
-    lblPlaylist->setText(QStringLiteral("  Playlist : ") + name);
+    lblPlaylist->setText(QStringLiteral("  Playlist : ") +
+                         store::playlistName(Funkcije::Main_Database()));
 }
 
 // The loading panel stays in the middle of the window's client area, whatever its size.

@@ -7,15 +7,11 @@
 #include "main_window/shared_state.h"
 #include "main_window/texts.h"
 
-#include "editing/renumbering.h"
+#include "editing/session.h"
 #include "store/database.h"
-#include "store/group_counts.h"
 #include "store/settings.h"
-#include "store/sql.h"
-#include "store/transaction.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
 
 namespace {
 
@@ -111,29 +107,12 @@ public:
     void TDBGrid1_Key_Down(int key) {
         if (key != Qt::Key_Delete)
             return;
-        const QSqlDatabase db = Funkcije::Main_Database();
         Deleted_Channel_Position = w.Data1->AbsolutePosition();
-        QString error;
-        {
-            // The delete, the renumbering and the recount stand or fall together.
-            store::Transaction transaction(db);
-            bool ok = transaction.active();
-            if (ok && w.Data1->AbsolutePosition() >= 0)
-                ok = w.Data1->deleteCurrent();
-            if (ok) {
-                const editing::OrderingResult renumbered = editing::Zapisi_Nove_Brojeve(db);
-                ok = renumbered.ok;
-                error = renumbered.error;
-            }
-            if (ok)
-                ok = store::Zapisi_Stevilo_Grupa(db);
-            if (ok)
-                ok = transaction.commit();
-            if (!ok && error.isEmpty())
-                error = db.lastError().text();
-            if (!ok)
-                transaction.rollback();
-        }
+        QList<qint64> rows;
+        if (w.Data1->AbsolutePosition() >= 0)
+            rows << w.Data1->model()->rowId(w.Data1->AbsolutePosition());
+        const QString error =
+            editing::Session(Funkcije::Main_Database()).deleteChannels(rows).error;
         Channel_Deleted = 1;
         if (!error.isEmpty())
             w.prompter()->showError(error);
@@ -150,41 +129,10 @@ public:
             w.prompter()->showMessage(mainText(17));
             return;
         }
-        const QSqlDatabase db = Funkcije::Main_Database();
-        const QString group = w.Data2->field(QStringLiteral("grupa")).toString();
         const int position = w.Data2->AbsolutePosition();
-        QString error;
-        {
-            store::Transaction transaction(db);
-            bool ok = transaction.active();
-            if (ok)
-                ok = store::execute(db, QStringLiteral("DELETE FROM Playlist WHERE grupa=?"),
-                                    {group}, &error);
-            if (ok)
-                ok = w.Data2->deleteCurrent();
-            if (ok) {
-                // Another row of the same name (a Live and a VOD row of one title) lost its
-                // channels too; its count must not keep showing them.
-                ok = store::execute(db,
-                                    QStringLiteral("UPDATE Grupa SET count = (SELECT COUNT(*) "
-                                                   "FROM Playlist WHERE Playlist.grupa = "
-                                                   "Grupa.grupa) WHERE grupa=?"),
-                                    {group}, &error);
-            }
-            if (ok) {
-                // The remaining groups keep their order and close the gap.
-                const editing::OrderingResult renumbered =
-                    editing::Zapisi_Nove_Brojeve_Grupa(db, editing::GroupOrder::Number);
-                ok = renumbered.ok;
-                error = renumbered.error;
-            }
-            if (ok)
-                ok = transaction.commit();
-            if (!ok && error.isEmpty())
-                error = db.lastError().text();
-            if (!ok)
-                transaction.rollback();
-        }
+        const QString error = editing::Session(Funkcije::Main_Database())
+                                  .deleteGroups({w.Data2->model()->rowId(position)})
+                                  .error;
         if (!error.isEmpty())
             w.prompter()->showError(error);
         main_window::showAllChannels(w);
@@ -217,9 +165,7 @@ private:
 
     // A group change ends the channel move and delete modes of the group left.
     void endChannelSelectionMode() {
-        store::execute(Funkcije::Main_Database(),
-                       QStringLiteral("UPDATE Playlist SET izberi=0 WHERE grupa=? AND izberi<>0"),
-                       {Main_Window_Group});
+        editing::Session(Funkcije::Main_Database()).clearChannelTicks(Main_Window_Group);
         for (const char* item : {"mnuMulitiselect_move_to_group", "mnuMultiselect_move_to_group2"})
             if (QAction* action = w.menuItem(QString::fromLatin1(item)))
                 action->setText(mainText(68));

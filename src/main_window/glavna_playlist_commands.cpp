@@ -8,17 +8,16 @@
 #include "main_window/texts.h"
 #include "main_window/working.h"
 
+#include "editing/session.h"
 #include "store/database.h"
 #include "store/load_snapshot.h"
 #include "store/m3u_load.h"
 #include "store/playlist_emptying.h"
+#include "store/playlist_queries.h"
 #include "store/settings.h"
-#include "store/sql.h"
 #include "store/table_names.h"
-#include "store/transaction.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
 #include <QTableView>
 
 namespace {
@@ -35,19 +34,6 @@ main_window::LoadingPanel& loadingPanel(Glavna& window) {
     if (!panel)
         panel = new main_window::LoadingPanel(&window);
     return *panel;
-}
-
-// A slot holds a playlist when either of its tables has a row.
-bool anySlotHoldsAPlaylist(const QSqlDatabase& db) {
-    for (int k = 1; k <= store::tables::kSlotCount; ++k) {
-        const store::TablePair slot = store::tables::slot(k);
-        const QString sql = QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1) OR "
-                                           "EXISTS(SELECT 1 FROM %2)")
-                                .arg(slot.channels, slot.groups);
-        if (store::scalar(db, sql).toInt() != 0)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -130,26 +116,12 @@ void Glavna::Create_New_Playlist() {
     if (answer == SaveFirst::SaveFailed)
         return;
 
-    // Emptying and the new group are one change: either both happen or neither.
-    const QSqlDatabase db = Funkcije::Main_Database();
     const bool emptying = answer != SaveFirst::NoQuestion;
-    QString error;
-    {
-        store::Transaction transaction(db);
-        bool ok = transaction.active();
-        if (ok && emptying)
-            ok = store::emptyPlaylistTables(db, store::Emptying::KeepSlots, &error);
-        if (ok)
-            ok = store::execute(db, QStringLiteral("INSERT INTO Grupa (grupa, broj) VALUES (?, ?)"),
-                                {QStringLiteral("New group"), 1}, &error);
-        if (ok)
-            ok = transaction.commit();
-        if (!ok) {
-            if (error.isEmpty())
-                error = db.lastError().text();
-            prompter_->showError(error);
-            return;
-        }
+    const editing::Result created = editing::Session(Funkcije::Main_Database())
+                                        .startNewPlaylist(emptying, QStringLiteral("New group"));
+    if (!created) {
+        prompter_->showError(created.error);
+        return;
     }
 
     if (emptying) {
@@ -207,7 +179,7 @@ void Glavna::Restore() {
 
     Working::Open();
     QCoreApplication::processEvents();
-    const store::RestoreResult result = store::Restore(db);
+    const editing::Result result = editing::Session(db).restoreLoadSnapshot();
 
     main_window::showAllGroups(*this);
     main_window::refreshChannels(*this);
@@ -219,18 +191,13 @@ void Glavna::Restore() {
     }
     showWindow();
     Working::Close();
-    switch (result) {
-    case store::RestoreResult::Restored:
-        prompter_->showMessage(mainText(64));
-        break;
-    case store::RestoreResult::SnapshotEmpty:
-        prompter_->showMessage(mainText(21));
-        break;
-    case store::RestoreResult::Failed:
+    if (!result)
         prompter_->showError(
             QStringLiteral("The original playlist could not be restored; nothing was changed."));
-        break;
-    }
+    else if (result.changedRows == 0)
+        prompter_->showMessage(mainText(21)); // there was no snapshot
+    else
+        prompter_->showMessage(mainText(64));
 }
 
 void Glavna::restoreCommand(bool fromMenu) {
@@ -256,7 +223,7 @@ void Glavna::Restore_Backup() {
 }
 
 void Glavna::slotRestoreCommand() {
-    if (!anySlotHoldsAPlaylist(Funkcije::Main_Database())) {
+    if (!store::anySlotHoldsAPlaylist(Funkcije::Main_Database())) {
         prompter_->showMessage(mainText(21));
         return;
     }

@@ -2,11 +2,12 @@
 #include "main_window/glavna.h"
 #include "main_window/texts.h"
 
+#include "editing/session.h"
 #include "store/database.h"
+#include "store/playlist_queries.h"
 #include "store/settings.h"
-#include "store/sql.h"
 
-#include <QSqlQuery>
+#include <optional>
 
 using main_window::languageText;
 
@@ -78,21 +79,12 @@ void Glavna::Nastavitve_Grida() {
 
     // The current group's parental code: the first of its channels that carries one.
     // Without a current group there is no code to show.
-    QString code;
-    bool hasCode = false;
-    if (Data2->AbsolutePosition() >= 0) {
-        QSqlQuery query =
-            store::select(Funkcije::Main_Database(),
-                          QStringLiteral("SELECT parent_code FROM Playlist WHERE grupa=? AND"
-                                         " CAST(parent_code AS INTEGER)<>0 LIMIT 1"),
-                          {Data2->field(QStringLiteral("grupa")).toString()});
-        if (query.isActive() && query.next()) {
-            hasCode = true;
-            code = query.value(0).toString();
-        }
-    }
-    grid->setColumnFooter(3, languageText(QStringLiteral("Main"), hasCode ? 96 : 97));
-    grid->setColumnFooter(4, code);
+    std::optional<QString> code;
+    if (Data2->AbsolutePosition() >= 0)
+        code = store::groupParentalCode(Funkcije::Main_Database(),
+                                        Data2->field(QStringLiteral("grupa")).toString());
+    grid->setColumnFooter(3, languageText(QStringLiteral("Main"), code ? 96 : 97));
+    grid->setColumnFooter(4, code.value_or(QString()));
 }
 
 void Glavna::Nastavitve_Grida_Grupa() {
@@ -122,26 +114,9 @@ void Glavna::Nastavitve_Grida_Grupa() {
 
     grid->setColumnFooter(1, QStringLiteral("( ") + QString::number(Data2->RecordCount()) +
                                  QStringLiteral(" ) ") + languageText(QStringLiteral("Main"), 116));
-    const QVariant channels =
-        store::scalar(Funkcije::Main_Database(), QStringLiteral("SELECT COUNT(*) FROM Playlist"));
-    grid->setColumnFooter(3, QString::number(channels.isValid() ? channels.toLongLong() : 0));
+    grid->setColumnFooter(3, QString::number(store::channelCount(Funkcije::Main_Database())));
 }
 
 void Glavna::Napuni_Kombo_Group_Channel(const QString& xGrupa) {
-    const QSqlDatabase db = Funkcije::Main_Database();
-    QSqlQuery group = store::select(
-        db, QStringLiteral("SELECT rowid, grupa FROM Grupa WHERE grupa=? ORDER BY broj LIMIT 1"),
-        {xGrupa});
-    if (!group.isActive() || !group.next())
-        return;
-    const qint64 row = group.value(0).toLongLong();
-    const QVariant name = group.value(1);
-    group.finish();
-    const QVariant count =
-        store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE grupa=?"), {name});
-    // A group left without channels keeps the count it had.
-    if (!count.isValid() || count.toLongLong() == 0)
-        return;
-    store::execute(db, QStringLiteral("UPDATE Grupa SET count=? WHERE rowid=?"),
-                   {count.toLongLong(), row});
+    editing::Session(Funkcije::Main_Database()).countGroup(xGrupa);
 }

@@ -1,10 +1,9 @@
 #include "main_window/glavna.h"
 
 #include "store/database.h"
-#include "store/sql.h"
+#include "store/playlist_queries.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 
 QMenu* Glavna::groupArrayMenu(GroupArray array) const {
     switch (array) {
@@ -25,11 +24,7 @@ QMenu* Glavna::groupArrayMenu(GroupArray array) const {
 // tens of thousands of menu items that nobody opens.
 void Glavna::Kreiraj_Meni() {
     QCoreApplication::processEvents();
-    groupNames_.clear();
-    QSqlQuery query = store::select(Funkcije::Main_Database(),
-                                    QStringLiteral("SELECT grupa FROM Grupa ORDER BY type, broj"));
-    while (query.isActive() && query.next())
-        groupNames_ << query.value(0).toString();
+    groupNames_ = store::groupNames(Funkcije::Main_Database());
     for (int i = 0; i < 4; ++i) {
         QMenu* menu = groupArrayMenu(GroupArray(i));
         const QList<QAction*> items = menu->actions();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace editing {
+
+// What every store-changing operation of the editing layer reports. A failed operation
+// has changed nothing: each one runs as one transaction (a savepoint inside a caller's
+// transaction), so a window only needs to know whether to show `error` and what to
+// rebuild.
+struct Result {
+    bool ok = true;
+    // Rows the operation wrote, added or removed. Zero means the tables are as they were,
+    // so a window may skip its refresh.
+    qint64 changedRows = 0;
+    // Group rows were added or removed (or the whole group list replaced): the group
+    // lists and group menus of every window need rebuilding, not only a refresh.
+    bool groupsChanged = false;
+    QString error; // the engine's text when !ok
+
+    explicit operator bool() const { return ok; }
+};
+
+} // namespace editing

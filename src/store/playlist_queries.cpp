@@ -1,0 +1,63 @@
+#include "store/playlist_queries.h"
+
+#include "store/sql.h"
+
+#include <QSqlQuery>
+
+namespace store {
+namespace {
+
+// Table names are spliced into statements, so only the fixed pairs are accepted.
+bool knownPair(const TablePair& tables) {
+    return tables::channelTables().contains(tables.channels) &&
+           tables::groupTables().contains(tables.groups);
+}
+
+} // namespace
+
+QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
+    QStringList names;
+    if (!knownPair(tables))
+        return names;
+    QSqlQuery query =
+        select(db, QStringLiteral("SELECT grupa FROM %1 ORDER BY type, broj").arg(tables.groups));
+    while (query.isActive() && query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+qint64 channelCount(const QSqlDatabase& db, const TablePair& tables) {
+    if (!knownPair(tables))
+        return 0;
+    const QVariant count =
+        scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tables.channels));
+    return count.isValid() ? count.toLongLong() : 0;
+}
+
+std::optional<QString> groupParentalCode(const QSqlDatabase& db, const QString& group,
+                                         const TablePair& tables) {
+    if (!knownPair(tables))
+        return std::nullopt;
+    QSqlQuery query = select(db,
+                             QStringLiteral("SELECT parent_code FROM %1 WHERE grupa=? AND"
+                                            " CAST(parent_code AS INTEGER)<>0 LIMIT 1")
+                                 .arg(tables.channels),
+                             {group});
+    if (query.isActive() && query.next())
+        return query.value(0).toString();
+    return std::nullopt;
+}
+
+bool anySlotHoldsAPlaylist(const QSqlDatabase& db) {
+    for (int k = 1; k <= tables::kSlotCount; ++k) {
+        const TablePair slot = tables::slot(k);
+        const QString sql = QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1) OR "
+                                           "EXISTS(SELECT 1 FROM %2)")
+                                .arg(slot.channels, slot.groups);
+        if (scalar(db, sql).toInt() != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace store

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "store/table_names.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Read-only questions the windows ask about a playlist held in a table pair. Changes to
+// the same tables go through the editing session.
+namespace store {
+
+// Group names in the order the group lists show them: by kind, then by number.
+QStringList groupNames(const QSqlDatabase& db, const TablePair& tables = tables::live());
+
+// How many channels the playlist holds; 0 when the table cannot be read.
+qint64 channelCount(const QSqlDatabase& db, const TablePair& tables = tables::live());
+
+// The parental code of a group: that of the first of its channels that carries one (a
+// value that reads as a number other than 0). Empty when none does.
+std::optional<QString> groupParentalCode(const QSqlDatabase& db, const QString& group,
+                                         const TablePair& tables = tables::live());
+
+// True when one of the five backup slots holds a playlist (a row in either table).
+bool anySlotHoldsAPlaylist(const QSqlDatabase& db);
+
+} // namespace store

@@ -1,0 +1,362 @@
+// The editing session: the shared delete, count, tick, new-playlist and restore commands,
+// on the open playlist and on the merge window's second table pair, and what each reports.
+#include "editing/session.h"
+#include "ordering_fixture.h"
+#include "store/database.h"
+#include "store/load_snapshot.h"
+#include "store/transaction.h"
+#include "support/temp_program_folder.h"
+
+#include <QSqlQuery>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace ordering_testing;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+store::TablePair pairNamed(const QString& name) {
+    return name == QLatin1String("second") ? store::tables::second() : store::tables::live();
+}
+
+// "name:count ..." for every group row, in number order.
+QString groupCounts(const QSqlDatabase& db, const store::TablePair& tables) {
+    QStringList out;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT grupa, count FROM %1 ORDER BY broj, rowid").arg(tables.groups));
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    return out.join(QLatin1Char(' '));
+}
+
+QList<qint64> channelRowids(const QSqlDatabase& db, const QString& names,
+                            const store::TablePair& tables) {
+    QList<qint64> rowids;
+    for (const QString& name : names.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        rowids << channelRowid(db, name, tables);
+    return rowids;
+}
+
+QList<qint64> groupRowids(const QSqlDatabase& db, const QString& names,
+                          const store::TablePair& tables) {
+    QList<qint64> rowids;
+    for (const QString& name : names.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        rowids << groupRowid(db, name, tables);
+    return rowids;
+}
+
+// A command of the session, and the statement the failure is injected into after the
+// command has already changed something.
+struct FailureCase {
+    const char* name;
+    const char* trigger; // "BEFORE <event> ON <table>"
+    std::function<editing::Result(const editing::Session&, const QSqlDatabase&)> command;
+};
+
+const QList<FailureCase>& failureCases() {
+    static const QList<FailureCase> all = {
+        {"delete a channel, then the recount", "BEFORE UPDATE OF count ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase& db) {
+             return s.deleteChannels({channelRowid(db, "a1")});
+         }},
+        {"delete a channel, then the renumbering", "BEFORE UPDATE OF broj ON Playlist",
+         [](const editing::Session& s, const QSqlDatabase& db) {
+             return s.deleteChannels({channelRowid(db, "a1")});
+         }},
+        {"delete a group, then the renumbering", "BEFORE UPDATE OF broj ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase& db) {
+             return s.deleteGroups({groupRowid(db, "A")});
+         }},
+        {"delete a group, then the other row's count", "BEFORE UPDATE OF count ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase& db) {
+             return s.deleteGroups({groupRowid(db, "A")});
+         }},
+        {"count one group", "BEFORE UPDATE OF count ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase&) { return s.countGroup("G"); }},
+        {"clear ticks, then the group ticks", "BEFORE UPDATE OF izberi ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase&) { return s.clearTicks(); }},
+        {"empty for a new playlist, then its group", "BEFORE INSERT ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase&) {
+             return s.startNewPlaylist(true, "New group");
+         }},
+    };
+    return all;
+}
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void deleteChannels_data();
+    void deleteChannels();
+    void deleteGroups_data();
+    void deleteGroups();
+    void countGroupKeepsTheCountOfAnEmptyGroup();
+    void tickClearing();
+    void startNewPlaylist();
+    void restoreLoadSnapshot();
+    void failureMidCommandChangesNothing_data();
+    void failureMidCommandChangesNothing();
+    void commandInsideACallersTransaction();
+
+private:
+    QSqlDatabase db() const { return Funkcije::Main_Database(); }
+    void fill(const store::TablePair& tables);
+    std::unique_ptr<TempProgramFolder> folder_;
+};
+
+void TestSession::init() {
+    folder_ = std::make_unique<TempProgramFolder>();
+    QVERIFY(folder_->isValid());
+}
+
+void TestSession::cleanup() {
+    folder_.reset();
+}
+
+// Counts as the load leaves them; "a" is held by a VOD and a Live row of one title.
+void TestSession::fill(const store::TablePair& tables) {
+    addGroups(db(), "A:1:VOD G:2:Live H:3:Live:t a:4:Live", tables);
+    addChannels(db(), "a1:A:1 a2:A:2 a3:A:3 P:G:4 Q:G:5:t R:G:6 h1:H:7 h2:H:8:t", tables);
+    QVERIFY(run(db(), QStringLiteral("UPDATE %1 SET count = CASE grupa WHEN 'A' THEN 3 WHEN 'G' "
+                                     "THEN 3 WHEN 'H' THEN 2 ELSE 3 END")
+                          .arg(tables.groups)));
+}
+
+void TestSession::deleteChannels_data() {
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("counts");
+    for (const char* pair : {"live", "second"}) {
+        auto row = [pair](const char* name, const char* deleted, const char* numbers,
+                          const char* counts) {
+            QTest::addRow("%s, %s", name, pair)
+                << QString::fromLatin1(pair) << QString::fromLatin1(deleted)
+                << QString::fromLatin1(numbers) << QString::fromLatin1(counts);
+        };
+        row("one in the middle", "Q", "a1:1 a2:2 a3:3 P:4 R:5 h1:6 h2:7", "A:3 G:2 H:2 a:3");
+        row("first of the playlist", "a1", "a2:1 a3:2 P:3 Q:4 R:5 h1:6 h2:7", "A:2 G:3 H:2 a:2");
+        row("two from two groups", "a2 h2", "a1:1 a3:2 P:3 Q:4 R:5 h1:6", "A:2 G:3 H:1 a:2");
+        // A group left empty keeps the count it had.
+        row("a whole group", "h1 h2", "a1:1 a2:2 a3:3 P:4 Q:5 R:6", "A:3 G:3 H:2 a:3");
+        row("nothing", "", "a1:1 a2:2 a3:3 P:4 Q:5 R:6 h1:7 h2:8", "A:3 G:3 H:2 a:3");
+    }
+}
+
+void TestSession::deleteChannels() {
+    QFETCH(QString, pair);
+    QFETCH(QString, deleted);
+    QFETCH(QString, numbers);
+    QFETCH(QString, counts);
+    const store::TablePair tables = pairNamed(pair);
+    fill(tables);
+    const QString other =
+        dump(db(), pair == QLatin1String("live") ? store::tables::second() : store::tables::live());
+
+    const editing::Result result =
+        editing::Session(db(), tables).deleteChannels(channelRowids(db(), deleted, tables));
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelNumbers(db(), tables), numbers);
+    QCOMPARE(groupCounts(db(), tables), counts);
+    QCOMPARE(invariantFault(db(), tables), QString());
+    QCOMPARE(result.changedRows > 0, !deleted.isEmpty());
+    QVERIFY(!result.groupsChanged);
+    // The other table pair is never touched.
+    QCOMPARE(
+        dump(db(), pair == QLatin1String("live") ? store::tables::second() : store::tables::live()),
+        other);
+}
+
+void TestSession::deleteGroups_data() {
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("channels");
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<bool>("groupsChanged");
+    for (const char* pair : {"live", "second"}) {
+        auto row = [pair](const char* name, const char* deleted, const char* channels,
+                          const char* counts, bool groupsChanged) {
+            QTest::addRow("%s, %s", name, pair)
+                << QString::fromLatin1(pair) << QString::fromLatin1(deleted)
+                << QString::fromLatin1(channels) << QString::fromLatin1(counts) << groupsChanged;
+        };
+        row("the middle group", "G", "a1:1 a2:2 a3:3 h1:7 h2:8", "A:3 H:2 a:3", true);
+        // The Live row of the VOD title loses its channels too and shows it.
+        row("a title held by two rows", "A", "P:4 Q:5 R:6 h1:7 h2:8", "G:3 H:2 a:0", true);
+        row("two groups", "G H", "a1:1 a2:2 a3:3", "A:3 a:3", true);
+        row("a row deleted already", "", "a1:1 a2:2 a3:3 P:4 Q:5 R:6 h1:7 h2:8", "A:3 G:3 H:2 a:3",
+            false);
+    }
+}
+
+void TestSession::deleteGroups() {
+    QFETCH(QString, pair);
+    QFETCH(QString, deleted);
+    QFETCH(QString, channels);
+    QFETCH(QString, counts);
+    QFETCH(bool, groupsChanged);
+    const store::TablePair tables = pairNamed(pair);
+    fill(tables);
+    QList<qint64> rowids = groupRowids(db(), deleted, tables);
+    if (rowids.isEmpty())
+        rowids << 999999;
+
+    const editing::Result result = editing::Session(db(), tables).deleteGroups(rowids);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelNumbers(db(), tables), channels);
+    QCOMPARE(groupCounts(db(), tables), counts);
+    QCOMPARE(groupNumbers(db(), tables).split(' ').size(), counts.split(' ').size());
+    QVERIFY2(
+        groupNumbers(db(), tables).endsWith(QStringLiteral(":%1").arg(counts.split(' ').size())),
+        qPrintable(groupNumbers(db(), tables)));
+    QCOMPARE(result.groupsChanged, groupsChanged);
+    QCOMPARE(result.changedRows > 0, groupsChanged);
+}
+
+void TestSession::countGroupKeepsTheCountOfAnEmptyGroup() {
+    fill(store::tables::live());
+    const editing::Session session(db());
+    QVERIFY(run(db(), "DELETE FROM Playlist WHERE grupa = 'H'"));
+    QVERIFY(run(db(), "UPDATE Playlist SET grupa = 'G' WHERE name = 'a1'"));
+
+    const editing::Result counted = session.countGroup("g"); // the store's case rule
+    QVERIFY2(counted.ok, qPrintable(counted.error));
+    QCOMPARE(counted.changedRows, qint64(1));
+    QVERIFY(session.countGroup("H").ok);
+    // The count goes to the first row of the name; the empty group keeps its count.
+    QCOMPARE(groupCounts(db(), store::tables::live()), QString("A:3 G:4 H:2 a:3"));
+
+    // Counting again changes nothing.
+    QCOMPARE(session.countGroup("G").changedRows, qint64(0));
+}
+
+void TestSession::tickClearing() {
+    fill(store::tables::live());
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE name IN ('a1', 'P')"));
+    const editing::Session session(db());
+
+    const editing::Result group = session.clearChannelTicks("G");
+    QVERIFY(group.ok);
+    QCOMPARE(group.changedRows, qint64(2)); // P and Q
+    QCOMPARE(tickedChannels(db()), 2);      // a1 and h2 keep theirs
+    QCOMPARE(tickedGroups(db()), 1);
+
+    const editing::Result all = session.clearTicks();
+    QVERIFY(all.ok);
+    QCOMPARE(all.changedRows, qint64(3));
+    QCOMPARE(tickedChannels(db()), 0);
+    QCOMPARE(tickedGroups(db()), 0);
+    QCOMPARE(session.clearTicks().changedRows, qint64(0));
+}
+
+void TestSession::startNewPlaylist() {
+    fill(store::tables::live());
+    fill(store::tables::slot(1));
+    const QString slot = dump(db(), store::tables::slot(1));
+
+    // Without emptying, the group joins what is there (an empty store, in the window).
+    const editing::Result added = editing::Session(db()).startNewPlaylist(false, "First");
+    QVERIFY(added.ok);
+    QVERIFY(added.groupsChanged);
+    QCOMPARE(groupCounts(db(), store::tables::live()), QString("A:3 First: G:3 H:2 a:3"));
+
+    const editing::Result created = editing::Session(db()).startNewPlaylist(true, "New group");
+    QVERIFY2(created.ok, qPrintable(created.error));
+    QVERIFY(created.groupsChanged);
+    QCOMPARE(groupNumbers(db()), QString("New group:1"));
+    QCOMPARE(channelNumbers(db()), QString());
+    QCOMPARE(dump(db(), store::tables::slot(1)), slot); // the slots stay
+
+    // Only the open playlist is ever replaced this way.
+    fill(store::tables::second());
+    const QString second = dump(db(), store::tables::second());
+    const editing::Result refused =
+        editing::Session(db(), store::tables::second()).startNewPlaylist(true, "x");
+    QVERIFY(!refused.ok);
+    QVERIFY(!refused.error.isEmpty());
+    QCOMPARE(dump(db(), store::tables::second()), second);
+}
+
+void TestSession::restoreLoadSnapshot() {
+    fill(store::tables::live());
+    const editing::Session session(db());
+
+    const editing::Result nothing = session.restoreLoadSnapshot();
+    QVERIFY(nothing.ok);
+    QCOMPARE(nothing.changedRows, qint64(0));
+    QVERIFY(!nothing.groupsChanged);
+
+    const QString loaded = dump(db());
+    QVERIFY(store::Backup(db()));
+    QVERIFY(session.deleteGroups({groupRowid(db(), "G")}).ok);
+    QVERIFY(dump(db()) != loaded);
+
+    const editing::Result restored = session.restoreLoadSnapshot();
+    QVERIFY2(restored.ok, qPrintable(restored.error));
+    QCOMPARE(restored.changedRows, qint64(4 + 8));
+    QVERIFY(restored.groupsChanged);
+    QCOMPARE(dump(db()), loaded);
+
+    QVERIFY(!editing::Session(db(), store::tables::second()).restoreLoadSnapshot().ok);
+}
+
+void TestSession::failureMidCommandChangesNothing_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < failureCases().size(); ++i)
+        QTest::newRow(failureCases().at(i).name) << i;
+}
+
+void TestSession::failureMidCommandChangesNothing() {
+    QFETCH(int, index);
+    const FailureCase& c = failureCases().at(index);
+    fill(store::tables::live());
+    // Counts that the recount will correct, so every command has something to write.
+    QVERIFY(run(db(), "UPDATE Grupa SET count = 0"));
+    const QString before = dump(db());
+    const editing::Session session(db());
+
+    QVERIFY(run(db(), QStringLiteral("CREATE TEMP TRIGGER fail_write %1 "
+                                     "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                          .arg(QString::fromLatin1(c.trigger))));
+    const editing::Result failed = c.command(session, db());
+    QVERIFY(!failed.ok);
+    QVERIFY2(failed.error.contains("injected failure"), qPrintable(failed.error));
+    QCOMPARE(failed.changedRows, qint64(0));
+    QVERIFY(!failed.groupsChanged);
+    QCOMPARE(dump(db()), before);
+
+    // Without the failure the command does change the tables, so the check above saw a
+    // half-done command undone.
+    QVERIFY(run(db(), "DROP TRIGGER temp.fail_write"));
+    const editing::Result done = c.command(session, db());
+    QVERIFY2(done.ok, qPrintable(done.error));
+    QVERIFY(dump(db()) != before);
+}
+
+void TestSession::commandInsideACallersTransaction() {
+    fill(store::tables::live());
+    const QString before = dump(db());
+    {
+        store::Transaction command(db());
+        QVERIFY(command.active());
+        const editing::Session session(db());
+        QVERIFY(session.deleteChannels({channelRowid(db(), "P")}).ok);
+        QVERIFY(session.deleteGroups({groupRowid(db(), "H")}).ok);
+        QVERIFY(dump(db()) != before);
+        command.rollback();
+    }
+    QCOMPARE(dump(db()), before);
+}
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "test_session.moc"
