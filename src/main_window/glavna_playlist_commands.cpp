@@ -2,11 +2,9 @@
 // backup-slot buttons of the main window.
 #include "main_window/glavna.h"
 
-#include "main_window/loading_panel.h"
-#include "main_window/playlist_views.h"
 #include "main_window/shared_state.h"
-#include "main_window/texts.h"
-#include "main_window/working.h"
+#include "window_kit/texts.h"
+#include "window_kit/working.h"
 
 #include "store/database.h"
 #include "store/load_snapshot.h"
@@ -24,18 +22,10 @@
 namespace {
 
 QString mainText(int key) {
-    return main_window::languageText(QStringLiteral("Main"), key);
+    return window_kit::languageText(QStringLiteral("Main"), key);
 }
 
 const QString kPlaylistLabel = QStringLiteral("  Playlist name") + QStringLiteral("  :  ");
-
-main_window::LoadingPanel& loadingPanel(Glavna& window) {
-    auto* panel =
-        window.findChild<main_window::LoadingPanel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!panel)
-        panel = new main_window::LoadingPanel(&window);
-    return *panel;
-}
 
 // A slot holds a playlist when either of its tables has a row.
 bool anySlotHoldsAPlaylist(const QSqlDatabase& db) {
@@ -53,7 +43,7 @@ bool anySlotHoldsAPlaylist(const QSqlDatabase& db) {
 } // namespace
 
 void Glavna::wirePlaylistRoad() {
-    loadingPanel(*this);
+    loadingPanel();
     auto onClick = [this](CommandButton* button, auto handler) {
         connect(button, &controls::Gumb::Click, this, handler);
     };
@@ -87,14 +77,14 @@ exports::CommandResult Glavna::Save_Playlist() {
 }
 
 void Glavna::Open_Playlist() {
-    main_window::showAllChannels(*this);
+    playlist().showAllChannels();
     txtIme_Grupe->setVisible(true);
     txtIme_Kanala->setVisible(true);
 
     if (Save_First() == SaveFirst::SaveFailed)
         return;
 
-    main_window::WindowPrompter::OpenDialog dialog;
+    window_kit::WindowPrompter::OpenDialog dialog;
     dialog.title = QStringLiteral("Select File");
     dialog.filter = QStringLiteral("Apps (*.m3u);;All files (*.*)");
     dialog.defaultExtension = QStringLiteral("m3u");
@@ -111,15 +101,15 @@ void Glavna::Open_Playlist() {
     }
     lblPlaylist->setText(kPlaylistLabel + path);
     New_Playlist = false;
-    main_window::refreshChannels(*this);
-    main_window::refreshGroups(*this);
+    playlist().refreshChannels();
+    playlist().refreshGroups();
 
     Prikazi_Kanale(path);
 }
 
 m3u::ReadResult Glavna::Prikazi_Kanale(const QString& path) {
     QCoreApplication::processEvents();
-    main_window::LoadingPanel& panel = loadingPanel(*this);
+    window_kit::LoadingPanel& panel = loadingPanel();
     const m3u::ReadResult result = m3u::loadPlaylistFile(path, panel);
     panel.finish(result);
     return result;
@@ -153,17 +143,17 @@ void Glavna::Create_New_Playlist() {
     }
 
     if (emptying) {
-        main_window::refreshChannels(*this);
-        main_window::refreshGroups(*this);
+        playlist().refreshChannels();
+        playlist().refreshGroups();
     }
     if (answer == SaveFirst::Yes) {
         setWindowTitle(QStringLiteral("Kalvento  d3u vezova   Version ") +
-                       main_window::versionText());
+                       window_kit::versionText());
         lblPlaylist->setText(kPlaylistLabel);
     }
     New_Playlist = true;
     Kreiraj_Meni();
-    main_window::refreshGroups(*this);
+    playlist().refreshGroups();
     prompter_->showMessage(mainText(66));
 }
 
@@ -176,14 +166,14 @@ void Glavna::Close_Playlist() {
         prompter_->showError(error);
         return;
     }
-    main_window::refreshChannels(*this);
-    main_window::refreshGroups(*this);
+    playlist().refreshChannels();
+    playlist().refreshGroups();
     lblPlaylist->setText(kPlaylistLabel);
     New_Playlist = false;
 }
 
 bool Glavna::Backup() {
-    loadingPanel(*this).snapshotStarted();
+    loadingPanel().snapshotStarted();
     return store::Backup(Funkcije::Main_Database());
 }
 
@@ -205,12 +195,12 @@ void Glavna::Restore() {
         return;
     }
 
-    Working::Open();
+    window_kit::Working::Open();
     QCoreApplication::processEvents();
     const store::RestoreResult result = store::Restore(db);
 
-    main_window::showAllGroups(*this);
-    main_window::refreshChannels(*this);
+    playlist().showAllGroups();
+    playlist().refreshChannels();
     for (int row = 0; row < Data2->RecordCount(); ++row) {
         if (Data2->value(row, QStringLiteral("grupa")).toString() == group) {
             Data2->setAbsolutePosition(row);
@@ -218,7 +208,7 @@ void Glavna::Restore() {
         }
     }
     showWindow();
-    Working::Close();
+    window_kit::Working::Close();
     switch (result) {
     case store::RestoreResult::Restored:
         prompter_->showMessage(mainText(64));
@@ -250,8 +240,8 @@ void Glavna::restoreCommand(bool fromMenu) {
 }
 
 void Glavna::Restore_Backup() {
-    main_window::refreshChannels(*this);
-    main_window::refreshGroups(*this);
+    playlist().refreshChannels();
+    playlist().refreshGroups();
     Kreiraj_Meni();
 }
 
