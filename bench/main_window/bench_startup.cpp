@@ -3,7 +3,6 @@
 // footers) until the window's rows are painted; and the rows held in memory while the
 // channel grid is scrolled from top to bottom.
 #include "main_window/glavna.h"
-#include "main_window/playlist_views.h"
 #include "store/database.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
@@ -91,7 +90,7 @@ void BM_ScrollWholeChannelGrid(benchmark::State& state) {
     window.show();
     QCoreApplication::processEvents();
     // The whole playlist in the channel grid, as after "show all channels".
-    main_window::showAllChannels(window);
+    window.playlist().showAllChannels();
     QCoreApplication::processEvents();
     QTableView* view = window.TDBGrid1->view();
     QScrollBar* bar = view->verticalScrollBar();

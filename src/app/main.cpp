@@ -1,5 +1,4 @@
-#include "main_window/glavna.h"
-#include "main_window/startup.h"
+#include "app/windows.h"
 
 #include "store/program_folder_lock.h"
 
@@ -10,11 +9,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("kalvento"));
     QApplication::setApplicationVersion(QStringLiteral(KALVENTO_VERSION));
 
-    // Declared first, so it is released last: after the window's shut-down has compacted
-    // the store and the window is gone.
+    // Declared first, so it is released last: after the main window's shut-down has
+    // compacted the store and the windows are gone.
     store::ProgramFolderLock lock;
-    Glavna window;
-    if (!main_window::startEditor(window, lock))
+    app::Windows windows;
+    if (!windows.start(lock))
         return 1;
     return app.exec();
 }

@@ -16,7 +16,7 @@ QString mainText(int key) {
 // Keeps the busy panel up for exactly as long as the write runs.
 class BusyGuard {
 public:
-    BusyGuard(Prompter& prompter, bool busy, const QString& text)
+    BusyGuard(window_kit::Prompter& prompter, bool busy, const QString& text)
         : prompter_(prompter), busy_(busy) {
         if (busy_)
             prompter_.beginBusy(text);
@@ -29,13 +29,13 @@ public:
     }
 
 private:
-    Prompter& prompter_;
+    window_kit::Prompter& prompter_;
     bool busy_;
 };
 
 // The skeleton that the save and every export share: dialog, overwrite question, write,
 // completion message or the reason of the failure.
-CommandResult runCommand(Format format, Prompter& prompter, const QSqlDatabase& db,
+CommandResult runCommand(Format format, window_kit::Prompter& prompter, const QSqlDatabase& db,
                          const ExportSettings& settings, bool showBusy) {
     CommandResult result;
     result.path = prompter.askSavePath(formatInfo(format));
@@ -66,11 +66,12 @@ CommandResult runCommand(Format format, Prompter& prompter, const QSqlDatabase& 
 
 } // namespace
 
-CommandResult Save_Playlist(Prompter& prompter, const QSqlDatabase& db) {
+CommandResult Save_Playlist(window_kit::Prompter& prompter, const QSqlDatabase& db) {
     return runCommand(Format::M3U, prompter, db, ExportSettings(), true);
 }
 
-SaveFirstResult saveFirst(Prompter& prompter, const QSqlDatabase& db, const QString& question) {
+SaveFirstResult saveFirst(window_kit::Prompter& prompter, const QSqlDatabase& db,
+                          const QString& question) {
     SaveFirstResult result;
     // The whole playlist counts, not only the group a grid shows.
     if (!store::hasChannels(db))
@@ -85,44 +86,45 @@ SaveFirstResult saveFirst(Prompter& prompter, const QSqlDatabase& db, const QStr
     return result;
 }
 
-CommandResult saveCommand(Prompter& prompter, const QSqlDatabase& db, bool groupGridHasRows) {
+CommandResult saveCommand(window_kit::Prompter& prompter, const QSqlDatabase& db,
+                          bool groupGridHasRows) {
     if (!groupGridHasRows)
         return {Outcome::NotRun, QString(), QString()};
     return Save_Playlist(prompter, db);
 }
 
-CommandResult runExport(Format format, Prompter& prompter, const QSqlDatabase& db,
+CommandResult runExport(Format format, window_kit::Prompter& prompter, const QSqlDatabase& db,
                         const ExportSettings& settings) {
     // Nothing lets events run while an export writes, so its window needs no busy panel.
     return runCommand(format, prompter, db, settings, false);
 }
 
-CommandResult exportCommand(Format format, Prompter& prompter, const QSqlDatabase& db,
+CommandResult exportCommand(Format format, window_kit::Prompter& prompter, const QSqlDatabase& db,
                             bool groupGridHasRows) {
     if (formatInfo(format).needsGroupRows && !groupGridHasRows)
         return {Outcome::NotRun, QString(), QString()};
     return runExport(format, prompter, db, readExportSettings());
 }
 
-CommandResult Export_Enigma2(Prompter& prompter, const QSqlDatabase& db) {
+CommandResult Export_Enigma2(window_kit::Prompter& prompter, const QSqlDatabase& db) {
     return runExport(Format::Enigma2, prompter, db, readExportSettings());
 }
-CommandResult Export_Samsung(Prompter& prompter, const QSqlDatabase& db) {
+CommandResult Export_Samsung(window_kit::Prompter& prompter, const QSqlDatabase& db) {
     return runExport(Format::Samsung, prompter, db, readExportSettings());
 }
-CommandResult Export_Openbox(Prompter& prompter, const QSqlDatabase& db) {
+CommandResult Export_Openbox(window_kit::Prompter& prompter, const QSqlDatabase& db) {
     return runExport(Format::Openbox, prompter, db, readExportSettings());
 }
-CommandResult Export_Opticum_HD(Prompter& prompter, const QSqlDatabase& db) {
+CommandResult Export_Opticum_HD(window_kit::Prompter& prompter, const QSqlDatabase& db) {
     return runExport(Format::OpticumHD, prompter, db, readExportSettings());
 }
-CommandResult Export_LG(Prompter& prompter, const QSqlDatabase& db) {
+CommandResult Export_LG(window_kit::Prompter& prompter, const QSqlDatabase& db) {
     return runExport(Format::LG, prompter, db, readExportSettings());
 }
-CommandResult Export_Azbox(Prompter& prompter, const QSqlDatabase& db) {
+CommandResult Export_Azbox(window_kit::Prompter& prompter, const QSqlDatabase& db) {
     return runExport(Format::Azbox, prompter, db, readExportSettings());
 }
-CommandResult Export_Openbox_X5(Prompter& prompter, const QSqlDatabase& db) {
+CommandResult Export_Openbox_X5(window_kit::Prompter& prompter, const QSqlDatabase& db) {
     return runExport(Format::OpenboxX5, prompter, db, readExportSettings());
 }
 

@@ -2,7 +2,7 @@
 
 #include "export/export_settings.h"
 #include "export/formats.h"
-#include "export/prompter.h"
+#include "window_kit/prompts/prompter.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -30,7 +30,7 @@ inline constexpr int kDoneMessageKey = 53;       // [Main] 53
 
 // Glavna.Save_Playlist: asks for the file, asks before replacing an existing one, writes
 // the playlist as extended M3U behind the busy panel and tells the user it is done.
-CommandResult Save_Playlist(Prompter& prompter, const QSqlDatabase& db);
+CommandResult Save_Playlist(window_kit::Prompter& prompter, const QSqlDatabase& db);
 
 // Before the open playlist is replaced (open, new, close, open address): when it holds any
 // channel, asks `question` and saves it on yes. Callers stop on SaveFailed and go on
@@ -40,28 +40,30 @@ struct SaveFirstResult {
     SaveFirst answer = SaveFirst::NoQuestion;
     QString error; // why the save failed
 };
-SaveFirstResult saveFirst(Prompter& prompter, const QSqlDatabase& db, const QString& question);
+SaveFirstResult saveFirst(window_kit::Prompter& prompter, const QSqlDatabase& db,
+                          const QString& question);
 
 // The Save button and the File menu's save item: nothing at all while the group grid is
 // empty, otherwise Save_Playlist. The caller refreshes its grids afterwards in every case.
-CommandResult saveCommand(Prompter& prompter, const QSqlDatabase& db, bool groupGridHasRows);
+CommandResult saveCommand(window_kit::Prompter& prompter, const QSqlDatabase& db,
+                          bool groupGridHasRows);
 
 // One receiver export from its dialog to its message (Glavna.Export_Enigma2 and the others).
-CommandResult runExport(Format format, Prompter& prompter, const QSqlDatabase& db,
+CommandResult runExport(Format format, window_kit::Prompter& prompter, const QSqlDatabase& db,
                         const ExportSettings& settings);
 
 // The Convert menu item of `format`: the Enigma2, Azbox, Openbox and Openbox X5 items do
 // nothing while the group grid is empty; the others always export. Settings.ini supplies
 // the Samsung icon and the Openbox description.
-CommandResult exportCommand(Format format, Prompter& prompter, const QSqlDatabase& db,
+CommandResult exportCommand(Format format, window_kit::Prompter& prompter, const QSqlDatabase& db,
                             bool groupGridHasRows);
 
-CommandResult Export_Enigma2(Prompter& prompter, const QSqlDatabase& db);
-CommandResult Export_Samsung(Prompter& prompter, const QSqlDatabase& db);
-CommandResult Export_Openbox(Prompter& prompter, const QSqlDatabase& db);
-CommandResult Export_Opticum_HD(Prompter& prompter, const QSqlDatabase& db);
-CommandResult Export_LG(Prompter& prompter, const QSqlDatabase& db);
-CommandResult Export_Azbox(Prompter& prompter, const QSqlDatabase& db);
-CommandResult Export_Openbox_X5(Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Enigma2(window_kit::Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Samsung(window_kit::Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Openbox(window_kit::Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Opticum_HD(window_kit::Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_LG(window_kit::Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Azbox(window_kit::Prompter& prompter, const QSqlDatabase& db);
+CommandResult Export_Openbox_X5(window_kit::Prompter& prompter, const QSqlDatabase& db);
 
 } // namespace exports

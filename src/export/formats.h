@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_kit/prompts/prompter.h"
+
 #include <QString>
 
 #include <array>
@@ -14,12 +16,9 @@ inline constexpr std::array<Format, 7> kReceiverFormats{
     Format::LG,      Format::Azbox,   Format::OpenboxX5};
 
 // How the save dialog of a format is set up, and when its command runs.
-struct FormatInfo {
-    QString title;            // dialog title
-    QString filter;           // Qt filter list: the format's own pattern, then all files
-    QString defaultExtension; // added by the dialog to a name typed without one
-    QString fileName;         // name proposed; empty keeps the name the dialog last held
-    bool needsGroupRows;      // the command does nothing while the group grid is empty
+// The filter lists the format's own pattern, then all files.
+struct FormatInfo : window_kit::FileDialog {
+    bool needsGroupRows; // the command does nothing while the group grid is empty
 };
 
 FormatInfo formatInfo(Format format);

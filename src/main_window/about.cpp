@@ -1,12 +1,12 @@
 #include "main_window/about.h"
 
-#include "main_window/fonts.h"
-#include "main_window/texts.h"
+#include "window_kit/fonts.h"
+#include "window_kit/texts.h"
 
 #include "controls/twips.h"
 
 using controls::twipsRect;
-using main_window::designFont;
+using window_kit::designFont;
 
 About::About(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -42,5 +42,5 @@ About::About(QWidget* parent)
 }
 
 void About::Prevedi() {
-    Label1_6->setText(main_window::versionText());
+    Label1_6->setText(window_kit::versionText());
 }

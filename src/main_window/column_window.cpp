@@ -1,8 +1,8 @@
 #include "main_window/column_window.h"
 
-#include "main_window/fonts.h"
 #include "store/language.h"
 #include "store/settings.h"
+#include "window_kit/fonts.h"
 
 #include "controls/twips.h"
 

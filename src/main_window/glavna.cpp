@@ -1,10 +1,10 @@
 #include "main_window/glavna.h"
 
 #include "main_window/about.h"
-#include "main_window/fonts.h"
 #include "main_window/shared_state.h"
-#include "main_window/texts.h"
-#include "main_window/working.h"
+#include "window_kit/fonts.h"
+#include "window_kit/texts.h"
+#include "window_kit/working.h"
 
 #include "controls/proportional_resizer.h"
 #include "controls/twips.h"
@@ -22,13 +22,9 @@
 
 #include <cmath>
 
-namespace {
-Glavna* theMainWindow = nullptr;
-} // namespace
-
 Glavna::Glavna(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Glavna"));
-    main_window::installFontSubstitutes();
+    window_kit::installFontSubstitutes();
     setWindowTitle(QStringLiteral(KALVENTO_TITLE));
     buildLayout();
     buildMenus();
@@ -48,15 +44,13 @@ Glavna::Glavna(QWidget* parent) : QMainWindow(parent) {
     wireRemainingCommands();
     wirePlaylistRoad();
     disableUnbuiltCommands();
-    theMainWindow = this;
+    // The progress window enables this window again when it closes.
+    window_kit::Working::setMainWindow(this);
 }
 
-Glavna::~Glavna() {
-    if (theMainWindow == this)
-        theMainWindow = nullptr;
-}
+Glavna::~Glavna() = default;
 
-void Glavna::setPrompter(main_window::WindowPrompter* prompter) {
+void Glavna::setPrompter(window_kit::WindowPrompter* prompter) {
     prompter_ = prompter ? prompter : &ownPrompter_;
 }
 
@@ -87,10 +81,6 @@ void Glavna::Prompter::endBusy() {
     window_->Uklopi_Sve();
 }
 
-Glavna* Glavna::instance() {
-    return theMainWindow;
-}
-
 void Glavna::Load() {
     QCoreApplication::processEvents();
     Funkcije::Open_Database();
@@ -98,10 +88,10 @@ void Glavna::Load() {
     // Ticks left by the previous run; only rows that carry one are written.
     editing::Session(Funkcije::Main_Database()).clearTicks();
 
-    main_window::setLanguageFileName(Funkcije::Stored_Language_File_Name());
+    window_kit::setLanguageFileName(Funkcije::Stored_Language_File_Name());
 
     setWindowTitle(QStringLiteral(KALVENTO_TITLE "        ") + QStringLiteral("   Version ") +
-                   main_window::versionText());
+                   window_kit::versionText());
 
     Kreiraj_Meni();
     Prevedi();
@@ -116,27 +106,11 @@ void Glavna::Load() {
 }
 
 void Glavna::bindGroupsAtStart() {
-    controls::RecordSource groups;
-    groups.connection = QString::fromLatin1(Funkcije::kMainConnection);
-    groups.table = QStringLiteral("Grupa");
-    groups.orderBy = QStringLiteral("type, broj");
-    Data2->setRecordSource(groups);
-    Data2->Refresh();
-    Nastavitve_Grida_Grupa();
+    playlist_->showAllGroups();
 }
 
 void Glavna::bindChannelsAtStart() {
-    controls::RecordSource channels;
-    channels.connection = QString::fromLatin1(Funkcije::kMainConnection);
-    channels.table = QStringLiteral("Playlist");
-    channels.fields =
-        QStringList{QStringLiteral("izberi"),  QStringLiteral("grupa"), QStringLiteral("name"),
-                    QStringLiteral("tvgname"), QStringLiteral("tvgid"), QStringLiteral("link"),
-                    QStringLiteral("logo"),    QStringLiteral("broj"),  QStringLiteral("type")};
-    channels.orderBy = QStringLiteral("broj");
-    Data1->setRecordSource(channels);
-    Data1->Refresh();
-    Nastavitve_Grida();
+    playlist_->showAllChannels();
 }
 
 void Glavna::showPlaylistName() {
@@ -178,12 +152,12 @@ void Glavna::Unload() {
     // user who started the editor again meanwhile would be refused with no editor in
     // sight.
     setEnabled(false);
-    Working::Open();
+    window_kit::Working::Open();
     Compact_Database();
-    Working::Close();
-    if (main_window::languageFileName().isEmpty())
-        main_window::setLanguageFileName(QStringLiteral("English.lng"));
-    Settings::Write_Language_Name(main_window::languageFileName());
+    window_kit::Working::Close();
+    if (window_kit::languageFileName().isEmpty())
+        window_kit::setLanguageFileName(QStringLiteral("English.lng"));
+    Settings::Write_Language_Name(window_kit::languageFileName());
     const QRect outer = frameGeometry();
     Settings::Write_Window_Size(int(std::lround(controls::pixelsToTwips(outer.width()))),
                                 int(std::lround(controls::pixelsToTwips(outer.height()))));

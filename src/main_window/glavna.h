@@ -5,9 +5,12 @@
 #include "controls/proportional_resizer.h"
 #include "export/commands.h"
 #include "main_window/command_button.h"
-#include "main_window/window_prompter.h"
 #include "network/web_address.h"
 #include "store/m3u_reader.h"
+#include "window_kit/loading_panel.h"
+#include "window_kit/playlist_pane.h"
+#include "window_kit/qt_prompter.h"
+#include "window_kit/window_hosts.h"
 
 #include <QAction>
 #include <QFrame>
@@ -21,6 +24,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
 
 using main_window::ButtonLook;
 using main_window::CommandButton;
@@ -35,14 +39,14 @@ struct OpenUrlResult;
 
 // The main window: the group grid and the channel grid over the store, the tool frames,
 // the menu bar and the two grid popups, the loading panel. It is the start-up window and
-// the only one that lives for the whole run; other windows reach it by Glavna::instance().
-class Glavna : public QMainWindow {
+// the only one that lives for the whole run. Other windows see it through the host
+// interfaces of the window kit: as the main window of their tool windows, as the caller of
+// their dialogs, as the host of the loading panel.
+class Glavna : public QMainWindow, public window_kit::LoadingHost, public window_kit::DialogCaller {
     Q_OBJECT
 public:
     explicit Glavna(QWidget* parent = nullptr);
     ~Glavna() override;
-
-    static Glavna* instance();
 
     // Start-up: opens the store (throws store::DatabaseError when it cannot), clears the
     // ticks, reads the language, builds the group menus, translates, binds both grids and
@@ -113,8 +117,8 @@ public:
 
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
-    main_window::WindowPrompter* prompter() const { return prompter_; }
-    void setPrompter(main_window::WindowPrompter* prompter);
+    window_kit::WindowPrompter* prompter() const override { return prompter_; }
+    void setPrompter(window_kit::WindowPrompter* prompter);
 
     // The menu items whose command is not built yet (main_window::unbuiltCommands()): a
     // disabled group, so they stay disabled whatever the enabling sets say. Tests of the
@@ -136,7 +140,27 @@ public:
     QFrame* Line1[3] = {};
     QLabel* lblPlaylist = nullptr;
 
-    // Grids and their data sources.
+    // The open playlist's two grids over the live tables.
+    window_kit::PlaylistPane& playlist() const override { return *playlist_; }
+    // The loading panel every load of the window shares, made on first use.
+    window_kit::LoadingPanel& loadingPanel();
+
+    // The kit's host interfaces.
+    QWidget* hostWindow() override { return this; }
+    PanelWidgets loadingWidgets() const override;
+    void layOutChannelGrid() override { Nastavitve_Grida(); }
+    void layOutGroupGrid() override { Nastavitve_Grida_Grupa(); }
+    void rebuildGroupMenus() override { Kreiraj_Meni(); }
+    void disableAll() override { Isklopi_Sve(); }
+    void enableAll() override { Uklopi_Sve(); }
+    void showMainWindow() override;
+    void hideMainWindow() override;
+    void refreshLists() override;
+    void reposition(int channelRow, int groupRow) override;
+    void reloadAfterRestore() override { Restore_Backup(); }
+    void dialogClosed() override;
+
+    // Grids and their data sources (the pane's).
     controls::DataGrid* TDBGrid1 = nullptr; // channels
     controls::DataGrid* TDBGrid2 = nullptr; // groups
     controls::DataSource* Data1 = nullptr;
@@ -228,10 +252,12 @@ private:
     bool shutDown_ = false;
     bool unloading_ = false; // Unload is running (the store is being compacted)
     QWidget* form_ = nullptr;
+    std::unique_ptr<window_kit::PlaylistPane> playlist_;
+    window_kit::LoadingPanel* loadingPanel_ = nullptr; // child object
 
     // Real dialogs; a long write shows the loading panel with its text and no counter,
     // with the tool frames and the menus locked meanwhile.
-    class Prompter : public main_window::QtPrompter {
+    class Prompter : public window_kit::QtPrompter {
     public:
         explicit Prompter(Glavna* window) : QtPrompter(window), window_(window) {}
         void beginBusy(const QString& text) override;
@@ -242,7 +268,7 @@ private:
         Glavna* window_;
     };
     Prompter ownPrompter_{this};
-    main_window::WindowPrompter* prompter_ = &ownPrompter_;
+    window_kit::WindowPrompter* prompter_ = &ownPrompter_;
 
     class UrlHost;
     UrlHost* urlHost_ = nullptr;          // child object

@@ -3,9 +3,8 @@
 // tick cells, the heading click, the double clicks and the popups.
 #include "main_window/glavna.h"
 
-#include "main_window/playlist_views.h"
 #include "main_window/shared_state.h"
-#include "main_window/texts.h"
+#include "window_kit/texts.h"
 
 #include "editing/session.h"
 #include "store/database.h"
@@ -16,7 +15,7 @@
 namespace {
 
 QString mainText(int key) {
-    return main_window::languageText(QStringLiteral("Main"), key);
+    return window_kit::languageText(QStringLiteral("Main"), key);
 }
 
 // The channel grid's name column: its heading sorts the group's channels by name.
@@ -45,7 +44,7 @@ public:
             return;
         const bool hasGroup = w.Data2->AbsolutePosition() >= 0;
         const QVariant group = hasGroup ? w.Data2->field(QStringLiteral("grupa")) : QVariant();
-        main_window::showGroupChannels(w, group);
+        w.playlist().showGroupChannels(group);
         if (Channel_Deleted == 1) {
             // Back to the row above the deleted one; after the first row the first stays.
             w.Data1->setAbsolutePosition(Deleted_Channel_Position - 1);
@@ -95,7 +94,7 @@ public:
         // Without a current group there is nothing to sort.
         if (w.Data2->AbsolutePosition() < 0)
             return;
-        main_window::showGroupChannels(w, w.Data2->field(QStringLiteral("grupa")),
+        w.playlist().showGroupChannels(w.Data2->field(QStringLiteral("grupa")),
                                        column == kNameColumn);
     }
 
@@ -135,13 +134,13 @@ public:
                                   .error;
         if (!error.isEmpty())
             w.prompter()->showError(error);
-        main_window::showAllChannels(w);
-        main_window::refreshGroups(w);
+        w.playlist().showAllChannels();
+        w.playlist().refreshGroups();
         // The group that followed the deleted one; after the last group, the new last.
         if (w.Data2->RecordCount() > 0)
             w.Data2->setAbsolutePosition(qMin(position, w.Data2->RecordCount() - 1));
         w.Nastavitve_Grida_Grupa();
-        main_window::refreshChannels(w);
+        w.playlist().refreshChannels();
         w.Kreiraj_Meni();
     }
 

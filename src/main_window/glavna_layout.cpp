@@ -1,5 +1,5 @@
-#include "main_window/fonts.h"
 #include "main_window/glavna.h"
+#include "window_kit/fonts.h"
 
 #include "controls/twips.h"
 #include "store/table_names.h"
@@ -53,7 +53,7 @@ CommandButton* Glavna::placeButton(QWidget* parent, const char* name, const QRec
 }
 
 void Glavna::buildLayout() {
-    using main_window::designFont;
+    using window_kit::designFont;
     form_ = new QWidget(this);
     form_->setObjectName(QStringLiteral("form"));
     setCentralWidget(form_);
@@ -192,30 +192,25 @@ void Glavna::buildLayout() {
 }
 
 void Glavna::setupGrids() {
-    Data1 = new controls::DataSource(this);
+    playlist_ = std::make_unique<window_kit::PlaylistPane>(store::tables::live(), this, form_);
+    playlist_->setChannelLayout([this] { Nastavitve_Grida(); });
+    playlist_->setGroupLayout([this] { Nastavitve_Grida_Grupa(); });
+    Data1 = playlist_->channelData();
     Data1->setObjectName(QStringLiteral("Data1"));
-    Data2 = new controls::DataSource(this);
+    Data2 = playlist_->groupData();
     Data2->setObjectName(QStringLiteral("Data2"));
 
-    TDBGrid2 = new controls::DataGrid(form_);
+    TDBGrid2 = playlist_->groupGrid();
     TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
     TDBGrid2->setGeometry(twipsRect(120, 1440, 5415, 6495));
-    TDBGrid2->setColumns({QStringLiteral("izberi"), QStringLiteral("grupa"), QStringLiteral("type"),
-                          QStringLiteral("count"), QStringLiteral("broj")});
-    TDBGrid2->setTickColumn(0);
-    TDBGrid2->setDataSource(Data2);
 
-    TDBGrid1 = new controls::DataGrid(form_);
+    TDBGrid1 = playlist_->channelGrid();
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setGeometry(twipsRect(5640, 1440, 9375, 6495));
-    TDBGrid1->setColumns(
-        QString::fromLatin1(store::tables::kChannelColumns).split(QLatin1Char(',')));
-    TDBGrid1->setTickColumn(0);
-    TDBGrid1->setDataSource(Data1);
 }
 
 void Glavna::buildLoadingPanel(QWidget* form) {
-    using main_window::designFont;
+    using window_kit::designFont;
     Picture1 = new QFrame(form);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twipsRect(4200, 2400, 7815, 2175));

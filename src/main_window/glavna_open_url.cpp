@@ -3,10 +3,8 @@
 // same loading panel as a file that is opened.
 #include "main_window/glavna.h"
 
-#include "main_window/loading_panel.h"
-#include "main_window/playlist_views.h"
 #include "main_window/shared_state.h"
-#include "main_window/texts.h"
+#include "window_kit/texts.h"
 
 #include "network/open_url.h"
 #include "store/database.h"
@@ -15,19 +13,6 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-namespace {
-
-// The window's loading panel, which every load of the window shares.
-main_window::LoadingPanel& loadingPanelOf(Glavna& window) {
-    auto* panel =
-        window.findChild<main_window::LoadingPanel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!panel)
-        panel = new main_window::LoadingPanel(&window);
-    return *panel;
-}
-
-} // namespace
-
 class Glavna::UrlHost : public QObject, public network::OpenUrlHost {
 public:
     explicit UrlHost(Glavna& window) : QObject(&window), window_(window) {
@@ -35,7 +20,7 @@ public:
     }
 
     void showAllChannels() override {
-        main_window::showAllChannels(window_);
+        window_.playlist().showAllChannels();
         window_.txtIme_Grupe->setVisible(true);
         window_.txtIme_Kanala->setVisible(true);
     }
@@ -47,8 +32,8 @@ public:
     void playlistEmptied(const QString& address) override {
         (void)address;
         New_Playlist = false;
-        main_window::refreshChannels(window_);
-        main_window::refreshGroups(window_);
+        window_.playlist().refreshChannels();
+        window_.playlist().refreshGroups();
         // The group menus list no group that is gone, whatever the download does next.
         window_.Kreiraj_Meni();
         window_.showPlaylistName();
@@ -57,7 +42,7 @@ public:
     void downloadStarted(const QString& address) override {
         downloading_ = true;
         window_.Isklopi_Sve();
-        window_.Label1->setText(main_window::languageText(QStringLiteral("Main"), 178));
+        window_.Label1->setText(window_kit::languageText(QStringLiteral("Main"), 178));
         window_.Label1->setVisible(true);
         window_.LabelStevec->setVisible(false);
         // The boxes may still carry the colours of the last load's summary.
@@ -94,14 +79,14 @@ public:
         window_.Uklopi_Sve();
     }
 
-    m3u::ImportObserver& importObserver() override { return loadingPanelOf(window_); }
+    m3u::ImportObserver& importObserver() override { return window_.loadingPanel(); }
 
     void loadEnded(const m3u::ReadResult& result) override {
         m3u::ReadResult shown = result;
         // A file gone before it could be read is the failed download's question, not an error.
         if (shown.fileMissing)
             shown.error.clear();
-        loadingPanelOf(window_).finish(shown);
+        window_.loadingPanel().finish(shown);
     }
 
     // The close box pressed while the address downloads cancels the download; the window

@@ -2,11 +2,9 @@
 // backup-slot buttons of the main window.
 #include "main_window/glavna.h"
 
-#include "main_window/loading_panel.h"
-#include "main_window/playlist_views.h"
 #include "main_window/shared_state.h"
-#include "main_window/texts.h"
-#include "main_window/working.h"
+#include "window_kit/texts.h"
+#include "window_kit/working.h"
 
 #include "editing/session.h"
 #include "store/database.h"
@@ -23,23 +21,15 @@
 namespace {
 
 QString mainText(int key) {
-    return main_window::languageText(QStringLiteral("Main"), key);
+    return window_kit::languageText(QStringLiteral("Main"), key);
 }
 
 const QString kPlaylistLabel = QStringLiteral("  Playlist name") + QStringLiteral("  :  ");
 
-main_window::LoadingPanel& loadingPanel(Glavna& window) {
-    auto* panel =
-        window.findChild<main_window::LoadingPanel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!panel)
-        panel = new main_window::LoadingPanel(&window);
-    return *panel;
-}
-
 } // namespace
 
 void Glavna::wirePlaylistRoad() {
-    loadingPanel(*this);
+    loadingPanel();
     auto onClick = [this](CommandButton* button, auto handler) {
         connect(button, &controls::Gumb::Click, this, handler);
     };
@@ -73,14 +63,14 @@ exports::CommandResult Glavna::Save_Playlist() {
 }
 
 void Glavna::Open_Playlist() {
-    main_window::showAllChannels(*this);
+    playlist().showAllChannels();
     txtIme_Grupe->setVisible(true);
     txtIme_Kanala->setVisible(true);
 
     if (Save_First() == SaveFirst::SaveFailed)
         return;
 
-    main_window::WindowPrompter::OpenDialog dialog;
+    window_kit::WindowPrompter::OpenDialog dialog;
     dialog.title = QStringLiteral("Select File");
     dialog.filter = QStringLiteral("Apps (*.m3u);;All files (*.*)");
     dialog.defaultExtension = QStringLiteral("m3u");
@@ -97,15 +87,15 @@ void Glavna::Open_Playlist() {
     }
     lblPlaylist->setText(kPlaylistLabel + path);
     New_Playlist = false;
-    main_window::refreshChannels(*this);
-    main_window::refreshGroups(*this);
+    playlist().refreshChannels();
+    playlist().refreshGroups();
 
     Prikazi_Kanale(path);
 }
 
 m3u::ReadResult Glavna::Prikazi_Kanale(const QString& path) {
     QCoreApplication::processEvents();
-    main_window::LoadingPanel& panel = loadingPanel(*this);
+    window_kit::LoadingPanel& panel = loadingPanel();
     const m3u::ReadResult result = m3u::loadPlaylistFile(path, panel);
     panel.finish(result);
     return result;
@@ -125,17 +115,17 @@ void Glavna::Create_New_Playlist() {
     }
 
     if (emptying) {
-        main_window::refreshChannels(*this);
-        main_window::refreshGroups(*this);
+        playlist().refreshChannels();
+        playlist().refreshGroups();
     }
     if (answer == SaveFirst::Yes) {
         setWindowTitle(QStringLiteral("Kalvento  d3u vezova   Version ") +
-                       main_window::versionText());
+                       window_kit::versionText());
         lblPlaylist->setText(kPlaylistLabel);
     }
     New_Playlist = true;
     Kreiraj_Meni();
-    main_window::refreshGroups(*this);
+    playlist().refreshGroups();
     prompter_->showMessage(mainText(66));
 }
 
@@ -148,14 +138,14 @@ void Glavna::Close_Playlist() {
         prompter_->showError(error);
         return;
     }
-    main_window::refreshChannels(*this);
-    main_window::refreshGroups(*this);
+    playlist().refreshChannels();
+    playlist().refreshGroups();
     lblPlaylist->setText(kPlaylistLabel);
     New_Playlist = false;
 }
 
 bool Glavna::Backup() {
-    loadingPanel(*this).snapshotStarted();
+    loadingPanel().snapshotStarted();
     return store::Backup(Funkcije::Main_Database());
 }
 
@@ -177,12 +167,12 @@ void Glavna::Restore() {
         return;
     }
 
-    Working::Open();
+    window_kit::Working::Open();
     QCoreApplication::processEvents();
     const editing::Result result = editing::Session(db).restoreLoadSnapshot();
 
-    main_window::showAllGroups(*this);
-    main_window::refreshChannels(*this);
+    playlist().showAllGroups();
+    playlist().refreshChannels();
     for (int row = 0; row < Data2->RecordCount(); ++row) {
         if (Data2->value(row, QStringLiteral("grupa")).toString() == group) {
             Data2->setAbsolutePosition(row);
@@ -190,7 +180,7 @@ void Glavna::Restore() {
         }
     }
     showWindow();
-    Working::Close();
+    window_kit::Working::Close();
     if (!result)
         prompter_->showError(
             QStringLiteral("The original playlist could not be restored; nothing was changed."));
@@ -217,8 +207,8 @@ void Glavna::restoreCommand(bool fromMenu) {
 }
 
 void Glavna::Restore_Backup() {
-    main_window::refreshChannels(*this);
-    main_window::refreshGroups(*this);
+    playlist().refreshChannels();
+    playlist().refreshGroups();
     Kreiraj_Meni();
 }
 

@@ -1,8 +1,6 @@
 // The Save button and menu item and the seven Convert items of the main window.
 #include "main_window/glavna.h"
 
-#include "main_window/playlist_views.h"
-
 #include "store/database.h"
 
 void Glavna::wireSaveAndExport() {
@@ -36,8 +34,8 @@ void Glavna::cmdSave_Click() {
     if (result.outcome == exports::Outcome::NotRun)
         return;
     // Both grids are read again, whether the file was written or not.
-    main_window::refreshChannels(*this);
-    main_window::refreshGroups(*this);
+    playlist().refreshChannels();
+    playlist().refreshGroups();
 }
 
 void Glavna::convertCommand(exports::Format format) {

@@ -5,8 +5,8 @@
 #include "main_window/about.h"
 #include "main_window/column_window.h"
 #include "main_window/language_window.h"
-#include "main_window/texts.h"
-#include "main_window/working.h"
+#include "window_kit/texts.h"
+#include "window_kit/working.h"
 
 #include "network/web_pages.h"
 #include "store/database.h"
@@ -46,7 +46,7 @@ void Glavna::wireToolsCommands() {
 void Glavna::Popravi_Group_Type() {
     QCoreApplication::processEvents();
     setEnabled(false);
-    Working* working = Working::Open();
+    window_kit::Working* working = window_kit::Working::Open();
     working->Label1->setText(QString::fromLatin1(store::kGroupKindRepairBusyText));
     QCoreApplication::processEvents();
 
@@ -56,14 +56,14 @@ void Glavna::Popravi_Group_Type() {
     // The group grid shows the groups by kind, then by number, whatever the repair did.
     bindGroupsAtStart();
     setEnabled(true);
-    Working::Close();
+    window_kit::Working::Close();
     Uklopi_Sve();
     if (result.ok) {
         prompter()->showMessage(QString::fromLatin1(store::kGroupKindRepairDoneMessage));
     } else {
         // A repair that failed changed nothing; it is never reported as done.
         prompter()->showError(
-            main_window::languageText(QStringLiteral("Main"), kGroupKindRepairFailedKey) +
+            window_kit::languageText(QStringLiteral("Main"), kGroupKindRepairFailedKey) +
             QStringLiteral("\n") + result.error);
     }
 }
@@ -125,5 +125,5 @@ void Glavna::openHomePage() {
 }
 
 void Glavna::openUpdatePage() {
-    network::openUpdatePage(main_window::versionText(), urlOpener_);
+    network::openUpdatePage(window_kit::versionText(), urlOpener_);
 }

@@ -1,6 +1,6 @@
-#include "main_window/fonts.h"
 #include "main_window/glavna.h"
-#include "main_window/texts.h"
+#include "window_kit/fonts.h"
+#include "window_kit/texts.h"
 
 #include "editing/session.h"
 #include "store/database.h"
@@ -9,15 +9,15 @@
 
 #include <optional>
 
-using main_window::languageText;
+using window_kit::languageText;
 
 namespace {
 
 // The grid-wide look shared by every grid layout of the program.
 void applyGridLook(controls::DataGrid* grid) {
     grid->setRowHeightTwips(250);
-    grid->setHeadingFont(main_window::designFont(QStringLiteral("Verdana"), 9), 1.3);
-    grid->setFooterFont(main_window::designFont(QStringLiteral("Arial"), 10), 1.2);
+    grid->setHeadingFont(window_kit::designFont(QStringLiteral("Verdana"), 9), 1.3);
+    grid->setFooterFont(window_kit::designFont(QStringLiteral("Arial"), 10), 1.2);
     grid->setFooterVisible(true);
 }
 
@@ -108,7 +108,7 @@ void Glavna::Nastavitve_Grida_Grupa() {
         if (c > 0)
             grid->setColumnReadOnly(c, true);
     }
-    grid->setCellFontFamily(main_window::designFont(QStringLiteral("Arial"), 10).family());
+    grid->setCellFontFamily(window_kit::designFont(QStringLiteral("Arial"), 10).family());
     grid->setColumnVisible(0, false);
     grid->setColumnVisible(4, false);
 

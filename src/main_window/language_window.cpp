@@ -1,9 +1,9 @@
 #include "main_window/language_window.h"
 
 #include "main_window/flags.h"
-#include "main_window/fonts.h"
 #include "store/language.h"
 #include "store/settings.h"
+#include "window_kit/fonts.h"
 
 #include "controls/twips.h"
 
@@ -103,7 +103,7 @@ Language::Language(MainWindowLink link, QWidget* parent)
 }
 
 void Language::buildRows(QGroupBox* frame, int firstRow) {
-    const QFont nameFont = designFont(QStringLiteral("MS Sans Serif"), 9.75);
+    const QFont nameFont = window_kit::designFont(QStringLiteral("MS Sans Serif"), 9.75);
     for (int k = 0; k < kRowsPerFrame; ++k) {
         const Row& row = rows().at(firstRow + k);
         const double top = kFirstRowTop + k * kRowPitch;

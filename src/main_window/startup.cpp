@@ -1,7 +1,7 @@
 #include "main_window/startup.h"
 
 #include "main_window/glavna.h"
-#include "main_window/texts.h"
+#include "window_kit/texts.h"
 
 #include "store/database.h"
 #include "store/language.h"
@@ -15,7 +15,7 @@ constexpr int kAlreadyRunningKey = 182;
 constexpr int kReadOnlyStoreKey = 183;
 
 QString withPath(int key, const QString& path) {
-    return languageText(QStringLiteral("Main"), key) + QStringLiteral("\n\n") + path;
+    return window_kit::languageText(QStringLiteral("Main"), key) + QStringLiteral("\n\n") + path;
 }
 
 } // namespace
@@ -23,7 +23,7 @@ QString withPath(int key, const QString& path) {
 bool startEditor(Glavna& window, store::ProgramFolderLock& lock) {
     if (lock.tryLock() == store::ProgramFolderLock::Result::HeldByAnother) {
         // The main window has not read the language yet; the message speaks the chosen one.
-        setLanguageFileName(Funkcije::Stored_Language_File_Name());
+        window_kit::setLanguageFileName(Funkcije::Stored_Language_File_Name());
         window.prompter()->showError(withPath(kAlreadyRunningKey, store::ProgramFolder::path()));
         return false;
     }

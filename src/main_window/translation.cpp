@@ -1,5 +1,5 @@
 #include "main_window/glavna.h"
-#include "main_window/texts.h"
+#include "window_kit/texts.h"
 
 #include <QCoreApplication>
 
@@ -170,13 +170,13 @@ const QList<Translation>& translationTable() {
 } // namespace
 
 void Glavna::Prevedi() {
-    main_window::fixLanguageFile();
-    if (main_window::languageFileName().isEmpty())
+    window_kit::fixLanguageFile();
+    if (window_kit::languageFileName().isEmpty())
         return;
     QCoreApplication::processEvents();
 
     for (const Translation& row : translationTable()) {
-        const QString text = main_window::languageText(QString::fromLatin1(row.section), row.key);
+        const QString text = window_kit::languageText(QString::fromLatin1(row.section), row.key);
         for (const QString& name : row.menuItems) {
             if (QAction* action = actions_.value(name))
                 action->setText(text);

@@ -20,7 +20,8 @@ QString downloadFailedQuestion(const QString& cause) {
     return cause.isEmpty() ? question : question + QStringLiteral("\n\n") + cause;
 }
 
-OpenUrl::OpenUrl(exports::Prompter& prompter, OpenUrlHost& host, QSqlDatabase db, QObject* parent)
+OpenUrl::OpenUrl(window_kit::Prompter& prompter, OpenUrlHost& host, QSqlDatabase db,
+                 QObject* parent)
     : QObject(parent), prompter_(prompter), host_(host), db_(std::move(db)) {
     connect(&downloader_, &Downloader::progress, this,
             [this](qint64 received, qint64 total) { host_.downloadProgress(received, total); });

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "export/commands.h"
-#include "export/prompter.h"
 #include "network/downloader.h"
 #include "network/web_address.h"
 #include "store/import_observer.h"
 #include "store/m3u_reader.h"
+#include "window_kit/prompts/prompter.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -95,7 +95,7 @@ class OpenUrl : public QObject {
     Q_OBJECT
 
 public:
-    OpenUrl(exports::Prompter& prompter, OpenUrlHost& host, QSqlDatabase db,
+    OpenUrl(window_kit::Prompter& prompter, OpenUrlHost& host, QSqlDatabase db,
             QObject* parent = nullptr);
 
     void setTransferTimeout(std::chrono::milliseconds timeout);
@@ -115,7 +115,7 @@ public slots:
 private:
     OpenUrlResult downloadFailed(OpenUrlResult result);
 
-    exports::Prompter& prompter_;
+    window_kit::Prompter& prompter_;
     OpenUrlHost& host_;
     QSqlDatabase db_;
     Downloader downloader_;

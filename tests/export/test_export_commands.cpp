@@ -17,13 +17,13 @@ using testing_support::FileSizeLimit;
 namespace {
 
 // Answers the dialogs from a script and records what was asked and shown, in order.
-class ScriptedPrompter : public exports::Prompter {
+class ScriptedPrompter : public window_kit::Prompter {
 public:
     QString path;       // the dialog's answer; empty = Cancel
     bool yes = true;    // the answer to the overwrite question
     QStringList events; // everything asked and shown, in order
 
-    QString askSavePath(const exports::FormatInfo& dialog) override {
+    QString askSavePath(const window_kit::FileDialog& dialog) override {
         events << QStringLiteral("dialog %1|%2|%3|%4")
                       .arg(dialog.title, dialog.filter, dialog.defaultExtension, dialog.fileName);
         return path;

@@ -4,9 +4,9 @@
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
-#include "main_window/window_prompter.h"
 #include "store/database.h"
 #include "store/sql.h"
+#include "window_kit/qt_prompter.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -41,7 +41,7 @@ inline bool sameRows(const QString& left, const QString& right) {
 
 // The main window started on the test's program folder, asking through `prompter`.
 struct Window {
-    main_window::ScriptedPrompter prompter;
+    window_kit::ScriptedPrompter prompter;
     Glavna glavna;
     Window() {
         glavna.setPrompter(&prompter);

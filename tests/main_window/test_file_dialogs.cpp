@@ -3,9 +3,9 @@
 #include "support/temp_program_folder.h"
 
 #include "export/formats.h"
-#include "main_window/window_prompter.h"
 #include "store/ini_handling.h"
 #include "store/settings.h"
+#include "window_kit/qt_prompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,12 +62,12 @@ DialogAnswer answer(const std::function<QString()>& ask, const QString& name) {
     return result;
 }
 
-QString savePlaylist(main_window::QtPrompter& prompter, exports::Format format) {
+QString savePlaylist(window_kit::QtPrompter& prompter, exports::Format format) {
     return prompter.askSavePath(exports::formatInfo(format));
 }
 
-QString openPlaylist(main_window::QtPrompter& prompter) {
-    main_window::WindowPrompter::OpenDialog dialog;
+QString openPlaylist(window_kit::QtPrompter& prompter) {
+    window_kit::WindowPrompter::OpenDialog dialog;
     dialog.title = QStringLiteral("Select File");
     dialog.filter = QStringLiteral("Apps (*.m3u);;All files (*.*)");
     dialog.defaultExtension = QStringLiteral("m3u");
@@ -105,7 +105,7 @@ private slots:
     void typedNameGetsTheFiltersExtension() {
         QFETCH(int, format);
         QFETCH(QString, file);
-        main_window::QtPrompter prompter(nullptr);
+        window_kit::QtPrompter prompter(nullptr);
         const DialogAnswer typed =
             answer([&] { return savePlaylist(prompter, exports::Format(format)); },
                    QDir(work_.path()).filePath(QStringLiteral("list")));
@@ -118,7 +118,7 @@ private slots:
         const QString chosen = QDir(work_.path()).filePath(QStringLiteral(u"Meine Listen 50% Ž"));
         QVERIFY(QDir().mkpath(chosen));
 
-        main_window::QtPrompter first(nullptr);
+        window_kit::QtPrompter first(nullptr);
         DialogAnswer step = answer([&] { return openPlaylist(first); }, QString());
         QCOMPARE(step.openedIn, home); // the first time
         QVERIFY(step.returned.isEmpty());
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(step.openedIn, chosen);
         step = answer([&] { return openPlaylist(first); }, QString());
         QCOMPARE(step.openedIn, chosen);
-        main_window::QtPrompter nextRun(nullptr);
+        window_kit::QtPrompter nextRun(nullptr);
         step = answer([&] { return openPlaylist(nextRun); }, QString());
         QCOMPARE(step.openedIn, chosen);
 
@@ -169,7 +169,7 @@ private slots:
             QVERIFY(QDir().mkpath(stored));
         }
         QVERIFY(Settings::Write(QString::fromLatin1(Settings::Section::Folder), 1, stored));
-        main_window::QtPrompter prompter(nullptr);
+        window_kit::QtPrompter prompter(nullptr);
         const DialogAnswer step = answer([&] { return openPlaylist(prompter); }, QString());
         QCOMPARE(step.openedIn, QDir(home_.path()).absolutePath());
     }

@@ -5,8 +5,8 @@
 #include "store_fixture.h"
 
 #include "main_window/shared_state.h"
-#include "main_window/texts.h"
 #include "store/settings.h"
+#include "window_kit/texts.h"
 
 #include <QActionGroup>
 #include <QFile>
@@ -21,7 +21,7 @@ using road::settle;
 namespace {
 
 QString mainText(int key) {
-    return main_window::languageText(QStringLiteral("Main"), key);
+    return window_kit::languageText(QStringLiteral("Main"), key);
 }
 
 // Channels numbered 1..N without a gap or a number held twice.

@@ -5,11 +5,11 @@
 #include "main_window/glavna.h"
 #include "main_window/shared_state.h"
 #include "main_window/startup.h"
-#include "main_window/texts.h"
 #include "store/database.h"
 #include "store/program_folder_lock.h"
 #include "store/sql.h"
 #include "support/folder_holder.h"
+#include "window_kit/texts.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-6 * 3600),
                                      QFileDevice::FileModificationTime));
         lockFile.close();
-        main_window::ScriptedPrompter prompter;
+        window_kit::ScriptedPrompter prompter;
         {
             Glavna window;
             window.setPrompter(&prompter);
@@ -171,7 +171,7 @@ private slots:
             QVERIFY(!window.windowTitle().contains(QStringLiteral("Version"))); // not loaded
             QCOMPARE(prompter.errors.size(), 1);
             QVERIFY(prompter.errors.at(0).startsWith(
-                main_window::languageText(QStringLiteral("Main"), 182)));
+                window_kit::languageText(QStringLiteral("Main"), 182)));
             QVERIFY(prompter.errors.at(0).contains(folder_->path()));
         }
 
@@ -201,7 +201,7 @@ private slots:
         WriteProtection protection(data);
         if (!protection.active())
             QSKIP("this user can write any file, and files cannot be made immutable here");
-        main_window::ScriptedPrompter prompter;
+        window_kit::ScriptedPrompter prompter;
         Glavna window;
         window.setPrompter(&prompter);
         store::ProgramFolderLock lock;
@@ -209,14 +209,14 @@ private slots:
         QVERIFY(window.isVisible());
         QCOMPARE(prompter.errors.size(), 1);
         QVERIFY(prompter.errors.at(0).startsWith(
-            main_window::languageText(QStringLiteral("Main"), 183)));
+            window_kit::languageText(QStringLiteral("Main"), 183)));
         QVERIFY(prompter.errors.at(0).contains(data));
         window.hide();
         store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
     }
 
     void writableStoreStartsWithoutAWord() {
-        main_window::ScriptedPrompter prompter;
+        window_kit::ScriptedPrompter prompter;
         Glavna window;
         window.setPrompter(&prompter);
         store::ProgramFolderLock lock;
@@ -276,7 +276,7 @@ private slots:
         Glavna window;
         window.Load();
         window.show();
-        main_window::WindowPrompter* prompter = window.prompter();
+        window_kit::WindowPrompter* prompter = window.prompter();
         prompter->beginBusy(QStringLiteral("Please wait. Saving playlist !"));
         QVERIFY(window.Picture1->isVisible());
         QCOMPARE(window.Label1->text(), QStringLiteral("Please wait. Saving playlist !"));

@@ -6,7 +6,6 @@
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
-#include "main_window/working.h"
 #include "network/open_url.h"
 #include "store/database.h"
 #include "store/language.h"
@@ -14,6 +13,7 @@
 #include "store/settings.h"
 #include "store/sql.h"
 #include "support/file_bytes.h"
+#include "window_kit/working.h"
 
 #include <QFile>
 #include <QTimer>
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
     std::unique_ptr<LocalHttpServer> server_;
     std::unique_ptr<Glavna> window_;
-    main_window::ScriptedPrompter prompter_;
+    window_kit::ScriptedPrompter prompter_;
     QList<QUrl> opened_;
 };
 
@@ -104,7 +104,7 @@ void TestOpenUrlWindow::init() {
     server_->setRoute(QStringLiteral("/stalled.m3u"), stalled);
     QVERIFY(Settings::Write_Download_Counter(41));
 
-    prompter_ = main_window::ScriptedPrompter();
+    prompter_ = window_kit::ScriptedPrompter();
     opened_.clear();
     window_ = std::make_unique<Glavna>();
     window_->Load();
@@ -192,7 +192,7 @@ void TestOpenUrlWindow::longFirstLineLoadsThroughTheRewrite() {
     QCOMPARE(window_->Data2->RecordCount(), 2);
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(42));
     QVERIFY(prompter_.errors.isEmpty());
-    QVERIFY(Working::instance() == nullptr);
+    QVERIFY(window_kit::Working::instance() == nullptr);
     verifyUsable();
 }
 

@@ -4,7 +4,7 @@
 #include "road_support.h"
 
 #include "main_window/shared_state.h"
-#include "main_window/texts.h"
+#include "window_kit/texts.h"
 
 #include "export/commands.h"
 #include "export/export_settings.h"
@@ -22,7 +22,7 @@ using road::settle;
 namespace {
 
 QString mainText(int key) {
-    return main_window::languageText(QStringLiteral("Main"), key);
+    return window_kit::languageText(QStringLiteral("Main"), key);
 }
 
 using testing_support::fileBytes;
@@ -166,8 +166,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-        const QString reading = main_window::languageText(QStringLiteral("Work"), 2);
-        const QString storing = main_window::languageText(QStringLiteral("Work"), 3);
+        const QString reading = window_kit::languageText(QStringLiteral("Work"), 2);
+        const QString storing = window_kit::languageText(QStringLiteral("Work"), 3);
         QVERIFY(!storing.isEmpty() && storing != reading);
         QStringList seen; // each state of the panel while it was shown, in order
         bool cancelledLate = false;
@@ -506,7 +506,7 @@ private slots:
         settle();
         QCOMPARE(window.prompter.messages.last(), mainText(53));
 
-        main_window::ScriptedPrompter direct;
+        window_kit::ScriptedPrompter direct;
         const QString fromFunction = folder_->file(QStringLiteral("function.out"));
         direct.savePaths << fromFunction;
         const exports::CommandResult result =

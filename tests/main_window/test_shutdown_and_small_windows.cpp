@@ -6,7 +6,6 @@
 #include "main_window/about.h"
 #include "main_window/glavna.h"
 #include "main_window/startup.h"
-#include "main_window/working.h"
 #include "store/database.h"
 #include "store/ini_handling.h"
 #include "store/load_snapshot.h"
@@ -14,6 +13,7 @@
 #include "store/sql.h"
 #include "support/file_bytes.h"
 #include "support/folder_holder.h"
+#include "window_kit/working.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(INIhandling::Read_Ini(QStringLiteral("Jezik"), QStringLiteral("1"),
                                        folder_->file(QStringLiteral("Settings.ini"))),
                  QStringLiteral("English.lng"));
-        QVERIFY(Working::instance() == nullptr);
+        QVERIFY(window_kit::Working::instance() == nullptr);
         QVERIFY(window.isEnabled());
         Funkcije::Open_Database();
         QCOMPARE(
@@ -145,9 +145,9 @@ private slots:
     void progressWindow() {
         Glavna window;
         window.setEnabled(false);
-        QPointer<Working> working = Working::Open();
+        QPointer<window_kit::Working> working = window_kit::Working::Open();
         QVERIFY(working->isVisible());
-        QVERIFY(Working::Open() == working); // a second opening only raises it
+        QVERIFY(window_kit::Working::Open() == working); // a second opening only raises it
         QCOMPARE(working->Label1->text(), QStringLiteral("Please wait. Working !"));
         QCOMPARE(working->barTwips(), 135.0);
         working->Timer1_Timer();
@@ -180,10 +180,10 @@ private slots:
         QVERIFY(working->isVisible());
         working->close(); // as a window manager's close asks
         QVERIFY(working->isVisible());
-        QVERIFY(Working::instance() == working);
+        QVERIFY(window_kit::Working::instance() == working);
 
-        Working::Close();
-        QVERIFY(Working::instance() == nullptr);
+        window_kit::Working::Close();
+        QVERIFY(window_kit::Working::instance() == nullptr);
         QVERIFY(window.isEnabled());
         // The window that was on screen is gone, not only forgotten.
         QVERIFY(working.isNull() || !working->isVisible());
@@ -192,11 +192,11 @@ private slots:
         QVERIFY(progressWindowsLeft().isEmpty());
         // The next opening starts from the design state.
         window.setEnabled(false);
-        working = Working::Open();
+        working = window_kit::Working::Open();
         QCOMPARE(working->Label1->text(), QStringLiteral("Please wait. Working !"));
         QCOMPARE(working->barTwips(), 135.0);
-        Working::Close();
-        Working::Close(); // closing a closed window does no harm
+        window_kit::Working::Close();
+        window_kit::Working::Close(); // closing a closed window does no harm
         QVERIFY(window.isEnabled());
         QVERIFY(!window.isVisible()); // enabled, not shown
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -209,7 +209,7 @@ private slots:
         fixture::fill(Funkcije::Main_Database(),
                       {{QStringLiteral("News"), QStringLiteral("VOD"), 1}},
                       {{QStringLiteral("News"), QStringLiteral("n1"), 1}});
-        main_window::ScriptedPrompter prompter;
+        window_kit::ScriptedPrompter prompter;
         Glavna window;
         window.setPrompter(&prompter);
         window.Load();
@@ -252,7 +252,7 @@ private slots:
         const QString temp = folder_->file(QStringLiteral("data.mdb.temp"));
         const qint64 before = QFileInfo(data).size();
 
-        main_window::ScriptedPrompter prompter;
+        window_kit::ScriptedPrompter prompter;
         Glavna window;
         window.setPrompter(&prompter);
         store::ProgramFolderLock lock;
@@ -267,7 +267,7 @@ private slots:
             if (!QFile::exists(temp))
                 return;
             ++whileCompacting;
-            const Working* working = Working::instance();
+            const window_kit::Working* working = window_kit::Working::instance();
             if (!window.isVisible() || window.isEnabled() || !working || !working->isVisible())
                 ++wrongState;
             if (secondStart.isEmpty()) {

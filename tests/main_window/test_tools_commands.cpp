@@ -8,8 +8,6 @@
 #include "main_window/column_window.h"
 #include "main_window/glavna.h"
 #include "main_window/language_window.h"
-#include "main_window/texts.h"
-#include "main_window/working.h"
 #include "store/database.h"
 #include "store/group_kind_repair.h"
 #include "store/language.h"
@@ -18,6 +16,8 @@
 #include "store/transaction.h"
 #include "support/file_bytes.h"
 #include "support/sql_fixture.h"
+#include "window_kit/texts.h"
+#include "window_kit/working.h"
 
 #include <QApplication>
 #include <QFile>
@@ -90,7 +90,7 @@ private slots:
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
     std::unique_ptr<Glavna> window_;
-    main_window::ScriptedPrompter prompter_;
+    window_kit::ScriptedPrompter prompter_;
     QList<QUrl> opened_;
 
     void openWindow();
@@ -100,7 +100,7 @@ void TestToolsCommands::init() {
     folder_ = std::make_unique<testing_support::TempProgramFolder>();
     QVERIFY(folder_->isValid());
     Funkcije::Set_Language_File_Name(QString());
-    prompter_ = main_window::ScriptedPrompter();
+    prompter_ = window_kit::ScriptedPrompter();
     opened_.clear();
 }
 
@@ -140,7 +140,7 @@ void TestToolsCommands::groupKindRepairFromTheMenu() {
     for (int row = 0; row < window_->Data2->RecordCount(); ++row)
         shown << window_->Data2->value(row, QStringLiteral("grupa")).toString();
     QCOMPARE(shown, (QStringList{"News", "Mixed", "Films", "Even"}));
-    QVERIFY(Working::instance() == nullptr);
+    QVERIFY(window_kit::Working::instance() == nullptr);
     QVERIFY(window_->isEnabled());
     QVERIFY(window_->mnuGroups->menuAction()->isEnabled());
 
@@ -162,7 +162,7 @@ void TestToolsCommands::groupKindRepairThatFailsSaysSo() {
     QVERIFY(prompter_.errors.first().startsWith(Language::Text(QStringLiteral("Main"), 180)));
     QVERIFY(!Language::Text(QStringLiteral("Main"), 180).isEmpty());
     QVERIFY(window_->isEnabled());
-    QVERIFY(Working::instance() == nullptr);
+    QVERIFY(window_kit::Working::instance() == nullptr);
 }
 
 void TestToolsCommands::languageChoiceRetranslates() {
@@ -286,7 +286,7 @@ void TestToolsCommands::aboutWindow() {
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QVERIFY(about->isModal());
-    QCOMPARE(about->Label1_6->text(), main_window::versionText());
+    QCOMPARE(about->Label1_6->text(), window_kit::versionText());
     about->close();
     deleteClosedWindows();
     QVERIFY(!window_->findChild<About*>());
@@ -297,7 +297,7 @@ void TestToolsCommands::webPages_data() {
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("update");
 
-    const QString query = QStringLiteral("?soft=orvenna,") + main_window::versionText();
+    const QString query = QStringLiteral("?soft=orvenna,") + window_kit::versionText();
     QTest::newRow("no site") << QString() << QString() << QString();
     QTest::newRow("site with a folder")
         << QStringLiteral("https://example.org/kal/")

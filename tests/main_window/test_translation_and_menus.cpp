@@ -3,9 +3,9 @@
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
-#include "main_window/texts.h"
 #include "store/database.h"
 #include "store/ini_handling.h"
+#include "window_kit/texts.h"
 
 #include <QtTest>
 
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(text("mnuSelectLanguage"), QStringLiteral("Select language"));
         QCOMPARE(text("mnuIzhod"), QStringLiteral("Exit"));
         QCOMPARE(window.cmdOpen->toolTip(), QStringLiteral("  Open playlist  "));
-        QCOMPARE(main_window::languageFileName(), QStringLiteral("Nowhere.lng"));
+        QCOMPARE(window_kit::languageFileName(), QStringLiteral("Nowhere.lng"));
     }
 
     void groupMenus() {

@@ -17,10 +17,10 @@ using road::settle;
 namespace {
 
 // Records every dialog a command asks for, save and open dialogs included.
-class RecordingPrompter : public main_window::ScriptedPrompter {
+class RecordingPrompter : public window_kit::ScriptedPrompter {
 public:
     QStringList asked;
-    QString askSavePath(const exports::FormatInfo& dialog) override {
+    QString askSavePath(const window_kit::FileDialog& dialog) override {
         asked << QStringLiteral("save ") + dialog.filter;
         return ScriptedPrompter::askSavePath(dialog);
     }

@@ -39,7 +39,7 @@ QString mainText(int key) {
 }
 
 // Yes/No answers from a script (No when it runs out); records every question and message.
-class ScriptedPrompter : public exports::Prompter {
+class ScriptedPrompter : public window_kit::Prompter {
 public:
     QList<bool> answers;
     QStringList savePaths;
@@ -47,7 +47,7 @@ public:
     QStringList messages;
     QStringList errors;
 
-    QString askSavePath(const exports::FormatInfo&) override {
+    QString askSavePath(const window_kit::FileDialog&) override {
         return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
     bool askYesNo(const QString& question) override {

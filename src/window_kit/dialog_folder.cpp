@@ -1,4 +1,4 @@
-#include "main_window/dialog_folder.h"
+#include "window_kit/dialog_folder.h"
 
 #include "store/ini_handling.h"
 #include "store/settings.h"
@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace main_window {
+namespace window_kit {
 
 namespace {
 
@@ -40,4 +40,4 @@ void rememberDialogFolder(const QString& chosenFile) {
     Settings::Write(section(), 1, QString::fromLatin1(QUrl::toPercentEncoding(folder, "/")));
 }
 
-} // namespace main_window
+} // namespace window_kit

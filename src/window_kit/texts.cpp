@@ -1,8 +1,8 @@
-#include "main_window/texts.h"
+#include "window_kit/texts.h"
 
 #include "store/language.h"
 
-namespace main_window {
+namespace window_kit {
 
 QString languageFileName() {
     return Funkcije::Language_File_Name();
@@ -31,4 +31,4 @@ QString versionText() {
         .arg(KALVENTO_VERSION_PATCH);
 }
 
-} // namespace main_window
+} // namespace window_kit

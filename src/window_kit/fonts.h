@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QString>
 
-namespace main_window {
+namespace window_kit {
 
 // Maps the window fonts of the original design onto installed ones (Liberation, DejaVu),
 // once per run.
@@ -12,4 +12,4 @@ void installFontSubstitutes();
 // A font by design name and size, with the substitutes in place.
 QFont designFont(const QString& family, double points, bool bold = false);
 
-} // namespace main_window
+} // namespace window_kit

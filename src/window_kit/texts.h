@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The main window's access to the language in use. Every read goes to the file again
+// The windows' access to the language in use. Every read goes to the file again
 // (nothing cached), so a change by another window is seen.
-namespace main_window {
+namespace window_kit {
 
 // The chosen language file's name ("" = none chosen) and the full path in use.
 QString languageFileName();
@@ -20,4 +20,4 @@ QString languageText(const QString& section, int key);
 // The build's version as major.minor.revision.
 QString versionText();
 
-} // namespace main_window
+} // namespace window_kit

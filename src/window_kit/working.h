@@ -3,7 +3,10 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
+
+namespace window_kit {
 
 // The progress window: a fixed text and a bar that keeps growing and starting again
 // while a long operation runs. Not modal, no owner, no way to cancel.
@@ -14,6 +17,9 @@ public:
     static Working* Open();
     // Closes it when open; either way the main window is enabled again.
     static void Close();
+    // The window that a long operation disables while this one is open, enabled again
+    // when it closes (the main window registers itself; null: none).
+    static void setMainWindow(QWidget* window);
     // The window while it is open, else null.
     static Working* instance();
 
@@ -40,3 +46,5 @@ private:
     double barTwips_ = 135;
     bool closing_ = false;
 };
+
+} // namespace window_kit

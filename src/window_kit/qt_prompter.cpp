@@ -1,13 +1,13 @@
-#include "main_window/window_prompter.h"
+#include "window_kit/qt_prompter.h"
 
-#include "main_window/dialog_folder.h"
+#include "window_kit/dialog_folder.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
-namespace main_window {
+namespace window_kit {
 namespace {
 
 QString title() {
@@ -16,7 +16,7 @@ QString title() {
 
 } // namespace
 
-QString QtPrompter::askSavePath(const exports::FormatInfo& dialog) {
+QString QtPrompter::askSavePath(const FileDialog& dialog) {
     QFileDialog box(parent_, dialog.title);
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setNameFilter(dialog.filter);
@@ -72,22 +72,4 @@ QString QtPrompter::askOpenPath(const OpenDialog& dialog) {
     return runFileDialog(box, dialog.fileName);
 }
 
-QString ScriptedPrompter::askSavePath(const exports::FormatInfo&) {
-    return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
-}
-
-bool ScriptedPrompter::askYesNo(const QString& question) {
-    questions << question;
-    return answers.isEmpty() ? false : answers.takeFirst();
-}
-
-QString ScriptedPrompter::askText(const QString& prompt, const QString&, const QString&) {
-    questions << prompt;
-    return texts.isEmpty() ? QString() : texts.takeFirst();
-}
-
-QString ScriptedPrompter::askOpenPath(const OpenDialog&) {
-    return openPaths.isEmpty() ? QString() : openPaths.takeFirst();
-}
-
-} // namespace main_window
+} // namespace window_kit

@@ -1,7 +1,6 @@
-#include "main_window/working.h"
+#include "window_kit/working.h"
 
-#include "main_window/fonts.h"
-#include "main_window/glavna.h"
+#include "window_kit/fonts.h"
 
 #include "controls/twips.h"
 
@@ -11,8 +10,16 @@
 
 using controls::twipsRect;
 
+namespace window_kit {
+
 namespace {
 Working* openWindow = nullptr;
+QPointer<QWidget> mainWindow;
+
+void enableMainWindow() {
+    if (mainWindow)
+        mainWindow->setEnabled(true);
+}
 } // namespace
 
 Working::Working() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -34,7 +41,7 @@ Working::Working() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::W
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(240, 480, 5295, 615));
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFont(main_window::designFont(QStringLiteral("MS Sans Serif"), 17.25));
+    Label1->setFont(designFont(QStringLiteral("MS Sans Serif"), 17.25));
     Label1->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
 
     Label2 = new QLabel(this);
@@ -67,6 +74,10 @@ Working* Working::Open() {
     return openWindow;
 }
 
+void Working::setMainWindow(QWidget* window) {
+    mainWindow = window;
+}
+
 Working* Working::instance() {
     return openWindow;
 }
@@ -76,8 +87,7 @@ void Working::Close() {
         openWindow->closing_ = true;
         openWindow->close();
     }
-    if (Glavna* main = Glavna::instance())
-        main->setEnabled(true);
+    enableMainWindow();
 }
 
 void Working::Timer1_Timer() {
@@ -102,7 +112,8 @@ void Working::closeEvent(QCloseEvent* event) {
     Timer1->stop();
     if (openWindow == this)
         openWindow = nullptr;
-    if (Glavna* main = Glavna::instance())
-        main->setEnabled(true);
+    enableMainWindow();
     event->accept();
 }
+
+} // namespace window_kit

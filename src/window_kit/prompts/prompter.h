@@ -1,23 +1,28 @@
 #pragma once
 
-#include "export/formats.h"
-
 #include <QString>
 
-namespace exports {
+namespace window_kit {
+
+// What a file dialog is set up from.
+struct FileDialog {
+    QString title;            // dialog title
+    QString filter;           // Qt filter list
+    QString defaultExtension; // added by the dialog to a name typed without one
+    QString fileName;         // name proposed; empty keeps the name the dialog last held
+};
 
 // The dialogs that saving and exporting need, kept behind an interface so that the
-// commands run without widgets: the main window answers with real dialogs, tests with
+// commands run without widgets: the windows answer with real dialogs, tests with
 // scripted answers.
 class Prompter {
 public:
     virtual ~Prompter() = default;
 
-    // A save-file dialog set up from `dialog` (title, filter, default extension and the
-    // name to propose; an empty name keeps the name the dialog last held). Returns the
-    // chosen path, or an empty text when the user cancelled. The dialog itself asks
-    // nothing about existing files.
-    virtual QString askSavePath(const FormatInfo& dialog) = 0;
+    // A save-file dialog set up from `dialog` (an empty name keeps the name the dialog
+    // last held). Returns the chosen path, or an empty text when the user cancelled. The
+    // dialog itself asks nothing about existing files.
+    virtual QString askSavePath(const FileDialog& dialog) = 0;
 
     // A question with the buttons Yes and No; true for Yes.
     virtual bool askYesNo(const QString& question) = 0;
@@ -36,4 +41,4 @@ public:
     virtual void endBusy() {}
 };
 
-} // namespace exports
+} // namespace window_kit

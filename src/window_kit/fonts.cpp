@@ -1,8 +1,8 @@
-#include "main_window/fonts.h"
+#include "window_kit/fonts.h"
 
 #include <QStringList>
 
-namespace main_window {
+namespace window_kit {
 
 void installFontSubstitutes() {
     static bool done = false;
@@ -31,4 +31,4 @@ QFont designFont(const QString& family, double points, bool bold) {
     return font;
 }
 
-} // namespace main_window
+} // namespace window_kit

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "main_window/glavna.h"
+
+namespace store {
+class ProgramFolderLock;
+}
+
+namespace app {
+
+// Every window of the editor, made and wired here and nowhere else. A window library
+// knows no other window: it asks for another window by a signal, and it sees the windows
+// it serves only through the window kit's host interfaces (the main window as host of its
+// tool windows, a dialog's caller). A new window is made here, and its requests connected
+// here, with the main window given to it as its window_kit::MainWindowHost.
+class Windows {
+public:
+    Glavna& main() { return main_; }
+
+    // Starts the editor with the main window on screen; false when the program must end
+    // (see main_window::startEditor).
+    bool start(store::ProgramFolderLock& lock);
+
+private:
+    Glavna main_;
+};
+
+} // namespace app

@@ -1,0 +1,48 @@
+#include "main_window/glavna.h"
+
+// The main window's side of the window kit's host interfaces.
+
+window_kit::LoadingPanel& Glavna::loadingPanel() {
+    if (!loadingPanel_) {
+        loadingPanel_ = new window_kit::LoadingPanel(*this);
+        connect(this, &Glavna::stopLoadingRequested, loadingPanel_,
+                &window_kit::LoadingPanel::requestStop);
+    }
+    return *loadingPanel_;
+}
+
+window_kit::LoadingHost::PanelWidgets Glavna::loadingWidgets() const {
+    PanelWidgets widgets;
+    widgets.panel = Picture1;
+    widgets.message = Label1;
+    widgets.counter = LabelStevec;
+    widgets.groupName = txtIme_Grupe;
+    widgets.channelName = txtIme_Kanala;
+    widgets.cancel = cmdStop_Find;
+    return widgets;
+}
+
+void Glavna::showMainWindow() {
+    show();
+}
+
+void Glavna::hideMainWindow() {
+    hide();
+}
+
+void Glavna::refreshLists() {
+    playlist_->refreshChannels();
+    playlist_->refreshGroups();
+}
+
+void Glavna::reposition(int channelRow, int groupRow) {
+    if (groupRow >= 0)
+        Data2->setAbsolutePosition(groupRow);
+    if (channelRow >= 0)
+        Data1->setAbsolutePosition(channelRow);
+}
+
+void Glavna::dialogClosed() {
+    setEnabled(true);
+    show();
+}

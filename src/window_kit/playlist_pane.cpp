@@ -1,0 +1,74 @@
+#include "window_kit/playlist_pane.h"
+
+#include "store/database.h"
+
+#include <QVariant>
+
+namespace window_kit {
+
+PlaylistPane::PlaylistPane(store::TablePair tables, QObject* owner, QWidget* gridParent)
+    : tables_(std::move(tables)), channelData_(new controls::DataSource(owner)),
+      groupData_(new controls::DataSource(owner)), groupGrid_(new controls::DataGrid(gridParent)),
+      channelGrid_(new controls::DataGrid(gridParent)) {
+    groupGrid_->setColumns({QStringLiteral("izberi"), QStringLiteral("grupa"),
+                            QStringLiteral("type"), QStringLiteral("count"),
+                            QStringLiteral("broj")});
+    groupGrid_->setTickColumn(0);
+    groupGrid_->setDataSource(groupData_);
+
+    channelGrid_->setColumns(
+        QString::fromLatin1(store::tables::kChannelColumns).split(QLatin1Char(',')));
+    channelGrid_->setTickColumn(0);
+    channelGrid_->setDataSource(channelData_);
+}
+
+controls::RecordSource PlaylistPane::channelSource() const {
+    controls::RecordSource source;
+    source.connection = QString::fromLatin1(Funkcije::kMainConnection);
+    source.table = tables_.channels;
+    source.fields =
+        QStringList{QStringLiteral("izberi"),  QStringLiteral("grupa"), QStringLiteral("name"),
+                    QStringLiteral("tvgname"), QStringLiteral("tvgid"), QStringLiteral("link"),
+                    QStringLiteral("logo"),    QStringLiteral("broj"),  QStringLiteral("type")};
+    source.orderBy = QStringLiteral("broj");
+    return source;
+}
+
+void PlaylistPane::showAllChannels() {
+    channelData_->setRecordSource(channelSource());
+    refreshChannels();
+}
+
+void PlaylistPane::showGroupChannels(const QVariant& group, bool byName) {
+    controls::RecordSource source = channelSource();
+    source.where = QStringLiteral("grupa=?");
+    // No current group reads as no value, which matches no channel.
+    source.values = {group.isNull() ? QVariant(QMetaType::fromType<QString>()) : group};
+    if (byName)
+        source.orderBy = QStringLiteral("name");
+    channelData_->setRecordSource(source);
+    refreshChannels();
+}
+
+void PlaylistPane::showAllGroups() {
+    controls::RecordSource source;
+    source.connection = QString::fromLatin1(Funkcije::kMainConnection);
+    source.table = tables_.groups;
+    source.orderBy = QStringLiteral("type, broj");
+    groupData_->setRecordSource(source);
+    refreshGroups();
+}
+
+void PlaylistPane::refreshChannels() {
+    channelData_->Refresh();
+    if (layOutChannels_)
+        layOutChannels_();
+}
+
+void PlaylistPane::refreshGroups() {
+    groupData_->Refresh();
+    if (layOutGroups_)
+        layOutGroups_();
+}
+
+} // namespace window_kit

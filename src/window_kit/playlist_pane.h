@@ -1,0 +1,60 @@
+#pragma once
+
+#include "controls/data_grid.h"
+#include "controls/data_source.h"
+#include "store/table_names.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace window_kit {
+
+// One playlist in two grids: the group grid and the channel grid, each over a data source
+// of its own, both bound to one table pair of the main store (the open playlist, the merge
+// source, ...). The pane builds the record sources; the window places the grids and lays
+// their columns out after every refresh.
+class PlaylistPane {
+public:
+    // The data sources are children of `owner`, the grids of `gridParent`.
+    PlaylistPane(store::TablePair tables, QObject* owner, QWidget* gridParent);
+
+    const store::TablePair& tables() const { return tables_; }
+    controls::DataGrid* channelGrid() const { return channelGrid_; }
+    controls::DataGrid* groupGrid() const { return groupGrid_; }
+    controls::DataSource* channelData() const { return channelData_; }
+    controls::DataSource* groupData() const { return groupData_; }
+
+    // Lays the columns of a grid out; called after every refresh of its data source.
+    void setChannelLayout(std::function<void()> layOut) { layOutChannels_ = std::move(layOut); }
+    void setGroupLayout(std::function<void()> layOut) { layOutGroups_ = std::move(layOut); }
+
+    // Channel grid: every channel, ordered by number.
+    void showAllChannels();
+    // Channel grid: the channels of `group` (bound as a value), ordered by name or by number.
+    void showGroupChannels(const QVariant& group, bool byName = false);
+    // Group grid: every group, ordered by kind, then number.
+    void showAllGroups();
+
+    // Runs the data source's statement again and lays its grid out; the binding stays.
+    void refreshChannels();
+    void refreshGroups();
+
+private:
+    controls::RecordSource channelSource() const;
+
+    store::TablePair tables_;
+    controls::DataSource* channelData_;
+    controls::DataSource* groupData_;
+    // Made in this order, so the group grid comes first in the focus chain.
+    controls::DataGrid* groupGrid_;
+    controls::DataGrid* channelGrid_;
+    std::function<void()> layOutChannels_;
+    std::function<void()> layOutGroups_;
+};
+
+} // namespace window_kit
