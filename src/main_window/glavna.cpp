@@ -4,6 +4,7 @@
 #include "main_window/fonts.h"
 #include "main_window/shared_state.h"
 #include "main_window/texts.h"
+#include "main_window/window_caption.h"
 #include "main_window/working.h"
 
 #include "controls/proportional_resizer.h"
@@ -102,8 +103,7 @@ void Glavna::Load() {
 
     main_window::setLanguageFileName(Funkcije::Stored_Language_File_Name());
 
-    setWindowTitle(QStringLiteral(KALVENTO_TITLE "        ") + QStringLiteral("   Version ") +
-                   main_window::versionText());
+    setWindowTitle(main_window::startupCaption());
 
     Kreiraj_Meni();
     Prevedi();

@@ -6,6 +6,7 @@
 #include "main_window/playlist_views.h"
 #include "main_window/shared_state.h"
 #include "main_window/texts.h"
+#include "main_window/window_caption.h"
 #include "main_window/working.h"
 
 #include "store/database.h"
@@ -157,8 +158,7 @@ void Glavna::Create_New_Playlist() {
         main_window::refreshGroups(*this);
     }
     if (answer == SaveFirst::Yes) {
-        setWindowTitle(QStringLiteral("Kalvento  d3u vezova   Version ") +
-                       main_window::versionText());
+        setWindowTitle(main_window::newPlaylistCaption());
         lblPlaylist->setText(kPlaylistLabel);
     }
     New_Playlist = true;
