@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QKeySequence>
+#include <QPointer>
 
 #include <mutex>
 
@@ -40,7 +41,15 @@ QStringList DrawnButtonAccessible::actionNames() const {
 
 void DrawnButtonAccessible::doAction(const QString& actionName) {
     if (actionName == pressAction() || actionName == toggleAction()) {
-        button()->press();
+        // Pressed from the event loop, as a click would be: the tool that asked gets its
+        // answer at once even when the command opens a modal window.
+        QMetaObject::invokeMethod(
+            button(),
+            [pressed = QPointer<Gumb>(button())] {
+                if (pressed)
+                    pressed->press();
+            },
+            Qt::QueuedConnection);
         return;
     }
     QAccessibleWidget::doAction(actionName);

@@ -8,7 +8,7 @@ class Gumb;
 
 // What screen readers and UI automation see of a drawn button: a push button (a check
 // box when it keeps a value) named by its accessible name, with a press action that runs
-// the button's command exactly as its access key does. Without it a drawn button shows
+// the button's command as its access key does, from the event loop. Without it a drawn button shows
 // as an unnamed container that no tool can press.
 class DrawnButtonAccessible : public QAccessibleWidget {
 public:

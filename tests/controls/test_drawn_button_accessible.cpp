@@ -69,6 +69,9 @@ void TestDrawnButtonAccessible::pressRunsTheCommandOnce() {
     auto* button = new Gumb(&window, commandButtonDesign(QStringLiteral("&Delete")));
     QSignalSpy clicks(button, &Gumb::Click);
     accessible(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicks.count(), 0); // the caller's request returns before the command runs
+    QTRY_COMPARE(clicks.count(), 1);
+    QTest::qWait(50);
     QCOMPARE(clicks.count(), 1);
 }
 
@@ -82,6 +85,7 @@ void TestDrawnButtonAccessible::disabledButtonCannotBePressed() {
     QVERIFY(!face->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::pressAction()));
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(50);
     QCOMPARE(clicks.count(), 0);
 }
 
@@ -95,7 +99,7 @@ void TestDrawnButtonAccessible::checkBoxButtonToggles() {
     QVERIFY(face->state().checkable);
     QVERIFY(!face->state().checked);
     face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    QCOMPARE(clicks.count(), 1);
+    QTRY_COMPARE(clicks.count(), 1);
     QVERIFY(button->Value());
     QVERIFY(face->state().checked);
 }
