@@ -1,5 +1,7 @@
 #include "controls/drawn_button.h"
 
+#include "controls/drawn_button_accessible.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QHash>
@@ -235,6 +237,7 @@ QString withoutMnemonics(const QString& caption) {
 } // namespace
 
 Gumb::Gumb(QWidget* parent, const PropertyBag& design) : QWidget(parent), core_(*this) {
+    installDrawnButtonAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

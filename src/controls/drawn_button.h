@@ -113,6 +113,11 @@ public:
     void setDisplayAsDefault(bool value);
     QString Version() const { return QString::fromLatin1(GumbCore::Version); }
 
+    // Runs the command as the button's access key does; what accessibility tools call.
+    void press() { core_.AccessKeyPress(); }
+    // The caption's access key, none when the caption has no marked letter.
+    QChar accessKey() const { return accessKey_; }
+
     void Refresh() { core_.Refresh(); }
     void DisableRefresh() { core_.DisableRefresh(); }
 

@@ -1,42 +1,14 @@
 #include "controls/lazy_sql_model.h"
 
-#include "store/raw_handle.h"
+#include "store/ordered_rowids.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace controls {
-namespace {
-
-bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
-    if (!value.isValid() || value.isNull())
-        return sqlite3_bind_null(statement, index) == SQLITE_OK;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()),
-                                 SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    }
-}
-
-} // namespace
 
 LazySqlModel::LazySqlModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -138,39 +110,12 @@ bool LazySqlModel::ensureRowIds(int row) const {
     return size_t(row) < ids_.size();
 }
 
-// The ordered ids are read through the engine's own interface: a million ids come in a
-// few dozen milliseconds, where a generic query object would spend several times that.
 // `limit` < 0 reads them all.
 bool LazySqlModel::readRowIds(int limit) const {
-    sqlite3* handle = store::rawHandle(QSqlDatabase::database(source_.connection, false));
-    if (!handle) {
-        idsFailed_ = true;
-        return false;
-    }
-    QString sql = QStringLiteral("SELECT rowid") + fromAndWhere() + QStringLiteral(" ORDER BY ");
-    if (!source_.orderBy.isEmpty())
-        sql += source_.orderBy + QStringLiteral(", ");
-    sql += QStringLiteral("rowid");
-    if (limit >= 0)
-        sql += QStringLiteral(" LIMIT ") + QString::number(limit);
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(statement);
-        idsFailed_ = true;
-        return false;
-    }
-    bool ok = true;
-    for (int i = 0; i < source_.values.size() && ok; ++i)
-        ok = bindValue(statement, i + 1, source_.values.at(i));
+    const store::RowSelection rows{source_.table, source_.where, source_.values, source_.orderBy};
     std::vector<qint64> ids;
-    ids.reserve(size_t(limit >= 0 ? std::min(limit, count_) : count_));
-    int step = SQLITE_ROW;
-    while (ok && (step = sqlite3_step(statement)) == SQLITE_ROW)
-        ids.push_back(sqlite3_column_int64(statement, 0));
-    sqlite3_finalize(statement);
-    if (!ok || step != SQLITE_DONE) {
+    if (!store::readOrderedRowids(QSqlDatabase::database(source_.connection, false), rows, limit,
+                                  ids, count_)) {
         idsFailed_ = true;
         return false;
     }

@@ -6,67 +6,63 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <sqlite3.h>
-
 namespace exports {
 
-ChannelRows::ChannelRows(const QSqlDatabase& db, const store::TablePair& tables)
-    : handle_(store::rawHandle(db)) {
+ChannelRows::ChannelRows(const QSqlDatabase& db, const store::TablePair& tables) {
     if (!store::tables::isKnown(tables.channels) || !store::tables::isKnown(tables.groups)) {
         error_ = QStringLiteral("unknown playlist tables");
         return;
     }
-    if (handle_ == nullptr) {
+    sqlite3* handle = store::rawHandle(db);
+    if (handle == nullptr) {
         error_ = QStringLiteral("the playlist database is not open");
         return;
     }
     // Each group name once (names match in any letter case), placed at its first row
     // with a positive number; equal numbers are ordered by name so that no two names mix.
-    const QByteArray groups = QStringLiteral("SELECT grupa FROM %1 WHERE broj > 0 AND grupa IS "
-                                             "NOT NULL GROUP BY grupa ORDER BY MIN(broj), grupa")
-                                  .arg(tables.groups)
-                                  .toUtf8();
-    const QByteArray channels =
-        QStringLiteral("SELECT tvgid, tvgname, logo, grupa, parent_code, name, link FROM %1 "
-                       "WHERE grupa = ? ORDER BY broj, rowid")
-            .arg(tables.channels)
-            .toUtf8();
-    if (sqlite3_prepare_v2(handle_, groups.constData(), int(groups.size()), &groups_, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_prepare_v2(handle_, channels.constData(), int(channels.size()), &channels_,
-                           nullptr) != SQLITE_OK)
-        fail("the playlist cannot be read");
+    groups_ = std::make_unique<store::RawStatement>(
+        handle, QStringLiteral("SELECT grupa FROM %1 WHERE broj > 0 AND grupa IS NOT NULL "
+                               "GROUP BY grupa ORDER BY MIN(broj), grupa")
+                    .arg(tables.groups));
+    if (!groups_->isValid()) {
+        fail(groups_->error());
+        return;
+    }
+    channels_ = std::make_unique<store::RawStatement>(
+        handle, QStringLiteral("SELECT tvgid, tvgname, logo, grupa, parent_code, name, link FROM "
+                               "%1 WHERE grupa = ? ORDER BY broj, rowid")
+                    .arg(tables.channels));
+    if (!channels_->isValid())
+        fail(channels_->error());
 }
 
-ChannelRows::~ChannelRows() {
-    sqlite3_finalize(channels_);
-    sqlite3_finalize(groups_);
-}
+ChannelRows::~ChannelRows() = default;
 
-void ChannelRows::fail(const char* what) {
-    error_ = QStringLiteral("%1: %2").arg(QLatin1StringView(what),
-                                          QString::fromUtf8(sqlite3_errmsg(handle_)));
-    sqlite3_finalize(channels_);
-    sqlite3_finalize(groups_);
-    channels_ = groups_ = nullptr;
+void ChannelRows::fail(const QString& engineError) {
+    error_ = QStringLiteral("the playlist cannot be read: ") + engineError;
+    channels_.reset();
+    groups_.reset();
 }
 
 bool ChannelRows::nextGroup() {
-    const int status = sqlite3_step(groups_);
-    if (status == SQLITE_ROW) {
-        sqlite3_reset(channels_);
-        if (sqlite3_bind_value(channels_, 1, sqlite3_column_value(groups_, 0)) == SQLITE_OK)
+    switch (groups_->step()) {
+    case store::RawStatement::Step::Row:
+        channels_->reset();
+        if (channels_->bindColumn(1, *groups_, 0))
             return true;
-    } else if (status == SQLITE_DONE) {
-        sqlite3_reset(groups_);
+        break;
+    case store::RawStatement::Step::Done:
+        groups_->reset();
         return false;
+    case store::RawStatement::Step::Failed:
+        break;
     }
-    fail("the playlist cannot be read");
+    fail(groups_->error());
     return false;
 }
 
 bool ChannelRows::next(ChannelRow& row) {
-    if (channels_ == nullptr)
+    if (!channels_)
         return false;
     for (;;) {
         if (!inGroup_) {
@@ -74,22 +70,22 @@ bool ChannelRows::next(ChannelRow& row) {
                 return false;
             inGroup_ = true;
         }
-        const int status = sqlite3_step(channels_);
-        if (status == SQLITE_ROW)
+        const store::RawStatement::Step status = channels_->step();
+        if (status == store::RawStatement::Step::Row)
             break;
-        if (status != SQLITE_DONE) {
-            fail("the playlist cannot be read");
+        if (status == store::RawStatement::Step::Failed) {
+            fail(channels_->error());
             return false;
         }
         inGroup_ = false;
     }
-    row.tvgid = store::columnText(channels_, 0);
-    row.tvgname = store::columnText(channels_, 1);
-    row.logo = store::columnText(channels_, 2);
-    row.grupa = store::columnText(channels_, 3);
-    row.parentCode = store::columnText(channels_, 4);
-    row.name = store::columnText(channels_, 5);
-    row.link = store::columnText(channels_, 6);
+    row.tvgid = channels_->text(0);
+    row.tvgname = channels_->text(1);
+    row.logo = channels_->text(2);
+    row.grupa = channels_->text(3);
+    row.parentCode = channels_->text(4);
+    row.name = channels_->text(5);
+    row.link = channels_->text(6);
     return true;
 }
 

@@ -6,10 +6,12 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-struct sqlite3;
-struct sqlite3_stmt;
+namespace store {
+class RawStatement;
+}
 
 namespace exports {
 
@@ -34,8 +36,8 @@ struct ChannelRow {
 // The group names are read in order, then each name's channels through the grupa index,
 // with one prepared statement bound again per name: every sort stays as small as one
 // group, where one sort of the whole joined playlist costs several times more. Both
-// statements are stepped directly on the connection's engine handle, so the column bytes
-// go to the file without being turned into Qt strings and back.
+// statements are the store's raw statements, so the column bytes go to the file without
+// being turned into Qt strings and back.
 class ChannelRows {
 public:
     ChannelRows(const QSqlDatabase& db, const store::TablePair& tables);
@@ -52,13 +54,12 @@ public:
     bool next(ChannelRow& row);
 
 private:
-    void fail(const char* what);
+    void fail(const QString& engineError);
 
     bool nextGroup();
 
-    sqlite3* handle_ = nullptr;
-    sqlite3_stmt* groups_ = nullptr;
-    sqlite3_stmt* channels_ = nullptr;
+    std::unique_ptr<store::RawStatement> groups_;
+    std::unique_ptr<store::RawStatement> channels_;
     bool inGroup_ = false;
     QString error_;
 };

@@ -2,6 +2,7 @@
 
 #include "main_window/about.h"
 #include "main_window/shared_state.h"
+#include "main_window/window_caption.h"
 #include "window_kit/fonts.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
@@ -90,8 +91,7 @@ void Glavna::Load() {
 
     window_kit::setLanguageFileName(Funkcije::Stored_Language_File_Name());
 
-    setWindowTitle(QStringLiteral(KALVENTO_TITLE "        ") + QStringLiteral("   Version ") +
-                   window_kit::versionText());
+    setWindowTitle(main_window::startupCaption());
 
     Kreiraj_Meni();
     Prevedi();

@@ -3,6 +3,7 @@
 #include "main_window/glavna.h"
 
 #include "main_window/shared_state.h"
+#include "main_window/window_caption.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
@@ -119,8 +120,7 @@ void Glavna::Create_New_Playlist() {
         playlist().refreshGroups();
     }
     if (answer == SaveFirst::Yes) {
-        setWindowTitle(QStringLiteral("Kalvento  d3u vezova   Version ") +
-                       window_kit::versionText());
+        setWindowTitle(main_window::newPlaylistCaption());
         lblPlaylist->setText(kPlaylistLabel);
     }
     New_Playlist = true;

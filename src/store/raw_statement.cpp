@@ -24,6 +24,59 @@ QString RawStatement::error() const {
                               : QStringLiteral("the playlist database is not open");
 }
 
+qint64 RawStatement::integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+RawStatement::Step RawStatement::step() {
+    if (statement_ == nullptr)
+        return Step::Failed;
+    switch (sqlite3_step(statement_)) {
+    case SQLITE_ROW:
+        return Step::Row;
+    case SQLITE_DONE:
+        return Step::Done;
+    default:
+        return Step::Failed;
+    }
+}
+
+void RawStatement::reset() {
+    sqlite3_reset(statement_);
+}
+
+bool RawStatement::bind(int index, const QVariant& value) {
+    if (statement_ == nullptr)
+        return false;
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(statement_, index) == SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement_, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement_, index, value.toDouble()) == SQLITE_OK;
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement_, index, text.constData(), int(text.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}
+
+bool RawStatement::bindColumn(int index, const RawStatement& source, int column) {
+    if (statement_ == nullptr || source.statement_ == nullptr)
+        return false;
+    return sqlite3_bind_value(statement_, index, sqlite3_column_value(source.statement_, column)) ==
+           SQLITE_OK;
+}
+
 QByteArrayView columnText(sqlite3_stmt* statement, int column) {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     if (bytes == nullptr)

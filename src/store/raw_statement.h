@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,6 +28,17 @@ public:
     QString error() const;
 
     QByteArrayView text(int column) const { return columnText(statement_, column); }
+    qint64 integer(int column) const;
+
+    enum class Step { Row, Done, Failed };
+    // Moves to the next row; Failed also on a statement that did not prepare.
+    Step step();
+    // Back to before the first row, keeping the bound values.
+    void reset();
+    // Binds `value` to the 1-based parameter `index`: null, whole number, real or text.
+    bool bind(int index, const QVariant& value);
+    // Binds the current row's `column` of `source` as it is stored, without a conversion.
+    bool bindColumn(int index, const RawStatement& source, int column);
 
 private:
     sqlite3* handle_ = nullptr;

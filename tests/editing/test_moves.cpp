@@ -1,14 +1,14 @@
 #include "editing/moves.h"
 #include "editing/renumbering.h"
-#include "ordering_fixture.h"
 #include "store/database.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
 
-using namespace ordering_testing;
+using namespace playlist_fixture;
 using testing_support::TempProgramFolder;
 
 namespace {

@@ -1,8 +1,8 @@
 #include "editing/moves.h"
 #include "editing/renumbering.h"
-#include "ordering_fixture.h"
 #include "store/database.h"
 #include "store/transaction.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QSqlQuery>
@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-using namespace ordering_testing;
+using namespace playlist_fixture;
 using testing_support::TempProgramFolder;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "editing/ordering.h"
-#include "ordering_fixture.h"
 #include "store/database.h"
+#include "support/playlist_fixture.h"
 #include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-using namespace ordering_testing;
+using namespace playlist_fixture;
 using testing_support::TempProgramFolder;
 
 class TestRenumbering : public QObject {

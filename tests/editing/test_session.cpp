@@ -1,10 +1,10 @@
 // The editing session: the shared delete, count, tick, new-playlist and restore commands,
 // on the open playlist and on the merge window's second table pair, and what each reports.
 #include "editing/session.h"
-#include "ordering_fixture.h"
 #include "store/database.h"
 #include "store/load_snapshot.h"
 #include "store/transaction.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QSqlQuery>
@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-using namespace ordering_testing;
+using namespace playlist_fixture;
 using testing_support::TempProgramFolder;
 
 namespace {

@@ -1,15 +1,15 @@
 #include "test_export_commands.h"
 
 #include "export/commands.h"
-#include "playlist_fixture.h"
 #include "store/database.h"
 #include "store/ini_handling.h"
 #include "store/sql.h"
 #include "support/file_size_limit.h"
+#include "support/playlist_fixture.h"
 
 #include <QTest>
 
-using namespace export_fixture;
+using namespace playlist_fixture;
 using exports::Format;
 using exports::Outcome;
 using testing_support::FileSizeLimit;

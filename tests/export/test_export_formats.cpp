@@ -2,16 +2,16 @@
 
 #include "export/output_file.h"
 #include "export/writers.h"
-#include "playlist_fixture.h"
 #include "store/database.h"
 #include "store/sql.h"
 #include "support/file_size_limit.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
 #include <QTest>
 
-using namespace export_fixture;
+using namespace playlist_fixture;
 using exports::Format;
 using testing_support::TempProgramFolder;
 

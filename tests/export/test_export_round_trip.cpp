@@ -1,19 +1,19 @@
 #include "test_export_round_trip.h"
 
 #include "export/writers.h"
-#include "playlist_fixture.h"
 #include "store/database.h"
 #include "store/import_observer.h"
 #include "store/m3u_load.h"
 #include "store/m3u_reader.h"
 #include "store/sql.h"
+#include "support/playlist_fixture.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
-using namespace export_fixture;
+using namespace playlist_fixture;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The column window: the six optional channel columns, shown or not, and their widths.
-#include "store_fixture.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "main_window/column_window.h"
@@ -205,11 +205,11 @@ private slots:
     }
 
     void translatedWithALanguageChosen() {
-        fixture::writeLanguage(folder_->file(QStringLiteral("Germany.lng")),
-                               {{"Channel/2", "Speichern"},
-                                {"Channel/3", "Abbrechen"},
-                                {"Channel/7", "Spalten"},
-                                {"Channel/8", "Breite"}});
+        playlist_fixture::writeLanguage(folder_->file(QStringLiteral("Germany.lng")),
+                                        {{"Channel/2", "Speichern"},
+                                         {"Channel/3", "Abbrechen"},
+                                         {"Channel/7", "Spalten"},
+                                         {"Channel/8", "Breite"}});
         Funkcije::Set_Language_File_Name(QStringLiteral("Germany.lng"));
         Kolone_prikaz window(relayout());
         QCOMPARE(window.cmdSave->Caption(), QStringLiteral("Speichern"));

@@ -1,6 +1,6 @@
 // The data grid and its lazy model over the store: counts, order, bound conditions,
 // bounded memory, edits by row id, presentation and events.
-#include "store_fixture.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "controls/data_grid.h"
@@ -45,11 +45,12 @@ private slots:
 
     void countsAndOrdersRows() {
         // Numbers stored in reverse so the order comes from the statement, not the table.
-        QList<fixture::Channel> list;
+        QList<playlist_fixture::ListedChannel> list;
         for (int i = 500; i >= 1; --i)
-            list << fixture::Channel{QStringLiteral("G"), QStringLiteral("c%1").arg(i), i};
-        fixture::fill(Funkcije::Main_Database(), {{QStringLiteral("G"), QStringLiteral("Live"), 1}},
-                      list);
+            list << playlist_fixture::ListedChannel{QStringLiteral("G"),
+                                                    QStringLiteral("c%1").arg(i), i};
+        playlist_fixture::fill(Funkcije::Main_Database(),
+                               {{QStringLiteral("G"), QStringLiteral("Live"), 1}}, list);
         DataSource source;
         source.setRecordSource(channels());
         QVERIFY(source.Refresh());
@@ -63,7 +64,7 @@ private slots:
 
     void boundConditionIsData() {
         const QString tricky = QStringLiteral("Rock 'n' Roll\" OR 1=1 --");
-        fixture::fill(
+        playlist_fixture::fill(
             Funkcije::Main_Database(),
             {{tricky, QStringLiteral("Live"), 1}, {QStringLiteral("B"), QStringLiteral("Live"), 2}},
             {{tricky, QStringLiteral("a"), 1},
@@ -78,7 +79,7 @@ private slots:
     }
 
     void memoryStaysBoundedWhileScrollingEverything() {
-        fixture::fillRegular(Funkcije::Main_Database(), 20, 1000);
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 20, 1000);
         DataSource source;
         source.setRecordSource(channels());
         QVERIFY(source.Refresh());
@@ -92,7 +93,7 @@ private slots:
     }
 
     void editsGoToTheStoreByRowId() {
-        fixture::fillRegular(Funkcije::Main_Database(), 1, 5);
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 1, 5);
         DataSource source;
         source.setRecordSource(channels());
         QVERIFY(source.Refresh());
@@ -118,7 +119,7 @@ private slots:
         QCOMPARE(source.RecordCount(), 0);
         QCOMPARE(source.AbsolutePosition(), -1);
         QVERIFY(!source.field(QStringLiteral("name")).isValid());
-        fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
         QVERIFY(source.Refresh());
         QCOMPARE(source.RecordCount(), 6);
         source.close();
@@ -126,7 +127,7 @@ private slots:
     }
 
     void presentation() {
-        fixture::fillRegular(Funkcije::Main_Database(), 1, 3);
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 1, 3);
         DataSource source;
         source.setRecordSource(channels());
         DataGrid grid;
@@ -159,7 +160,7 @@ private slots:
     }
 
     void events() {
-        fixture::fillRegular(Funkcije::Main_Database(), 1, 30);
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 1, 30);
         DataSource source;
         source.setRecordSource(channels());
         DataGrid grid;

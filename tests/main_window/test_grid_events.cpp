@@ -2,7 +2,7 @@
 // positions, the channel grid following the group grid, the Delete keys, tick cells,
 // the heading click, double clicks, the popups and the end of a selection mode.
 #include "road_support.h"
-#include "store_fixture.h"
+#include "support/playlist_fixture.h"
 
 #include "main_window/shared_state.h"
 #include "store/settings.h"
@@ -52,7 +52,7 @@ private slots:
 
     void rowChangesKeepTheSelectionAndPositions() {
         // Three Live groups of five channels each.
-        fixture::fillRegular(Funkcije::Main_Database(), 3, 5);
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 3, 5);
         road::Window window;
         Glavna& w = window.glavna;
         QVERIFY(road::selectGroup(w, QStringLiteral("Group 2")));
@@ -169,16 +169,16 @@ private slots:
     // A Live and a VOD row of one title (in two spellings the store takes as one name):
     // deleting one row takes every channel of the name, so the other row is left empty.
     void deleteKeyOnAGroupSharingItsName() {
-        fixture::fill(Funkcije::Main_Database(),
-                      {{QStringLiteral("Mixed"), QStringLiteral("Live"), 1, 5},
-                       {QStringLiteral("Other"), QStringLiteral("Live"), 2, 1},
-                       {QStringLiteral("mixed"), QStringLiteral("VOD"), 3, 5}},
-                      {{QStringLiteral("Mixed"), QStringLiteral("m1"), 1},
-                       {QStringLiteral("Mixed"), QStringLiteral("m2"), 2},
-                       {QStringLiteral("mixed"), QStringLiteral("m3"), 3},
-                       {QStringLiteral("Mixed"), QStringLiteral("m4"), 4},
-                       {QStringLiteral("mixed"), QStringLiteral("m5"), 5},
-                       {QStringLiteral("Other"), QStringLiteral("o1"), 6}});
+        playlist_fixture::fill(Funkcije::Main_Database(),
+                               {{QStringLiteral("Mixed"), QStringLiteral("Live"), 1, 5},
+                                {QStringLiteral("Other"), QStringLiteral("Live"), 2, 1},
+                                {QStringLiteral("mixed"), QStringLiteral("VOD"), 3, 5}},
+                               {{QStringLiteral("Mixed"), QStringLiteral("m1"), 1},
+                                {QStringLiteral("Mixed"), QStringLiteral("m2"), 2},
+                                {QStringLiteral("mixed"), QStringLiteral("m3"), 3},
+                                {QStringLiteral("Mixed"), QStringLiteral("m4"), 4},
+                                {QStringLiteral("mixed"), QStringLiteral("m5"), 5},
+                                {QStringLiteral("Other"), QStringLiteral("o1"), 6}});
         QCOMPARE(rows("Playlist"), 6);
         QCOMPARE(count(QStringLiteral("SELECT SUM(count) FROM Grupa")), 11);
         road::Window window;

@@ -1,6 +1,6 @@
 // The channel and group grid layouts: columns from the settings, fixed group columns,
 // footers with counts and parental codes, and the one-group count.
-#include "store_fixture.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
@@ -81,14 +81,15 @@ private slots:
     }
 
     void channelGridPresentation() {
-        fixture::fill(Funkcije::Main_Database(),
-                      {{QStringLiteral("A"), QStringLiteral("Live"), 1},
-                       {QStringLiteral("B"), QStringLiteral("Live"), 2}},
-                      {{QStringLiteral("A"), QStringLiteral("a1"), 1, QStringLiteral("0000")},
-                       {QStringLiteral("A"), QStringLiteral("a2"), 2, QString()},
-                       {QStringLiteral("B"), QStringLiteral("b1"), 3, QStringLiteral("0")},
-                       {QStringLiteral("B"), QStringLiteral("b2"), 4, QStringLiteral("1234")},
-                       {QStringLiteral("B"), QStringLiteral("b3"), 5, QStringLiteral("5678")}});
+        playlist_fixture::fill(
+            Funkcije::Main_Database(),
+            {{QStringLiteral("A"), QStringLiteral("Live"), 1},
+             {QStringLiteral("B"), QStringLiteral("Live"), 2}},
+            {{QStringLiteral("A"), QStringLiteral("a1"), 1, QStringLiteral("0000")},
+             {QStringLiteral("A"), QStringLiteral("a2"), 2, QString()},
+             {QStringLiteral("B"), QStringLiteral("b1"), 3, QStringLiteral("0")},
+             {QStringLiteral("B"), QStringLiteral("b2"), 4, QStringLiteral("1234")},
+             {QStringLiteral("B"), QStringLiteral("b3"), 5, QStringLiteral("5678")}});
         Glavna window;
         window.Load();
         controls::DataGrid* grid = window.TDBGrid1;
@@ -123,16 +124,17 @@ private slots:
     }
 
     void groupGridPresentationAndCounts() {
-        fixture::fill(Funkcije::Main_Database(),
-                      {{QStringLiteral("A"), QStringLiteral("Live"), 1},
-                       {QStringLiteral("Empty"), QStringLiteral("Live"), 2},
-                       {QStringLiteral("C"), QStringLiteral("VOD"), 3}},
-                      {});
-        QList<fixture::Channel> channels;
+        playlist_fixture::fill(Funkcije::Main_Database(),
+                               {{QStringLiteral("A"), QStringLiteral("Live"), 1},
+                                {QStringLiteral("Empty"), QStringLiteral("Live"), 2},
+                                {QStringLiteral("C"), QStringLiteral("VOD"), 3}},
+                               {});
+        QList<playlist_fixture::ListedChannel> channels;
         for (int i = 1; i <= 12; ++i)
-            channels << fixture::Channel{i <= 5 ? QStringLiteral("A") : QStringLiteral("C"),
-                                         QStringLiteral("c%1").arg(i), i};
-        for (const fixture::Channel& c : channels)
+            channels << playlist_fixture::ListedChannel{i <= 5 ? QStringLiteral("A")
+                                                               : QStringLiteral("C"),
+                                                        QStringLiteral("c%1").arg(i), i};
+        for (const playlist_fixture::ListedChannel& c : channels)
             QVERIFY(store::execute(
                 Funkcije::Main_Database(),
                 QStringLiteral("INSERT INTO Playlist(grupa,name,broj) VALUES(?,?,?)"),
@@ -159,16 +161,16 @@ private slots:
     void oneGroupCount() {
         const QSqlDatabase db = Funkcije::Main_Database();
         // Two rows share a name: only the one with the smaller number is counted.
-        fixture::fill(db,
-                      {{QStringLiteral("Mixed"), QStringLiteral("VOD"), 4, 0},
-                       {QStringLiteral("Mixed"), QStringLiteral("Live"), 2, 0},
-                       {QStringLiteral("Four"), QStringLiteral("Live"), 1, 4}},
-                      {{QStringLiteral("mixed"), QStringLiteral("m1"), 1},
-                       {QStringLiteral("Mixed"), QStringLiteral("m2"), 2},
-                       {QStringLiteral("Four"), QStringLiteral("f1"), 3},
-                       {QStringLiteral("Four"), QStringLiteral("f2"), 4},
-                       {QStringLiteral("Four"), QStringLiteral("f3"), 5},
-                       {QStringLiteral("Four"), QStringLiteral("f4"), 6}});
+        playlist_fixture::fill(db,
+                               {{QStringLiteral("Mixed"), QStringLiteral("VOD"), 4, 0},
+                                {QStringLiteral("Mixed"), QStringLiteral("Live"), 2, 0},
+                                {QStringLiteral("Four"), QStringLiteral("Live"), 1, 4}},
+                               {{QStringLiteral("mixed"), QStringLiteral("m1"), 1},
+                                {QStringLiteral("Mixed"), QStringLiteral("m2"), 2},
+                                {QStringLiteral("Four"), QStringLiteral("f1"), 3},
+                                {QStringLiteral("Four"), QStringLiteral("f2"), 4},
+                                {QStringLiteral("Four"), QStringLiteral("f3"), 5},
+                                {QStringLiteral("Four"), QStringLiteral("f4"), 6}});
         Glavna window;
         window.Napuni_Kombo_Group_Channel(QStringLiteral("MIXED"));
         auto count = [&](const QString& name, int broj) {

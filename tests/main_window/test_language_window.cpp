@@ -1,5 +1,5 @@
 // The language window: its 24 rows, the choice written and applied, the close box.
-#include "store_fixture.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "main_window/flags.h"
@@ -110,7 +110,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, file);
         if (!QFile::exists(folder_->file(file)))
-            fixture::writeLanguage(folder_->file(file), {{"Main/1", "&File"}});
+            playlist_fixture::writeLanguage(folder_->file(file), {{"Main/1", "&File"}});
         MainWindowCalls main;
         LanguageWindow window(main.link());
         window.show();
@@ -126,8 +126,8 @@ private slots:
     }
 
     void messagesComeFromTheChosenFile() {
-        fixture::writeLanguage(folder_->file(QStringLiteral("Germany.lng")),
-                               {{"Main/60", "Zuerst speichern?"}});
+        playlist_fixture::writeLanguage(folder_->file(QStringLiteral("Germany.lng")),
+                                        {{"Main/60", "Zuerst speichern?"}});
         const QString englishQuestion = ::Language::Text(QStringLiteral("Main"), 60);
         const QString english = ::Language::Text(QStringLiteral("Main"), 22); // "&Language"
         QVERIFY(!englishQuestion.isEmpty());                                  // English.lng

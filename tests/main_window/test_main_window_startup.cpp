@@ -1,5 +1,5 @@
 // Start-up of the main window on a stored playlist, and what it shows.
-#include "store_fixture.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
@@ -77,16 +77,16 @@ private slots:
     void showsTheStoredPlaylist() {
         const QSqlDatabase db = Funkcije::Main_Database();
         // Groups stored out of order: the grid orders them by type, then number.
-        fixture::fill(db,
-                      {{QStringLiteral("Films"), QStringLiteral("VOD"), 1},
-                       {QStringLiteral("Sport"), QStringLiteral("Live"), 3},
-                       {QStringLiteral("News"), QStringLiteral("Live"), 2}},
-                      {{QStringLiteral("Sport"), QStringLiteral("s1"), 30},
-                       {QStringLiteral("News"), QStringLiteral("n1"), 10},
-                       {QStringLiteral("Films"), QStringLiteral("f1"), 20}});
+        playlist_fixture::fill(db,
+                               {{QStringLiteral("Films"), QStringLiteral("VOD"), 1},
+                                {QStringLiteral("Sport"), QStringLiteral("Live"), 3},
+                                {QStringLiteral("News"), QStringLiteral("Live"), 2}},
+                               {{QStringLiteral("Sport"), QStringLiteral("s1"), 30},
+                                {QStringLiteral("News"), QStringLiteral("n1"), 10},
+                                {QStringLiteral("Films"), QStringLiteral("f1"), 20}});
         QVERIFY(store::execute(db, QStringLiteral("UPDATE Playlist SET izberi=1")));
         QVERIFY(store::execute(db, QStringLiteral("UPDATE Grupa SET izberi=1 WHERE grupa='News'")));
-        fixture::setPlaylistName(db, QStringLiteral("/home/me/tv & radio.m3u"));
+        playlist_fixture::setPlaylistName(db, QStringLiteral("/home/me/tv & radio.m3u"));
 
         Glavna window;
         window.Load();

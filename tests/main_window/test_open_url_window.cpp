@@ -2,7 +2,7 @@
 // the loaded playlist in the grids, the failure question with a usable window afterwards,
 // Cancel and the close box while the address downloads.
 #include "../network/local_http_server.h"
-#include "store_fixture.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
@@ -222,7 +222,7 @@ void TestOpenUrlWindow::failedDownloadLeavesAUsableWindow() {
                       QStringLiteral("127.0.0.1:%1").arg(server_->port()));
         text->replace(QStringLiteral("DEAD"), QStringLiteral("127.0.0.1:%1").arg(deadPort));
     }
-    fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+    playlist_fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
     window_->Data1->Refresh();
     prompter_.answers << false << yes; // keep nothing first; then the failure question
     prompter_.texts << typed;
@@ -268,8 +268,8 @@ void TestOpenUrlWindow::refusedAddressKeepsThePlaylist_data() {
 
 void TestOpenUrlWindow::refusedAddressKeepsThePlaylist() {
     QFETCH(QString, typed);
-    fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
-    fixture::setPlaylistName(Funkcije::Main_Database(), QStringLiteral("/old/list.m3u"));
+    playlist_fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+    playlist_fixture::setPlaylistName(Funkcije::Main_Database(), QStringLiteral("/old/list.m3u"));
     QCOMPARE(rows(QStringLiteral("Playlist")), 6);
     window_->Data1->Refresh();
     window_->Data2->Refresh();
@@ -289,8 +289,8 @@ void TestOpenUrlWindow::refusedAddressKeepsThePlaylist() {
 }
 
 void TestOpenUrlWindow::emptyAddressKeepsThePlaylist() {
-    fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
-    fixture::setPlaylistName(Funkcije::Main_Database(), QStringLiteral("/old/list.m3u"));
+    playlist_fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+    playlist_fixture::setPlaylistName(Funkcije::Main_Database(), QStringLiteral("/old/list.m3u"));
     prompter_.answers << false;
     prompter_.texts << QString();
     window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();

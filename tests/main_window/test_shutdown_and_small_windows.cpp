@@ -1,5 +1,5 @@
 // Shut-down (close box and Exit), and the progress and about windows.
-#include "store_fixture.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "controls/twips.h"
@@ -60,7 +60,7 @@ private slots:
 
     void closeBoxCompactsAndWritesSettings() {
         // Rows added and removed leave free pages that compaction gives back.
-        fixture::fillRegular(Funkcije::Main_Database(), 20, 500);
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 20, 500);
         QVERIFY(store::execute(Funkcije::Main_Database(), QStringLiteral("DELETE FROM Playlist")));
         const qint64 before = QFileInfo(folder_->file(QStringLiteral("data.mdb"))).size();
         OtherWindow other;
@@ -112,7 +112,7 @@ private slots:
 
     void compactionFailureLeavesTheStore() {
         // Free pages: a compaction that ran would change the file.
-        fixture::fillRegular(Funkcije::Main_Database(), 20, 500);
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 20, 500);
         QVERIFY(store::execute(Funkcije::Main_Database(), QStringLiteral("DELETE FROM Playlist")));
         Glavna window;
         window.Load();
@@ -206,9 +206,9 @@ private slots:
     // The commands that show the progress window leave none behind, and the program still
     // ends: a window that refuses to close keeps the application from quitting.
     void programEndsAfterProgressWindows() {
-        fixture::fill(Funkcije::Main_Database(),
-                      {{QStringLiteral("News"), QStringLiteral("VOD"), 1}},
-                      {{QStringLiteral("News"), QStringLiteral("n1"), 1}});
+        playlist_fixture::fill(Funkcije::Main_Database(),
+                               {{QStringLiteral("News"), QStringLiteral("VOD"), 1}},
+                               {{QStringLiteral("News"), QStringLiteral("n1"), 1}});
         window_kit::ScriptedPrompter prompter;
         Glavna window;
         window.setPrompter(&prompter);

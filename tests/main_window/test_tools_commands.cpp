@@ -1,7 +1,7 @@
 // The main window's own small commands, driven from its menus and buttons: the group kind
 // repair, the language and column windows, the about window, the web pages and the four
 // group navigation buttons.
-#include "store_fixture.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "main_window/about.h"
@@ -166,10 +166,11 @@ void TestToolsCommands::groupKindRepairThatFailsSaysSo() {
 }
 
 void TestToolsCommands::languageChoiceRetranslates() {
-    fixture::writeLanguage(folder_->file(QStringLiteral("Germany.lng")),
-                           {{QStringLiteral("Main/1"), QStringLiteral("&Datei")},
-                            {QStringLiteral("Main/23"), QStringLiteral("Sprache")},
-                            {QStringLiteral("Main/60"), QStringLiteral("Zuerst speichern?")}});
+    playlist_fixture::writeLanguage(
+        folder_->file(QStringLiteral("Germany.lng")),
+        {{QStringLiteral("Main/1"), QStringLiteral("&Datei")},
+         {QStringLiteral("Main/23"), QStringLiteral("Sprache")},
+         {QStringLiteral("Main/60"), QStringLiteral("Zuerst speichern?")}});
     openWindow();
     QCOMPARE(window_->mnuFile->title(), QStringLiteral("&File"));
     window_->menuItem(QStringLiteral("mnuSelectLanguage"))->trigger();
@@ -240,7 +241,7 @@ void TestToolsCommands::languageWithoutItsFileReadsEnglish() {
 }
 
 void TestToolsCommands::columnWindowCancelAndSave() {
-    fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+    playlist_fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
     openWindow();
     constexpr int kTvgIdColumn = 4;
     constexpr int kNameColumn = 2;
@@ -373,7 +374,7 @@ void TestToolsCommands::navigation() {
     QFETCH(int, start);
     QFETCH(QString, button);
     QFETCH(int, expected);
-    fixture::fillRegular(Funkcije::Main_Database(), groups, 2 + groups);
+    playlist_fixture::fillRegular(Funkcije::Main_Database(), groups, 2 + groups);
     openWindow();
     if (start >= 0)
         QVERIFY(window_->Data2->setAbsolutePosition(start));

@@ -1,5 +1,5 @@
 // Translation of the main window and the group-name menus.
-#include "store_fixture.h"
+#include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
@@ -36,18 +36,18 @@ private slots:
     }
 
     void languageFileGivesCaptionsAndPaddedTooltips() {
-        fixture::writeLanguage(folder_->file(QStringLiteral("Test.lng")),
-                               {{"Main/1", "&Datei"},
-                                {"Main/2", "Playliste %C3%B6ffnen"},
-                                {"Main/11", "Gruppe hinzufügen"},
-                                {"Main/116", "Gruppen"},
-                                {"Main/117", "Kanäle"},
-                                {"Main/81", "Kanal-Editor"},
-                                {"Main/119", "Kanal-Werkzeuge"},
-                                {"Main/30", "Kanalname"},
-                                {"Add_group/4", "Alle Gruppen"},
-                                {"Channel/3", "Abbrechen"},
-                                {"Channel/6", "Wiederherstellen"}});
+        playlist_fixture::writeLanguage(folder_->file(QStringLiteral("Test.lng")),
+                                        {{"Main/1", "&Datei"},
+                                         {"Main/2", "Playliste %C3%B6ffnen"},
+                                         {"Main/11", "Gruppe hinzufügen"},
+                                         {"Main/116", "Gruppen"},
+                                         {"Main/117", "Kanäle"},
+                                         {"Main/81", "Kanal-Editor"},
+                                         {"Main/119", "Kanal-Werkzeuge"},
+                                         {"Main/30", "Kanalname"},
+                                         {"Add_group/4", "Alle Gruppen"},
+                                         {"Channel/3", "Abbrechen"},
+                                         {"Channel/6", "Wiederherstellen"}});
         chooseLanguage(QStringLiteral("Test.lng"));
         Glavna window;
         window.Load();
@@ -108,12 +108,12 @@ private slots:
 
     void groupMenus() {
         const QSqlDatabase db = Funkcije::Main_Database();
-        fixture::fill(db,
-                      {{QStringLiteral("Zeta"), QStringLiteral("VOD"), 1},
-                       {QStringLiteral("Rock & Roll"), QStringLiteral("Live"), 2},
-                       {QStringLiteral("Mixed"), QStringLiteral("Live"), 3},
-                       {QStringLiteral("Mixed"), QStringLiteral("VOD"), 4}},
-                      {});
+        playlist_fixture::fill(db,
+                               {{QStringLiteral("Zeta"), QStringLiteral("VOD"), 1},
+                                {QStringLiteral("Rock & Roll"), QStringLiteral("Live"), 2},
+                                {QStringLiteral("Mixed"), QStringLiteral("Live"), 3},
+                                {QStringLiteral("Mixed"), QStringLiteral("VOD"), 4}},
+                               {});
         Glavna window;
         window.Load();
         const QStringList expected{QStringLiteral("Rock & Roll"), QStringLiteral("Mixed"),
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(chosen.at(0).at(2).toString(), QStringLiteral("Rock & Roll"));
 
         // A rebuild on an empty table leaves "..." alone. (Start-up opened a new connection.)
-        fixture::fill(Funkcije::Main_Database(), {}, {});
+        playlist_fixture::fill(Funkcije::Main_Database(), {}, {});
         window.Kreiraj_Meni();
         for (int i = 0; i < 4; ++i) {
             const QList<QAction*> items = window.groupMenuItems(Glavna::GroupArray(i));
