@@ -15,8 +15,6 @@ namespace app {
 // here, with the main window given to it as its window_kit::MainWindowHost.
 class Windows {
 public:
-    Glavna& main() { return main_; }
-
     // Starts the editor with the main window on screen; false when the program must end
     // (see main_window::startEditor).
     bool start(store::ProgramFolderLock& lock);

@@ -54,14 +54,14 @@ QImage ButtonPainter::PictureImage(const ButtonPicture& picture) const {
     }
 
     QImage pixels;
-    if (picture.isVector()) {
+    if (picture.image.size() == size) {
+        pixels = picture.image; // a vector picture is already drawn at its own size
+    } else if (picture.isVector()) {
         pixels = QImage(size, QImage::Format_ARGB32_Premultiplied);
         pixels.fill(Qt::transparent);
         QSvgRenderer renderer(picture.svg);
         QPainter painter(&pixels);
         renderer.render(&painter, QRectF(QPointF(0, 0), size));
-    } else if (picture.image.size() == size) {
-        pixels = picture.image;
     } else {
         // A bitmap keeps its hard pixels; an icon is smoothed.
         pixels = picture.image.scaled(size, Qt::IgnoreAspectRatio,

@@ -9,16 +9,11 @@ namespace {
 
 const QString kSavepoint = QStringLiteral("kalvento_ordering");
 
-bool knownPair(const store::TablePair& tables) {
-    return store::tables::channelTables().contains(tables.channels) &&
-           store::tables::groupTables().contains(tables.groups);
-}
-
 } // namespace
 
 Operation::Operation(const QSqlDatabase& db, const store::TablePair& tables, OrderingResult& result)
     : db_(db), tables_(tables), result_(result) {
-    if (!knownPair(tables_)) {
+    if (!store::tables::isKnownPair(tables_)) {
         fail(QStringLiteral("unknown table pair"));
         return;
     }

@@ -63,9 +63,7 @@ void Glavna::Prompter::beginBusy(const QString& text) {
     window_->txtIme_Grupe->setVisible(false);
     window_->txtIme_Kanala->setVisible(false);
     window_->cmdStop_Find->setVisible(false);
-    window_->placeLoadingPanel();
-    window_->Picture1->show();
-    window_->Picture1->raise();
+    window_->loadingPanel().present();
     QCoreApplication::processEvents();
 }
 
@@ -97,20 +95,12 @@ void Glavna::Load() {
     Prevedi();
     updateWebPageCommands();
 
-    bindGroupsAtStart();
-    bindChannelsAtStart();
+    playlist_->showAllGroups();
+    playlist_->showAllChannels();
 
     Caller_Form = CallerForm::Glavna;
     showPlaylistName();
-    placeLoadingPanel();
-}
-
-void Glavna::bindGroupsAtStart() {
-    playlist_->showAllGroups();
-}
-
-void Glavna::bindChannelsAtStart() {
-    playlist_->showAllChannels();
+    loadingPanel().centre();
 }
 
 void Glavna::showPlaylistName() {
@@ -118,19 +108,10 @@ void Glavna::showPlaylistName() {
                          store::playlistName(Funkcije::Main_Database()));
 }
 
-// The loading panel stays in the middle of the window's client area, whatever its size.
-void Glavna::placeLoadingPanel() {
-    if (!Picture1 || !form_)
-        return;
-    const QSize area = form_->size();
-    const QSize panel = Picture1->size();
-    Picture1->move(qMax(0, (area.width() - panel.width()) / 2),
-                   qMax(0, (area.height() - panel.height()) / 2));
-}
-
 void Glavna::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    placeLoadingPanel();
+    if (loadingPanel_)
+        loadingPanel_->centre();
 }
 
 void Glavna::Compact_Database() {

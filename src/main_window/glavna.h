@@ -218,10 +218,7 @@ private:
     QAction* separator(QMenu* menu, bool hidden = false, const char* name = nullptr);
     CommandButton* placeButton(QWidget* parent, const char* name, const QRect& twips,
                                const ButtonLook& look);
-    void placeLoadingPanel();
     void setupGrids();
-    void bindGroupsAtStart();
-    void bindChannelsAtStart();
     void showPlaylistName();
     QMenu* groupArrayMenu(GroupArray array) const;
     void fillGroupArray(GroupArray array);

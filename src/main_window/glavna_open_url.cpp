@@ -56,9 +56,7 @@ public:
         window_.txtIme_Grupe->setCursorPosition(0);
         window_.txtIme_Kanala->clear();
         window_.cmdStop_Find->setVisible(true);
-        window_.placeLoadingPanel();
-        window_.Picture1->show();
-        window_.Picture1->raise();
+        window_.loadingPanel().present();
         QCoreApplication::processEvents();
     }
 

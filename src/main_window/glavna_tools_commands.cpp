@@ -54,7 +54,7 @@ void Glavna::Popravi_Group_Type() {
         store::Popravi_Group_Type(Funkcije::Main_Database());
 
     // The group grid shows the groups by kind, then by number, whatever the repair did.
-    bindGroupsAtStart();
+    playlist_->showAllGroups();
     setEnabled(true);
     window_kit::Working::Close();
     Uklopi_Sve();

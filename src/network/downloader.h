@@ -58,12 +58,10 @@ public:
     // Far longer than any playlist takes on a working line.
     static constexpr std::chrono::milliseconds kDefaultDeadline{std::chrono::minutes(30)};
     void setDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
-    std::chrono::milliseconds deadline() const { return deadline_; }
 
     // Far larger than any playlist; a larger answer is something else.
     static constexpr qint64 kDefaultMaximumSize = qint64(2) << 30; // 2 GiB
     void setMaximumSize(qint64 bytes) { maximumSize_ = bytes; }
-    qint64 maximumSize() const { return maximumSize_; }
 
     // Starts the download; finished() follows exactly once, after start() has returned
     // (also for a refused address). One download at a time: false while one runs.

@@ -1,23 +1,15 @@
 #include "store/playlist_queries.h"
 
 #include "store/sql.h"
+#include "store/table_names.h"
 
 #include <QSqlQuery>
 
 namespace store {
-namespace {
-
-// Table names are spliced into statements, so only the fixed pairs are accepted.
-bool knownPair(const TablePair& tables) {
-    return tables::channelTables().contains(tables.channels) &&
-           tables::groupTables().contains(tables.groups);
-}
-
-} // namespace
 
 QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
     QStringList names;
-    if (!knownPair(tables))
+    if (!tables::isKnownPair(tables))
         return names;
     QSqlQuery query =
         select(db, QStringLiteral("SELECT grupa FROM %1 ORDER BY type, broj").arg(tables.groups));
@@ -27,7 +19,7 @@ QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
 }
 
 qint64 channelCount(const QSqlDatabase& db, const TablePair& tables) {
-    if (!knownPair(tables))
+    if (!tables::isKnownPair(tables))
         return 0;
     const QVariant count =
         scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tables.channels));
@@ -36,7 +28,7 @@ qint64 channelCount(const QSqlDatabase& db, const TablePair& tables) {
 
 std::optional<QString> groupParentalCode(const QSqlDatabase& db, const QString& group,
                                          const TablePair& tables) {
-    if (!knownPair(tables))
+    if (!tables::isKnownPair(tables))
         return std::nullopt;
     QSqlQuery query = select(db,
                              QStringLiteral("SELECT parent_code FROM %1 WHERE grupa=? AND"

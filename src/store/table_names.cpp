@@ -41,4 +41,8 @@ bool isKnown(const QString& name) {
     return channelTables().contains(name) || groupTables().contains(name);
 }
 
+bool isKnownPair(const TablePair& pair) {
+    return channelTables().contains(pair.channels) && groupTables().contains(pair.groups);
+}
+
 } // namespace store::tables

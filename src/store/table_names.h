@@ -26,6 +26,10 @@ QStringList groupTables();
 // True when `name` is one of the tables above (same spelling).
 bool isKnown(const QString& name);
 
+// True when `pair` names a channel table and a group table of the lists above, each in its
+// own role. Table names are spliced into statements, so only such pairs are accepted.
+bool isKnownPair(const TablePair& pair);
+
 inline constexpr int kSlotCount = 5;
 
 // Column lists in table order; copies between tables insert all of them.

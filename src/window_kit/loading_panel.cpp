@@ -33,15 +33,23 @@ LoadingPanel::LoadingPanel(LoadingHost& host)
     window_->installEventFilter(this);
 }
 
+void LoadingPanel::centre() {
+    const QWidget* area = w_.panel->parentWidget();
+    w_.panel->move(qMax(0, (area->width() - w_.panel->width()) / 2),
+                   qMax(0, (area->height() - w_.panel->height()) / 2));
+}
+
+void LoadingPanel::present() {
+    centre();
+    w_.panel->show();
+    w_.panel->raise();
+}
+
 void LoadingPanel::readingStarted() {
     loading_ = true;
     stop_ = false;
     host_.disableAll();
-    QWidget* area = w_.panel->parentWidget();
-    w_.panel->move(qMax(0, (area->width() - w_.panel->width()) / 2),
-                   qMax(0, (area->height() - w_.panel->height()) / 2));
-    w_.panel->show();
-    w_.panel->raise();
+    present();
     host_.playlist().channelGrid()->hide();
     host_.playlist().groupGrid()->hide();
     w_.message->show();

@@ -52,6 +52,11 @@ public:
     // The loading panel's Cancel.
     void requestStop() { stop_ = true; }
 
+    // Keeps the panel in the middle of the area it is laid in, whatever that area's size.
+    void centre();
+    // Centres the panel and puts it on top; which of its parts show is the caller's.
+    void present();
+
     void readingStarted() override;
     void rewriteStarted() override;
     void rewriteFinished() override;
