@@ -67,7 +67,7 @@ GroupKindRepairResult Popravi_Group_Type(const QSqlDatabase& db, const TablePair
     const int changed = query.numRowsAffected();
     query.finish();
     if (!transaction.commit()) {
-        result.error = db.lastError().text();
+        result.error = transaction.commitError();
         return result;
     }
     result.ok = true;

@@ -64,7 +64,7 @@ bool Replace_Playlist(const QSqlDatabase& db, Emptying emptying, const QString& 
         return false;
     if (!transaction.commit()) {
         if (error)
-            *error = db.lastError().text();
+            *error = transaction.commitError();
         return false;
     }
     return true;
