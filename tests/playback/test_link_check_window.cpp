@@ -159,6 +159,20 @@ private slots:
         QCOMPARE(window_->Data1->RecordCount(), yes ? 0 : 1);
     }
 
+    // A delete the store refuses changes nothing and says so.
+    void deleteThatFailsSaysSo() {
+        open();
+        window_->Data1->setAbsolutePosition(1);
+        emit window_->TDBGrid1->Column_Toggle(0);
+        fixture::run(db(), QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Playlist "
+                                          "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        prompter_.answers = {true};
+        window_->cmdDelete_Broken_Click();
+        QCOMPARE(fixture::channelNumbers(db()), QStringLiteral("n1:1 n2:2 n3:3 f1:4"));
+        QCOMPARE(prompter_.errors, QStringList({window_kit::languageText("Check_Link", 8)}));
+        QCOMPARE(window_->Data1->RecordCount(), 3);
+    }
+
     // The captions: with no language chosen the design texts, else the language file's.
     void captions() {
         open();
