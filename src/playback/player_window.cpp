@@ -115,7 +115,8 @@ void Player::Nastavitve_Grida() {
     TDBGrid1->setHeadingFont(window_kit::designFont(QStringLiteral("Verdana"), 9), 1.3);
     for (int c = 0; c < TDBGrid1->columnCount(); ++c)
         TDBGrid1->setColumnVisible(c, c == kNameColumn);
-    TDBGrid1->setColumnCaption(kNameColumn, window_kit::languageText(QStringLiteral("Main"), 31));
+    // The column shows the channel's name, so its heading is the name column's text.
+    TDBGrid1->setColumnCaption(kNameColumn, window_kit::languageText(QStringLiteral("Main"), 30));
     TDBGrid1->setColumnWidthTwips(kNameColumn, 3300);
     TDBGrid1->setColumnFontSize(kNameColumn, 10);
 }

@@ -5,6 +5,7 @@
 #include "playback/recording_player.h"
 #include "playback/single_player_window.h"
 #include "store/database.h"
+#include "window_kit/texts.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -96,6 +97,10 @@ private slots:
         QVERIFY(!opener_->isVisible());
         QVERIFY(player_->isVisible());
         QCOMPARE(media_->surface, player_->VLCPlugin21);
+        // Only the names show, under the name column's heading.
+        for (int c = 0; c < player_->TDBGrid1->columnCount(); ++c)
+            QCOMPARE(player_->TDBGrid1->columnVisible(c), c == 2);
+        QCOMPARE(player_->TDBGrid1->columnCaption(2), window_kit::languageText("Main", 30));
     }
 
     // Every row change plays the new row exactly once; only the stream schemes of
