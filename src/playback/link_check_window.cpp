@@ -1,9 +1,8 @@
 #include "playback/link_check_window.h"
 
 #include "controls/drawn_button_designs.h"
-#include "controls/drawn_button_pictures.h"
 #include "controls/twips.h"
-#include "playback/single_player_window.h"
+#include "playback/window_parts.h"
 #include "store/database.h"
 #include "store/sql.h"
 #include "store/table_names.h"
@@ -14,8 +13,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSqlQuery>
 
 namespace playback {
@@ -33,16 +30,6 @@ controls::Gumb* drawnButton(QWidget* parent, const char* name, const QString& ca
                             controls::OleColor face = controls::kBackGrey) {
     auto* button = new controls::Gumb(parent, controls::commandButtonDesign(caption, face));
     button->setObjectName(QString::fromLatin1(name));
-    button->setHandPointer(true);
-    return button;
-}
-
-controls::Gumb* pictureButton(QWidget* parent, const char* name, controls::CommandPicture picture,
-                              const QString& accessibleName) {
-    auto* button = new controls::Gumb(
-        parent, controls::toolbarButtonDesign(controls::commandPicture(picture)));
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(accessibleName);
     button->setHandPointer(true);
     return button;
 }
@@ -69,11 +56,7 @@ Check_Validate::~Check_Validate() = default;
 void Check_Validate::buildLayout() {
     using controls::twipsRect;
     resize(controls::twipsSize(12360 - 120, 8235 - 390));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place = rect();
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
+    centreOnScreen(this);
     setWindowTitle(QString(27, QLatin1Char(' ')) + QStringLiteral("Check is channels work"));
 
     cmd_Naz_G = pictureButton(this, "cmd_Naz_G", controls::CommandPicture::MoveUp,

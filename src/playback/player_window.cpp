@@ -1,10 +1,8 @@
 #include "playback/player_window.h"
 
-#include "controls/drawn_button_designs.h"
-#include "controls/drawn_button_pictures.h"
 #include "controls/twips.h"
-#include "playback/single_player_window.h"
 #include "playback/stream_address.h"
+#include "playback/window_parts.h"
 #include "store/database.h"
 #include "store/sql.h"
 #include "store/table_names.h"
@@ -12,23 +10,12 @@
 #include "window_kit/texts.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSqlQuery>
 
 namespace playback {
 namespace {
 
 constexpr int kNameColumn = 2;
-
-controls::Gumb* pictureButton(QWidget* parent, const char* name, controls::CommandPicture picture,
-                              const QString& accessibleName) {
-    auto* button = new controls::Gumb(
-        parent, controls::toolbarButtonDesign(controls::commandPicture(picture)));
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(accessibleName);
-    return button;
-}
 
 } // namespace
 
@@ -46,11 +33,7 @@ Player::~Player() = default;
 void Player::buildLayout() {
     using controls::twipsRect;
     setFixedSize(controls::twipsSize(15480 - 120, 8325 - 390));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place = rect();
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
+    centreOnScreen(this);
 
     Frame2 = new QGroupBox(QStringLiteral("Select group"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -84,8 +67,8 @@ void Player::buildLayout() {
     cmdKonec_P->setGeometry(twipsRect(1560, 240, 375, 375));
     cmdPlay->setGeometry(twipsRect(2040, 240, 615, 375));
     cmdChannel_delete->setGeometry(twipsRect(2760, 240, 375, 375));
-    for (controls::Gumb* b : {cmdZac_P, cmdNaz_P, cmdNap_P, cmdKonec_P, cmdChannel_delete})
-        b->setHandPointer(true);
+    // The play button keeps the arrow pointer; its neighbours show the hand.
+    cmdPlay->setHandPointer(false);
     connect(cmdZac_P, &controls::Gumb::Click, this, &Player::cmdZac_P_Click);
     connect(cmdNaz_P, &controls::Gumb::Click, this, &Player::cmdNaz_P_Click);
     connect(cmdNap_P, &controls::Gumb::Click, this, &Player::cmdNap_P_Click);

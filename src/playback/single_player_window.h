@@ -34,7 +34,4 @@ private:
     QPointer<QWidget> opener_;
 };
 
-// The picture area the two players share: black, with a native window libVLC can draw in.
-QWidget* makeVideoSurface(QWidget* parent);
-
 } // namespace playback
