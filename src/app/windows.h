@@ -2,8 +2,13 @@
 
 #include "main_window/glavna.h"
 
+#include <QPointer>
+
 namespace store {
 class ProgramFolderLock;
+}
+namespace playback {
+class Player;
 }
 
 namespace app {
@@ -19,8 +24,18 @@ public:
     // (see main_window::startEditor).
     bool start(store::ProgramFolderLock& lock);
 
+    // Opens the player on one channel (its row id in the playlist), with `opener` hidden
+    // while it plays and shown again when it closes. The channel editor and the channel
+    // explorer call this too, with themselves as the opener.
+    void playChannel(qint64 channelRowid, QWidget* opener);
+    // Opens the link-check window over the main window.
+    void checkLinks();
+
 private:
+    void wirePlayback();
+
     Glavna main_;
+    QPointer<playback::Player> player_;
 };
 
 } // namespace app

@@ -272,6 +272,16 @@ void DataGrid::setColumnFontSize(int column, double points) {
     view_->viewport()->update();
 }
 
+void DataGrid::setColumnEditable(int column, bool editable) {
+    if (!source_)
+        return;
+    source_->model()->setEditableColumn(column, editable);
+    view_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked |
+                                          QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::AnyKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
+}
+
 void DataGrid::setColumnReadOnly(int column, bool readOnly) {
     if (column < 0 || column >= looks_.size())
         return;

@@ -53,6 +53,9 @@ public:
     Qt::Alignment columnAlignment(int column) const;
     void setColumnFontSize(int column, double points);
     void setColumnReadOnly(int column, bool readOnly);
+    // Lets the user edit the column's cells in place (after setDataSource); the edit is
+    // written to the store at once.
+    void setColumnEditable(int column, bool editable);
     void setColumnFooter(int column, const QString& text);
     QString columnFooter(int column) const;
 

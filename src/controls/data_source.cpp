@@ -41,19 +41,7 @@ QVariant DataSource::field(const QString& name) const {
 }
 
 bool DataSource::setField(const QString& name, const QVariant& value) {
-    const int index = model_->fieldIndex(name);
-    const qint64 id = model_->rowId(position_);
-    if (index < 0 || id < 0)
-        return false;
-    // The column name is one of the source's own fields, never outside text.
-    const QString sql = QStringLiteral("UPDATE ") + model_->source().table +
-                        QStringLiteral(" SET ") + model_->fields().at(index) +
-                        QStringLiteral("=? WHERE rowid=?");
-    const bool ok = store::execute(QSqlDatabase::database(model_->source().connection, false), sql,
-                                   {value, id});
-    if (ok)
-        model_->invalidateRow(position_);
-    return ok;
+    return model_->writeField(position_, model_->fieldIndex(name), value);
 }
 
 bool DataSource::deleteCurrent() {

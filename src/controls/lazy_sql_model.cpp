@@ -1,6 +1,7 @@
 #include "controls/lazy_sql_model.h"
 
 #include "store/ordered_rowids.h"
+#include "store/sql.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -235,7 +236,7 @@ QVariant LazySqlModel::data(const QModelIndex& index, int role) const {
             return {};
         return value(index.row(), field).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
     }
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::EditRole)
         return {};
     const QVariant v = value(index.row(), field);
     if (role == Qt::ToolTipRole) {
@@ -271,7 +272,35 @@ Qt::ItemFlags LazySqlModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == tickColumn_)
         f |= Qt::ItemIsUserCheckable;
+    if (editableColumns_.contains(index.column()))
+        f |= Qt::ItemIsEditable;
     return f;
+}
+
+void LazySqlModel::setEditableColumn(int column, bool editable) {
+    editableColumns_.removeAll(column);
+    if (editable)
+        editableColumns_ << column;
+}
+
+bool LazySqlModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !editableColumns_.contains(index.column()) ||
+        index.column() >= columnField_.size())
+        return false;
+    return writeField(index.row(), columnField_.at(index.column()), value);
+}
+
+bool LazySqlModel::writeField(int row, int field, const QVariant& value) {
+    const qint64 id = rowId(row);
+    if (field < 0 || field >= fields_.size() || id < 0)
+        return false;
+    // The column name is one of the source's own fields, never outside text.
+    const QString sql = QStringLiteral("UPDATE ") + source_.table + QStringLiteral(" SET ") +
+                        fields_.at(field) + QStringLiteral("=? WHERE rowid=?");
+    if (!store::execute(QSqlDatabase::database(source_.connection, false), sql, {value, id}))
+        return false;
+    invalidateRow(row);
+    return true;
 }
 
 } // namespace controls

@@ -53,6 +53,12 @@ public:
     // The tick column shows its field as a check box.
     void setTickColumn(int column) { tickColumn_ = column; }
     int tickColumn() const { return tickColumn_; }
+    // A column whose cells the user may edit in place; the edit goes to the store.
+    void setEditableColumn(int column, bool editable);
+
+    // Writes one field of a row to the store by its row id (`field` is an index into
+    // fields()) and forgets the row's cached values. False when the store refuses it.
+    bool writeField(int row, int field, const QVariant& value);
 
     QVariant value(int row, int field) const;
     QVariant value(int row, const QString& field) const;
@@ -68,6 +74,7 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // Number of rows whose values are held in memory (bounded, whatever was shown).
     int cachedRows() const;
@@ -97,6 +104,7 @@ private:
     QVector<int> columnField_;
     QStringList captions_;
     int tickColumn_ = -1;
+    QList<int> editableColumns_;
     int count_ = 0;
 
     mutable bool idsComplete_ = false;

@@ -44,6 +44,7 @@ Glavna::Glavna(QWidget* parent) : QMainWindow(parent) {
     connect(menuItem(QStringLiteral("mnuIzhod")), &QAction::triggered, this, &Glavna::exitCommand);
     wireRemainingCommands();
     wirePlaylistRoad();
+    wirePlayback();
     disableUnbuiltCommands();
     // The progress window enables this window again when it closes.
     window_kit::Working::setMainWindow(this);

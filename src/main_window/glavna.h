@@ -204,6 +204,10 @@ signals:
     // A double click asks for the channel or group edit dialog (globals already set).
     void editChannelRequested();
     void editGroupRequested(const QString& group);
+    // Playback: the play button and its menu twins ask for the player on the current
+    // channel (its row id); the hidden link-check item asks for the link-check window.
+    void playChannelRequested(qint64 channelRowid);
+    void linkCheckRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -235,6 +239,9 @@ private:
     void wirePlaylistRoad();
     void wireSaveAndExport();
     void wireGridEvents();
+    // Playback: the play button, its menu twins and the link check (glavna_playback.cpp).
+    void wirePlayback();
+    void playCurrentChannel(bool fromMenu);
     void restoreCommand(bool fromMenu);
     void slotRestoreCommand();
     void slotSaveCommand();

@@ -117,12 +117,6 @@ const QSet<QString>& unbuiltCommands() {
         // The backup-slot dialogs.
         QStringLiteral("cmdSave2"),
         QStringLiteral("cmdLast_undo"),
-
-        // The player and the link check.
-        QStringLiteral("mnuPlayChannel"),
-        QStringLiteral("mnuPlayChannel2"),
-        QStringLiteral("cmdPlay"),
-        QStringLiteral("mnuCheck_broken_channels"),
     };
     return names;
 }

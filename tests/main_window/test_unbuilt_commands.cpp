@@ -147,6 +147,9 @@ private slots:
 
             const Seen before{prompter.interactions(), visibleWindows(), pages.size(),
                               storeChanges(), w.Data2->AbsolutePosition()};
+            // Windows of other libraries are asked for by a signal the app connects.
+            QSignalSpy playerAsked(&w, &Glavna::playChannelRequested);
+            QSignalSpy linkCheckAsked(&w, &Glavna::linkCheckRequested);
             if (QAction* action = w.menuItem(name))
                 action->trigger();
             else
@@ -157,7 +160,8 @@ private slots:
             const bool seen = after.interactions > before.interactions ||
                               !(after.windows - before.windows).isEmpty() ||
                               after.pages > before.pages || after.changes > before.changes ||
-                              after.group != before.group;
+                              after.group != before.group || !playerAsked.isEmpty() ||
+                              !linkCheckAsked.isEmpty();
             QVERIFY2(seen, qPrintable(name + QStringLiteral(" does nothing")));
 
             for (QWidget* opened : after.windows - before.windows) {

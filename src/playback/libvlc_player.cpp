@@ -1,0 +1,114 @@
+#include "playback/libvlc_player.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <vlc/vlc.h>
+
+#include <vector>
+
+namespace playback {
+
+std::unique_ptr<LibVlcPlayer> LibVlcPlayer::create(const QStringList& options) {
+    std::vector<QByteArray> bytes;
+    bytes.reserve(size_t(options.size()));
+    for (const QString& option : options)
+        bytes.push_back(option.toUtf8());
+    std::vector<const char*> argv;
+    for (const QByteArray& b : bytes)
+        argv.push_back(b.constData());
+    libvlc_instance_t* instance = libvlc_new(int(argv.size()), argv.data());
+    if (!instance)
+        return nullptr;
+    libvlc_media_player_t* player = libvlc_media_player_new(instance);
+    if (!player) {
+        libvlc_release(instance);
+        return nullptr;
+    }
+    return std::unique_ptr<LibVlcPlayer>(new LibVlcPlayer(instance, player));
+}
+
+LibVlcPlayer::LibVlcPlayer(libvlc_instance_t* instance, libvlc_media_player_t* player)
+    : instance_(instance), player_(player) {}
+
+LibVlcPlayer::~LibVlcPlayer() {
+    libvlc_media_player_stop(player_);
+    libvlc_media_player_release(player_);
+    libvlc_release(instance_);
+}
+
+void LibVlcPlayer::stop() {
+    libvlc_media_player_stop(player_);
+}
+
+void LibVlcPlayer::clear() {
+    queue_.clear();
+    libvlc_media_player_set_media(player_, nullptr);
+}
+
+void LibVlcPlayer::add(const QString& address) {
+    queue_ << address;
+}
+
+void LibVlcPlayer::play() {
+    if (queue_.isEmpty())
+        return;
+    libvlc_media_t* media =
+        libvlc_media_new_location(instance_, queue_.first().toUtf8().constData());
+    if (!media)
+        return;
+    libvlc_media_player_set_media(player_, media);
+    libvlc_media_release(media); // the player keeps its own reference
+    libvlc_media_player_play(player_);
+}
+
+void LibVlcPlayer::setVideoSurface(QWidget* surface) {
+    // Only an X11 window can be handed to libVLC; elsewhere the picture is not embedded.
+    if (surface && QGuiApplication::platformName() == QLatin1String("xcb"))
+        libvlc_media_player_set_xwindow(player_, uint32_t(surface->winId()));
+}
+
+LibVlcPlayer::State LibVlcPlayer::state() const {
+    switch (libvlc_media_player_get_state(player_)) {
+    case libvlc_Opening:
+        return State::Opening;
+    case libvlc_Buffering:
+        return State::Buffering;
+    case libvlc_Playing:
+        return State::Playing;
+    case libvlc_Paused:
+        return State::Paused;
+    case libvlc_Stopped:
+        return State::Stopped;
+    case libvlc_Ended:
+        return State::Ended;
+    case libvlc_Error:
+        return State::Error;
+    case libvlc_NothingSpecial:
+        break;
+    }
+    return State::Idle;
+}
+
+namespace {
+
+// Where libVLC cannot start the windows still open; their picture stays black.
+class SilentPlayer : public MediaPlayer {
+public:
+    void stop() override {}
+    void clear() override {}
+    void add(const QString&) override {}
+    void play() override {}
+    void setVideoSurface(QWidget*) override {}
+};
+
+} // namespace
+
+std::unique_ptr<MediaPlayer> makeMediaPlayer() {
+    if (auto player = LibVlcPlayer::create({QStringLiteral("--no-video-title-show")}))
+        return player;
+    return std::make_unique<SilentPlayer>();
+}
+
+} // namespace playback

@@ -1,0 +1,42 @@
+#include "playback/window_parts.h"
+
+#include "controls/drawn_button_designs.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+namespace playback {
+
+controls::Gumb* pictureButton(QWidget* parent, const char* name, controls::CommandPicture picture,
+                              const QString& accessibleName) {
+    auto* button = new controls::Gumb(
+        parent, controls::toolbarButtonDesign(controls::commandPicture(picture)));
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(accessibleName);
+    button->setHandPointer(true);
+    return button;
+}
+
+QWidget* makeVideoSurface(QWidget* parent) {
+    auto* surface = new QWidget(parent);
+    surface->setObjectName(QStringLiteral("VLCPlugin21"));
+    surface->setAutoFillBackground(true);
+    QPalette black = surface->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    surface->setPalette(black);
+    // libVLC draws into a window of its own under X11.
+    surface->setAttribute(Qt::WA_NativeWindow);
+    return surface;
+}
+
+void centreOnScreen(QWidget* window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place = window->rect();
+        place.moveCenter(screen->availableGeometry().center());
+        window->move(place.topLeft());
+    }
+}
+
+} // namespace playback

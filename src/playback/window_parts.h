@@ -1,0 +1,22 @@
+#pragma once
+
+#include "controls/drawn_button.h"
+#include "controls/drawn_button_pictures.h"
+
+class QWidget;
+
+// What the player and link-check windows share of their look.
+namespace playback {
+
+// A drawn button that shows only the picture of its command, with the hand pointer;
+// `accessibleName` names it for screen readers.
+controls::Gumb* pictureButton(QWidget* parent, const char* name, controls::CommandPicture picture,
+                              const QString& accessibleName);
+
+// The picture area: black, with a native window libVLC can draw in.
+QWidget* makeVideoSurface(QWidget* parent);
+
+// Puts a window in the middle of the screen.
+void centreOnScreen(QWidget* window);
+
+} // namespace playback

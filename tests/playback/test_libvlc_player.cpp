@@ -1,0 +1,114 @@
+#include "../network/local_http_server.h"
+
+#include "playback/libvlc_player.h"
+
+#include <QDataStream>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QtEndian>
+
+#include <cmath>
+
+using playback::LibVlcPlayer;
+
+namespace {
+
+// Two seconds of a 440 Hz tone, 8 kHz mono 16-bit PCM, as a WAV file.
+QByteArray toneWav() {
+    constexpr int rate = 8000;
+    constexpr int samples = rate * 2;
+    QByteArray data;
+    data.reserve(samples * 2);
+    for (int i = 0; i < samples; ++i) {
+        const auto v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+        data.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+    }
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + data.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
+        << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(data.size());
+    out.writeRawData(data.constData(), int(data.size()));
+    return wav;
+}
+
+bool reached(LibVlcPlayer& player) {
+    const LibVlcPlayer::State s = player.state();
+    return s == LibVlcPlayer::State::Playing || s == LibVlcPlayer::State::Ended;
+}
+
+} // namespace
+
+class TestLibVlcPlayer : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LibVlcPlayer> player_;
+
+private slots:
+    void init() {
+        player_ =
+            LibVlcPlayer::create({QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
+                                  QStringLiteral("--no-video-title-show")});
+        if (!player_)
+            QSKIP("libVLC cannot start on this machine");
+    }
+    void cleanup() { player_.reset(); }
+
+    // A generated tone plays from a file and from a loopback web server: libVLC reaches
+    // playing (or has already ended) in bounded time.
+    void playsAGeneratedTone_data() {
+        QTest::addColumn<bool>("overHttp");
+        QTest::newRow("file") << false;
+        QTest::newRow("http") << true;
+    }
+    void playsAGeneratedTone() {
+        QFETCH(bool, overHttp);
+        const QByteArray wav = toneWav();
+        QTemporaryDir dir;
+        LocalHttpServer server;
+        QString address;
+        if (overHttp) {
+            QVERIFY(server.listen());
+            LocalHttpServer::Route route;
+            route.headers = {{"Content-Type", "audio/wav"}};
+            route.body = wav;
+            server.setRoute(QStringLiteral("/tone.wav"), route);
+            address = server.url(QStringLiteral("/tone.wav")).toString();
+        } else {
+            QFile file(dir.filePath(QStringLiteral("tone.wav")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(wav);
+            file.close();
+            address = QUrl::fromLocalFile(file.fileName()).toString();
+        }
+        player_->stop();
+        player_->clear();
+        player_->add(address);
+        player_->play();
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 20000);
+        if (overHttp)
+            QVERIFY(server.requests.contains(QStringLiteral("/tone.wav")));
+        player_->stop();
+        player_->clear();
+        QVERIFY(!reached(*player_));
+    }
+
+    // An empty play list starts nothing.
+    void emptyPlayListPlaysNothing() {
+        player_->stop();
+        player_->clear();
+        player_->play();
+        QTest::qWait(100);
+        QVERIFY(!reached(*player_));
+    }
+};
+
+QTEST_MAIN(TestLibVlcPlayer)
+#include "test_libvlc_player.moc"
