@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace store {
+
+// What a command that writes one database reports. It runs as one transaction, so a
+// failed command changed nothing and `error` says why; `rows` is what the command counts
+// (rows written, channels given a value).
+struct CommandOutcome {
+    bool ok = true;
+    qint64 rows = 0;
+    QString error;
+
+    static CommandOutcome success(qint64 rows) { return {true, rows, QString()}; }
+    static CommandOutcome failure(const QString& why) { return {false, 0, why}; }
+};
+
+} // namespace store
