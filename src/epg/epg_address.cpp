@@ -18,7 +18,7 @@ bool isAcceptableAddress(const QString& address) {
 store::CommandOutcome setAddress(const QSqlDatabase& playlistDb, const QString& address) {
     store::Transaction transaction(playlistDb);
     if (!transaction.active())
-        return store::CommandOutcome::failure(playlistDb.lastError().text());
+        return store::CommandOutcome::notStarted(playlistDb);
     QString error;
     if (!store::execute(playlistDb, QStringLiteral("DELETE FROM SS_Epg"), {}, &error) ||
         !store::execute(playlistDb, QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES (?)"),

@@ -2,7 +2,6 @@
 
 #include "store/case_fold.h"
 #include "store/raw_handle.h"
-#include "store/raw_statement.h"
 #include "store/sql.h"
 #include "store/transaction.h"
 
@@ -11,25 +10,64 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <utility>
-#include <vector>
+#include <sqlite3.h>
+
+#include <optional>
 
 namespace epg {
 
 namespace {
 
-constexpr int kRowsBetweenPauses = 4096;
+constexpr char kLookupFunction[] = "kalvento_shipped_epg_id";
 
-store::CommandOutcome cannotStart(const QSqlDatabase& db) {
-    return store::CommandOutcome::failure(db.lastError().text().isEmpty()
-                                              ? QStringLiteral("the database is not open")
-                                              : db.lastError().text());
+// The shipped tvg-ids by the folded key of their names (UTF-8; none for Null), and the
+// answer for the name asked last: the update asks for each row twice, first whether its
+// name matches, then for the id.
+struct ShippedIds {
+    QHash<QByteArray, std::optional<QByteArray>> byKey;
+    QByteArray folded;
+    QByteArray lastName;
+    const std::optional<QByteArray>* lastFound = nullptr;
+    qint64 matched = 0;
+
+    const std::optional<QByteArray>* find(QByteArrayView name) {
+        if (lastFound != nullptr && name == QByteArrayView(lastName))
+            return lastFound;
+        store::foldCase(name, folded);
+        const auto found = byKey.constFind(folded);
+        if (found == byKey.constEnd())
+            return nullptr;
+        lastName = name.toByteArray();
+        lastFound = &found.value();
+        return lastFound;
+    }
+};
+thread_local ShippedIds* activeIds = nullptr;
+
+// kalvento_shipped_epg_id(name, 0): 1 when the name matches a shipped key, else 0;
+// kalvento_shipped_epg_id(name, 1): the tvg-id of that key. Answers only while an import
+// runs on this thread.
+void shippedEpgId(sqlite3_context* context, int, sqlite3_value** argv) {
+    ShippedIds* ids = activeIds;
+    const bool wantId = sqlite3_value_int(argv[1]) != 0;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const std::optional<QByteArray>* found =
+        ids == nullptr || text == nullptr
+            ? nullptr
+            : ids->find(QByteArrayView(text, sqlite3_value_bytes(argv[0])));
+    if (!wantId) {
+        if (found != nullptr)
+            ++ids->matched;
+        sqlite3_result_int(context, found != nullptr ? 1 : 0);
+    } else if (found == nullptr || !found->has_value()) {
+        sqlite3_result_null(context);
+    } else {
+        sqlite3_result_text(context, (*found)->constData(), int((*found)->size()),
+                            SQLITE_TRANSIENT);
+    }
 }
 
-// The shipped tvg-ids by the folded key of their names, read in table order so that a
-// later row replaces an earlier one with the same key.
-bool readShippedKeys(const QSqlDatabase& logoDb, QHash<QByteArray, QVariant>& keys,
-                     QString& error) {
+bool readShippedKeys(const QSqlDatabase& logoDb, ShippedIds& ids, QString& error) {
     QSqlQuery query(logoDb);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT Name, tvgid FROM EPG ORDER BY rowid"))) {
@@ -43,7 +81,11 @@ bool readShippedKeys(const QSqlDatabase& logoDb, QHash<QByteArray, QVariant>& ke
         const QString key = matchKey(name.toString());
         if (key.trimmed().isEmpty())
             continue;
-        keys.insert(store::foldCase(key), query.value(1));
+        // Table order: a later row with the same key replaces the earlier one.
+        const QVariant tvgid = query.value(1);
+        ids.byKey.insert(store::foldCase(key),
+                         tvgid.isNull() ? std::nullopt
+                                        : std::optional<QByteArray>(tvgid.toString().toUtf8()));
     }
     if (query.lastError().isValid()) {
         error = query.lastError().text();
@@ -57,7 +99,7 @@ bool readShippedKeys(const QSqlDatabase& logoDb, QHash<QByteArray, QVariant>& ke
 store::CommandOutcome saveToArchive(const QSqlDatabase& playlistDb) {
     store::Transaction transaction(playlistDb);
     if (!transaction.active())
-        return cannotStart(playlistDb);
+        return store::CommandOutcome::notStarted(playlistDb);
     QString error;
     // The whole archive is replaced, not only the groups saved again.
     if (!store::execute(playlistDb, QStringLiteral("DELETE FROM EPG"), {}, &error))
@@ -86,56 +128,39 @@ QString matchKey(const QString& shippedName) {
 store::CommandOutcome importFromShippedList(const QSqlDatabase& playlistDb,
                                             const QSqlDatabase& logoDb,
                                             const KeepResponsive& keepResponsive) {
-    QHash<QByteArray, QVariant> keys;
+    ShippedIds ids;
     QString error;
-    if (!readShippedKeys(logoDb, keys, error))
+    if (!readShippedKeys(logoDb, ids, error))
         return store::CommandOutcome::failure(error);
+    if (ids.byKey.isEmpty())
+        return store::CommandOutcome::success(0);
 
+    // One statement walks the playlist once and asks the list in memory for each name,
+    // instead of one query per shipped row. The function may already be installed (and
+    // then cannot be replaced while a grid's statement is open); without it the update
+    // fails and changes nothing.
     sqlite3* handle = store::rawHandle(playlistDb);
-    // The channels to change are found first and written afterwards: a table is not
-    // changed under a statement still walking it.
-    std::vector<std::pair<qint64, const QVariant*>> matches;
-    if (!keys.isEmpty()) {
-        store::RawStatement channels(handle, QStringLiteral("SELECT rowid, name FROM Playlist"));
-        QByteArray folded;
-        qint64 walked = 0;
-        for (;;) {
-            const store::RawStatement::Step step = channels.step();
-            if (step == store::RawStatement::Step::Failed)
-                return store::CommandOutcome::failure(channels.error());
-            if (step == store::RawStatement::Step::Done)
-                break;
-            if (keepResponsive && ++walked % kRowsBetweenPauses == 0)
-                keepResponsive();
-            const QByteArrayView name = channels.text(1);
-            if (name.isEmpty())
-                continue;
-            store::foldCase(name, folded);
-            const auto found = keys.constFind(folded);
-            if (found != keys.constEnd())
-                matches.emplace_back(channels.integer(0), &found.value());
-        }
-    }
-
+    if (handle == nullptr)
+        return store::CommandOutcome::notStarted(playlistDb);
+    sqlite3_create_function(handle, kLookupFunction, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                            shippedEpgId, nullptr, nullptr);
     store::Transaction transaction(playlistDb);
     if (!transaction.active())
-        return cannotStart(playlistDb);
-    {
-        store::RawStatement update(handle,
-                                   QStringLiteral("UPDATE Playlist SET tvgid = ? WHERE rowid = ?"));
-        qint64 written = 0;
-        for (const auto& [rowid, tvgid] : matches) {
-            if (!update.bind(1, *tvgid) || !update.bind(2, rowid) ||
-                update.step() != store::RawStatement::Step::Done)
-                return store::CommandOutcome::failure(update.error());
-            update.reset();
-            if (keepResponsive && ++written % kRowsBetweenPauses == 0)
-                keepResponsive();
-        }
-    }
+        return store::CommandOutcome::notStarted(playlistDb);
+    if (keepResponsive)
+        keepResponsive();
+    activeIds = &ids;
+    const bool updated =
+        store::execute(playlistDb,
+                       QStringLiteral("UPDATE Playlist SET tvgid = %1(name, 1) WHERE %1(name, 0)")
+                           .arg(QLatin1String(kLookupFunction)),
+                       {}, &error);
+    activeIds = nullptr;
+    if (!updated)
+        return store::CommandOutcome::failure(error);
     if (!transaction.commit())
         return store::CommandOutcome::failure(transaction.commitError());
-    return store::CommandOutcome::success(qint64(matches.size()));
+    return store::CommandOutcome::success(ids.matched);
 }
 
 } // namespace epg

@@ -12,7 +12,8 @@
 // save fills the archive, the import reads the shipped list.
 namespace epg {
 
-// Called now and then during a long walk so that the caller can let its windows repaint.
+// Called between the steps of a long operation so that the caller can let its windows
+// repaint.
 using KeepResponsive = std::function<void()>;
 
 // "Save EPG channels settings to archive": replaces every row of the archive with the

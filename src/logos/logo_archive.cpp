@@ -23,12 +23,6 @@ constexpr int kRowsBetweenPauses = 4096;
 
 using Step = store::RawStatement::Step;
 
-store::CommandOutcome cannotStart(const QSqlDatabase& db) {
-    return store::CommandOutcome::failure(db.lastError().text().isEmpty()
-                                              ? QStringLiteral("the database is not open")
-                                              : db.lastError().text());
-}
-
 struct ArchiveRow {
     QByteArray key; // folded tvg-name
     QVariant logo;
@@ -70,7 +64,7 @@ store::CommandOutcome exportToArchive(const QSqlDatabase& playlistDb, const QSql
                                       const KeepResponsive& keepResponsive) {
     store::Transaction transaction(logoDb);
     if (!transaction.active())
-        return cannotStart(logoDb);
+        return store::CommandOutcome::notStarted(logoDb);
     QString error;
     // The whole archive is replaced; rows the user made in the editor go too.
     if (!store::execute(logoDb, QStringLiteral("DELETE FROM Logo_User"), {}, &error))
@@ -120,14 +114,15 @@ store::CommandOutcome importFromArchive(const QSqlDatabase& playlistDb, const QS
 
     sqlite3* handle = store::rawHandle(playlistDb);
     // The channels that may receive a logo, in table order: no logo, and a tvg-name that
-    // a non-empty archive name can begin.
+    // a non-empty archive name can begin. Nothing here has a letter case, so the marks
+    // are compared byte for byte, without the store's collation on a million rows.
     PrefixIndex candidates;
     std::vector<qint64> rowids;
     if (!archive.isEmpty()) {
         store::RawStatement channels(
             handle, QStringLiteral("SELECT rowid, tvgname FROM Playlist "
-                                   "WHERE (logo IS NULL OR logo IN ('', '[', '[]')) "
-                                   "AND tvgname <> '' ORDER BY rowid"));
+                                   "WHERE (logo IS NULL OR logo COLLATE BINARY IN ('', '[', '[]')) "
+                                   "AND tvgname COLLATE BINARY <> '' ORDER BY rowid"));
         QByteArray folded;
         for (;;) {
             const Step step = channels.step();
@@ -155,7 +150,7 @@ store::CommandOutcome importFromArchive(const QSqlDatabase& playlistDb, const QS
 
     store::Transaction transaction(playlistDb);
     if (!transaction.active())
-        return cannotStart(playlistDb);
+        return store::CommandOutcome::notStarted(playlistDb);
     {
         store::RawStatement update(handle,
                                    QStringLiteral("UPDATE Playlist SET logo = ? WHERE rowid = ?"));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <numeric>
+#include <utility>
 
 namespace logos {
 
@@ -11,23 +11,26 @@ void PrefixIndex::add(QByteArrayView name) {
     ends_.push_back(text_.size());
 }
 
-QByteArrayView PrefixIndex::name(int number) const {
-    const qsizetype start = number == 0 ? 0 : ends_[size_t(number) - 1];
-    return QByteArrayView(text_).sliced(start, ends_[size_t(number)] - start);
-}
-
 void PrefixIndex::build() {
     const int count = int(ends_.size());
-    sorted_.resize(size_t(count));
-    std::iota(sorted_.begin(), sorted_.end(), 0);
-    std::sort(sorted_.begin(), sorted_.end(),
-              [this](int a, int b) { return name(a).compare(name(b)) < 0; });
+    // Numbers go along with their names while sorting, so no comparison looks a name up.
+    std::vector<std::pair<QByteArrayView, int>> names(static_cast<size_t>(count));
+    for (int number = 0; number < count; ++number) {
+        const qsizetype start = number == 0 ? 0 : ends_[size_t(number) - 1];
+        names[size_t(number)] = {QByteArrayView(text_).sliced(start, ends_[size_t(number)] - start),
+                                 number};
+    }
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     size_ = 1;
     while (size_ < count)
         size_ *= 2;
     tree_.assign(size_t(2 * size_), INT_MAX);
-    for (int at = 0; at < count; ++at)
-        tree_[size_t(size_ + at)] = sorted_[size_t(at)];
+    sorted_.resize(size_t(count));
+    for (int at = 0; at < count; ++at) {
+        sorted_[size_t(at)] = names[size_t(at)].first;
+        tree_[size_t(size_ + at)] = names[size_t(at)].second;
+    }
     for (int node = size_ - 1; node > 0; --node)
         tree_[size_t(node)] = std::min(tree_[size_t(2 * node)], tree_[size_t(2 * node + 1)]);
 }
@@ -37,9 +40,9 @@ int PrefixIndex::takeFirstWithPrefix(QByteArrayView key) {
         return -1;
     const auto from = std::lower_bound(
         sorted_.begin(), sorted_.end(), key,
-        [this](int number, QByteArrayView wanted) { return name(number).compare(wanted) < 0; });
+        [](QByteArrayView name, QByteArrayView wanted) { return name.compare(wanted) < 0; });
     const auto to = std::partition_point(
-        from, sorted_.end(), [this, key](int number) { return name(number).startsWith(key); });
+        from, sorted_.end(), [key](QByteArrayView name) { return name.startsWith(key); });
     if (from == to)
         return -1;
 

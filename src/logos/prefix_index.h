@@ -22,12 +22,10 @@ public:
     int takeFirstWithPrefix(QByteArrayView key);
 
 private:
-    QByteArrayView name(int number) const;
-
-    QByteArray text_;             // every name, one after the other
-    std::vector<qsizetype> ends_; // where name k ends in text_
-    std::vector<int> sorted_;     // name numbers in byte order of the names
-    std::vector<int> tree_;       // minima over sorted_, leaves from size_
+    QByteArray text_;                    // every name, one after the other
+    std::vector<qsizetype> ends_;        // where name k ends in text_
+    std::vector<QByteArrayView> sorted_; // the names in byte order, viewed in text_
+    std::vector<int> tree_;              // lowest name numbers over sorted_, leaves from size_
     int size_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 namespace store {
@@ -14,6 +16,11 @@ struct CommandOutcome {
 
     static CommandOutcome success(qint64 rows) { return {true, rows, QString()}; }
     static CommandOutcome failure(const QString& why) { return {false, 0, why}; }
+    // The command's transaction could not be started on `db`, so nothing was tried.
+    static CommandOutcome notStarted(const QSqlDatabase& db) {
+        const QString why = db.lastError().text();
+        return failure(why.isEmpty() ? QStringLiteral("the database is not open") : why);
+    }
 };
 
 } // namespace store
