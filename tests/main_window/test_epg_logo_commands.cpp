@@ -212,6 +212,13 @@ void TestEpgLogoCommands::saveArchiveThenImportShippedIds() {
                              QStringLiteral("arena.shipped");
     QVERIFY(shown);
     QVERIFY(windowGivenBack(window));
+
+    // A second import in the same run, with the grids' statements open meanwhile.
+    testing_support::mustExecute(
+        mainDb(), QStringLiteral("UPDATE Playlist SET tvgid = 'x' WHERE name = 'Arena'"));
+    trigger("mnuImport_EPG_channels_settings");
+    QCOMPARE(tvgidOf(QStringLiteral("Arena")), QStringLiteral("arena.shipped"));
+    QCOMPARE(prompter().messages.size(), 3);
     QVERIFY(prompter().errors.isEmpty());
 }
 
