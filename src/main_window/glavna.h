@@ -109,6 +109,14 @@ public:
     // The home and update pages (disabled without a web site in the settings).
     void openHomePage();
     void openUpdatePage();
+    // The EPG and logo menus: the EPG archive, the shipped EPG list (import, text export),
+    // the guide address, the logo archive (export, import).
+    void mnuSave_EPG_settings_to_archive_Click();
+    void Import_EPG();
+    void Export_EPG();
+    void mnuSSEpgUrl_Click();
+    void mnuExport_logos_to_archive_Click();
+    void mnuImport_Logos_From_Archive_Click();
     // The group tools' first, previous, next and last buttons.
     void cmdZac_G_Click();
     void cmd_Naz_G_Click();
@@ -232,6 +240,9 @@ private:
     void exitCommand();
     void wireRemainingCommands();
     void wireToolsCommands();
+    void wireEpgLogoCommands();
+    void beginArchiveWork(const QString& text);
+    void endArchiveWork();
     void wireNavigation();
     void wireOpenUrl();
     void applyUrlOpener();

@@ -101,17 +101,11 @@ const QSet<QString>& unbuiltCommands() {
         QStringLiteral("mnuMerge_playlist"),
         QStringLiteral("cmdMerge"),
 
-        // The EPG commands and the EPG archive editor.
+        // The EPG code window and the EPG archive editor.
         QStringLiteral("mnuAdd_epg_url"),
-        QStringLiteral("mnuSSEpgUrl"),
-        QStringLiteral("mnuExport_EPG_Channels_adress"),
-        QStringLiteral("mnuImport_EPG_channels_settings"),
-        QStringLiteral("mnuSave_EPG_settings_to_archive"),
         QStringLiteral("mnuEPG_editor"),
 
-        // The logo commands and the logo archive editor.
-        QStringLiteral("mnuImport_Logos_From_Archive"),
-        QStringLiteral("mnuExport_logos_to_archive"),
+        // The logo archive editor.
         QStringLiteral("mnuLogo_editor"),
 
         // The backup-slot dialogs.

@@ -1,0 +1,32 @@
+#include "epg/epg_address.h"
+
+#include "store/sql.h"
+#include "store/transaction.h"
+
+#include <QSqlError>
+
+namespace epg {
+
+bool isAcceptableAddress(const QString& address) {
+    for (const QChar c : address) {
+        if (c == QLatin1Char('"') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+store::CommandOutcome setAddress(const QSqlDatabase& playlistDb, const QString& address) {
+    store::Transaction transaction(playlistDb);
+    if (!transaction.active())
+        return store::CommandOutcome::notStarted(playlistDb);
+    QString error;
+    if (!store::execute(playlistDb, QStringLiteral("DELETE FROM SS_Epg"), {}, &error) ||
+        !store::execute(playlistDb, QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES (?)"),
+                        {address}, &error))
+        return store::CommandOutcome::failure(error);
+    if (!transaction.commit())
+        return store::CommandOutcome::failure(transaction.commitError());
+    return store::CommandOutcome::success(1);
+}
+
+} // namespace epg
