@@ -20,6 +20,10 @@ public:
     bool start(store::ProgramFolderLock& lock);
 
 private:
+    // The main window's backup-slot buttons open the slot dialogs over it; a restore
+    // reloads it.
+    void wireBackupSlots();
+
     Glavna main_;
 };
 
