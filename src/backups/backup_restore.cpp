@@ -1,6 +1,5 @@
 #include "backups/backup_restore.h"
 
-#include "controls/drawn_button_designs.h"
 #include "controls/twips.h"
 #include "store/backup_slots.h"
 
@@ -27,14 +26,8 @@ Backup_Restore::Backup_Restore(QSqlDatabase db, window_kit::WindowPrompter& prom
         name->setObjectName(QStringLiteral("lblIme%1").arg(slot));
         lblIme[slot - 1] = name;
 
-        controls::PropertyBag design = controls::commandButtonDesign();
-        const controls::ButtonPicture picture =
-            controls::commandPicture(controls::CommandPicture::Delete);
-        if (!picture.isNull())
-            design.set(QStringLiteral("PICN"), QVariant::fromValue(picture));
-        auto* button = new controls::Gumb(frame, design);
-        button->setObjectName(QStringLiteral("cmdDelete%1").arg(slot));
-        button->setHandPointer(true);
+        controls::Gumb* button = makeButton(frame, QStringLiteral("cmdDelete%1").arg(slot),
+                                            QString(), controls::CommandPicture::Delete);
         button->setAccessibleName(QStringLiteral("Delete backup %1").arg(slot));
         button->setGeometry(twipsRect(kDeleteLeft, rowTop(slot) - 45, kDeleteSize, kDeleteSize));
         connect(button, &controls::Gumb::Click, this, [this, slot] { cmdDelete_Click(slot); });

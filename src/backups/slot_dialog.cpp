@@ -93,18 +93,24 @@ void SlotDialog::finishLayout() {
     highlight(1);
 }
 
-controls::Gumb* SlotDialog::makeCommandButton(const QString& name, const QString& caption,
-                                              std::optional<controls::CommandPicture> picture,
-                                              double left) {
+controls::Gumb* SlotDialog::makeButton(QWidget* parent, const QString& name, const QString& caption,
+                                       std::optional<controls::CommandPicture> picture) {
     controls::PropertyBag design = controls::commandButtonDesign(caption);
     if (picture) {
         const controls::ButtonPicture image = controls::commandPicture(*picture);
         if (!image.isNull())
             design.set(QStringLiteral("PICN"), QVariant::fromValue(image));
     }
-    auto* button = new controls::Gumb(frameButtons_, design);
+    auto* button = new controls::Gumb(parent, design);
     button->setObjectName(name);
     button->setHandPointer(true);
+    return button;
+}
+
+controls::Gumb* SlotDialog::makeCommandButton(const QString& name, const QString& caption,
+                                              std::optional<controls::CommandPicture> picture,
+                                              double left) {
+    controls::Gumb* button = makeButton(frameButtons_, name, caption, picture);
     button->setGeometry(twipsRect(left, 165, 1935, 375));
     return button;
 }

@@ -47,9 +47,12 @@ protected:
             placeRow(slot, dateWidth, makeName(slot, frameRows_));
         finishLayout();
     }
-    // A button of the lower frame; the picture is drawn left of the caption.
     // The top of a slot's row inside the frame of rows, in twips.
     static double rowTop(int slot);
+    // A drawn button with the hand pointer; the picture is drawn left of the caption.
+    static controls::Gumb* makeButton(QWidget* parent, const QString& name, const QString& caption,
+                                      std::optional<controls::CommandPicture> picture);
+    // A button of the lower frame.
     controls::Gumb* makeCommandButton(const QString& name, const QString& caption,
                                       std::optional<controls::CommandPicture> picture, double left);
 

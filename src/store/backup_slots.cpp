@@ -1,6 +1,5 @@
 #include "store/backup_slots.h"
 
-#include "store/deferred_indexes.h"
 #include "store/in_transaction.h"
 #include "store/load_snapshot.h"
 #include "store/sql.h"
@@ -142,16 +141,10 @@ RestoreResult restore(const QSqlDatabase& db, int slot, QString* error) {
     }
     if (!*filled)
         return RestoreResult::SlotEmpty;
+    // The live indexes are kept up to date row by row: the rows arrive grouped and in
+    // number order, which costs less than sorting each index again afterwards.
     const bool restored = inTransaction(db, error, [&](QString* cause) {
-        // Each index of the open playlist is sorted once after the copy instead of being
-        // kept up to date row by row.
-        DeferredIndexes channelIndexes;
-        DeferredIndexes groupIndexes;
-        const bool channelsAside = channelIndexes.setAside(db, tables::live().channels);
-        const bool groupsAside = groupIndexes.setAside(db, tables::live().groups);
-        return copyPlaylist(db, tables::slot(slot), tables::live(), cause) &&
-               (!channelsAside || channelIndexes.rebuild(cause)) &&
-               (!groupsAside || groupIndexes.rebuild(cause));
+        return copyPlaylist(db, tables::slot(slot), tables::live(), cause);
     });
     return restored ? RestoreResult::Restored : RestoreResult::Failed;
 }

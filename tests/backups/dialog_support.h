@@ -28,6 +28,14 @@ inline void chooseTestLanguage(const testing_support::TempProgramFolder& folder)
     Funkcije::Update_Language_File();
 }
 
+// "1 2 4" as slot numbers.
+inline QList<int> slotList(const QString& text) {
+    QList<int> numbers;
+    for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        numbers << part.toInt();
+    return numbers;
+}
+
 inline QString main(int key) {
     return QStringLiteral("Main %1").arg(key);
 }

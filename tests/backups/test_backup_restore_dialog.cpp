@@ -13,17 +13,6 @@ using namespace slot_support;
 using namespace dialog_support;
 using backups::Backup_Restore;
 
-namespace {
-
-QList<int> slotList(const QString& text) {
-    QList<int> numbers;
-    for (const QString& part : text.split(' ', Qt::SkipEmptyParts))
-        numbers << part.toInt();
-    return numbers;
-}
-
-} // namespace
-
 class TestBackupRestoreDialog : public QObject {
     Q_OBJECT
 

@@ -16,13 +16,6 @@ using backups::Backup_Save;
 
 namespace {
 
-QList<int> slotList(const QString& text) {
-    QList<int> numbers;
-    for (const QString& part : text.split(' ', Qt::SkipEmptyParts))
-        numbers << part.toInt();
-    return numbers;
-}
-
 backups::Clock fixedClock() {
     return [] { return fixedMoment(); };
 }
