@@ -1,15 +1,18 @@
 #include "app/windows.h"
 
+#include "backups/slot_dialogs.h"
 #include "main_window/shared_state.h"
 #include "main_window/startup.h"
 #include "playback/libvlc_player.h"
 #include "playback/link_check_window.h"
 #include "playback/player_window.h"
+#include "store/database.h"
 
 namespace app {
 
 bool Windows::start(store::ProgramFolderLock& lock) {
     wirePlayback();
+    wireBackupSlots();
     return main_window::startEditor(main_, lock);
 }
 
@@ -37,6 +40,15 @@ void Windows::checkLinks() {
     window->setWindowModality(Qt::ApplicationModal);
     window->Form_Load();
     window->show();
+}
+
+void Windows::wireBackupSlots() {
+    QObject::connect(&main_, &Glavna::slotSaveRequested, &main_, [this] {
+        backups::showSaveDialog(&main_, *main_.prompter(), Funkcije::Main_Database());
+    });
+    QObject::connect(&main_, &Glavna::slotRestoreRequested, &main_, [this] {
+        backups::showRestoreDialog(&main_, *main_.prompter(), Funkcije::Main_Database(), &main_);
+    });
 }
 
 } // namespace app

@@ -33,6 +33,9 @@ public:
 
 private:
     void wirePlayback();
+    // The main window's backup-slot buttons open the slot dialogs over it; a restore
+    // reloads it.
+    void wireBackupSlots();
 
     Glavna main_;
     QPointer<playback::Player> player_;

@@ -107,10 +107,6 @@ const QSet<QString>& unbuiltCommands() {
 
         // The logo archive editor.
         QStringLiteral("mnuLogo_editor"),
-
-        // The backup-slot dialogs.
-        QStringLiteral("cmdSave2"),
-        QStringLiteral("cmdLast_undo"),
     };
     return names;
 }

@@ -48,13 +48,15 @@ qint64 storeChanges() {
 }
 
 // What a user can see of a command: a dialog or window, a page opened, the store changed,
-// another current group.
+// another current group, or a request for a dialog that the app opens over the window
+// (the backup-slot dialogs, tested with the dialogs themselves).
 struct Seen {
     qsizetype interactions;
     QSet<QWidget*> windows;
     qsizetype pages;
     qint64 changes;
     int group;
+    int dialogRequests;
 };
 
 } // namespace
@@ -144,24 +146,30 @@ private slots:
             // A group in the middle, so that every group button can move.
             QVERIFY(road::selectGroup(w, QStringLiteral("Sport")));
             prompter = RecordingPrompter();
-
-            const Seen before{prompter.interactions(), visibleWindows(), pages.size(),
-                              storeChanges(), w.Data2->AbsolutePosition()};
             // Windows of other libraries are asked for by a signal the app connects.
-            QSignalSpy playerAsked(&w, &Glavna::playChannelRequested);
-            QSignalSpy linkCheckAsked(&w, &Glavna::linkCheckRequested);
+            int dialogRequests = 0;
+            auto countRequest = [&dialogRequests] { ++dialogRequests; };
+            QObject::connect(&w, &Glavna::slotSaveRequested, &w, countRequest);
+            QObject::connect(&w, &Glavna::slotRestoreRequested, &w, countRequest);
+            QObject::connect(&w, &Glavna::playChannelRequested, &w, countRequest);
+            QObject::connect(&w, &Glavna::linkCheckRequested, &w, countRequest);
+
+            const Seen before{
+                prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),
+                w.Data2->AbsolutePosition(), dialogRequests};
             if (QAction* action = w.menuItem(name))
                 action->trigger();
             else
                 emit w.button(name)->Click();
             settle();
-            const Seen after{prompter.interactions(), visibleWindows(), pages.size(),
-                             storeChanges(), w.Data2->AbsolutePosition()};
+            const Seen after{
+                prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),
+                w.Data2->AbsolutePosition(), dialogRequests};
             const bool seen = after.interactions > before.interactions ||
                               !(after.windows - before.windows).isEmpty() ||
                               after.pages > before.pages || after.changes > before.changes ||
-                              after.group != before.group || !playerAsked.isEmpty() ||
-                              !linkCheckAsked.isEmpty();
+                              after.group != before.group ||
+                              after.dialogRequests > before.dialogRequests;
             QVERIFY2(seen, qPrintable(name + QStringLiteral(" does nothing")));
 
             for (QWidget* opened : after.windows - before.windows) {
