@@ -2,6 +2,9 @@
 
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
+#include "store/rowid_texts.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -16,12 +19,12 @@ std::optional<QString> textOrNull(const store::RawStatement& rows, int column, i
     return QString::fromUtf8(bytes.data(), bytes.size());
 }
 
-QVariant bindable(const std::optional<QString>& text) {
-    return text ? QVariant(*text) : QVariant();
+std::optional<QByteArray> utf8(const std::optional<QString>& text) {
+    return text ? std::optional<QByteArray>(text->toUtf8()) : std::nullopt;
 }
 
 bool readChanges(editing::detail::Operation& op, const QString& filter, const QVariantList& values,
-                 const ChannelRewrite& rewrite, std::vector<ChannelNames>* changes) {
+                 const ChannelRewrite& rewrite, std::vector<store::RowidTexts>* changes) {
     QString sql = QStringLiteral("SELECT rowid, name, tvgname, name IS NULL, tvgname IS NULL "
                                  "FROM %1")
                       .arg(op.channels());
@@ -38,7 +41,7 @@ bool readChanges(editing::detail::Operation& op, const QString& filter, const QV
     while ((step = rows.step()) == store::RawStatement::Step::Row) {
         ChannelNames row{rows.integer(0), textOrNull(rows, 1, 3), textOrNull(rows, 2, 4)};
         if (rewrite(row))
-            changes->push_back(std::move(row));
+            changes->push_back({row.rowid, {utf8(row.name), utf8(row.tvgname)}});
     }
     if (step == store::RawStatement::Step::Failed) {
         op.fail(rows.error());
@@ -53,19 +56,22 @@ void rewriteChannels(editing::detail::Operation& op, const QString& filter,
                      const QVariantList& values, const ChannelRewrite& rewrite) {
     if (!op.ok())
         return;
-    std::vector<ChannelNames> changes;
+    std::vector<store::RowidTexts> changes;
     if (!readChanges(op, filter, values, rewrite, &changes) || changes.empty())
         return;
-    store::RawStatement write(
-        store::rawHandle(op.database()),
-        QStringLiteral("UPDATE %1 SET name = ?, tvgname = ? WHERE rowid = ?").arg(op.channels()));
-    for (const ChannelNames& row : changes) {
-        if (!write.bind(1, bindable(row.name)) || !write.bind(2, bindable(row.tvgname)) ||
-            !write.bind(3, row.rowid) || write.step() != store::RawStatement::Step::Done) {
-            op.fail(write.error());
-            return;
-        }
-        write.reset();
+    // A walk over the whole table reads in rowid order already; a group's channels come
+    // in the order of the group index.
+    const auto byRowid = [](const store::RowidTexts& a, const store::RowidTexts& b) {
+        return a.rowid < b.rowid;
+    };
+    if (!std::is_sorted(changes.begin(), changes.end(), byRowid))
+        std::sort(changes.begin(), changes.end(), byRowid);
+    QString error;
+    if (!store::writeTextsByRowid(op.database(), op.channels(),
+                                  {QStringLiteral("name"), QStringLiteral("tvgname")}, changes,
+                                  &error)) {
+        op.fail(error);
+        return;
     }
     op.addChangedRows(qint64(changes.size()));
 }

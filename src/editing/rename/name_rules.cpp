@@ -8,35 +8,48 @@ namespace editing::rename {
 
 namespace {
 
-using CodePoints = std::u32string;
-
-CodePoints decode(QStringView text) {
-    CodePoints points;
-    points.reserve(std::size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            points.push_back(QChar::surrogateToUcs4(c, text[i + 1]));
-            ++i;
-        } else {
-            points.push_back(c.unicode()); // a lone surrogate passes through unchanged
-        }
-    }
-    return points;
+char32_t lower(char32_t c) {
+    if (c < 0x80)
+        return c >= U'A' && c <= U'Z' ? c + 32 : c;
+    return QChar::toLower(c);
 }
 
-QString encode(const CodePoints& points) {
-    QString text;
-    text.reserve(qsizetype(points.size()));
-    for (const char32_t point : points) {
-        if (QChar::requiresSurrogates(point)) {
-            text.append(QChar(QChar::highSurrogate(point)));
-            text.append(QChar(QChar::lowSurrogate(point)));
-        } else {
-            text.append(QChar(char16_t(point)));
+char32_t upper(char32_t c) {
+    if (c < 0x80)
+        return c >= U'a' && c <= U'z' ? c - 32 : c;
+    return QChar::toUpper(c);
+}
+
+// `map`(code point, its 0-based place, the code point before it or 0) applied to every
+// code point of `text`. Walks the UTF-16 text in place; only a text that changes is
+// copied, once.
+template <typename Map> QString mapCodePoints(const QString& text, Map map) {
+    QString result = text;
+    QChar* data = nullptr;
+    char32_t previous = 0;
+    qsizetype place = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++place) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t point =
+            pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        char32_t mapped = map(point, place, previous);
+        // A case map that would change the number of UTF-16 units keeps the letter.
+        if (mapped != point && QChar::requiresSurrogates(mapped) == pair) {
+            if (data == nullptr)
+                data = result.data();
+            if (pair) {
+                data[i] = QChar(QChar::highSurrogate(mapped));
+                data[i + 1] = QChar(QChar::lowSurrogate(mapped));
+            } else {
+                data[i] = QChar(char16_t(mapped));
+            }
         }
+        previous = point;
+        if (pair)
+            ++i;
     }
-    return text;
+    return result;
 }
 
 qsizetype codePointCount(QStringView text) {
@@ -67,19 +80,37 @@ bool startsAWordAfter(char32_t previous) {
     return previous == 0 || (previous >= 9 && previous <= 13) || previous == U' ';
 }
 
-void toProperCase(CodePoints& points) {
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const bool wordStart = i == 0 || startsAWordAfter(points[i - 1]);
-        points[i] =
-            wordStart ? QChar::toUpper(QChar::toLower(points[i])) : QChar::toLower(points[i]);
-    }
+// Proper case, with the first `head` code points in upper case as well.
+QString properCaseWithHead(const QString& text, qsizetype head) {
+    return mapCodePoints(text, [head](char32_t point, qsizetype place, char32_t previous) {
+        const bool capital = place < head || place == 0 || startsAWordAfter(previous);
+        return capital ? upper(lower(point)) : lower(point);
+    });
 }
 
-// Upper case for the first `count` code points (all of them when there are fewer).
-void toUpperCaseHead(CodePoints& points, std::size_t count) {
-    for (std::size_t i = 0; i < points.size() && i < count; ++i)
-        points[i] = QChar::toUpper(points[i]);
-}
+// The ASCII characters of a text as bits, to skip fix-up pairs that cannot match.
+struct AsciiSet {
+    quint64 bits[2] = {0, 0};
+    bool other = false; // a character beyond ASCII
+
+    void add(QStringView text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                bits[c.unicode() >> 6] |= quint64(1) << (c.unicode() & 63);
+            else
+                other = true;
+        }
+    }
+    bool mayHold(QStringView find) const {
+        for (const QChar c : find) {
+            if (c.unicode() >= 0x80
+                    ? !other
+                    : !(bits[c.unicode() >> 6] & (quint64(1) << (c.unicode() & 63))))
+                return false;
+        }
+        return true;
+    }
+};
 
 QString withoutLeadingBlanks(const QString& text) {
     qsizetype start = 0;
@@ -162,34 +193,36 @@ const ReplacementList& groupReplacements() {
 }
 
 QString properCase(const QString& text) {
-    CodePoints points = decode(text);
-    toProperCase(points);
-    return encode(points);
+    return properCaseWithHead(text, 0);
 }
 
 QString upperCase(const QString& text) {
-    CodePoints points = decode(text);
-    toUpperCaseHead(points, points.size());
-    return encode(points);
+    return mapCodePoints(text, [](char32_t point, qsizetype, char32_t) { return upper(point); });
 }
 
 QString capitaliseText(const QString& text, const QString& deciding,
                        const ReplacementList& fixUps) {
-    CodePoints points = decode(text);
-    toProperCase(points);
     // Case mapping keeps every blank a blank and the length as it was, so the deciding
     // text's length and blanks are the same before and after its own proper case.
-    if (codePointCount(deciding) <= 3) {
-        toUpperCaseHead(points, points.size());
-    } else {
-        if (codePointAt(deciding, 2) == U' ')
-            toUpperCaseHead(points, 2);
-        if (codePointAt(deciding, 3) == U' ')
-            toUpperCaseHead(points, 3);
+    qsizetype head = 0;
+    if (codePointCount(deciding) <= 3)
+        head = text.size(); // the whole text
+    else if (codePointAt(deciding, 3) == U' ')
+        head = 3;
+    else if (codePointAt(deciding, 2) == U' ')
+        head = 2;
+    QString result = properCaseWithHead(text, head);
+    AsciiSet present;
+    present.add(result);
+    for (const Replacement& pair : fixUps) {
+        if (!present.mayHold(pair.find))
+            continue;
+        const QString replaced = replaceAll(result, pair.find, pair.replaceBy);
+        if (replaced.size() != result.size() || replaced != result) {
+            result = replaced;
+            present.add(pair.replaceBy);
+        }
     }
-    QString result = encode(points);
-    for (const Replacement& pair : fixUps)
-        result = replaceAll(result, pair.find, pair.replaceBy);
     return result;
 }
 
