@@ -1,6 +1,10 @@
 #include "editing/rename/group_rename.h"
 
+#include "store/rowid_texts.h"
+
 #include <QSqlQuery>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -53,12 +57,19 @@ std::vector<NamedRow> renamedUnmatchedChannels(Operation& op,
     return channels;
 }
 
-bool writeNames(Operation& op, const QString& table, const std::vector<NamedRow>& rows) {
-    const QString sql = QStringLiteral("UPDATE %1 SET grupa = ? WHERE rowid = ?").arg(table);
-    for (const NamedRow& row : rows) {
-        if (!op.exec(sql, {row.name, row.rowid}))
-            return false;
+bool writeNames(Operation& op, const QString& table, std::vector<NamedRow> rows) {
+    std::sort(rows.begin(), rows.end(),
+              [](const NamedRow& a, const NamedRow& b) { return a.rowid < b.rowid; });
+    std::vector<store::RowidTexts> texts;
+    texts.reserve(rows.size());
+    for (const NamedRow& row : rows)
+        texts.push_back({row.rowid, {row.name.toUtf8(), std::nullopt}});
+    QString error;
+    if (!store::writeTextsByRowid(op.database(), table, {QStringLiteral("grupa")}, texts, &error)) {
+        op.fail(error);
+        return false;
     }
+    op.addChangedRows(qint64(texts.size()));
     return true;
 }
 
