@@ -2,6 +2,7 @@
 
 #include "store/program_folder.h"
 #include "store/raw_handle.h"
+#include "store/rowid_texts.h"
 #include "store/rowid_values.h"
 #include "store/unicode_collation.h"
 
@@ -35,7 +36,8 @@ QSqlDatabase openConnection(const QString& path, const QString& connectionName) 
         QSqlDatabase::removeDatabase(connectionName);
         throw DatabaseError(path, reason);
     }
-    if (!registerUnicodeCaseRules(db) || !registerRowValueFunction(db)) {
+    if (!registerUnicodeCaseRules(db) || !registerRowValueFunction(db) ||
+        !registerRowTextFunction(db)) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);

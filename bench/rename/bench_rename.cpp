@@ -1,0 +1,155 @@
+// Bulk name tools on a playlist of 1,000,000 channels in 20,000 groups. The names are in
+// lower case and mix Latin, Latin with diacritics and Cyrillic, so capitalising changes
+// every one of them; rows carry an address and a logo as long as a provider's.
+#include "editing/rename/channel_names.h"
+#include "store/database.h"
+#include "support/temp_program_folder.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kChannels = 1'000'000;
+constexpr int kGroups = 20'000;
+
+std::unique_ptr<testing_support::TempProgramFolder> programFolder;
+
+bool run(const QString& sql) {
+    QSqlQuery query(Funkcije::Main_Database());
+    if (query.exec(sql))
+        return true;
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
+    return false;
+}
+
+// The names as loaded, made from the channel's ordinal `n` (the rowid once loaded) so
+// that a round can put them back.
+QString loadedName(const QString& n) {
+    return QStringLiteral("CASE %1 % 3 WHEN 0 THEN 'sport hd ' || %1 WHEN 1 THEN 'čt sport ' || "
+                          "%1 ELSE 'первый канал hd ' || %1 END")
+        .arg(n);
+}
+QString loadedTvgName(const QString& n) {
+    return QStringLiteral("'channel.name.' || %1").arg(n);
+}
+
+bool preparePlaylist() {
+    programFolder = std::make_unique<testing_support::TempProgramFolder>();
+    if (!programFolder->isValid())
+        return false;
+    return run("BEGIN") &&
+           run(QStringLiteral(
+                   "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) "
+                   "INSERT INTO Grupa (izberi, grupa, type, count, broj) "
+                   "SELECT 0, 'Group ' || i, 'Live', 0, i FROM g")
+                   .arg(kGroups)) &&
+           run(QStringLiteral(
+                   "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                   "INSERT INTO Playlist (izberi, grupa, name, tvgname, tvgid, link, logo, broj, "
+                   "type, parent_code) "
+                   "SELECT 0, 'Group ' || (i % %2 + 1), %3, %4, 'channel' || i || '.example', "
+                   "'http://provider.example.com:8080/live/username123/password456/' || i || "
+                   "'.ts', 'http://logos.example.com/images/channels/channel_' || i || '.png', "
+                   "i, 'Live', '0' FROM c")
+                   .arg(kChannels)
+                   .arg(kGroups)
+                   .arg(loadedName("i"), loadedTvgName("i"))) &&
+           run("COMMIT");
+}
+
+bool restoreLoadedNames() {
+    return run(QStringLiteral("UPDATE Playlist SET name = %1, tvgname = %2")
+                   .arg(loadedName("rowid"), loadedTvgName("rowid")));
+}
+
+void check(benchmark::State& state, const editing::Result& result, qint64 expectedRows) {
+    if (!result.ok)
+        state.SkipWithError(qPrintable(result.error));
+    else if (result.changedRows != expectedRows)
+        state.SkipWithError("the tool did not change every channel");
+}
+
+editing::rename::ChannelNameTools tools() {
+    return editing::rename::ChannelNameTools(Funkcije::Main_Database());
+}
+
+// Every round starts from the names as loaded, so each one rewrites every channel.
+void BM_CapitaliseAllChannels(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!restoreLoadedNames())
+            state.SkipWithError("names could not be put back");
+        state.ResumeTiming();
+        check(state, tools().capitalise(editing::rename::ChannelScope::all()), kChannels);
+    }
+}
+
+// Alternate rounds replace "sport" by "Sport" and back in both names; every channel's
+// name or tvg-name holds one of them, so each round rewrites every channel.
+void BM_FindAndReplaceAllChannels(benchmark::State& state) {
+    if (!restoreLoadedNames())
+        state.SkipWithError("names could not be put back");
+    if (!run("UPDATE Playlist SET tvgname = 'sport.' || tvgname WHERE name NOT LIKE '%sport%'"))
+        state.SkipWithError("tvg-names could not be prepared");
+    bool forth = true;
+    for (auto _ : state) {
+        const QString from = forth ? QStringLiteral("sport") : QStringLiteral("Sport");
+        const QString to = forth ? QStringLiteral("Sport") : QStringLiteral("sport");
+        check(state,
+              tools().findAndReplace(editing::rename::ChannelScope::all(), from, to,
+                                     editing::rename::NameFields{true, true}),
+              kChannels);
+        forth = !forth;
+    }
+}
+
+// For scale: the store rewriting both names of every channel with one plain statement,
+// the least any tool that changes every channel pays on this machine.
+void BM_StoreRewritesEveryName(benchmark::State& state) {
+    bool forth = true;
+    for (auto _ : state) {
+        if (!run(forth ? QStringLiteral(
+                             "UPDATE Playlist SET name = name || 'x', tvgname = tvgname || 'x'")
+                       : QStringLiteral(
+                             "UPDATE Playlist SET name = substr(name, 1, length(name) - 1), "
+                             "tvgname = substr(tvgname, 1, length(tvgname) - 1)")))
+            state.SkipWithError("update failed");
+        forth = !forth;
+    }
+}
+
+// A find text no name holds: the cost of reading and testing every channel alone.
+void BM_FindNothingInAllChannels(benchmark::State& state) {
+    for (auto _ : state)
+        check(state,
+              tools().findAndReplace(editing::rename::ChannelScope::all(), QStringLiteral("zzz"),
+                                     QStringLiteral("y"), editing::rename::NameFields{true, true}),
+              0);
+}
+
+BENCHMARK(BM_FindNothingInAllChannels)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StoreRewritesEveryName)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CapitaliseAllChannels)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindAndReplaceAllChannels)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!preparePlaylist()) {
+        std::fprintf(stderr, "cannot prepare the playlist\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+    programFolder.reset();
+    return 0;
+}

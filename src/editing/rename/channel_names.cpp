@@ -1,0 +1,120 @@
+#include "editing/rename/channel_names.h"
+
+#include "editing/ordering_operation.h"
+#include "editing/rename/channel_rewrite.h"
+#include "editing/renumbering.h"
+
+namespace editing::rename {
+
+using detail::ChannelNames;
+using editing::detail::Operation;
+
+namespace {
+
+// Replaces a present (not Null) value by `rule` of it; true when that changed it.
+template <typename Rule> bool rewriteValue(std::optional<QString>& value, Rule rule) {
+    if (!value)
+        return false;
+    QString changed = rule(*value);
+    if (changed == *value)
+        return false;
+    value = std::move(changed);
+    return true;
+}
+
+// Runs one rewrite of the channels in `scope` as its own transaction.
+Result rewriteInScope(const QSqlDatabase& db, const store::TablePair& tables,
+                      const ChannelScope& scope, const detail::ChannelRewrite& rewrite) {
+    Result result;
+    Operation op(db, tables, result);
+    if (!op.started())
+        return result;
+    if (scope.isAll())
+        detail::rewriteChannels(op, QString(), {}, rewrite);
+    else
+        detail::rewriteChannels(op, QStringLiteral("grupa = ?"), {scope.groupName()}, rewrite);
+    op.finish();
+    return result;
+}
+
+} // namespace
+
+ChannelNameTools::ChannelNameTools(QSqlDatabase db, store::TablePair tables)
+    : db_(std::move(db)), tables_(std::move(tables)) {}
+
+Result ChannelNameTools::capitalise(const ChannelScope& scope) const {
+    return rewriteInScope(db_, tables_, scope, [](ChannelNames& row) {
+        // A channel without a name steers its tvg-name like an empty name.
+        const QString deciding = row.name.value_or(QString());
+        const auto rule = [&deciding](const QString& text) {
+            return capitaliseText(text, deciding, channelReplacements());
+        };
+        const bool name = rewriteValue(row.name, rule);
+        const bool tvgname = rewriteValue(row.tvgname, rule);
+        return name || tvgname;
+    });
+}
+
+Result ChannelNameTools::upperCase(const ChannelScope& scope) const {
+    return rewriteInScope(db_, tables_, scope, [](ChannelNames& row) {
+        const bool name = rewriteValue(row.name, rename::upperCase);
+        const bool tvgname = rewriteValue(row.tvgname, rename::upperCase);
+        return name || tvgname;
+    });
+}
+
+Result ChannelNameTools::addText(const QString& group, const QString& text, TextPlace place,
+                                 NameFields fields) const {
+    Result result;
+    Operation op(db_, tables_, result);
+    if (!op.started())
+        return result;
+    if (fields.name || fields.tvgname) {
+        detail::rewriteChannels(
+            op, QStringLiteral("grupa = ? AND izberi <> 0"), {group}, [&](ChannelNames& row) {
+                // A Null name counts as an empty one: the text and the blank still go in.
+                if (fields.name)
+                    row.name = withAddedText(row.name.value_or(QString()), text, place);
+                if (fields.tvgname)
+                    row.tvgname = withAddedText(row.tvgname.value_or(QString()), text, place);
+                return true;
+            });
+    }
+    // The run ends with no tick left anywhere in the playlist.
+    op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));
+    op.finish();
+    return result;
+}
+
+Result ChannelNameTools::removeLeadingTags(const ChannelScope& scope) const {
+    return rewriteInScope(db_, tables_, scope, [](ChannelNames& row) {
+        if (!row.name)
+            return false;
+        const std::optional<QString> cut = channelNameWithoutTags(*row.name);
+        if (!cut || (cut == row.name && cut == row.tvgname))
+            return false;
+        row.name = cut;
+        row.tvgname = cut;
+        return true;
+    });
+}
+
+Result ChannelNameTools::findAndReplace(const ChannelScope& scope, const QString& find,
+                                        const QString& replaceBy, NameFields fields) const {
+    if (find.isEmpty() || (!fields.name && !fields.tvgname))
+        return Result{};
+    return rewriteInScope(db_, tables_, scope, [&](ChannelNames& row) {
+        const auto rule = [&](const QString& text) { return replaceAll(text, find, replaceBy); };
+        const bool name = fields.name && rewriteValue(row.name, rule);
+        const bool tvgname = fields.tvgname && rewriteValue(row.tvgname, rule);
+        return name || tvgname;
+    });
+}
+
+Result ChannelNameTools::sortByName(const ChannelScope& scope) const {
+    if (scope.isAll())
+        return Zapisi_Nove_Brojeve_Sort_By_Name(db_, tables_);
+    return Zapisi_Nove_Brojeve_Channels_Sort_By_Name(db_, scope.groupName(), tables_);
+}
+
+} // namespace editing::rename

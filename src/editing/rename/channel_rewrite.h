@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editing/ordering_operation.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+// The walk every channel name tool shares: read the channels in scope once, work out each
+// one's new names in memory, then write only the rows that changed. Reading everything
+// before the first write keeps the walk from meeting rows it has already written.
+namespace editing::rename::detail {
+
+// One channel's two names as stored; empty optional for Null.
+struct ChannelNames {
+    qint64 rowid = 0;
+    std::optional<QString> name;
+    std::optional<QString> tvgname;
+};
+
+// Changes the names in place; true when it changed anything.
+using ChannelRewrite = std::function<bool(ChannelNames&)>;
+
+// Applies `rewrite` to the channels of `op`'s table that `filter` picks (a fixed condition
+// text of this library whose placeholders take `values`; empty for every channel) and
+// writes the changed ones, counting them in the operation's result.
+void rewriteChannels(editing::detail::Operation& op, const QString& filter,
+                     const QVariantList& values, const ChannelRewrite& rewrite);
+
+} // namespace editing::rename::detail

@@ -1,0 +1,269 @@
+#include "editing/rename/name_rules.h"
+
+#include "store/funkcije_text.h"
+
+#include <string>
+
+namespace editing::rename {
+
+namespace {
+
+char32_t lower(char32_t c) {
+    if (c < 0x80)
+        return c >= U'A' && c <= U'Z' ? c + 32 : c;
+    return QChar::toLower(c);
+}
+
+char32_t upper(char32_t c) {
+    if (c < 0x80)
+        return c >= U'a' && c <= U'z' ? c - 32 : c;
+    return QChar::toUpper(c);
+}
+
+// `map`(code point, its 0-based place, the code point before it or 0) applied to every
+// code point of `text`. Walks the UTF-16 text in place; only a text that changes is
+// copied, once.
+template <typename Map> QString mapCodePoints(const QString& text, Map map) {
+    QString result = text;
+    QChar* data = nullptr;
+    char32_t previous = 0;
+    qsizetype place = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++place) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t point =
+            pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        char32_t mapped = map(point, place, previous);
+        // A case map that would change the number of UTF-16 units keeps the letter.
+        if (mapped != point && QChar::requiresSurrogates(mapped) == pair) {
+            if (data == nullptr)
+                data = result.data();
+            if (pair) {
+                data[i] = QChar(QChar::highSurrogate(mapped));
+                data[i + 1] = QChar(QChar::lowSurrogate(mapped));
+            } else {
+                data[i] = QChar(char16_t(mapped));
+            }
+        }
+        previous = point;
+        if (pair)
+            ++i;
+    }
+    return result;
+}
+
+qsizetype codePointCount(QStringView text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+// The code point at 0-based `index`; 0 past the end.
+char32_t codePointAt(QStringView text, qsizetype index) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t point = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (index-- == 0)
+            return point;
+    }
+    return 0;
+}
+
+bool startsAWordAfter(char32_t previous) {
+    return previous == 0 || (previous >= 9 && previous <= 13) || previous == U' ';
+}
+
+// Proper case, with the first `head` code points in upper case as well.
+QString properCaseWithHead(const QString& text, qsizetype head) {
+    return mapCodePoints(text, [head](char32_t point, qsizetype place, char32_t previous) {
+        const bool capital = place < head || place == 0 || startsAWordAfter(previous);
+        return capital ? upper(lower(point)) : lower(point);
+    });
+}
+
+// The ASCII characters of a text as bits, to skip fix-up pairs that cannot match.
+struct AsciiSet {
+    quint64 bits[2] = {0, 0};
+    bool other = false; // a character beyond ASCII
+
+    void add(QStringView text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                bits[c.unicode() >> 6] |= quint64(1) << (c.unicode() & 63);
+            else
+                other = true;
+        }
+    }
+    bool mayHold(QStringView find) const {
+        for (const QChar c : find) {
+            if (c.unicode() >= 0x80
+                    ? !other
+                    : !(bits[c.unicode() >> 6] & (quint64(1) << (c.unicode() & 63))))
+                return false;
+        }
+        return true;
+    }
+};
+
+QString withoutLeadingBlanks(const QString& text) {
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    return text.mid(start);
+}
+
+// The four steps of "remove first parameter", each a test on the name and a cut.
+enum class TagStep { Bar, Parentheses, Colon, Brackets };
+
+bool tagStepApplies(TagStep step, const QString& name) {
+    switch (step) {
+    case TagStep::Bar:
+        return Funkcije::Has_Bar(name);
+    case TagStep::Parentheses:
+        return Funkcije::Has_Open_Paren(name) && Funkcije::Has_Close_Paren(name);
+    case TagStep::Colon:
+        return Funkcije::Has_Colon(name);
+    case TagStep::Brackets:
+        return Funkcije::Has_Open_Bracket(name) && Funkcije::Has_Close_Bracket(name);
+    }
+    return false;
+}
+
+QString tagStepCut(TagStep step, const QString& name) {
+    switch (step) {
+    case TagStep::Bar:
+        return Funkcije::After_Last(name, QStringLiteral("|"));
+    case TagStep::Parentheses:
+        return Funkcije::After_Paren_Prefix(name);
+    case TagStep::Colon:
+        return Funkcije::Left_Right_Of(name, QStringLiteral(":"), QStringLiteral("D"));
+    case TagStep::Brackets:
+        return Funkcije::After_Bracket_Prefix(name);
+    }
+    return QString();
+}
+
+// Applies one step to `name` in place; true when the step kept a new name.
+bool applyTagStep(TagStep step, QString& name) {
+    if (!tagStepApplies(step, name))
+        return false;
+    const QString cut = withoutLeadingBlanks(tagStepCut(step, name));
+    if (cut.isEmpty())
+        return false; // a cut that leaves nothing would blank the name
+    name = cut;
+    return true;
+}
+
+} // namespace
+
+const ReplacementList& channelReplacements() {
+    static const ReplacementList list = {
+        {QStringLiteral(" Sd"), QStringLiteral(" SD")},
+        {QStringLiteral(" Hd"), QStringLiteral(" HD")},
+        {QStringLiteral("Fhd"), QStringLiteral("FHD")},
+        {QStringLiteral("Uhd"), QStringLiteral("UHD")},
+        {QStringLiteral("Hevc"), QStringLiteral("HEVC")},
+        {QStringLiteral("Tv "), QStringLiteral("TV ")},
+        {QStringLiteral(" Tv"), QStringLiteral(" TV")},
+        {QStringLiteral("Rtv "), QStringLiteral("RTV ")},
+        {QStringLiteral("4k"), QStringLiteral("4K")},
+        {QStringLiteral("HDr"), QStringLiteral("HDR")},
+    };
+    return list;
+}
+
+const ReplacementList& groupReplacements() {
+    static const ReplacementList list = {
+        {QStringLiteral(" Sd"), QStringLiteral(" SD")},
+        {QStringLiteral(" Hd"), QStringLiteral(" HD")},
+        {QStringLiteral("Fhd"), QStringLiteral("FHD")},
+        {QStringLiteral("Tv "), QStringLiteral("TV ")},
+        {QStringLiteral(" Tv"), QStringLiteral(" TV")},
+        {QStringLiteral("4k"), QStringLiteral("4K")},
+        {QStringLiteral("Hevc"), QStringLiteral("HEVC")},
+    };
+    return list;
+}
+
+QString properCase(const QString& text) {
+    return properCaseWithHead(text, 0);
+}
+
+QString upperCase(const QString& text) {
+    return mapCodePoints(text, [](char32_t point, qsizetype, char32_t) { return upper(point); });
+}
+
+QString capitaliseText(const QString& text, const QString& deciding,
+                       const ReplacementList& fixUps) {
+    // Case mapping keeps every blank a blank and the length as it was, so the deciding
+    // text's length and blanks are the same before and after its own proper case.
+    qsizetype head = 0;
+    if (codePointCount(deciding) <= 3)
+        head = text.size(); // the whole text
+    else if (codePointAt(deciding, 3) == U' ')
+        head = 3;
+    else if (codePointAt(deciding, 2) == U' ')
+        head = 2;
+    QString result = properCaseWithHead(text, head);
+    AsciiSet present;
+    present.add(result);
+    for (const Replacement& pair : fixUps) {
+        if (!present.mayHold(pair.find))
+            continue;
+        const QString replaced = replaceAll(result, pair.find, pair.replaceBy);
+        if (replaced.size() != result.size() || replaced != result) {
+            result = replaced;
+            present.add(pair.replaceBy);
+        }
+    }
+    return result;
+}
+
+QString replaceAll(const QString& text, const QString& find, const QString& replaceBy) {
+    if (find.isEmpty() || !text.contains(find, Qt::CaseSensitive))
+        return text;
+    QString result = text;
+    result.replace(find, replaceBy, Qt::CaseSensitive);
+    return result;
+}
+
+QString withAddedText(const QString& name, const QString& text, TextPlace place) {
+    return place == TextPlace::First ? text + u' ' + name : name + u' ' + text;
+}
+
+std::optional<QString> channelNameWithoutTags(const QString& name) {
+    QString current = name;
+    bool kept = false;
+    for (const TagStep step :
+         {TagStep::Bar, TagStep::Parentheses, TagStep::Colon, TagStep::Brackets})
+        kept = applyTagStep(step, current) || kept;
+    if (!kept)
+        return std::nullopt;
+    return current;
+}
+
+QStringList groupNamesWithoutTags(const QStringList& names) {
+    QStringList current = names;
+    bool tagFound = false; // a name held "(" and ")" or ":" when its step looked at it
+    for (const TagStep step : {TagStep::Bar, TagStep::Parentheses, TagStep::Colon}) {
+        for (QString& name : current) {
+            if (step != TagStep::Bar && tagStepApplies(step, name))
+                tagFound = true;
+            applyTagStep(step, name);
+        }
+    }
+    if (!tagFound) {
+        for (QString& name : current)
+            applyTagStep(TagStep::Brackets, name);
+    }
+    return current;
+}
+
+} // namespace editing::rename

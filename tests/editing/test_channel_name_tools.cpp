@@ -1,0 +1,288 @@
+// The channel editor's name tools on a real store: scope, Null values, ticks, sorting and
+// failures half-way.
+#include "editing/rename/channel_names.h"
+#include "store/database.h"
+#include "support/playlist_fixture.h"
+#include "support/temp_program_folder.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace playlist_fixture;
+using namespace editing::rename;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+QSqlDatabase db() {
+    return Funkcije::Main_Database();
+}
+
+ChannelNameTools tools() {
+    return ChannelNameTools(db());
+}
+
+void channel(const QVariant& group, const QVariant& name, const QVariant& tvgname, qint64 broj,
+             bool ticked = false) {
+    Channel row;
+    row.grupa = group;
+    row.name = name;
+    row.tvgname = tvgname;
+    row.broj = broj;
+    row.ticked = ticked;
+    addChannel(db(), row);
+}
+
+// "name|tvgname" of one channel, found by its number; Null shows as <null>.
+QString names(qint64 broj) {
+    QSqlQuery query(db());
+    query.prepare("SELECT name, tvgname FROM Playlist WHERE broj = ?");
+    query.addBindValue(broj);
+    if (!query.exec() || !query.next())
+        return "<missing>";
+    const auto shown = [](const QVariant& value) {
+        return value.isNull() ? QStringLiteral("<null>") : value.toString();
+    };
+    return shown(query.value(0)) + "|" + shown(query.value(1));
+}
+
+using ChannelTool = std::function<editing::Result()>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(ChannelTool)
+
+class TestChannelNameTools : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void capitaliseSteersTheTvgNameByTheName();
+    void scopeIsTheListEntryNotItsText_data();
+    void scopeIsTheListEntryNotItsText();
+    void upperCase();
+    void addTextToTickedChannelsOfTheGroup();
+    void removeLeadingTagsSetsBothNames();
+    void findAndReplace_data();
+    void findAndReplace();
+    void sortOneGroupKeepsItsNumbers();
+    void sortAllNumbersByGroupThenName();
+    void failureHalfWayChangesNothing_data();
+    void failureHalfWayChangesNothing();
+
+private:
+    std::unique_ptr<TempProgramFolder> folder_;
+};
+
+void TestChannelNameTools::init() {
+    folder_ = std::make_unique<TempProgramFolder>();
+    QVERIFY(folder_->isValid());
+    addGroups(db(), "Sport:1 News:2 All:3");
+    channel("Sport", "sport hd", "sport.hd", 1);
+    channel("sport", "tv 1000", "tv1000.tvg", 2); // the group by the store's case rule
+    channel("Sport", QVariant(), "no name", 3);
+    channel("Sport", "bbc one hdr", QVariant(), 4);
+    channel("News", QStringLiteral("čt 24 hd"), QStringLiteral("čt24"), 5);
+    channel("All", "all news", "all.news", 6);
+}
+
+void TestChannelNameTools::cleanup() {
+    folder_.reset();
+}
+
+void TestChannelNameTools::capitaliseSteersTheTvgNameByTheName() {
+    const editing::Result result = tools().capitalise(ChannelScope::all());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(names(1), QString("Sport HD|Sport.hd"));
+    QCOMPARE(names(2), QString("TV 1000|TV1000.tvg")); // the name's 3rd blank heads both
+    QCOMPARE(names(3), QString("<null>|NO NAME"));     // no name steers like an empty one
+    QCOMPARE(names(4), QString("BBC One HDR|<null>"));
+    QCOMPARE(names(5), QStringLiteral("ČT 24 HD|ČT24"));
+    QCOMPARE(result.changedRows, qint64(6));
+    QVERIFY(!result.groupsChanged);
+
+    const QString before = dump(db());
+    const editing::Result again = tools().capitalise(ChannelScope::all());
+    QVERIFY(again.ok);
+    QCOMPARE(again.changedRows, qint64(0));
+    QCOMPARE(dump(db()), before);
+}
+
+void TestChannelNameTools::scopeIsTheListEntryNotItsText_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected"); // names of channels 1, 5 and 6
+    QTest::newRow("entry 0 is the whole playlist")
+        << 0 << "All" << QStringList{"SPORT HD", QStringLiteral("ČT 24 HD"), "ALL NEWS"};
+    QTest::newRow("a group named All is one group")
+        << 3 << "All" << QStringList{"sport hd", QStringLiteral("čt 24 hd"), "ALL NEWS"};
+    QTest::newRow("group by the store's case rule")
+        << 1 << "SPORT" << QStringList{"SPORT HD", QStringLiteral("čt 24 hd"), "all news"};
+}
+
+void TestChannelNameTools::scopeIsTheListEntryNotItsText() {
+    QFETCH(int, entry);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QVERIFY(tools().upperCase(ChannelScope::fromListEntry(entry, text)).ok);
+    QCOMPARE((QStringList{names(1).section('|', 0, 0), names(5).section('|', 0, 0),
+                          names(6).section('|', 0, 0)}),
+             expected);
+}
+
+void TestChannelNameTools::upperCase() {
+    QVERIFY(run(db(), QStringLiteral("UPDATE Playlist SET name = 'straße ﬁlm' WHERE broj = 4")));
+    const editing::Result result = tools().upperCase(ChannelScope::group("Sport"));
+    QVERIFY(result.ok);
+    QCOMPARE(names(1), QString("SPORT HD|SPORT.HD"));
+    QCOMPARE(names(3), QString("<null>|NO NAME"));
+    QCOMPARE(names(4), QStringLiteral("STRAßE ﬁLM|<null>"));
+    QCOMPARE(result.changedRows, qint64(4));
+}
+
+void TestChannelNameTools::addTextToTickedChannelsOfTheGroup() {
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE broj IN (1, 3, 5)"));
+    const editing::Result result =
+        tools().addText("sport", " UK", TextPlace::First, NameFields{true, true});
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(names(1), QString(" UK sport hd| UK sport.hd"));
+    QCOMPARE(names(2), QString("tv 1000|tv1000.tvg"));   // not ticked
+    QCOMPARE(names(3), QString(" UK | UK no name"));     // Null counts as empty
+    QCOMPARE(names(5), QStringLiteral("čt 24 hd|čt24")); // ticked in another group
+    QCOMPARE(tickedChannels(db()), 0);
+
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE broj = 2"));
+    QVERIFY(tools().addText("Sport", "HD", TextPlace::Last, NameFields{true, false}).ok);
+    QCOMPARE(names(2), QString("tv 1000 HD|tv1000.tvg"));
+    QCOMPARE(tickedChannels(db()), 0);
+}
+
+void TestChannelNameTools::removeLeadingTagsSetsBothNames() {
+    QVERIFY(run(db(), "UPDATE Playlist SET name = 'UK | BBC: One' WHERE broj = 1"));
+    QVERIFY(run(db(), "UPDATE Playlist SET name = 'Sport (HD)' WHERE broj = 2"));
+    QVERIFY(run(db(), "UPDATE Playlist SET name = '[DE] ARD', tvgname = NULL WHERE broj = 4"));
+    const editing::Result result = tools().removeLeadingTags(ChannelScope::all());
+    QVERIFY(result.ok);
+    QCOMPARE(names(1), QString("One|One"));
+    QCOMPARE(names(2), QString("Sport (HD)|tv1000.tvg"));
+    QCOMPARE(names(3), QString("<null>|no name"));
+    QCOMPARE(names(4), QString("ARD|ARD"));
+    QCOMPARE(result.changedRows, qint64(2));
+}
+
+void TestChannelNameTools::findAndReplace_data() {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replaceBy");
+    QTest::addColumn<bool>("name");
+    QTest::addColumn<bool>("tvgname");
+    QTest::addColumn<QString>("channel1");
+    QTest::addColumn<QString>("channel4");
+    QTest::newRow("name only, nothing trimmed") << "hd"
+                                                << "" << true << false << "sport |sport.hd"
+                                                << "bbc one r|<null>";
+    QTest::newRow("both") << "hd"
+                          << "HD" << true << true << "sport HD|sport.HD"
+                          << "bbc one HDr|<null>";
+    QTest::newRow("exact case") << "HD"
+                                << "x" << true << true << "sport hd|sport.hd"
+                                << "bbc one hdr|<null>";
+    QTest::newRow("empty find changes nothing") << ""
+                                                << "x" << true << true << "sport hd|sport.hd"
+                                                << "bbc one hdr|<null>";
+    QTest::newRow("neither name chosen") << "hd"
+                                         << "x" << false << false << "sport hd|sport.hd"
+                                         << "bbc one hdr|<null>";
+    QTest::newRow("whole name becomes empty, not Null") << "sport hd"
+                                                        << "" << true << false << "|sport.hd"
+                                                        << "bbc one hdr|<null>";
+    QTest::newRow("quotes, %, _, &, ; are plain text")
+        << "sport"
+        << "'%_&;\"" << true << true << "'%_&;\" hd|'%_&;\".hd"
+        << "bbc one hdr|<null>";
+}
+
+void TestChannelNameTools::findAndReplace() {
+    QFETCH(QString, find);
+    QFETCH(QString, replaceBy);
+    QFETCH(bool, name);
+    QFETCH(bool, tvgname);
+    QFETCH(QString, channel1);
+    QFETCH(QString, channel4);
+    const editing::Result result =
+        tools().findAndReplace(ChannelScope::group("Sport"), find, replaceBy, {name, tvgname});
+    QVERIFY(result.ok);
+    QCOMPARE(names(1), channel1);
+    QCOMPARE(names(4), channel4);
+    QCOMPARE(names(3), QString("<null>|no name"));
+    QCOMPARE(names(5), QStringLiteral("čt 24 hd|čt24")); // outside the scope
+}
+
+void TestChannelNameTools::sortOneGroupKeepsItsNumbers() {
+    QVERIFY(tools().sortByName(ChannelScope::fromListEntry(1, "Sport")).ok);
+    // Null sorts first; the group keeps the numbers 1..4, the others theirs.
+    QCOMPARE(channelNumbers(db()),
+             QStringLiteral(":1 bbc one hdr:2 sport hd:3 tv 1000:4 čt 24 hd:5 all news:6"));
+}
+
+void TestChannelNameTools::sortAllNumbersByGroupThenName() {
+    QVERIFY(tools().sortByName(ChannelScope::fromListEntry(0, "All")).ok);
+    QCOMPARE(channelNumbers(db()), QStringLiteral("all news:1 čt 24 hd:2 :3 bbc one hdr:4 "
+                                                  "sport hd:5 tv 1000:6"));
+}
+
+void TestChannelNameTools::failureHalfWayChangesNothing_data() {
+    QTest::addColumn<QString>("prepare"); // gives the tool something to change
+    QTest::addColumn<ChannelTool>("tool");
+    QTest::newRow("capitalise") << "" << ChannelTool([] {
+        return tools().capitalise(ChannelScope::all());
+    });
+    QTest::newRow("upper case") << "" << ChannelTool([] {
+        return tools().upperCase(ChannelScope::all());
+    });
+    QTest::newRow("add text") << "UPDATE Playlist SET izberi = 1 WHERE grupa = 'Sport'"
+                              << ChannelTool([] {
+                                     return tools().addText("Sport", "x", TextPlace::Last, {});
+                                 });
+    QTest::newRow("remove tags") << "UPDATE Playlist SET name = 'a:' || name" << ChannelTool([] {
+        return tools().removeLeadingTags(ChannelScope::all());
+    });
+    QTest::newRow("find and replace")
+        << ""
+        << ChannelTool([] { return tools().findAndReplace(ChannelScope::all(), " ", "_", {}); });
+}
+
+void TestChannelNameTools::failureHalfWayChangesNothing() {
+    QFETCH(QString, prepare);
+    QFETCH(ChannelTool, tool);
+    if (!prepare.isEmpty())
+        QVERIFY(run(db(), prepare));
+    const QString before = dump(db());
+    // The second name written fails.
+    QVERIFY(run(db(), "CREATE TEMP TABLE written(n)"));
+    QVERIFY(run(db(), "CREATE TEMP TRIGGER count_written AFTER UPDATE OF name ON Playlist "
+                      "BEGIN INSERT INTO written VALUES (1); END"));
+    QVERIFY(run(db(), "CREATE TEMP TRIGGER fail_write BEFORE UPDATE OF name ON Playlist "
+                      "WHEN (SELECT COUNT(*) FROM written) >= 1 "
+                      "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+    const editing::Result failed = tool();
+    QVERIFY(!failed.ok);
+    QVERIFY2(failed.error.contains("injected failure"), qPrintable(failed.error));
+    QCOMPARE(failed.changedRows, qint64(0));
+    QCOMPARE(dump(db()), before);
+
+    // Without the failure the same tool does change names, so the check above saw a
+    // half-done run undone.
+    QVERIFY(run(db(), "DROP TRIGGER temp.fail_write"));
+    const editing::Result done = tool();
+    QVERIFY2(done.ok, qPrintable(done.error));
+    QVERIFY(done.changedRows > 1);
+    QVERIFY(dump(db()) != before);
+}
+
+QTEST_GUILESS_MAIN(TestChannelNameTools)
+#include "test_channel_name_tools.moc"

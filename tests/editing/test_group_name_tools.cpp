@@ -1,0 +1,313 @@
+// The group editor's name tools on a real store: every channel follows its group, all new
+// names are applied at once, and a failure half-way changes nothing.
+#include "editing/rename/group_names.h"
+#include "store/database.h"
+#include "support/playlist_fixture.h"
+#include "support/temp_program_folder.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace playlist_fixture;
+using namespace editing::rename;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+QSqlDatabase db() {
+    return Funkcije::Main_Database();
+}
+
+GroupNameTools tools() {
+    return GroupNameTools(db());
+}
+
+// Text of the first column of every row of `sql`, blank-separated ("|" between columns).
+QString rows(const QString& sql) {
+    QSqlQuery query(db());
+    if (!query.exec(sql))
+        return "<unreadable>";
+    QStringList lines;
+    while (query.next()) {
+        QStringList columns;
+        for (int i = 0; i < query.record().count(); ++i)
+            columns.append(query.value(i).toString());
+        lines.append(columns.join('|'));
+    }
+    return lines.join(", ");
+}
+
+QString groups() {
+    return rows("SELECT grupa FROM Grupa ORDER BY broj, rowid");
+}
+
+// "channel|group" in number order.
+QString channelGroups() {
+    return rows("SELECT name, grupa FROM Playlist ORDER BY broj, rowid");
+}
+
+// Channels whose group name no group row carries (by the store's case rule).
+int orphans() {
+    return rows("SELECT COUNT(*) FROM Playlist WHERE grupa IS NOT NULL AND NOT EXISTS "
+                "(SELECT 1 FROM Grupa WHERE Grupa.grupa = Playlist.grupa)")
+        .toInt();
+}
+
+using GroupTool = std::function<editing::Result()>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(GroupTool)
+
+class TestGroupNameTools : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void capitaliseCarriesEveryChannel();
+    void upperCase();
+    void addTextToTickedGroupsAtOnce_data();
+    void addTextToTickedGroupsAtOnce();
+    void removeLeadingTags();
+    void findAndReplaceAtOnce();
+    void findAndReplaceChangesNothing_data();
+    void findAndReplaceChangesNothing();
+    void changeType();
+    void changeTypeOfAGroupThatIsGone();
+    void sortByName();
+    void failureHalfWayChangesNothing_data();
+    void failureHalfWayChangesNothing();
+
+private:
+    std::unique_ptr<TempProgramFolder> folder_;
+};
+
+void TestGroupNameTools::init() {
+    folder_ = std::make_unique<TempProgramFolder>();
+    QVERIFY(folder_->isValid());
+}
+
+void TestGroupNameTools::cleanup() {
+    folder_.reset();
+}
+
+void TestGroupNameTools::capitaliseCarriesEveryChannel() {
+    qint64 broj = 0;
+    for (const char* name : {"sport hd", "tv 1000", "uk", "xxx 4k", "sport uhd"})
+        addGroup(db(), Group{name, "Live", ++broj});
+    addChannel(db(), "c1", "sport hd", 1);
+    addChannel(db(), "c2", "SPORT HD", 2); // its group by the store's case rule
+    addChannel(db(), "c3", "tv 1000", 3);
+    addChannel(db(), "c4", "rtv uhd", 4); // no group row: the rule on its own name
+    addChannel(db(), "c5", QStringLiteral("čt sport"), 5);
+
+    const editing::Result result = tools().capitalise();
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(result.groupsChanged);
+    QCOMPARE(groups(), QString("Sport HD, TV 1000, UK, XXX 4K, Sport Uhd"));
+    QCOMPARE(channelGroups(), QStringLiteral("c1|Sport HD, c2|Sport HD, c3|TV 1000, "
+                                             "c4|RTV Uhd, c5|ČT Sport"));
+    QCOMPARE(orphans(), 2); // only the two that had no group row before
+
+    const editing::Result again = tools().capitalise();
+    QVERIFY(again.ok);
+    QCOMPARE(again.changedRows, qint64(0));
+    QVERIFY(!again.groupsChanged);
+}
+
+void TestGroupNameTools::upperCase() {
+    addGroups(db(), "A:1");
+    addGroup(db(), Group{"Sport Hd", "Live", 2});
+    addChannel(db(), "c1", "sport hd", 1);
+    addChannel(db(), "c2", "A", 2);
+    const editing::Result result = tools().upperCase();
+    QVERIFY(result.ok);
+    QCOMPARE(groups(), QString("A, SPORT HD"));
+    QCOMPARE(channelGroups(), QString("c1|SPORT HD, c2|A"));
+    QCOMPARE(result.changedRows, qint64(2));
+}
+
+void TestGroupNameTools::addTextToTickedGroupsAtOnce_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("groups");
+    QTest::addColumn<QString>("channels");
+    QTest::newRow("first") << int(TextPlace::First) << "HD A, HD HD A, B, HD Sport, Sport"
+                           << "a1|HD A, h1|HD HD A, b1|B, s1|HD Sport, s2|HD Sport";
+    QTest::newRow("last") << int(TextPlace::Last) << "A HD, HD A HD, B, Sport HD, Sport"
+                          << "a1|A HD, h1|HD A HD, b1|B, s1|Sport HD, s2|Sport HD";
+}
+
+void TestGroupNameTools::addTextToTickedGroupsAtOnce() {
+    QFETCH(int, place);
+    QFETCH(QString, groups);
+    QFETCH(QString, channels);
+    // A walk renaming "A" to "HD A" first would merge its channels into "HD A" and then
+    // rename them all once more with that group.
+    addGroups(db(), "A:1:Live:t B:3 Sport:4:Live:t Sport:5:VOD");
+    addGroup(db(), Group{"HD A", "Live", 2, 0, true});
+    addChannel(db(), "a1", "A", 1);
+    addChannel(db(), "h1", "HD A", 2);
+    addChannel(db(), "b1", "B", 3);
+    addChannel(db(), "s1", "Sport", 4);
+    addChannel(db(), "s2", "sport", 5, false, "VOD");
+
+    const editing::Result result = tools().addText("HD", TextPlace(place));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(result.groupsChanged);
+    QCOMPARE(::groups(), groups);
+    QCOMPARE(channelGroups(), channels);
+    QCOMPARE(orphans(), 0);
+    QCOMPARE(tickedGroups(db()), 0);
+}
+
+void TestGroupNameTools::removeLeadingTags() {
+    addGroup(db(), Group{"UK: Sport", "Live", 1});
+    addGroup(db(), Group{"DE: Sport", "Live", 2});
+    addGroup(db(), Group{"X | News", "Live", 3});
+    addGroup(db(), Group{"[DE] Film", "VOD", 4}); // kept: a name held a colon
+    addChannel(db(), "uk", "UK: Sport", 1);
+    addChannel(db(), "de", "DE: Sport", 2);
+    addChannel(db(), "news", "x | news", 3);
+    addChannel(db(), "film", "[DE] Film", 4);
+    const editing::Result result = tools().removeLeadingTags();
+    QVERIFY(result.ok);
+    QCOMPARE(groups(), QString("Sport, Sport, News, [DE] Film"));
+    QCOMPARE(channelGroups(), QString("uk|Sport, de|Sport, news|News, film|[DE] Film"));
+    QCOMPARE(orphans(), 0);
+}
+
+void TestGroupNameTools::findAndReplaceAtOnce() {
+    addGroups(db(), "A:1 AA:2");
+    addGroup(db(), Group{QStringLiteral("Čt_50%;'&\""), "Live", 3});
+    addChannel(db(), "a1", "A", 1);
+    addChannel(db(), "a2", "a", 2); // follows its group though the letter case differs
+    addChannel(db(), "aa1", "AA", 3);
+    addChannel(db(), "o1", "A B", 4); // no group row: replaced in its own name
+    addChannel(db(), "odd", QStringLiteral("čt_50%;'&\""), 5);
+
+    editing::Result result = tools().findAndReplace("A", "AA");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(groups(), QStringLiteral("AA, AAAA, Čt_50%;'&\""));
+    QCOMPARE(channelGroups(), QStringLiteral("a1|AA, a2|AA, aa1|AAAA, o1|AA B, odd|čt_50%;'&\""));
+
+    result = tools().findAndReplace(QStringLiteral("_50%;'&\""), QStringLiteral("é"));
+    QVERIFY(result.ok);
+    QCOMPARE(groups(), QStringLiteral("AA, AAAA, Čté"));
+    QCOMPARE(channelGroups(), QStringLiteral("a1|AA, a2|AA, aa1|AAAA, o1|AA B, odd|Čté"));
+    QCOMPARE(orphans(), 1);
+}
+
+void TestGroupNameTools::findAndReplaceChangesNothing_data() {
+    QTest::addColumn<QString>("find");
+    QTest::newRow("empty find") << "";
+    QTest::newRow("hd is not HD") << "hd";
+    QTest::newRow("not there") << "xyz";
+}
+
+void TestGroupNameTools::findAndReplaceChangesNothing() {
+    QFETCH(QString, find);
+    addGroup(db(), Group{"Sport HD", "Live", 1});
+    addChannel(db(), "c1", "Sport HD", 1);
+    addChannel(db(), "c2", "Other HD", 2);
+    const QString before = dump(db());
+    const editing::Result result = tools().findAndReplace(find, "x");
+    QVERIFY(result.ok);
+    QVERIFY(!result.groupsChanged);
+    QCOMPARE(result.changedRows, qint64(0));
+    QCOMPARE(dump(db()), before);
+}
+
+void TestGroupNameTools::changeType() {
+    addGroups(db(), "Film:1:Live Film:2:Live News:3:Live");
+    addChannel(db(), "f1", "Film", 1);
+    addChannel(db(), "f2", "film", 2);
+    addChannel(db(), "n1", "News", 3);
+    const ChangeTypeResult result = tools().changeType("FILM", "VOD");
+    QVERIFY(result.ok);
+    QVERIFY(result.groupFound);
+    QCOMPARE(rows("SELECT grupa, type FROM Grupa ORDER BY rowid"),
+             QString("Film|VOD, Film|Live, News|Live"));
+    QCOMPARE(rows("SELECT name, type FROM Playlist ORDER BY rowid"),
+             QString("f1|VOD, f2|VOD, n1|Live"));
+}
+
+void TestGroupNameTools::changeTypeOfAGroupThatIsGone() {
+    addGroups(db(), "News:1:Live");
+    addChannel(db(), "n1", "News", 1);
+    addChannel(db(), "o1", "Gone", 2); // channels of the old name stay as they are
+    const QString before = dump(db());
+    const ChangeTypeResult result = tools().changeType("Gone", "VOD");
+    QVERIFY(result.ok);
+    QVERIFY(!result.groupFound);
+    QCOMPARE(result.changedRows, qint64(0));
+    QCOMPARE(dump(db()), before);
+}
+
+void TestGroupNameTools::sortByName() {
+    addGroups(db(), "b:1 C:0 a:-1");
+    addGroup(db(), Group{QStringLiteral("Á"), "Live", 4});
+    QVERIFY(tools().sortByName().ok);
+    QCOMPARE(groupNumbers(db()), QStringLiteral("a:1 b:2 C:3 Á:4"));
+}
+
+void TestGroupNameTools::failureHalfWayChangesNothing_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<GroupTool>("tool");
+    const QList<std::pair<const char*, GroupTool>> tools_ = {
+        {"capitalise", [] { return tools().capitalise(); }},
+        {"upper case", [] { return tools().upperCase(); }},
+        {"add text", [] { return tools().addText("x", TextPlace::First); }},
+        {"remove tags", [] { return tools().removeLeadingTags(); }},
+        {"find and replace", [] { return tools().findAndReplace(":", "-"); }},
+    };
+    for (const char* table : {"Grupa", "Playlist"}) {
+        for (const auto& [name, tool] : tools_)
+            QTest::addRow("%s, %s", name, table) << table << tool;
+    }
+}
+
+void TestGroupNameTools::failureHalfWayChangesNothing() {
+    QFETCH(QString, table);
+    QFETCH(GroupTool, tool);
+    addGroup(db(), Group{"x:a", "Live", 1, 0, true});
+    addGroup(db(), Group{"y:b", "Live", 2, 0, true});
+    addGroup(db(), Group{"c:sport", "Live", 3, 0, true});
+    addChannel(db(), "p", "x:a", 1);
+    addChannel(db(), "q", "y:b", 2);
+    addChannel(db(), "r", "y:b", 3);
+    addChannel(db(), "s", "c:sport", 4);
+    addChannel(db(), "t", "c:sport", 5);
+    addChannel(db(), "u", "none", 6);
+    const QString before = dump(db());
+    // The second row written to `table` fails.
+    QVERIFY(run(db(), "CREATE TEMP TABLE written(n)"));
+    QVERIFY(run(db(), QStringLiteral("CREATE TEMP TRIGGER count_written AFTER UPDATE OF grupa "
+                                     "ON %1 BEGIN INSERT INTO written VALUES (1); END")
+                          .arg(table)));
+    QVERIFY(run(db(), QStringLiteral("CREATE TEMP TRIGGER fail_write BEFORE UPDATE OF grupa ON %1 "
+                                     "WHEN (SELECT COUNT(*) FROM written) >= 1 "
+                                     "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                          .arg(table)));
+    const editing::Result failed = tool();
+    QVERIFY(!failed.ok);
+    QVERIFY2(failed.error.contains("injected failure"), qPrintable(failed.error));
+    QCOMPARE(failed.changedRows, qint64(0));
+    QVERIFY(!failed.groupsChanged);
+    QCOMPARE(dump(db()), before);
+
+    QVERIFY(run(db(), "DROP TRIGGER temp.fail_write"));
+    const editing::Result done = tool();
+    QVERIFY2(done.ok, qPrintable(done.error));
+    QVERIFY(done.groupsChanged);
+    QVERIFY(dump(db()) != before);
+    QCOMPARE(orphans(), 1); // "none" had no group before either
+}
+
+QTEST_GUILESS_MAIN(TestGroupNameTools)
+#include "test_group_name_tools.moc"
