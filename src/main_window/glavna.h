@@ -10,6 +10,7 @@
 #include "window_kit/loading_panel.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/qt_prompter.h"
+#include "window_kit/selection_modes.h"
 #include "window_kit/window_hosts.h"
 
 #include <QAction>
@@ -114,6 +115,25 @@ public:
     void cmd_Naz_G_Click();
     void cmdNap_G_Click();
     void cmdKonec_G_Click();
+
+    // Selection modes: the state of the window's modes (main_window/glavna_selection_modes.cpp).
+    // Commands that end or change a mode call the state, then applySelectionModes().
+    window_kit::SelectionModes& selectionModes() { return selectionModes_; }
+    // Draws mode captions, select-all items, tick columns, tools buttons and the enabling
+    // sets from the state.
+    void applySelectionModes();
+    // Runs the tick changes and refreshes a selection command asks for (on the group grid's
+    // current group), then draws the state.
+    void runSelectionEffects(window_kit::SelectionEffects effects);
+    void toggleMoveToGroupMode();
+    void enterCopyToGroupMode();
+    void toggleChannelDeleteMode();
+    void toggleGroupDeleteMode();
+    void selectAllMoveCopy();
+    void selectAllDelete();
+    void selectAllGroups();
+    void disableMultiselectMove();
+    void disableMultiselectMode();
 
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
@@ -240,6 +260,10 @@ private:
     void slotSaveCommand();
     void cmdSave_Click();
     void convertCommand(exports::Format format);
+
+    // Selection modes.
+    void wireSelectionModes();
+    window_kit::SelectionModes selectionModes_;
 
     QActionGroup* unbuilt_ = nullptr;
     QHash<QString, QAction*> actions_;
