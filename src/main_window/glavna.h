@@ -3,6 +3,7 @@
 #include "controls/data_grid.h"
 #include "controls/data_source.h"
 #include "controls/proportional_resizer.h"
+#include "editing/result.h"
 #include "export/commands.h"
 #include "main_window/command_button.h"
 #include "network/web_address.h"
@@ -135,6 +136,18 @@ public:
     void disableMultiselectMove();
     void disableMultiselectMode();
 
+    // Moves of channels and groups: one step, to the top or the bottom, of the current row
+    // or of the ticked rows (main_window/glavna_move_commands.cpp).
+    enum class Direction { Up, Down };
+    enum class MoveFrom { Button, Menu };
+    void moveChannel(Direction direction, MoveFrom from);
+    void moveTickedChannels(Direction direction, MoveFrom from);
+    void moveGroup(Direction direction, MoveFrom from);
+    void moveChannelToEnd(Direction direction);
+    void moveGroupToEnd(Direction direction);
+    void moveTickedChannelsToEnd(Direction direction);
+    void moveTickedGroupsToEnd(Direction direction);
+
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
     window_kit::WindowPrompter* prompter() const override { return prompter_; }
@@ -260,6 +273,12 @@ private:
     void slotSaveCommand();
     void cmdSave_Click();
     void convertCommand(exports::Format format);
+
+    // Moves.
+    void wireMoveCommands();
+    bool reportFailure(const editing::Result& result);
+    void reselectChannel(qint64 rowid, int hint);
+    void showGroupsAfterMove(qint64 rowid, int hint);
 
     // Selection modes.
     void wireSelectionModes();

@@ -25,6 +25,7 @@ void Glavna::wireRemainingCommands() {
     wireNavigation();
     wireOpenUrl();
     wireSelectionModes();
+    wireMoveCommands();
 }
 
 void Glavna::wireToolsCommands() {

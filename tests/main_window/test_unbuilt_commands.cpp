@@ -158,8 +158,14 @@ private slots:
             prompter.openPaths << road::fixture(QStringLiteral("road.m3u"));
             w.menuItem(QStringLiteral("mnuOdpriPlaylisto"))->trigger();
             settle();
-            // A group in the middle, so that every group button can move.
+            // A group in the middle and a channel in the middle of it, so that every move
+            // can move.
+            QVERIFY(store::execute(Funkcije::Main_Database(),
+                                   QStringLiteral("INSERT INTO Playlist(grupa, name, type, broj) "
+                                                  "VALUES('Sport', 'Sport Three', 'Live', 100)")));
             QVERIFY(road::selectGroup(w, QStringLiteral("Sport")));
+            QVERIFY(w.Data1->setAbsolutePosition(1));
+            settle();
             // A ticked channel and a ticked group, for the commands that clear ticks.
             QVERIFY(store::execute(
                 Funkcije::Main_Database(),
