@@ -54,4 +54,15 @@ bool DataSource::deleteCurrent() {
                           {id});
 }
 
+int DataSource::rowOfId(qint64 rowid, int hint) const {
+    const int count = RecordCount();
+    if (hint >= 0 && hint < count && model_->rowId(hint) == rowid)
+        return hint;
+    for (int row = 0; row < count; ++row) {
+        if (model_->rowId(row) == rowid)
+            return row;
+    }
+    return -1;
+}
+
 } // namespace controls

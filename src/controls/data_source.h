@@ -32,6 +32,9 @@ public:
     // Moves the current row; out-of-range values are refused (false).
     bool setAbsolutePosition(int row);
 
+    // The row holding the store row `rowid`, -1 when none does. `hint` is tried first.
+    int rowOfId(qint64 rowid, int hint = -1) const;
+
     QVariant field(const QString& name) const;
     QVariant value(int row, const QString& name) const { return model_->value(row, name); }
 

@@ -3,6 +3,7 @@
 #include "controls/data_grid.h"
 #include "controls/data_source.h"
 #include "controls/proportional_resizer.h"
+#include "editing/result.h"
 #include "export/commands.h"
 #include "main_window/command_button.h"
 #include "network/web_address.h"
@@ -10,6 +11,7 @@
 #include "window_kit/loading_panel.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/qt_prompter.h"
+#include "window_kit/selection_modes.h"
 #include "window_kit/window_hosts.h"
 
 #include <QAction>
@@ -122,6 +124,37 @@ public:
     void cmd_Naz_G_Click();
     void cmdNap_G_Click();
     void cmdKonec_G_Click();
+
+    // Selection modes: the state of the window's modes (main_window/glavna_selection_modes.cpp).
+    // Commands that end or change a mode call the state, then applySelectionModes().
+    window_kit::SelectionModes& selectionModes() { return selectionModes_; }
+    // Draws mode captions, select-all items, tick columns, tools buttons and the enabling
+    // sets from the state.
+    void applySelectionModes();
+    // Runs the tick changes and refreshes a selection command asks for (on the group grid's
+    // current group), then draws the state.
+    void runSelectionEffects(window_kit::SelectionEffects effects);
+    void toggleMoveToGroupMode();
+    void enterCopyToGroupMode();
+    void toggleChannelDeleteMode();
+    void toggleGroupDeleteMode();
+    void selectAllMoveCopy();
+    void selectAllDelete();
+    void selectAllGroups();
+    void disableMultiselectMove();
+    void disableMultiselectMode();
+
+    // Moves of channels and groups: one step, to the top or the bottom, of the current row
+    // or of the ticked rows (main_window/glavna_move_commands.cpp).
+    enum class Direction { Up, Down };
+    enum class MoveFrom { Button, Menu };
+    void moveChannel(Direction direction, MoveFrom from);
+    void moveTickedChannels(Direction direction, MoveFrom from);
+    void moveGroup(Direction direction, MoveFrom from);
+    void moveChannelToEnd(Direction direction);
+    void moveGroupToEnd(Direction direction);
+    void moveTickedChannelsToEnd(Direction direction);
+    void moveTickedGroupsToEnd(Direction direction);
 
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
@@ -258,6 +291,16 @@ private:
     void slotSaveCommand();
     void cmdSave_Click();
     void convertCommand(exports::Format format);
+
+    // Moves.
+    void wireMoveCommands();
+    bool reportFailure(const editing::Result& result);
+    void reselectChannel(qint64 rowid, int hint);
+    void showGroupsAfterMove(qint64 rowid, int hint);
+
+    // Selection modes.
+    void wireSelectionModes();
+    window_kit::SelectionModes selectionModes_;
 
     QActionGroup* unbuilt_ = nullptr;
     QHash<QString, QAction*> actions_;

@@ -25,6 +25,8 @@ void Glavna::wireRemainingCommands() {
     wireNavigation();
     wireOpenUrl();
     wireEpgLogoCommands();
+    wireSelectionModes();
+    wireMoveCommands();
 }
 
 void Glavna::wireToolsCommands() {

@@ -27,6 +27,24 @@ qint64 channelCount(const QSqlDatabase& db, const TablePair& tables) {
     return count.isValid() ? count.toLongLong() : 0;
 }
 
+qint64 tickedChannelCount(const QSqlDatabase& db, const QString& group, const TablePair& tables) {
+    if (!tables::isKnownPair(tables))
+        return 0;
+    const QVariant count = scalar(
+        db,
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=? AND izberi<>0").arg(tables.channels),
+        {group});
+    return count.isValid() ? count.toLongLong() : 0;
+}
+
+qint64 tickedGroupCount(const QSqlDatabase& db, const TablePair& tables) {
+    if (!tables::isKnownPair(tables))
+        return 0;
+    const QVariant count =
+        scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE izberi<>0").arg(tables.groups));
+    return count.isValid() ? count.toLongLong() : 0;
+}
+
 std::optional<QString> groupParentalCode(const QSqlDatabase& db, const QString& group,
                                          const TablePair& tables) {
     if (!tables::isKnownPair(tables))

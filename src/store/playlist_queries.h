@@ -17,6 +17,12 @@ QStringList groupNames(const QSqlDatabase& db, const TablePair& tables = tables:
 // How many channels the playlist holds; 0 when the table cannot be read.
 qint64 channelCount(const QSqlDatabase& db, const TablePair& tables = tables::live());
 
+// How many channels of `group` are ticked; how many group rows are ticked. 0 when the
+// table cannot be read.
+qint64 tickedChannelCount(const QSqlDatabase& db, const QString& group,
+                          const TablePair& tables = tables::live());
+qint64 tickedGroupCount(const QSqlDatabase& db, const TablePair& tables = tables::live());
+
 // The parental code of a group: that of the first of its channels that carries one (a
 // value that reads as a number other than 0). Empty when none does.
 std::optional<QString> groupParentalCode(const QSqlDatabase& db, const QString& group,

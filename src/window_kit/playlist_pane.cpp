@@ -51,10 +51,18 @@ void PlaylistPane::showGroupChannels(const QVariant& group, bool byName) {
 }
 
 void PlaylistPane::showAllGroups() {
+    showGroups(QStringLiteral("type, broj"));
+}
+
+void PlaylistPane::showGroupsByNumber() {
+    showGroups(QStringLiteral("broj"));
+}
+
+void PlaylistPane::showGroups(const QString& orderBy) {
     controls::RecordSource source;
     source.connection = QString::fromLatin1(Funkcije::kMainConnection);
     source.table = tables_.groups;
-    source.orderBy = QStringLiteral("type, broj");
+    source.orderBy = orderBy;
     groupData_->setRecordSource(source);
     refreshGroups();
 }

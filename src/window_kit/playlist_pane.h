@@ -39,6 +39,8 @@ public:
     void showGroupChannels(const QVariant& group, bool byName = false);
     // Group grid: every group, ordered by kind, then number.
     void showAllGroups();
+    // Group grid: every group in number order, as the group moves leave it.
+    void showGroupsByNumber();
 
     // Runs the data source's statement again and lays its grid out; the binding stays.
     void refreshChannels();
@@ -46,6 +48,7 @@ public:
 
 private:
     controls::RecordSource channelSource() const;
+    void showGroups(const QString& orderBy);
 
     store::TablePair tables_;
     controls::DataSource* channelData_;

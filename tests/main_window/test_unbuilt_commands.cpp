@@ -47,9 +47,25 @@ qint64 storeChanges() {
         .toLongLong();
 }
 
+// The captions, visibility and enabling of every menu item, the tools buttons shown and the
+// grids' tick columns: what a selection mode changes.
+QString windowLook(Glavna& w) {
+    QString look;
+    for (const QString& name : w.menuItemNames()) {
+        const QAction* action = w.menuItem(name);
+        look += name + action->text() + QString::number(action->isVisible()) +
+                QString::number(action->isEnabled());
+    }
+    for (CommandButton* button : w.findChildren<CommandButton*>())
+        look += button->objectName() + QString::number(button->isVisibleTo(&w));
+    look += QString::number(w.TDBGrid1->columnVisible(0)) +
+            QString::number(w.TDBGrid2->columnVisible(0));
+    return look;
+}
+
 // What a user can see of a command: a dialog or window, a page opened, the store changed,
-// another current group, or a request for a dialog that the app opens over the window
-// (the backup-slot dialogs, tested with the dialogs themselves).
+// another current group, the menus and buttons changed, or a request for a dialog or
+// window that the app opens over the window (tested with those windows themselves).
 struct Seen {
     qsizetype interactions;
     QSet<QWidget*> windows;
@@ -57,6 +73,7 @@ struct Seen {
     qint64 changes;
     int group;
     int dialogRequests;
+    QString look;
 };
 
 } // namespace
@@ -98,7 +115,7 @@ private slots:
         w.Uklopi_Sve();
         w.Prevedi();
         check("a lock and a translation");
-        for (const char* name : {"mnuMove_Channel_to_top", "mnuMultiselect_delete_groups"}) {
+        for (const char* name : {"mnuEPG_editor", "mnuAdd_parents_code"}) {
             QSignalSpy fired(w.menuItem(QString::fromLatin1(name)), &QAction::triggered);
             w.menuItem(QString::fromLatin1(name))->trigger();
             QCOMPARE(fired.size(), 0);
@@ -143,8 +160,22 @@ private slots:
             prompter.openPaths << road::fixture(QStringLiteral("road.m3u"));
             w.menuItem(QStringLiteral("mnuOdpriPlaylisto"))->trigger();
             settle();
-            // A group in the middle, so that every group button can move.
+            // A group in the middle and a channel in the middle of it, so that every move
+            // can move.
+            QVERIFY(store::execute(Funkcije::Main_Database(),
+                                   QStringLiteral("INSERT INTO Playlist(grupa, name, type, broj) "
+                                                  "VALUES('Sport', 'Sport Three', 'Live', 100)")));
             QVERIFY(road::selectGroup(w, QStringLiteral("Sport")));
+            QVERIFY(w.Data1->setAbsolutePosition(1));
+            settle();
+            // A ticked channel and a ticked group, for the commands that clear ticks.
+            QVERIFY(store::execute(
+                Funkcije::Main_Database(),
+                QStringLiteral("UPDATE Playlist SET izberi=1 WHERE rowid=(SELECT MIN(rowid) "
+                               "FROM Playlist WHERE grupa='Sport')")));
+            QVERIFY(
+                store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("UPDATE Grupa SET izberi=1 WHERE grupa='Sport'")));
             prompter = RecordingPrompter();
             // Windows of other libraries are asked for by a signal the app connects.
             int dialogRequests = 0;
@@ -156,7 +187,7 @@ private slots:
 
             const Seen before{
                 prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),
-                w.Data2->AbsolutePosition(), dialogRequests};
+                w.Data2->AbsolutePosition(), dialogRequests,   windowLook(w)};
             if (QAction* action = w.menuItem(name))
                 action->trigger();
             else
@@ -164,12 +195,12 @@ private slots:
             settle();
             const Seen after{
                 prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),
-                w.Data2->AbsolutePosition(), dialogRequests};
-            const bool seen = after.interactions > before.interactions ||
-                              !(after.windows - before.windows).isEmpty() ||
-                              after.pages > before.pages || after.changes > before.changes ||
-                              after.group != before.group ||
-                              after.dialogRequests > before.dialogRequests;
+                w.Data2->AbsolutePosition(), dialogRequests,   windowLook(w)};
+            const bool seen =
+                after.interactions > before.interactions ||
+                !(after.windows - before.windows).isEmpty() || after.pages > before.pages ||
+                after.changes > before.changes || after.group != before.group ||
+                after.dialogRequests > before.dialogRequests || after.look != before.look;
             QVERIFY2(seen, qPrintable(name + QStringLiteral(" does nothing")));
 
             for (QWidget* opened : after.windows - before.windows) {
