@@ -24,6 +24,7 @@ void Glavna::wireRemainingCommands() {
     wireToolsCommands();
     wireNavigation();
     wireOpenUrl();
+    wireDeletesAndGroupMoves();
 }
 
 void Glavna::wireToolsCommands() {
