@@ -91,12 +91,38 @@ Result Session::clearTicks() const {
 }
 
 Result Session::clearChannelTicks(const QString& group) const {
+    return setChannelTicks(group, false);
+}
+
+Result Session::setChannelTicks(const QString& group, bool ticked) const {
     Result result;
     Operation op(db_, tables_, result);
     if (!op.started())
         return result;
-    op.exec(QStringLiteral("UPDATE %1 SET izberi=0 WHERE grupa=? AND izberi<>0").arg(op.channels()),
-            {group});
+    // Only rows whose tick changes are written.
+    op.exec(QStringLiteral("UPDATE %1 SET izberi=? WHERE grupa=? AND izberi<>?").arg(op.channels()),
+            {ticked ? 1 : 0, group, ticked ? 1 : 0});
+    op.finish();
+    return result;
+}
+
+Result Session::clearAllChannelTicks() const {
+    Result result;
+    Operation op(db_, tables_, result);
+    if (!op.started())
+        return result;
+    op.exec(QStringLiteral("UPDATE %1 SET izberi=0 WHERE izberi<>0").arg(op.channels()));
+    op.finish();
+    return result;
+}
+
+Result Session::setAllGroupTicks(bool ticked) const {
+    Result result;
+    Operation op(db_, tables_, result);
+    if (!op.started())
+        return result;
+    op.exec(QStringLiteral("UPDATE %1 SET izberi=? WHERE izberi<>?").arg(op.groups()),
+            {ticked ? 1 : 0, ticked ? 1 : 0});
     op.finish();
     return result;
 }

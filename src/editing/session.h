@@ -89,6 +89,12 @@ public:
     Result clearTicks() const;
     // Clears the ticks of one group's channels (leaving a channel selection mode).
     Result clearChannelTicks(const QString& group) const;
+    // Ticks (clears) every channel of one group: the channel select-all commands.
+    Result setChannelTicks(const QString& group, bool ticked) const;
+    // Clears every channel tick of the playlist.
+    Result clearAllChannelTicks() const;
+    // Ticks (clears) every group row.
+    Result setAllGroupTicks(bool ticked) const;
 
     // The open playlist only. Starts a new playlist: when `emptyFirst`, empties it (the
     // backup slots stay, to be restored into it), then adds the group `firstGroup` as

@@ -10,6 +10,7 @@
 #include "window_kit/loading_panel.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/qt_prompter.h"
+#include "window_kit/selection_modes.h"
 #include "window_kit/window_hosts.h"
 
 #include <QAction>
@@ -115,6 +116,25 @@ public:
     void cmdNap_G_Click();
     void cmdKonec_G_Click();
 
+    // Selection modes: the state of the window's modes (main_window/glavna_selection_modes.cpp).
+    // Commands that end or change a mode call the state, then applySelectionModes().
+    window_kit::SelectionModes& selectionModes() { return selectionModes_; }
+    // Draws mode captions, select-all items, tick columns, tools buttons and the enabling
+    // sets from the state.
+    void applySelectionModes();
+    // Runs the tick changes and refreshes a selection command asks for (on the group grid's
+    // current group), then draws the state.
+    void runSelectionEffects(window_kit::SelectionEffects effects);
+    void toggleMoveToGroupMode();
+    void enterCopyToGroupMode();
+    void toggleChannelDeleteMode();
+    void toggleGroupDeleteMode();
+    void selectAllMoveCopy();
+    void selectAllDelete();
+    void selectAllGroups();
+    void disableMultiselectMove();
+    void disableMultiselectMode();
+
     // Deleting channels and groups, moving and copying channels to a group, parental codes
     // (glavna_deletes.cpp, glavna_group_moves.cpp, glavna_parental_codes.cpp). The
     // operations are the editing session's; these take the acting rows from the grids,
@@ -130,10 +150,6 @@ public:
     // own message for a code that is not a number.
     void addParentalCodeCommand(bool fromMenuBar);
     void removeParentalCodeCommand();
-    // The selection state the ticked variants act on.
-    bool channelDeleteModeOn() const;
-    bool groupDeleteModeOn() const;
-    bool channelTickColumnShown() const;
 
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
@@ -257,15 +273,16 @@ private:
     void wireGridEvents();
     // Deletes, moves and copies to a group, parental codes.
     void wireDeletesAndGroupMoves();
-    void endChannelDeleteMode();
-    void endGroupDeleteMode();
-    void showChannelTools();
     void writeParentalCodeFooters(const QString& group);
     void restoreCommand(bool fromMenu);
     void slotRestoreCommand();
     void slotSaveCommand();
     void cmdSave_Click();
     void convertCommand(exports::Format format);
+
+    // Selection modes.
+    void wireSelectionModes();
+    window_kit::SelectionModes selectionModes_;
 
     QActionGroup* unbuilt_ = nullptr;
     QHash<QString, QAction*> actions_;

@@ -49,9 +49,13 @@ void Glavna::deleteChannelCommand(bool removeEmptiedGroup) {
     const auto emptied = removeEmptiedGroup ? editing::Session::EmptiedGroup::Remove
                                             : editing::Session::EmptiedGroup::Keep;
     editing::Result result;
-    if (channelDeleteModeOn()) {
+    if (selectionModes_.channels().deleteModeOn) {
+        // The channel delete mode: the group's ticked channels go, and the mode ends.
         result = session.deleteTickedChannels(group, emptied);
-        endChannelDeleteMode();
+        selectionModes_.channelDeleteModeDone();
+        playlist().refreshChannels();
+        Nastavitve_Grida();
+        applySelectionModes();
     } else if (Data1->AbsolutePosition() >= 0) {
         // The row the grid shows as current, by rowid: its own group closes up and is
         // recounted, whichever group the grid stands on.
@@ -84,7 +88,7 @@ void Glavna::deleteGroupCommand() {
     // Taken now: a row change raised by the refresh must not move it.
     const int position = Data2->AbsolutePosition();
     const qint64 rowid = Data2->model()->rowId(position);
-    const bool ticked = groupDeleteModeOn();
+    const bool ticked = selectionModes_.groups().deleteModeOn;
     setEnabled(false);
     window_kit::Working::Open();
     QCoreApplication::processEvents();
@@ -98,7 +102,9 @@ void Glavna::deleteGroupCommand() {
     Data2->setAbsolutePosition(position);
     Nastavitve_Grida_Grupa();
     Kreiraj_Meni();
-    endGroupDeleteMode();
+    // The group delete mode ends, whether it was on or not.
+    selectionModes_.groupDeleteModeDone();
+    applySelectionModes();
     setEnabled(true);
     window_kit::Working::Close();
     if (!result.ok)

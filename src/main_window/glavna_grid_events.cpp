@@ -58,8 +58,12 @@ public:
                                  w.TDBGrid2->visibleRowPosition());
         if (hasGroup)
             Selected_Group = group.toString();
-        if (channelSelectionModeOn())
-            endChannelSelectionMode();
+        // Leaving a group ends the channel move and delete modes, with the ticks of the
+        // group left.
+        const window_kit::SelectionEffects ended = w.selectionModes().groupRowChanged();
+        if (ended.testFlag(window_kit::SelectionEffect::ClearGroupChannelTicks))
+            editing::Session(Funkcije::Main_Database()).clearChannelTicks(Main_Window_Group);
+        w.applySelectionModes();
         if (hasGroup)
             Main_Window_Group = group.toString();
     }
@@ -148,40 +152,6 @@ private:
     // Shut-down closes both data sources before compacting the store; a row change still
     // queued then must not open them again.
     bool closing() const { return w.isShutDown() || !w.Data2->isBound(); }
-
-    bool captionIs(const char* item, int key) const {
-        const QAction* action = w.menuItem(QString::fromLatin1(item));
-        const QString on = mainText(key);
-        return action && !on.isEmpty() && action->text() == on;
-    }
-
-    bool channelSelectionModeOn() const {
-        return captionIs("mnuMulitiselect_move_to_group", 69) ||
-               captionIs("mnuMultiselect_move_to_group2", 69) ||
-               captionIs("mnuMultiselect_delete_channels", 76) ||
-               captionIs("mnuMultiselect_delete_channels2", 76);
-    }
-
-    // A group change ends the channel move and delete modes of the group left.
-    void endChannelSelectionMode() {
-        editing::Session(Funkcije::Main_Database()).clearChannelTicks(Main_Window_Group);
-        for (const char* item : {"mnuMulitiselect_move_to_group", "mnuMultiselect_move_to_group2"})
-            if (QAction* action = w.menuItem(QString::fromLatin1(item)))
-                action->setText(mainText(68));
-        for (const char* item :
-             {"mnuMultiselect_delete_channels", "mnuMultiselect_delete_channels2"})
-            if (QAction* action = w.menuItem(QString::fromLatin1(item)))
-                action->setText(mainText(74));
-        for (const char* item : {"mnuSelect_all", "mnuSelect_all2"})
-            if (QAction* action = w.menuItem(QString::fromLatin1(item)))
-                action->setVisible(false);
-        for (CommandButton* button :
-             {w.cmdChannel_up, w.cmdChannel_down, w.cmdChannel_delete, w.cmdChannel_new,
-              w.cmdChannel_edit, w.cmdChannel_find, w.cmdPlay})
-            button->setVisible(true);
-        w.Isklopi_Funkcije(1);
-        w.Isklopi_Funkcije_Delete(1);
-    }
 
     Glavna& w;
 };

@@ -39,7 +39,7 @@ void Glavna::moveToGroupCommand(bool wholePlaylistTicks, const QString& target) 
                                               : editing::Session::EmptiedGroup::Keep;
     const editing::Session session(Funkcije::Main_Database());
     const editing::Result result =
-        channelTickColumnShown()
+        selectionModes_.channelTicksShown()
             ? session.moveTickedChannelsToGroup(target, wholePlaylistTicks ? QString() : source,
                                                 emptied)
             : session.moveChannelsToGroup({Data1->model()->rowId(Data1->AbsolutePosition())},
@@ -54,7 +54,8 @@ void Glavna::moveToGroupCommand(bool wholePlaylistTicks, const QString& target) 
     if (!result.groupsChanged)
         Data2->setAbsolutePosition(Selected_Group_Position);
     Nastavitve_Grida_Grupa();
-    Isklopi_Funkcije(1);
+    selectionModes_.singleChannelItemsBack();
+    applySelectionModes();
     // Back on the remembered channel row once that row change has rebound the grid.
     QTimer::singleShot(0, this, [this, channelPosition] {
         if (channelPosition < Data1->RecordCount())
@@ -67,17 +68,18 @@ void Glavna::copyToGroupCommand(const QString& target) {
         return;
     const QString source = Data1->field(QStringLiteral("grupa")).toString();
     const editing::Session session(Funkcije::Main_Database());
-    const bool ticked = channelTickColumnShown();
+    const bool ticked = selectionModes_.channelTicksShown();
     const editing::Result result =
         ticked ? session.copyTickedChannelsToGroup(source, target)
                : session.copyChannelsToGroup({Data1->model()->rowId(Data1->AbsolutePosition())},
                                              target, editing::Session::Landing::AtEnd);
     if (ticked) {
-        // Every tick is gone: the layout hides the tick column and the channel tools
-        // come back.
+        // Every tick is gone: the tick column goes and the channel tools come back.
         playlist().refreshChannels();
         Nastavitve_Grida();
-        showChannelTools();
+        selectionModes_.tickedCopyDone();
+    } else {
+        selectionModes_.singleChannelItemsBack();
     }
     Data2->Refresh();
     Data2->setAbsolutePosition(Selected_Group_Position);
@@ -86,5 +88,5 @@ void Glavna::copyToGroupCommand(const QString& target) {
         prompter()->showMessage(window_kit::languageText(QStringLiteral("Main"), 105));
     else
         prompter()->showError(result.error);
-    Isklopi_Funkcije(1);
+    applySelectionModes();
 }

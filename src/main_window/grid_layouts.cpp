@@ -68,6 +68,7 @@ void Glavna::Nastavitve_Grida() {
     }
 
     grid->setColumnVisible(0, false);
+    selectionModes_.channelGridLaidOut();
     grid->setColumnVisible(1, false);
     for (const Optional& o : optional)
         grid->setColumnVisible(o.column, Settings::Column_Shown(o.key));
@@ -110,6 +111,7 @@ void Glavna::Nastavitve_Grida_Grupa() {
     }
     grid->setCellFontFamily(window_kit::designFont(QStringLiteral("Arial"), 10).family());
     grid->setColumnVisible(0, false);
+    selectionModes_.groupGridLaidOut();
     grid->setColumnVisible(4, false);
 
     grid->setColumnFooter(1, QStringLiteral("( ") + QString::number(Data2->RecordCount()) +

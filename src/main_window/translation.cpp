@@ -194,6 +194,8 @@ void Glavna::Prevedi() {
         }
     }
 
+    selectionModes_.translated();
+    applySelectionModes();
     Nastavitve_Grida();
     Nastavitve_Grida_Grupa();
 }

@@ -62,9 +62,10 @@ void selectChannel(Glavna& w, int row) {
     settle();
 }
 
-void showTickColumn(Glavna& w) {
-    w.TDBGrid1->setColumnVisible(0, true);
-    w.TDBGrid1->setColumnWidthTwips(0, 400);
+// Turns a selection mode on through its menu item.
+void enterMode(Glavna& w, const char* item) {
+    w.menuItem(QString::fromLatin1(item))->trigger();
+    settle();
 }
 
 bool tick(const QString& names) {
@@ -145,9 +146,8 @@ private slots:
     void deleteChannelInTheDeleteMode() {
         Glavna& w = window_->glavna;
         QVERIFY(road::selectGroup(w, QStringLiteral("News")));
-        for (const char* item :
-             {"mnuMultiselect_delete_channels", "mnuMultiselect_delete_channels2"})
-            w.menuItem(QString::fromLatin1(item))->setText(mainText(76));
+        enterMode(w, "mnuMultiselect_delete_channels2");
+        QVERIFY(w.selectionModes().channels().deleteModeOn);
         QVERIFY(tick(QStringLiteral("'News One', 'News Three', 'Sport One'")));
 
         w.menuItem(QStringLiteral("mnuDelete_channel2"))->trigger();
@@ -158,7 +158,9 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi <> 0")), 1);
         QCOMPARE(w.menuItem(QStringLiteral("mnuMultiselect_delete_channels2"))->text(),
                  mainText(74));
-        QVERIFY(!w.channelDeleteModeOn());
+        QVERIFY(!w.selectionModes().channels().deleteModeOn);
+        QVERIFY(!w.TDBGrid1->columnVisible(0));
+        QVERIFY(!w.cmdChannel_up->isHidden());
         QCOMPARE(groupList(), QStringLiteral("News:2,Sport:2,Films:2,Music:1"));
     }
 
@@ -179,15 +181,16 @@ private slots:
         QVERIFY(store::execute(Funkcije::Main_Database(),
                                QStringLiteral("UPDATE Grupa SET izberi = 1 WHERE grupa IN "
                                               "('News', 'Music')")));
-        for (const char* item : {"mnuMultiselect_delete_groups", "mnuMultiselect_delete_groups2"})
-            w.menuItem(QString::fromLatin1(item))->setText(mainText(76));
-        w.playlist().refreshGroups();
+        enterMode(w, "mnuMultiselect_delete_groups2");
+        QVERIFY(w.selectionModes().groups().deleteModeOn);
         QVERIFY(road::selectGroup(w, QStringLiteral("Films")));
         w.menuItem(QStringLiteral("mnuDeletegroup"))->trigger();
         settle();
         QCOMPARE(groupList(), QStringLiteral("Films:2"));
         QCOMPARE(rows("Playlist"), 2);
         QCOMPARE(w.menuItem(QStringLiteral("mnuMultiselect_delete_groups"))->text(), mainText(77));
+        QVERIFY(!w.selectionModes().groups().deleteModeOn);
+        QVERIFY(!w.cmdGroup_UP->isHidden());
         QCOMPARE(menuGroups(w, Glavna::GroupArray::mnuxxx2),
                  (QStringList{QString(), QStringLiteral("Films")}));
         QVERIFY(w.isEnabled());
@@ -226,7 +229,7 @@ private slots:
         Glavna& w = window_->glavna;
         QVERIFY(road::selectGroup(w, QStringLiteral("News")));
         selectChannel(w, 2);
-        showTickColumn(w);
+        enterMode(w, "mnuMulitiselect_move_to_group");
         QVERIFY(tick(QStringLiteral("'News One', 'News Four', 'Sport Two'")));
         // The popup takes the ticked channels of the current channel's group only.
         QVERIFY(choose(w, Glavna::GroupArray::mnuxxx, QStringLiteral("Music")));
@@ -235,8 +238,10 @@ private slots:
         QCOMPARE(text(QStringLiteral("SELECT name FROM Playlist WHERE izberi <> 0")),
                  QStringLiteral("Sport Two"));
         // The Channels menu takes every ticked channel of the playlist.
+        // The move ended the mode; Sport Two keeps its tick.
+        QVERIFY(!w.selectionModes().channelTicksShown());
         QVERIFY(road::selectGroup(w, QStringLiteral("News")));
-        showTickColumn(w);
+        enterMode(w, "mnuMultiselect_move_to_group2");
         QVERIFY(choose(w, Glavna::GroupArray::mnuxxx2, QStringLiteral("Music")));
         // Sport lies before Music: its channel lands at the top.
         QCOMPARE(groupChannels(QStringLiteral("Music")),
@@ -261,16 +266,17 @@ private slots:
         QCOMPARE(groupList(), QStringLiteral("News:5,Sport:2,Films:2,Music:1"));
 
         // Ticked copies into their own group stand next to their sources; no tick is left.
-        showTickColumn(w);
         QVERIFY(road::selectGroup(w, QStringLiteral("Sport")));
-        showTickColumn(w);
+        enterMode(w, "mnuMultiselect_copy_to_group2");
+        QVERIFY(w.selectionModes().channelTicksShown());
         QVERIFY(tick(QStringLiteral("'Sport One', 'News One'")));
         QVERIFY(choose(w, Glavna::GroupArray::mnuxxxCopy2, QStringLiteral("Sport")));
         QCOMPARE(groupChannels(QStringLiteral("Sport")),
                  QStringLiteral("Sport One:6,Sport One:7,Sport Two:8"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi <> 0")), 0);
-        QVERIFY(!w.channelTickColumnShown());
-        QVERIFY(w.cmdChannel_delete->isVisible() || !w.isVisible());
+        QVERIFY(!w.selectionModes().channelTicksShown());
+        QVERIFY(!w.TDBGrid1->columnVisible(0));
+        QVERIFY(!w.cmdChannel_delete->isHidden());
     }
 
     void awkwardGroupName() {

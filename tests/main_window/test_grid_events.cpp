@@ -316,11 +316,11 @@ private slots:
         // What the enabling sets decide for the commands not built yet shows once they are.
         w.unbuiltCommandGroup()->setEnabled(true);
         // The delete mode is on: its captions say how to leave it, the buttons are hidden.
-        w.menuItem(QStringLiteral("mnuMultiselect_delete_channels"))->setText(mainText(76));
-        w.menuItem(QStringLiteral("mnuMultiselect_delete_channels2"))->setText(mainText(76));
-        w.menuItem(QStringLiteral("mnuSelect_all"))->setVisible(true);
-        w.cmdChannel_up->setVisible(false);
-        w.Isklopi_Funkcije_Delete(2);
+        w.menuItem(QStringLiteral("mnuMultiselect_delete_channels2"))->trigger();
+        QCOMPARE(w.menuItem(QStringLiteral("mnuMultiselect_delete_channels"))->text(),
+                 mainText(76));
+        QVERIFY(w.menuItem(QStringLiteral("mnuSelect_all_delete"))->isVisible());
+        QVERIFY(w.cmdChannel_up->isHidden());
         QVERIFY(!w.menuItem(QStringLiteral("mnuEditChannel"))->isEnabled());
         QVERIFY(store::execute(Funkcije::Main_Database(),
                                QStringLiteral("UPDATE Playlist SET izberi=1 WHERE name IN "
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(w.menuItem(QStringLiteral("mnuMultiselect_delete_channels2"))->text(),
                  mainText(74));
         QCOMPARE(w.menuItem(QStringLiteral("mnuMulitiselect_move_to_group"))->text(), mainText(68));
-        QVERIFY(!w.menuItem(QStringLiteral("mnuSelect_all"))->isVisible());
+        QVERIFY(!w.menuItem(QStringLiteral("mnuSelect_all_delete"))->isVisible());
         QVERIFY(!w.cmdChannel_up->isHidden());
         QVERIFY(w.menuItem(QStringLiteral("mnuEditChannel"))->isEnabled());
         // Only the ticks of the group left are cleared.

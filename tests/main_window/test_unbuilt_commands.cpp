@@ -47,14 +47,31 @@ qint64 storeChanges() {
         .toLongLong();
 }
 
+// The captions, visibility and enabling of every menu item, the tools buttons shown and the
+// grids' tick columns: what a selection mode changes.
+QString windowLook(Glavna& w) {
+    QString look;
+    for (const QString& name : w.menuItemNames()) {
+        const QAction* action = w.menuItem(name);
+        look += name + action->text() + QString::number(action->isVisible()) +
+                QString::number(action->isEnabled());
+    }
+    for (CommandButton* button : w.findChildren<CommandButton*>())
+        look += button->objectName() + QString::number(button->isVisibleTo(&w));
+    look += QString::number(w.TDBGrid1->columnVisible(0)) +
+            QString::number(w.TDBGrid2->columnVisible(0));
+    return look;
+}
+
 // What a user can see of a command: a dialog or window, a page opened, the store changed,
-// another current group.
+// another current group, the menus and buttons changed.
 struct Seen {
     qsizetype interactions;
     QSet<QWidget*> windows;
     qsizetype pages;
     qint64 changes;
     int group;
+    QString look;
 };
 
 } // namespace
@@ -96,7 +113,7 @@ private slots:
         w.Uklopi_Sve();
         w.Prevedi();
         check("a lock and a translation");
-        for (const char* name : {"mnuMove_Channel_to_top", "mnuMultiselect_delete_groups"}) {
+        for (const char* name : {"mnuEPG_editor", "mnuLogo_editor"}) {
             QSignalSpy fired(w.menuItem(QString::fromLatin1(name)), &QAction::triggered);
             w.menuItem(QString::fromLatin1(name))->trigger();
             QCOMPARE(fired.size(), 0);
@@ -143,21 +160,31 @@ private slots:
             settle();
             // A group in the middle, so that every group button can move.
             QVERIFY(road::selectGroup(w, QStringLiteral("Sport")));
+            // A ticked channel and a ticked group, for the commands that clear ticks.
+            QVERIFY(store::execute(
+                Funkcije::Main_Database(),
+                QStringLiteral("UPDATE Playlist SET izberi=1 WHERE rowid=(SELECT MIN(rowid) "
+                               "FROM Playlist WHERE grupa='Sport')")));
+            QVERIFY(
+                store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("UPDATE Grupa SET izberi=1 WHERE grupa='Sport'")));
             prompter = RecordingPrompter();
 
-            const Seen before{prompter.interactions(), visibleWindows(), pages.size(),
-                              storeChanges(), w.Data2->AbsolutePosition()};
+            const Seen before{
+                prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),
+                w.Data2->AbsolutePosition(), windowLook(w)};
             if (QAction* action = w.menuItem(name))
                 action->trigger();
             else
                 emit w.button(name)->Click();
             settle();
-            const Seen after{prompter.interactions(), visibleWindows(), pages.size(),
-                             storeChanges(), w.Data2->AbsolutePosition()};
+            const Seen after{
+                prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),
+                w.Data2->AbsolutePosition(), windowLook(w)};
             const bool seen = after.interactions > before.interactions ||
                               !(after.windows - before.windows).isEmpty() ||
                               after.pages > before.pages || after.changes > before.changes ||
-                              after.group != before.group;
+                              after.group != before.group || after.look != before.look;
             QVERIFY2(seen, qPrintable(name + QStringLiteral(" does nothing")));
 
             for (QWidget* opened : after.windows - before.windows) {
