@@ -91,15 +91,20 @@ void BM_DeleteOneChannelOfA100kGroup(benchmark::State& state) {
 // playlist is numbered again and the two groups recounted.
 void BM_MoveTenThousandTickedToAnotherGroup(benchmark::State& state) {
     const editing::Session session(Funkcije::Main_Database());
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Every fifth channel, a different fifth each round.
         run(QStringLiteral("UPDATE Playlist SET izberi = 1 WHERE rowid IN (SELECT rowid FROM "
-                           "Playlist WHERE grupa = 'Group 1' AND rowid % 5 = 0 ORDER BY broj "
-                           "LIMIT 10000)"));
+                           "Playlist WHERE grupa = 'Group 1' AND rowid % 5 = %1 ORDER BY broj "
+                           "LIMIT 10000)")
+                .arg(round++ % 5));
         const qint64 ticked = number(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi"));
-        if (ticked != 10000)
-            state.SkipWithError("not 10,000 ticked");
         state.ResumeTiming();
+        if (ticked != 10000) {
+            state.SkipWithError("not 10,000 ticked");
+            break;
+        }
         check(state, session.moveTickedChannelsToGroup(QStringLiteral("Group 2")));
     }
 }

@@ -57,8 +57,9 @@ public:
 
     // Gives the channels (by rowid) the group `target`, which must have a group row (the
     // name by the store's case rule; the channels take the row's spelling). Then numbers
-    // the whole playlist again, recounts the target and takes its kind from its channels,
-    // and recounts every group the channels left.
+    // the range of the playlist that the target and the groups left span again, group by
+    // group (the whole playlist when the target had no channels), recounts the target and
+    // takes its kind from its channels, and recounts every group the channels left.
     Result moveChannelsToGroup(const QList<qint64>& rowids, const QString& target,
                                Landing landing = Landing::ByNumber,
                                EmptiedGroup emptied = EmptiedGroup::Keep) const;

@@ -24,7 +24,7 @@ struct GroupBefore {
     qint64 count = 0;
     qint64 first = 0; // 0 when the group has no channels
     qint64 last = 0;
-    bool oneBlock = false; // first..last holds exactly this group's channels, once each
+    bool oneBlock = false; // first..last holds exactly this group's channels
 };
 
 GroupBefore readGroup(Operation& op, const QString& group) {
@@ -41,14 +41,12 @@ GroupBefore readGroup(Operation& op, const QString& group) {
     span.finish();
     if (before.count == 0 || before.last - before.first + 1 != before.count)
         return before;
-    // Only the number index is read: every row in the range, and every number once.
-    QSqlQuery range = op.select(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT broj) FROM %1 "
-                                               "WHERE broj BETWEEN ? AND ?")
-                                    .arg(op.channels()),
-                                {before.first, before.last});
-    if (range.isActive() && range.next())
-        before.oneBlock = range.value(0).toLongLong() == before.count &&
-                          range.value(1).toLongLong() == before.count;
+    // Only the number index is read. With as many rows in the range as it has numbers, and
+    // every channel of the group among them, no other group's channel lies in the range.
+    const QVariant inRange = op.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE broj BETWEEN ? AND ?").arg(op.channels()),
+        {before.first, before.last});
+    before.oneBlock = op.ok() && inRange.toLongLong() == before.count;
     return before;
 }
 

@@ -3,6 +3,8 @@
 #include "editing/session.h"
 #include "editing/touched_groups.h"
 
+#include <algorithm>
+
 namespace editing {
 
 using detail::Operation;
@@ -13,14 +15,69 @@ namespace {
 const QString kCopiedColumns = QStringLiteral(
     "name, tvgname, tvgid, link, logo, type, tvg_country, tvg_language, parent_code, datum, ime");
 
-// The end of every move: the playlist numbered again group by group, the target counted
-// and given the kind of its channels, each group the channels left recounted (or removed
-// when emptied and the caller asks for that).
+// The numbers a move touches: from the first to the last number of the target and of
+// every group the channels leave. `whole` when the target has no channels yet: its place
+// in the playlist then lies between other groups' blocks.
+struct TouchedNumbers {
+    qint64 first = 0;
+    qint64 last = 0;
+    qint64 targetLast = 0;
+    bool whole = false;
+};
+
+TouchedNumbers touchedNumbers(Operation& op, const QString& target, const QStringList& sources) {
+    TouchedNumbers touched;
+    bool any = false;
+    const QString span =
+        QStringLiteral("SELECT MIN(broj), MAX(broj) FROM %1 WHERE grupa = ?").arg(op.channels());
+    for (const QString& group : QStringList{target} + sources) {
+        QSqlQuery found = op.select(span, {group});
+        if (!found.isActive() || !found.next() || found.value(0).isNull()) {
+            if (group == target)
+                touched.whole = true;
+            continue;
+        }
+        const qint64 first = found.value(0).toLongLong();
+        const qint64 last = found.value(1).toLongLong();
+        if (group == target)
+            touched.targetLast = last;
+        touched.first = any ? std::min(touched.first, first) : first;
+        touched.last = any ? std::max(touched.last, last) : last;
+        any = true;
+    }
+    return touched;
+}
+
+// Numbers the channels that hold the numbers first..last again from first: group after
+// group in group order (a name's place is that of its first group row), each group's
+// channels in their present order, channels of no group row last. They take only numbers of
+// that range and every other channel keeps its own, so no number is ever held twice; in a
+// playlist laid out in group blocks this is what numbering the whole playlist gives, without
+// reading the channels outside the range.
+void numberRange(Operation& op, qint64 first, qint64 last) {
+    op.exec(
+        QStringLiteral("WITH places AS (SELECT grupa, MIN(broj) AS place FROM %2 GROUP BY grupa), "
+                       "numbered AS (SELECT p.rowid AS id, p.broj AS old, ? - 1 + ROW_NUMBER() "
+                       "OVER (ORDER BY places.place IS NULL, places.place, p.broj, p.rowid) "
+                       "AS nb FROM %1 AS p LEFT JOIN places ON places.grupa = p.grupa "
+                       "WHERE p.broj BETWEEN ? AND ?) "
+                       "UPDATE %1 SET broj = numbered.nb FROM numbered "
+                       "WHERE %1.rowid = numbered.id AND numbered.old IS NOT numbered.nb")
+            .arg(op.channels(), op.groups()),
+        {first, first, last});
+}
+
+// The end of every move: the touched numbers numbered again group by group, the target
+// counted and given the kind of its channels, each group the channels left recounted (or
+// removed when emptied and the caller asks for that).
 void settleMove(Operation& op, Result& result, const QString& target, QStringList sources,
-                Session::EmptiedGroup emptied) {
+                const TouchedNumbers& touched, Session::EmptiedGroup emptied) {
     const QSqlDatabase& db = op.database();
     const store::TablePair tables{op.channels(), op.groups()};
-    detail::takeStep(op, Zapisi_Nove_Brojeve(db, tables));
+    if (touched.whole)
+        detail::takeStep(op, Zapisi_Nove_Brojeve(db, tables));
+    else if (op.ok())
+        numberRange(op, touched.first, touched.last);
     detail::takeStep(op, Osvezi_Grupu(db, target, tables));
     sources.removeAll(target);
     const bool removed =
@@ -41,12 +98,17 @@ Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& 
         return result;
     const QString group = detail::existingGroup(op, target);
     const QStringList sources = detail::groupsOfChannels(op, rowids);
+    TouchedNumbers touched = touchedNumbers(op, group, sources);
     if (landing == Landing::AtEnd) {
-        // Numbers past every other channel sort the moved ones after the target's own;
-        // the renumbering then closes the playlist up again.
+        // Numbers after the target's last sort the moved ones after its own channels (past
+        // every channel when it has none); the renumbering then closes the numbers up.
         qint64 next =
-            op.scalar(QStringLiteral("SELECT COALESCE(MAX(broj), 0) FROM %1").arg(op.channels()))
-                .toLongLong();
+            touched.whole
+                ? op.scalar(
+                        QStringLiteral("SELECT COALESCE(MAX(broj), 0) FROM %1").arg(op.channels()))
+                      .toLongLong()
+                : touched.targetLast;
+        touched.last = std::max(touched.last, touched.targetLast + qint64(rowids.size()));
         const QString sql =
             QStringLiteral("UPDATE %1 SET grupa = ?, broj = ? WHERE rowid = ?").arg(op.channels());
         for (qint64 rowid : rowids)
@@ -57,7 +119,7 @@ Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& 
         for (qint64 rowid : rowids)
             op.exec(sql, {group, rowid});
     }
-    settleMove(op, result, group, sources, emptied);
+    settleMove(op, result, group, sources, touched, emptied);
     if (!op.finish())
         result.groupsChanged = false;
     return result;
@@ -83,11 +145,12 @@ Result Session::moveTickedChannelsToGroup(const QString& target, const QString& 
         if (!found.value(0).isNull())
             sources << found.value(0).toString();
     found.finish();
+    const TouchedNumbers touched = touchedNumbers(op, group, sources);
     // The moved channels keep their numbers: the renumbering places them by those.
     op.exec(
         QStringLiteral("UPDATE %1 SET grupa = ?, izberi = 0 WHERE %2").arg(op.channels(), where),
         QVariantList{group} + whereValues);
-    settleMove(op, result, group, sources, emptied);
+    settleMove(op, result, group, sources, touched, emptied);
     if (!op.finish())
         result.groupsChanged = false;
     return result;
