@@ -19,23 +19,6 @@ const QSet<QString>& unbuiltCommands() {
         QStringLiteral("mnuEditChannelClick"),
         QStringLiteral("cmdChannel_edit"),
 
-        // The channel and group commands of the menus, the popups and the tool frames:
-        // moves, deletes, move and copy to a group, parental codes, the selection modes.
-        QStringLiteral("mnuDeletegroup"),
-        QStringLiteral("mnuDelete_group2"),
-        QStringLiteral("cmdDelete_group"),
-        QStringLiteral("mnuAdd_parents_code"),
-        QStringLiteral("mnuAdd_parents_code2"),
-        QStringLiteral("mnuRemove_Parents_Code"),
-        QStringLiteral("mnuRemove_Parents_Code2"),
-        QStringLiteral("mnuDeleteChannel"),
-        QStringLiteral("mnuDelete_channel2"),
-        QStringLiteral("cmdChannel_delete"),
-        QStringLiteral("mnuCopy_to_group"),
-        QStringLiteral("mnuCopy_to_group2"),
-        QStringLiteral("mnuMoveToGroup"),
-        QStringLiteral("mnumove_to_group2"),
-
         // The channel and group editors.
         QStringLiteral("mnuEdit_all_groups"),
         QStringLiteral("cmdEdit_Groups"),

@@ -1,0 +1,229 @@
+// Moving and copying channels to another group.
+#include "editing/renumbering.h"
+#include "editing/session.h"
+#include "editing/touched_groups.h"
+
+#include <algorithm>
+
+namespace editing {
+
+using detail::Operation;
+
+namespace {
+
+// Every channel column but the tick, which a copy never takes over.
+const QString kCopiedColumns = QStringLiteral(
+    "name, tvgname, tvgid, link, logo, type, tvg_country, tvg_language, parent_code, datum, ime");
+
+// The numbers a move touches: from the first to the last number of the target and of
+// every group the channels leave. `whole` when the target has no channels yet: its place
+// in the playlist then lies between other groups' blocks.
+struct TouchedNumbers {
+    qint64 first = 0;
+    qint64 last = 0;
+    qint64 targetLast = 0;
+    bool whole = false;
+};
+
+TouchedNumbers touchedNumbers(Operation& op, const QString& target, const QStringList& sources) {
+    TouchedNumbers touched;
+    bool any = false;
+    const QString span =
+        QStringLiteral("SELECT MIN(broj), MAX(broj) FROM %1 WHERE grupa = ?").arg(op.channels());
+    for (const QString& group : QStringList{target} + sources) {
+        QSqlQuery found = op.select(span, {group});
+        if (!found.isActive() || !found.next() || found.value(0).isNull()) {
+            if (group == target)
+                touched.whole = true;
+            continue;
+        }
+        const qint64 first = found.value(0).toLongLong();
+        const qint64 last = found.value(1).toLongLong();
+        if (group == target)
+            touched.targetLast = last;
+        touched.first = any ? std::min(touched.first, first) : first;
+        touched.last = any ? std::max(touched.last, last) : last;
+        any = true;
+    }
+    return touched;
+}
+
+// Numbers the channels that hold the numbers first..last again from first: group after
+// group in group order (a name's place is that of its first group row), each group's
+// channels in their present order, channels of no group row last. They take only numbers of
+// that range and every other channel keeps its own, so no number is ever held twice; in a
+// playlist laid out in group blocks this is what numbering the whole playlist gives, without
+// reading the channels outside the range.
+void numberRange(Operation& op, qint64 first, qint64 last) {
+    op.exec(
+        QStringLiteral("WITH places AS (SELECT grupa, MIN(broj) AS place FROM %2 GROUP BY grupa), "
+                       "numbered AS (SELECT p.rowid AS id, p.broj AS old, ? - 1 + ROW_NUMBER() "
+                       "OVER (ORDER BY places.place IS NULL, places.place, p.broj, p.rowid) "
+                       "AS nb FROM %1 AS p LEFT JOIN places ON places.grupa = p.grupa "
+                       "WHERE p.broj BETWEEN ? AND ?) "
+                       "UPDATE %1 SET broj = numbered.nb FROM numbered "
+                       "WHERE %1.rowid = numbered.id AND numbered.old IS NOT numbered.nb")
+            .arg(op.channels(), op.groups()),
+        {first, first, last});
+}
+
+// The end of every move: the touched numbers numbered again group by group, the target
+// counted and given the kind of its channels, each group the channels left recounted (or
+// removed when emptied and the caller asks for that).
+void settleMove(Operation& op, Result& result, const QString& target, QStringList sources,
+                const TouchedNumbers& touched, Session::EmptiedGroup emptied) {
+    const QSqlDatabase& db = op.database();
+    const store::TablePair tables{op.channels(), op.groups()};
+    if (touched.whole)
+        detail::takeStep(op, Zapisi_Nove_Brojeve(db, tables));
+    else if (op.ok())
+        numberRange(op, touched.first, touched.last);
+    detail::takeStep(op, Osvezi_Grupu(db, target, tables));
+    sources.removeAll(target);
+    const bool removed =
+        detail::settleGroups(op, sources, emptied == Session::EmptiedGroup::Remove);
+    if (removed) {
+        detail::takeStep(op, Zapisi_Nove_Brojeve_Grupa(db, GroupOrder::Number, tables));
+        result.groupsChanged = true;
+    }
+}
+
+} // namespace
+
+Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& target,
+                                    Landing landing, EmptiedGroup emptied) const {
+    Result result;
+    Operation op(db_, tables_, result);
+    if (!op.started())
+        return result;
+    const QString group = detail::existingGroup(op, target);
+    const QStringList sources = detail::groupsOfChannels(op, rowids);
+    TouchedNumbers touched = touchedNumbers(op, group, sources);
+    if (landing == Landing::AtEnd) {
+        // Numbers after the target's last sort the moved ones after its own channels (past
+        // every channel when it has none); the renumbering then closes the numbers up.
+        qint64 next =
+            touched.whole
+                ? op.scalar(
+                        QStringLiteral("SELECT COALESCE(MAX(broj), 0) FROM %1").arg(op.channels()))
+                      .toLongLong()
+                : touched.targetLast;
+        touched.last = std::max(touched.last, touched.targetLast + qint64(rowids.size()));
+        const QString sql =
+            QStringLiteral("UPDATE %1 SET grupa = ?, broj = ? WHERE rowid = ?").arg(op.channels());
+        for (qint64 rowid : rowids)
+            op.exec(sql, {group, ++next, rowid});
+    } else {
+        const QString sql =
+            QStringLiteral("UPDATE %1 SET grupa = ? WHERE rowid = ?").arg(op.channels());
+        for (qint64 rowid : rowids)
+            op.exec(sql, {group, rowid});
+    }
+    settleMove(op, result, group, sources, touched, emptied);
+    if (!op.finish())
+        result.groupsChanged = false;
+    return result;
+}
+
+Result Session::moveTickedChannelsToGroup(const QString& target, const QString& fromGroup,
+                                          EmptiedGroup emptied) const {
+    Result result;
+    Operation op(db_, tables_, result);
+    if (!op.started())
+        return result;
+    const QString group = detail::existingGroup(op, target);
+    const bool wholePlaylist = fromGroup.isEmpty();
+    const QString where =
+        wholePlaylist ? QStringLiteral("izberi <> 0") : QStringLiteral("izberi <> 0 AND grupa = ?");
+    const QVariantList whereValues =
+        wholePlaylist ? QVariantList{} : QVariantList{QVariant(fromGroup)};
+    QStringList sources;
+    QSqlQuery found = op.select(
+        QStringLiteral("SELECT DISTINCT grupa FROM %1 WHERE %2").arg(op.channels(), where),
+        whereValues);
+    while (found.isActive() && found.next())
+        if (!found.value(0).isNull())
+            sources << found.value(0).toString();
+    found.finish();
+    const TouchedNumbers touched = touchedNumbers(op, group, sources);
+    // The moved channels keep their numbers: the renumbering places them by those.
+    op.exec(
+        QStringLiteral("UPDATE %1 SET grupa = ?, izberi = 0 WHERE %2").arg(op.channels(), where),
+        QVariantList{group} + whereValues);
+    settleMove(op, result, group, sources, touched, emptied);
+    if (!op.finish())
+        result.groupsChanged = false;
+    return result;
+}
+
+namespace {
+
+// Adds one copy of the channel `rowid` to `group` with the number `broj`.
+void addCopy(Operation& op, qint64 rowid, const QString& group, qint64 broj) {
+    op.exec(QStringLiteral("INSERT INTO %1 (izberi, grupa, broj, %2) SELECT 0, ?, ?, %2 FROM %1 "
+                           "WHERE rowid = ?")
+                .arg(op.channels(), kCopiedColumns),
+            {group, broj, rowid});
+}
+
+void settleCopy(Operation& op, const QString& group) {
+    const QSqlDatabase& db = op.database();
+    detail::takeStep(op, Zapisi_Nove_Brojeve(db, {op.channels(), op.groups()}));
+    detail::settleGroups(op, {group}, false);
+}
+
+} // namespace
+
+Result Session::copyChannelsToGroup(const QList<qint64>& rowids, const QString& target,
+                                    Landing landing) const {
+    Result result;
+    Operation op(db_, tables_, result);
+    if (!op.started())
+        return result;
+    const QString group = detail::existingGroup(op, target);
+    qint64 next = 0;
+    if (landing == Landing::AtEnd)
+        next = op.scalar(QStringLiteral("SELECT COALESCE(MAX(broj), 0) FROM %1 WHERE grupa = ?")
+                             .arg(op.channels()),
+                         {group})
+                   .toLongLong();
+    const QString number = QStringLiteral("SELECT broj FROM %1 WHERE rowid = ?").arg(op.channels());
+    for (qint64 rowid : rowids) {
+        if (landing == Landing::AtEnd) {
+            addCopy(op, rowid, group, ++next);
+        } else {
+            const QVariant broj = op.scalar(number, {rowid});
+            if (broj.isValid())
+                addCopy(op, rowid, group, broj.toLongLong());
+        }
+    }
+    settleCopy(op, group);
+    op.finish();
+    return result;
+}
+
+Result Session::copyTickedChannelsToGroup(const QString& fromGroup, const QString& target) const {
+    Result result;
+    Operation op(db_, tables_, result);
+    if (!op.started())
+        return result;
+    const QString group = detail::existingGroup(op, target);
+    // A copy takes its source's number, so copies into the source group stand next to
+    // their sources and copies elsewhere keep their order among themselves.
+    QList<std::pair<qint64, qint64>> ticked;
+    QSqlQuery found = op.select(QStringLiteral("SELECT rowid, broj FROM %1 WHERE grupa = ? AND "
+                                               "izberi <> 0 ORDER BY broj, rowid")
+                                    .arg(op.channels()),
+                                {fromGroup});
+    while (found.isActive() && found.next())
+        ticked.append({found.value(0).toLongLong(), found.value(1).toLongLong()});
+    found.finish();
+    for (const auto& [rowid, broj] : std::as_const(ticked))
+        addCopy(op, rowid, group, broj);
+    op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));
+    settleCopy(op, group);
+    op.finish();
+    return result;
+}
+
+} // namespace editing
