@@ -19,6 +19,14 @@ ChannelFields storable(const ChannelFields& typed) {
             storableText(typed.type),  storableText(typed.parentCode)};
 }
 
+// The channel dialogs show a stored "no code" as "0"; saved back unchanged it still means
+// none, not a code too short.
+std::optional<QString> parentalCodeOfField(const QString& field) {
+    if (field.trimmed() == QLatin1String("0"))
+        return QStringLiteral("0");
+    return parentalCodeToStore(field);
+}
+
 RecordResult refused(RecordRefusal why, const QString& text) {
     RecordResult result;
     result.ok = false;
@@ -90,7 +98,7 @@ const QString kTakenName = QStringLiteral("another group already has this name")
 RecordResult addChannel(const QSqlDatabase& db, const ChannelFields& typed,
                         const store::TablePair& tables) {
     const ChannelFields fields = storable(typed);
-    const std::optional<QString> code = parentalCodeToStore(fields.parentCode);
+    const std::optional<QString> code = parentalCodeOfField(fields.parentCode);
     if (!code)
         return refused(RecordRefusal::BadParentalCode, kBadCode);
     if (fields.group.isEmpty())
@@ -118,6 +126,18 @@ RecordResult addChannel(const QSqlDatabase& db, const ChannelFields& typed,
     return result;
 }
 
+QStringList groupNamesByNumber(const QSqlDatabase& db, const store::TablePair& tables) {
+    QStringList names;
+    if (!store::tables::isKnownPair(tables))
+        return names;
+    QSqlQuery query = store::select(
+        db, QStringLiteral("SELECT grupa FROM %1 WHERE grupa IS NOT NULL ORDER BY broj, rowid")
+                .arg(tables.groups));
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
 std::optional<ChannelFields> readChannel(const QSqlDatabase& db, qint64 rowid,
                                          const store::TablePair& tables) {
     if (!store::tables::isKnownPair(tables))
@@ -137,7 +157,7 @@ std::optional<ChannelFields> readChannel(const QSqlDatabase& db, qint64 rowid,
 RecordResult saveChannel(const QSqlDatabase& db, qint64 rowid, const ChannelFields& typed,
                          const store::TablePair& tables) {
     const ChannelFields fields = storable(typed);
-    const std::optional<QString> code = parentalCodeToStore(fields.parentCode);
+    const std::optional<QString> code = parentalCodeOfField(fields.parentCode);
     if (!code)
         return refused(RecordRefusal::BadParentalCode, kBadCode);
     if (fields.group.isEmpty())

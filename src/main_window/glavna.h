@@ -109,6 +109,14 @@ public:
     // The home and update pages (disabled without a web site in the settings).
     void openHomePage();
     void openUpdatePage();
+    // The one-record dialogs: add or edit a channel, add or edit a group. Each opener
+    // checks its condition, then shows the dialog modal with this window as its caller.
+    // The add-channel opener presets the group field with `group` when it is not null.
+    void openAddChannel(const QVariant& group = QVariant());
+    void openEditChannel();
+    void openAddGroup(bool fromMenu);
+    void openEditGroup();
+
     // The group tools' first, previous, next and last buttons.
     void cmdZac_G_Click();
     void cmd_Naz_G_Click();
@@ -156,6 +164,7 @@ public:
     void showMainWindow() override;
     void hideMainWindow() override;
     void refreshLists() override;
+    void rebuildGroupLists() override { Kreiraj_Meni(); }
     void reposition(int channelRow, int groupRow) override;
     void reloadAfterRestore() override { Restore_Backup(); }
     void dialogClosed() override;
@@ -235,6 +244,7 @@ private:
     void wirePlaylistRoad();
     void wireSaveAndExport();
     void wireGridEvents();
+    void wireRecordDialogs();
     void restoreCommand(bool fromMenu);
     void slotRestoreCommand();
     void slotSaveCommand();

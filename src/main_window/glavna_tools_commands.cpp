@@ -24,6 +24,7 @@ void Glavna::wireRemainingCommands() {
     wireToolsCommands();
     wireNavigation();
     wireOpenUrl();
+    wireRecordDialogs();
 }
 
 void Glavna::wireToolsCommands() {

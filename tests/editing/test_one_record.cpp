@@ -150,6 +150,8 @@ private slots:
         QTest::addColumn<QString>("stored"); // empty: refused
         QTest::newRow("empty means none") << ""
                                           << "0";
+        QTest::newRow("none as the dialogs show it") << "0"
+                                                     << "0";
         QTest::newRow("four digits") << "1234"
                                      << "1234";
         QTest::newRow("blanks around") << " 0042 "
