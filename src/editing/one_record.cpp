@@ -4,6 +4,7 @@
 #include "editing/parental_code.h"
 #include "editing/record_text.h"
 #include "editing/renumbering.h"
+#include "editing/session.h"
 #include "store/sql.h"
 #include "store/unicode_collation.h"
 
@@ -74,19 +75,6 @@ qint64 numberAfterGroup(Operation& op, const QString& group) {
                      {group})
                .toLongLong() +
            1;
-}
-
-// Edit channel's change of group: the channel goes to the end of `to`, the playlist is
-// numbered 1..N again (so `from` closes its gap and no number is held twice) and both
-// groups are recounted, `from` to 0 when it lost its last channel.
-void moveChannelToEndOfGroup(Operation& op, qint64 rowid, const QString& from, const QString& to) {
-    op.exec(QStringLiteral("UPDATE %1 SET grupa=?, broj=? WHERE rowid=?").arg(op.channels()),
-            {to, numberAfterGroup(op, to), rowid});
-    if (op.ok())
-        step(op, Zapisi_Nove_Brojeve(op.database(), {op.channels(), op.groups()}));
-    for (const QString& group : {from, to})
-        if (op.ok())
-            detail::writeGroupCount(op, group, channelsOf(op, group));
 }
 
 const QString kBadCode = QStringLiteral("a parental code is four digits");
@@ -182,9 +170,13 @@ RecordResult saveChannel(const QSqlDatabase& db, qint64 rowid, const ChannelFiel
                 .arg(op.channels()),
             {fields.name, fields.tvgname, fields.tvgid, fields.logo, fields.link, fields.type,
              *code, rowid});
-    if (moves)
-        moveChannelToEndOfGroup(op, rowid, oldGroup.toString(), group);
-    else
+    if (moves) {
+        // The main window's move-to-group rule: to the end of the new group, the playlist
+        // numbered again, both groups recounted; the old one keeps its row.
+        step(op, Session(db, tables)
+                     .moveChannelsToGroup({rowid}, group, Session::Landing::AtEnd,
+                                          Session::EmptiedGroup::Keep));
+    } else
         op.exec(QStringLiteral("UPDATE %1 SET grupa=? WHERE rowid=?").arg(op.channels()),
                 {group, rowid});
     if (op.finish()) {

@@ -60,8 +60,9 @@ std::optional<ChannelFields> readChannel(const QSqlDatabase& db, qint64 rowid,
 
 // Writes the fields into the channel row `rowid`, and into no other. When that row is gone
 // nothing is written (ok, rowid 0). An empty group name is refused. A group without a
-// group row is created as in addChannel. A channel that changes group goes to the end of
-// its new group: the playlist is numbered again and both groups recounted (the old one to
+// group row is created as in addChannel. A channel that changes group is moved by the
+// shared move-to-group operation to the end of its new group: the playlist is numbered
+// again, the new group recounted and given its channels' kind, the old one recounted (to
 // 0 when it lost its last channel; its row stays).
 RecordResult saveChannel(const QSqlDatabase& db, qint64 rowid, const ChannelFields& fields,
                          const store::TablePair& tables = store::tables::live());

@@ -12,4 +12,10 @@ namespace editing {
 // digits are dropped, since a pasted code often carries them.
 std::optional<QString> parentalCodeToStore(const QString& typed);
 
+// Why a typed code is refused, for the window's message: a character other than an ASCII
+// digit comes first (whatever the length), then the length. None for a code that
+// parentalCodeToStore takes.
+enum class ParentalCodeFault { None, NotDigits, TooLong, TooShort };
+ParentalCodeFault parentalCodeFault(const QString& typed);
+
 } // namespace editing

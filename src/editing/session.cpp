@@ -2,7 +2,7 @@
 
 #include "editing/ordering_operation.h"
 #include "editing/renumbering.h"
-#include "store/group_counts.h"
+#include "editing/touched_groups.h"
 #include "store/load_snapshot.h"
 #include "store/playlist_emptying.h"
 #include "store/sql.h"
@@ -12,14 +12,6 @@ namespace editing {
 using detail::Operation;
 
 namespace {
-
-// Runs one ordering operation as a step of `op`, taking over its changes or its failure.
-void step(Operation& op, const Result& inner) {
-    if (!inner.ok)
-        op.fail(inner.error);
-    else
-        op.addChangedRows(inner.changedRows);
-}
 
 // Runs a store function that reports through a flag and a text as a step of `op`.
 template <typename Call> void storeStep(Operation& op, Call call) {
@@ -40,21 +32,6 @@ Session::Session(QSqlDatabase db, store::TablePair tables)
 bool Session::isLive() const {
     const store::TablePair live = store::tables::live();
     return tables_.channels == live.channels && tables_.groups == live.groups;
-}
-
-Result Session::deleteChannels(const QList<qint64>& rowids) const {
-    Result result;
-    Operation op(db_, tables_, result);
-    if (!op.started())
-        return result;
-    const QString remove = QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(op.channels());
-    for (qint64 rowid : rowids)
-        op.exec(remove, {rowid});
-    if (op.ok())
-        step(op, Zapisi_Nove_Brojeve(db_, tables_));
-    storeStep(op, [&](QString* error) { return store::Zapisi_Stevilo_Grupa(db_, tables_, error); });
-    op.finish();
-    return result;
 }
 
 Result Session::deleteGroups(const QList<qint64>& rowids) const {
@@ -82,7 +59,7 @@ Result Session::deleteGroups(const QList<qint64>& rowids) const {
     }
     // The remaining groups keep their order and close the gap.
     if (op.ok())
-        step(op, Zapisi_Nove_Brojeve_Grupa(db_, GroupOrder::Number, tables_));
+        detail::takeStep(op, Zapisi_Nove_Brojeve_Grupa(db_, GroupOrder::Number, tables_));
     if (op.finish())
         result.groupsChanged = deletedAny;
     return result;

@@ -22,14 +22,64 @@ public:
     const QSqlDatabase& database() const { return db_; }
     const store::TablePair& tables() const { return tables_; }
 
-    // Deletes the channels (by rowid; rows already gone are skipped), then numbers the
-    // whole playlist 1..N again and writes every group's channel count.
-    Result deleteChannels(const QList<qint64>& rowids) const;
+    // What becomes of a group that a delete or a move leaves without channels.
+    enum class EmptiedGroup {
+        Keep,   // its row stays, with count 0
+        Remove, // its rows go; the remaining groups close the gap in their order
+    };
+
+    // Where channels moved or copied into a group land among its channels.
+    enum class Landing {
+        // By their old numbers: from a group before the target in the playlist at its top,
+        // from a later one at its bottom, keeping their order among themselves.
+        ByNumber,
+        AtEnd, // after the target's own channels, in the order given
+    };
+
+    // Deletes the channels (by rowid; rows already gone are skipped). Each group that lost
+    // channels is numbered again from its own first number and recounted; the other
+    // groups keep their numbers.
+    Result deleteChannels(const QList<qint64>& rowids,
+                          EmptiedGroup emptied = EmptiedGroup::Keep) const;
+    // Deletes the ticked channels of `group` and clears the rest of its ticks; the group
+    // is numbered again from its first number and recounted even when none was ticked.
+    Result deleteTickedChannels(const QString& group,
+                                EmptiedGroup emptied = EmptiedGroup::Keep) const;
 
     // Deletes the group rows (by rowid) and every channel of their names. Another row of
     // the same name (a Live and a VOD row of one title) stays, recounted to what is left.
     // The remaining groups keep their order and are numbered 1..n without gaps.
     Result deleteGroups(const QList<qint64>& rowids) const;
+
+    // Deletes every ticked group row with its channels, as deleteGroups does; the groups
+    // are numbered 1..n again even when none was ticked.
+    Result deleteTickedGroups() const;
+
+    // Gives the channels (by rowid) the group `target`, which must have a group row (the
+    // name by the store's case rule; the channels take the row's spelling). Then numbers
+    // the whole playlist again, recounts the target and takes its kind from its channels,
+    // and recounts every group the channels left.
+    Result moveChannelsToGroup(const QList<qint64>& rowids, const QString& target,
+                               Landing landing = Landing::ByNumber,
+                               EmptiedGroup emptied = EmptiedGroup::Keep) const;
+    // Moves the ticked channels (those of `fromGroup`, or of the whole playlist when it
+    // is empty) as moveChannelsToGroup does; the moved channels lose their tick.
+    Result moveTickedChannelsToGroup(const QString& target, const QString& fromGroup = {},
+                                     EmptiedGroup emptied = EmptiedGroup::Keep) const;
+    // Adds to `target` (which must have a group row) a copy of each channel with every
+    // column but the tick, numbers the whole playlist again and recounts the target. The
+    // target's kind stays as it is.
+    Result copyChannelsToGroup(const QList<qint64>& rowids, const QString& target,
+                               Landing landing = Landing::AtEnd) const;
+    // Copies the ticked channels of `fromGroup` in number order next to their sources'
+    // numbers (Landing::ByNumber), then clears every tick of the playlist.
+    Result copyTickedChannelsToGroup(const QString& fromGroup, const QString& target) const;
+
+    // Gives every channel of `group`, or the channels by rowid, the parental code typed
+    // (editing::parentalCodeToStore decides; a refused code changes nothing and fails).
+    // An empty text clears the codes.
+    Result setGroupParentalCode(const QString& group, const QString& typed) const;
+    Result setChannelsParentalCode(const QList<qint64>& rowids, const QString& typed) const;
 
     // Writes the group's channel count into its first row in number order. A group left
     // without channels keeps the count it had.

@@ -123,6 +123,26 @@ public:
     void cmdNap_G_Click();
     void cmdKonec_G_Click();
 
+    // Deleting channels and groups, moving and copying channels to a group, parental codes
+    // (glavna_deletes.cpp, glavna_group_moves.cpp, glavna_parental_codes.cpp). The
+    // operations are the editing session's; these take the acting rows from the grids,
+    // report failures and put the grids and group menus back.
+    // Delete channel; the menu items also remove a group the delete left empty.
+    void deleteChannelCommand(bool removeEmptiedGroup);
+    void deleteGroupCommand();
+    // An element of a group-name array was chosen: element 0 ("...") does nothing.
+    void groupArrayCommand(GroupArray array, int element, const QString& group);
+    void moveToGroupCommand(bool wholePlaylistTicks, const QString& target);
+    void copyToGroupCommand(const QString& target);
+    // Add and remove the current group's parental code; the menu bar's add item has its
+    // own message for a code that is not a number.
+    void addParentalCodeCommand(bool fromMenuBar);
+    void removeParentalCodeCommand();
+    // The selection state the ticked variants act on.
+    bool channelDeleteModeOn() const;
+    bool groupDeleteModeOn() const;
+    bool channelTickColumnShown() const;
+
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
     window_kit::WindowPrompter* prompter() const override { return prompter_; }
@@ -245,6 +265,12 @@ private:
     void wireSaveAndExport();
     void wireGridEvents();
     void wireRecordDialogs();
+    // Deletes, moves and copies to a group, parental codes.
+    void wireDeletesAndGroupMoves();
+    void endChannelDeleteMode();
+    void endGroupDeleteMode();
+    void showChannelTools();
+    void writeParentalCodeFooters(const QString& group);
     void restoreCommand(bool fromMenu);
     void slotRestoreCommand();
     void slotSaveCommand();

@@ -25,6 +25,7 @@ void Glavna::wireRemainingCommands() {
     wireNavigation();
     wireOpenUrl();
     wireRecordDialogs();
+    wireDeletesAndGroupMoves();
 }
 
 void Glavna::wireToolsCommands() {

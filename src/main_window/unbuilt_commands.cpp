@@ -5,10 +5,7 @@ namespace main_window {
 const QSet<QString>& unbuiltCommands() {
     static const QSet<QString> names{
         // The channel and group commands of the menus, the popups and the tool frames:
-        // moves, deletes, move and copy to a group, parental codes, the selection modes.
-        QStringLiteral("mnuDeletegroup"),
-        QStringLiteral("mnuDelete_group2"),
-        QStringLiteral("cmdDelete_group"),
+        // moves and the selection modes.
         QStringLiteral("mnuMultiselect_delete_groups"),
         QStringLiteral("mnuMultiselect_delete_groups2"),
         QStringLiteral("mnuSelect_all_delete_group"),
@@ -29,23 +26,12 @@ const QSet<QString>& unbuiltCommands() {
         QStringLiteral("mnuMove_group_top2"),
         QStringLiteral("mnuMove_group_bottom"),
         QStringLiteral("mnuMove_group_bottom2"),
-        QStringLiteral("mnuAdd_parents_code"),
-        QStringLiteral("mnuAdd_parents_code2"),
-        QStringLiteral("mnuRemove_Parents_Code"),
-        QStringLiteral("mnuRemove_Parents_Code2"),
-        QStringLiteral("mnuDeleteChannel"),
-        QStringLiteral("mnuDelete_channel2"),
-        QStringLiteral("cmdChannel_delete"),
         QStringLiteral("mnuMultiselect_delete_channels"),
         QStringLiteral("mnuMultiselect_delete_channels2"),
         QStringLiteral("mnuSelect_all_delete"),
         QStringLiteral("mnuSelect_all_delete2"),
-        QStringLiteral("mnuCopy_to_group"),
-        QStringLiteral("mnuCopy_to_group2"),
         QStringLiteral("mnuMultiselect_copy_to_group"),
         QStringLiteral("mnuMultiselect_copy_to_group2"),
-        QStringLiteral("mnuMoveToGroup"),
-        QStringLiteral("mnumove_to_group2"),
         QStringLiteral("mnuMulitiselect_move_to_group"),
         QStringLiteral("mnuMultiselect_move_to_group2"),
         QStringLiteral("mnuSelect_all"),

@@ -225,7 +225,8 @@ private slots:
             << "n1"
             << "Films"
             << "l1:1 l2:2 l3:3 l4:4 n2:5 n3:6 f1:7 f2:8 n1:9"
-            << "Lead:Live:4:1 News:Live:2:2 Empty:Live:0:3 Films:VOD:3:4";
+            // The new group takes its channels' kind, as every move to a group does.
+            << "Lead:Live:4:1 News:Live:2:2 Empty:Live:0:3 Films:Live:3:4";
         QTest::newRow("to an earlier group")
             << "f1"
             << "Lead"

@@ -3,10 +3,12 @@
 #include "editing/session.h"
 #include "store/database.h"
 #include "store/load_snapshot.h"
+#include "store/playlist_queries.h"
 #include "store/transaction.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 #include <functional>
@@ -73,6 +75,46 @@ const QList<FailureCase>& failureCases() {
          [](const editing::Session& s, const QSqlDatabase& db) {
              return s.deleteGroups({groupRowid(db, "A")});
          }},
+        {"delete two channels of two groups, then the renumbering",
+         "BEFORE UPDATE OF broj ON Playlist",
+         [](const editing::Session& s, const QSqlDatabase& db) {
+             return s.deleteChannels({channelRowid(db, "a2"), channelRowid(db, "h1")});
+         }},
+        {"delete the channels of a group, then its removal", "BEFORE DELETE ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase& db) {
+             return s.deleteChannels({channelRowid(db, "h1"), channelRowid(db, "h2")},
+                                     editing::Session::EmptiedGroup::Remove);
+         }},
+        {"delete ticked channels, then the recount", "BEFORE UPDATE OF count ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase&) {
+             return s.deleteTickedChannels("G");
+         }},
+        {"delete ticked groups, then the renumbering", "BEFORE UPDATE OF broj ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase&) { return s.deleteTickedGroups(); }},
+        {"move a channel, then the renumbering", "BEFORE UPDATE OF broj ON Playlist",
+         [](const editing::Session& s, const QSqlDatabase& db) {
+             return s.moveChannelsToGroup({channelRowid(db, "a1")}, "G");
+         }},
+        {"move a channel, then the recount", "BEFORE UPDATE OF count ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase& db) {
+             return s.moveChannelsToGroup({channelRowid(db, "a1")}, "G");
+         }},
+        {"move ticked channels, then the recount", "BEFORE UPDATE OF count ON Grupa",
+         [](const editing::Session& s, const QSqlDatabase&) {
+             return s.moveTickedChannelsToGroup("A");
+         }},
+        {"copy a channel, then the renumbering", "BEFORE UPDATE OF broj ON Playlist",
+         [](const editing::Session& s, const QSqlDatabase& db) {
+             return s.copyChannelsToGroup({channelRowid(db, "P")}, "A");
+         }},
+        {"copy ticked channels, then the tick clearing", "BEFORE UPDATE OF izberi ON Playlist",
+         [](const editing::Session& s, const QSqlDatabase&) {
+             return s.copyTickedChannelsToGroup("G", "H");
+         }},
+        {"parental code of a group", "BEFORE UPDATE OF parent_code ON Playlist",
+         [](const editing::Session& s, const QSqlDatabase&) {
+             return s.setGroupParentalCode("G", "1234");
+         }},
         {"count one group", "BEFORE UPDATE OF count ON Grupa",
          [](const editing::Session& s, const QSqlDatabase&) { return s.countGroup("G"); }},
         {"clear ticks, then the group ticks", "BEFORE UPDATE OF izberi ON Grupa",
@@ -98,6 +140,12 @@ private slots:
     void deleteChannels();
     void deleteGroups_data();
     void deleteGroups();
+    void deleteEmptyingAGroup_data();
+    void deleteEmptyingAGroup();
+    void deleteTickedChannels();
+    void deleteTickedGroups();
+    void randomCommandsKeepTheOrderSound();
+    void parentalCodes();
     void countGroupKeepsTheCountOfAnEmptyGroup();
     void tickClearing();
     void startNewPlaylist();
@@ -142,11 +190,14 @@ void TestSession::deleteChannels_data() {
                 << QString::fromLatin1(pair) << QString::fromLatin1(deleted)
                 << QString::fromLatin1(numbers) << QString::fromLatin1(counts);
         };
-        row("one in the middle", "Q", "a1:1 a2:2 a3:3 P:4 R:5 h1:6 h2:7", "A:3 G:2 H:2 a:3");
-        row("first of the playlist", "a1", "a2:1 a3:2 P:3 Q:4 R:5 h1:6 h2:7", "A:2 G:3 H:2 a:2");
-        row("two from two groups", "a2 h2", "a1:1 a3:2 P:3 Q:4 R:5 h1:6", "A:2 G:3 H:1 a:2");
-        // A group left empty keeps the count it had.
-        row("a whole group", "h1 h2", "a1:1 a2:2 a3:3 P:4 Q:5 R:6", "A:3 G:3 H:2 a:3");
+        // Only the channel's own group closes up, from its own first number; the numbers
+        // it freed stay a gap after its block, and every other group keeps its numbers.
+        row("one in the middle", "Q", "a1:1 a2:2 a3:3 P:4 R:5 h1:7 h2:8", "A:3 G:2 H:2 a:3");
+        row("first of the playlist", "a1", "a2:1 a3:2 P:4 Q:5 R:6 h1:7 h2:8", "A:2 G:3 H:2 a:2");
+        row("two from two groups", "a2 h2", "a1:1 a3:2 P:4 Q:5 R:6 h1:7", "A:2 G:3 H:1 a:2");
+        row("a listed rowid twice", "R R", "a1:1 a2:2 a3:3 P:4 Q:5 h1:7 h2:8", "A:3 G:2 H:2 a:3");
+        // A group left empty shows count 0, never the count it had.
+        row("a whole group", "h1 h2", "a1:1 a2:2 a3:3 P:4 Q:5 R:6", "A:3 G:3 H:0 a:3");
         row("nothing", "", "a1:1 a2:2 a3:3 P:4 Q:5 R:6 h1:7 h2:8", "A:3 G:3 H:2 a:3");
     }
 }
@@ -221,6 +272,228 @@ void TestSession::deleteGroups() {
         qPrintable(groupNumbers(db(), tables)));
     QCOMPARE(result.groupsChanged, groupsChanged);
     QCOMPARE(result.changedRows > 0, groupsChanged);
+}
+
+void TestSession::deleteEmptyingAGroup_data() {
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QString>("groups");
+    QTest::addColumn<bool>("groupsChanged");
+    QTest::newRow("kept") << "h1 h2" << false << "A:1 G:2 H:3 a:4" << false;
+    // The other groups close the gap in their order.
+    QTest::newRow("removed") << "h1 h2" << true << "A:1 G:2 a:3" << true;
+    // Both rows of a title held twice go, since neither has a channel left.
+    QTest::newRow("removed, a title held twice") << "a1 a2 a3" << true << "G:1 H:2" << true;
+    QTest::newRow("not emptied") << "h1" << true << "A:1 G:2 H:3 a:4" << false;
+}
+
+void TestSession::deleteEmptyingAGroup() {
+    QFETCH(QString, deleted);
+    QFETCH(bool, remove);
+    QFETCH(QString, groups);
+    QFETCH(bool, groupsChanged);
+    fill(store::tables::live());
+    const editing::Result result = editing::Session(db()).deleteChannels(
+        channelRowids(db(), deleted, store::tables::live()),
+        remove ? editing::Session::EmptiedGroup::Remove : editing::Session::EmptiedGroup::Keep);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(groupNumbers(db()), groups);
+    QCOMPARE(result.groupsChanged, groupsChanged);
+    QCOMPARE(invariantFault(db()), QString());
+}
+
+void TestSession::deleteTickedChannels() {
+    fill(store::tables::live());
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE name = 'P'"));
+    const editing::Session session(db());
+
+    // Only the group's ticked channels go; another group's ticks stay.
+    editing::Result result = session.deleteTickedChannels("G");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelNumbers(db()), QString("a1:1 a2:2 a3:3 R:4 h1:7 h2:8"));
+    QCOMPARE(groupCounts(db(), store::tables::live()), QString("A:3 G:1 H:2 a:3"));
+    QCOMPARE(tickedChannels(db()), 1); // h2
+
+    // Nothing ticked: nothing goes, but the group still closes up from its first number.
+    QVERIFY(run(db(), "UPDATE Playlist SET broj = 9 WHERE name = 'a3'"));
+    result = session.deleteTickedChannels("A");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelNumbers(db()), QString("a1:1 a2:2 a3:3 R:4 h1:7 h2:8"));
+
+    // Every channel of the group ticked, and the emptied group removed.
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE grupa = 'H'"));
+    result = session.deleteTickedChannels("H", editing::Session::EmptiedGroup::Remove);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(result.groupsChanged);
+    QCOMPARE(groupNumbers(db()), QString("A:1 G:2 a:3"));
+    QCOMPARE(tickedChannels(db()), 0);
+    QCOMPARE(invariantFault(db()), QString());
+}
+
+void TestSession::deleteTickedGroups() {
+    fill(store::tables::live());
+    QVERIFY(run(db(), "UPDATE Grupa SET izberi = 1 WHERE grupa = 'A' AND type = 'VOD'"));
+    const editing::Session session(db());
+    editing::Result result = session.deleteTickedGroups();
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(result.groupsChanged);
+    // H was ticked by the fixture; A's Live row of the same title stays, with count 0.
+    QCOMPARE(groupCounts(db(), store::tables::live()), QString("G:3 a:0"));
+    QCOMPARE(channelNumbers(db()), QString("P:4 Q:5 R:6"));
+    QCOMPARE(tickedGroups(db()), 0);
+
+    // None ticked: nothing goes, and the groups are numbered 1..n again.
+    QVERIFY(run(db(), "UPDATE Grupa SET broj = broj * 10"));
+    result = session.deleteTickedGroups();
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(!result.groupsChanged);
+    QCOMPARE(groupNumbers(db()), QString("G:1 a:2"));
+}
+
+// A random run of the shared commands over a small playlist: after each one no number is
+// held twice, every channel's group has a group row and every group row counts its
+// channels.
+void TestSession::randomCommandsKeepTheOrderSound() {
+    QRandomGenerator random(17);
+    const editing::Session session(db());
+    auto refill = [&] {
+        QVERIFY(run(db(), "DELETE FROM Playlist"));
+        QVERIFY(run(db(), "DELETE FROM Grupa"));
+        for (int g = 1; g <= 4; ++g) {
+            addGroup(db(), {QStringLiteral("G%1").arg(g), QStringLiteral("Live"), g, 5});
+            for (int c = 1; c <= 5; ++c)
+                addChannel(db(), QStringLiteral("c%1_%2").arg(g).arg(c),
+                           QStringLiteral("G%1").arg(g), (g - 1) * 5 + c);
+        }
+    };
+    auto values = [&](const char* sql) {
+        QList<QVariant> out;
+        QSqlQuery q(db());
+        q.exec(QString::fromLatin1(sql));
+        while (q.next())
+            out << q.value(0);
+        return out;
+    };
+    auto pick = [&](const QList<QVariant>& from) {
+        return from.isEmpty() ? QVariant() : from.at(random.bounded(int(from.size())));
+    };
+    auto emptied = [&] {
+        return random.bounded(2) ? editing::Session::EmptiedGroup::Remove
+                                 : editing::Session::EmptiedGroup::Keep;
+    };
+    refill();
+    for (int step = 0; step < 200; ++step) {
+        const QList<QVariant> channels = values("SELECT rowid FROM Playlist");
+        const QList<QVariant> groupNames = values("SELECT grupa FROM Grupa");
+        if (channels.size() < 4 || groupNames.size() < 2) {
+            refill();
+            continue;
+        }
+        QList<qint64> some;
+        for (int i = 0, n = 1 + random.bounded(3); i < n; ++i)
+            some << pick(channels).toLongLong();
+        const QString group = pick(groupNames).toString();
+        const QString other = pick(groupNames).toString();
+        const int command = random.bounded(10);
+        editing::Result result;
+        switch (command) {
+        case 0:
+            result = session.deleteChannels(some, emptied());
+            break;
+        case 1:
+            result = session.deleteGroups({groupRowid(db(), group)});
+            break;
+        case 2:
+            result =
+                session.moveChannelsToGroup(some, group,
+                                            random.bounded(2) ? editing::Session::Landing::AtEnd
+                                                              : editing::Session::Landing::ByNumber,
+                                            emptied());
+            break;
+        case 3:
+            result = session.moveTickedChannelsToGroup(group, random.bounded(2) ? other : QString(),
+                                                       emptied());
+            break;
+        case 4:
+            result = session.copyChannelsToGroup(some, group);
+            break;
+        case 5:
+            result = session.copyTickedChannelsToGroup(other, group);
+            break;
+        case 6:
+            result = session.deleteTickedChannels(group, emptied());
+            break;
+        case 7:
+            result = session.deleteTickedGroups();
+            break;
+        case 8:
+            QVERIFY(run(db(), QStringLiteral("UPDATE Playlist SET izberi = 1 - izberi WHERE "
+                                             "rowid % 3 = %1")
+                                  .arg(random.bounded(3))));
+            QVERIFY(run(db(), QStringLiteral("UPDATE Grupa SET izberi = (rowid % 4 = %1)")
+                                  .arg(random.bounded(6))));
+            break;
+        default:
+            result = session.setGroupParentalCode(group, QStringLiteral("1234"));
+            break;
+        }
+        const QString where = QStringLiteral("step %1, command %2").arg(step).arg(command);
+        QVERIFY2(result.ok, qPrintable(where + QStringLiteral(": ") + result.error));
+        QVERIFY2(values("SELECT broj FROM Playlist GROUP BY broj HAVING COUNT(*) > 1").isEmpty(),
+                 qPrintable(where + QStringLiteral(": a number held twice")));
+        QVERIFY2(values("SELECT name FROM Playlist p WHERE NOT EXISTS "
+                        "(SELECT 1 FROM Grupa g WHERE g.grupa = p.grupa)")
+                     .isEmpty(),
+                 qPrintable(where + QStringLiteral(": a channel of no group row")));
+        QVERIFY2(values("SELECT grupa FROM Grupa g WHERE count IS NOT "
+                        "(SELECT COUNT(*) FROM Playlist p WHERE p.grupa = g.grupa)")
+                     .isEmpty(),
+                 qPrintable(where + QStringLiteral(": a stale count")));
+    }
+}
+
+void TestSession::parentalCodes() {
+    fill(store::tables::live());
+    QVERIFY(run(db(), "UPDATE Playlist SET parent_code = '7777' WHERE name = 'h1'"));
+    const editing::Session session(db());
+    auto codes = [&] {
+        QStringList out;
+        QSqlQuery q(db());
+        q.exec("SELECT name || '=' || COALESCE(parent_code, '') FROM Playlist ORDER BY broj");
+        while (q.next())
+            out << q.value(0).toString();
+        return out.join(' ');
+    };
+
+    // Every channel of the group (found by the store's case rule) takes the code, also one
+    // that had another; blanks around the digits go.
+    editing::Result result = session.setGroupParentalCode("h", " 1234 ");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.changedRows, qint64(2));
+    QCOMPARE(codes(), QString("a1= a2= a3= P= Q= R= h1=1234 h2=1234"));
+
+    // A code that is not four ASCII digits changes nothing and says why.
+    const QString before = dump(db());
+    for (const char* typed : {"123", "12345", "12a4", "-123", "1 34"}) {
+        result = session.setGroupParentalCode("G", typed);
+        QVERIFY2(!result.ok, typed);
+        QVERIFY(!result.error.isEmpty());
+        result = session.setChannelsParentalCode({channelRowid(db(), "P")}, typed);
+        QVERIFY2(!result.ok, typed);
+    }
+    QCOMPARE(dump(db()), before);
+
+    // Chosen channels only.
+    result =
+        session.setChannelsParentalCode({channelRowid(db(), "P"), channelRowid(db(), "R")}, "0000");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(codes(), QString("a1= a2= a3= P=0000 Q= R=0000 h1=1234 h2=1234"));
+
+    // An empty code clears them: the group then has none.
+    result = session.setGroupParentalCode("H", QString());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(codes(), QString("a1= a2= a3= P=0000 Q= R=0000 h1=0 h2=0"));
+    QVERIFY(!store::groupParentalCode(db(), "H").has_value());
 }
 
 void TestSession::countGroupKeepsTheCountOfAnEmptyGroup() {

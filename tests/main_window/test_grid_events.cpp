@@ -105,7 +105,13 @@ private slots:
                                {deleted})
                      .toInt(),
                  0);
-        QVERIFY(numberedWithoutGaps());
+        // Only the channel's own group closes up, from its first number; the number it
+        // freed stays a gap after the group, and the other groups keep theirs.
+        QCOMPARE(store::scalar(Funkcije::Main_Database(),
+                               QStringLiteral("SELECT group_concat(broj, ',') FROM (SELECT broj "
+                                              "FROM Playlist ORDER BY broj)"))
+                     .toString(),
+                 QStringLiteral("1,2,3,5,6,7,8,9"));
         QCOMPARE(Selected_Group, QStringLiteral("News"));
         QCOMPARE(w.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("News"));
         QCOMPARE(w.Data2->field(QStringLiteral("count")).toInt(), 3);

@@ -232,7 +232,8 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::newRow("too long") << "12345" << 89;
         QTest::newRow("too short") << "12" << 90;
-        QTest::newRow("not digits") << "12ab" << 215;
+        QTest::newRow("not digits") << "12ab" << 93;
+        QTest::newRow("not digits, too long") << "12ab5" << 93;
     }
     void badParentalCodeKeepsTheDialogOpen() {
         QFETCH(QString, code);
@@ -365,9 +366,9 @@ private slots:
             QTest::addRow("%s, empty", dialog) << dialog << ""
                                                << "Add_group" << 5;
             QTest::addRow("%s, taken", dialog) << dialog << "Films"
-                                               << "Main" << 216;
+                                               << "Main" << 215;
             QTest::addRow("%s, taken in other case", dialog) << dialog << "fILMS"
-                                                             << "Main" << 216;
+                                                             << "Main" << 215;
         }
     }
     void groupNamesRefused() {

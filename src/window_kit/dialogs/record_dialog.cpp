@@ -1,6 +1,7 @@
 #include "window_kit/dialogs/record_dialog.h"
 
 #include "controls/drawn_button_designs.h"
+#include "editing/parental_code.h"
 #include "window_kit/texts.h"
 
 #include <QHBoxLayout>
@@ -12,9 +13,9 @@ namespace {
 // [Main] texts of a typed parental code that is not four digits.
 constexpr int kCodeTooLongKey = 89;
 constexpr int kCodeTooShortKey = 90;
-constexpr int kCodeNotDigitsKey = 215;
+constexpr int kCodeNotDigitsKey = 93;
 // [Main] text of a group name another group already has.
-constexpr int kGroupNameTakenKey = 216;
+constexpr int kGroupNameTakenKey = 215;
 
 controls::Gumb* makeButton(QWidget* parent, const char* name) {
     auto* button = new controls::Gumb(parent, controls::commandButtonDesign());
@@ -88,10 +89,10 @@ void RecordDialog::tellNotStored(const editing::RecordResult& result, const QStr
                                  const QString& emptyGroupText) {
     switch (result.refused) {
     case editing::RecordRefusal::BadParentalCode: {
-        const qsizetype length = parentCode.trimmed().size();
-        const int key = length > 4   ? kCodeTooLongKey
-                        : length < 4 ? kCodeTooShortKey
-                                     : kCodeNotDigitsKey;
+        const editing::ParentalCodeFault fault = editing::parentalCodeFault(parentCode);
+        const int key = fault == editing::ParentalCodeFault::NotDigits ? kCodeNotDigitsKey
+                        : fault == editing::ParentalCodeFault::TooLong ? kCodeTooLongKey
+                                                                       : kCodeTooShortKey;
         prompter_.showMessage(dialogText("Main", key));
         return;
     }

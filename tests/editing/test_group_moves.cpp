@@ -1,0 +1,303 @@
+// Moving and copying channels to another group through the editing session: where the
+// channels land, what the touched groups count afterwards, what happens to an emptied
+// group, and that a target without a group row is refused.
+#include "editing/session.h"
+#include "store/database.h"
+#include "support/playlist_fixture.h"
+#include "support/temp_program_folder.h"
+
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+using namespace playlist_fixture;
+using testing_support::TempProgramFolder;
+using Emptied = editing::Session::EmptiedGroup;
+using Landing = editing::Session::Landing;
+
+namespace {
+
+// "name:count ..." for every group row, in number order.
+QString groupCounts(const QSqlDatabase& db) {
+    QStringList out;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT grupa, count FROM Grupa ORDER BY broj, rowid"));
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    return out.join(QLatin1Char(' '));
+}
+
+QString column(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    q.exec(sql);
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestGroupMoves : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void moveChannels_data();
+    void moveChannels();
+    void tickedMoveTakesTheGroupsOrThePlaylistsTicks();
+    void copyChannels_data();
+    void copyChannels();
+    void copyKeepsEveryColumnButTheTick();
+    void targetMustHaveAGroupRow();
+    void awkwardGroupNames();
+
+private:
+    QSqlDatabase db() const { return Funkcije::Main_Database(); }
+    QList<qint64> rowids(const QString& names) const;
+    std::unique_ptr<TempProgramFolder> folder_;
+};
+
+void TestGroupMoves::init() {
+    folder_ = std::make_unique<TempProgramFolder>();
+    QVERIFY(folder_->isValid());
+    addGroups(db(), "A:1:VOD G:2:Live H:3:Radio");
+    addChannels(db(), "a1:A:1 a2:A:2 P:G:3 Q:G:4:t R:G:5 h1:H:6 h2:H:7:t");
+    QVERIFY(run(db(), "UPDATE Playlist SET type = 'VOD' WHERE grupa = 'A'"));
+    QVERIFY(run(db(), "UPDATE Grupa SET count = CASE grupa WHEN 'G' THEN 3 ELSE 2 END"));
+}
+
+void TestGroupMoves::cleanup() {
+    folder_.reset();
+}
+
+QList<qint64> TestGroupMoves::rowids(const QString& names) const {
+    QList<qint64> out;
+    for (const QString& name : names.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        out << channelRowid(db(), name);
+    return out;
+}
+
+void TestGroupMoves::moveChannels_data() {
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<Landing>("landing");
+    QTest::addColumn<Emptied>("emptied");
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<bool>("groupsChanged");
+    QTest::newRow("from an earlier group: top of the target")
+        << "a2"
+        << "H" << Landing::ByNumber << Emptied::Keep << "a1:1 P:2 Q:3 R:4 a2:5 h1:6 h2:7"
+        << "A:1 G:3 H:3" << false;
+    QTest::newRow("from a later group: bottom of the target")
+        << "h1"
+        << "A" << Landing::ByNumber << Emptied::Keep << "a1:1 a2:2 h1:3 P:4 Q:5 R:6 h2:7"
+        << "A:3 G:3 H:1" << false;
+    QTest::newRow("two from a later group keep their order")
+        << "h2 h1"
+        << "G" << Landing::ByNumber << Emptied::Keep << "a1:1 a2:2 P:3 Q:4 R:5 h1:6 h2:7"
+        << "A:2 G:5 H:0" << false;
+    QTest::newRow("at the end, from an earlier group")
+        << "a1"
+        << "G" << Landing::AtEnd << Emptied::Keep << "a2:1 P:2 Q:3 R:4 a1:5 h1:6 h2:7"
+        << "A:1 G:4 H:2" << false;
+    QTest::newRow("at the end, in the order given")
+        << "R P"
+        << "H" << Landing::AtEnd << Emptied::Keep << "a1:1 a2:2 Q:3 h1:4 h2:5 R:6 P:7"
+        << "A:2 G:1 H:4" << false;
+    QTest::newRow("emptied group kept with count 0")
+        << "a1 a2"
+        << "G" << Landing::ByNumber << Emptied::Keep << "a1:1 a2:2 P:3 Q:4 R:5 h1:6 h2:7"
+        << "A:0 G:5 H:2" << false;
+    QTest::newRow("emptied group removed, the others close up")
+        << "a1 a2"
+        << "G" << Landing::ByNumber << Emptied::Remove << "a1:1 a2:2 P:3 Q:4 R:5 h1:6 h2:7"
+        << "G:5 H:2" << true;
+    QTest::newRow("into its own group nothing moves")
+        << "Q"
+        << "G" << Landing::ByNumber << Emptied::Remove << "a1:1 a2:2 P:3 Q:4 R:5 h1:6 h2:7"
+        << "A:2 G:3 H:2" << false;
+    QTest::newRow("nothing") << ""
+                             << "G" << Landing::ByNumber << Emptied::Remove
+                             << "a1:1 a2:2 P:3 Q:4 R:5 h1:6 h2:7"
+                             << "A:2 G:3 H:2" << false;
+}
+
+void TestGroupMoves::moveChannels() {
+    QFETCH(QString, moved);
+    QFETCH(QString, target);
+    QFETCH(Landing, landing);
+    QFETCH(Emptied, emptied);
+    QFETCH(QString, numbers);
+    QFETCH(QString, counts);
+    QFETCH(bool, groupsChanged);
+
+    const editing::Result result =
+        editing::Session(db()).moveChannelsToGroup(rowids(moved), target, landing, emptied);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelNumbers(db()), numbers);
+    QCOMPARE(groupCounts(db()), counts);
+    QCOMPARE(result.groupsChanged, groupsChanged);
+    QCOMPARE(invariantFault(db()), QString());
+    // A single move leaves the ticks alone.
+    QCOMPARE(tickedChannels(db()), 2);
+}
+
+void TestGroupMoves::tickedMoveTakesTheGroupsOrThePlaylistsTicks() {
+    const editing::Session session(db());
+    // From one group: the tick of another group stays, and so does its channel.
+    editing::Result result = session.moveTickedChannelsToGroup("A", "G");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelOrder(db(), "A"), QString("a1 a2 Q"));
+    QCOMPARE(column(db(), "SELECT name FROM Playlist WHERE izberi <> 0"), QString("h2"));
+    QCOMPARE(groupCounts(db()), QString("A:3 G:2 H:2"));
+    // The target takes the kind of its channels (Q is Live).
+    QCOMPARE(column(db(), "SELECT type FROM Grupa WHERE grupa = 'A'"), QString("Live"));
+
+    // From the whole playlist, into the earliest group.
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE name IN ('P', 'h1')"));
+    result = session.moveTickedChannelsToGroup("A", QString(), Emptied::Remove);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelOrder(db(), "A"), QString("a1 a2 Q P h1 h2"));
+    QCOMPARE(tickedChannels(db()), 0);
+    QCOMPARE(groupCounts(db()), QString("A:6 G:1"));
+    QVERIFY(result.groupsChanged);
+    QCOMPARE(invariantFault(db()), QString());
+
+    // Nothing ticked: nothing moves and nothing fails.
+    const QString before = dump(db());
+    result = session.moveTickedChannelsToGroup("G", QString());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(dump(db()), before);
+}
+
+void TestGroupMoves::copyChannels_data() {
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("tickedFrom"); // empty: a single copy
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("counts");
+    QTest::newRow("single copy: last of the target") << "h1"
+                                                     << "A"
+                                                     << ""
+                                                     << "a1:1 a2:2 h1:3 P:4 Q:5 R:6 h1:7 h2:8"
+                                                     << "A:3 G:3 H:2";
+    QTest::newRow("single copy from an earlier group: still last")
+        << "a1"
+        << "H"
+        << ""
+        << "a1:1 a2:2 P:3 Q:4 R:5 h1:6 h2:7 a1:8"
+        << "A:2 G:3 H:3";
+    QTest::newRow("ticked copy into their own group: next to each source")
+        << ""
+        << "G"
+        << "G"
+        << "a1:1 a2:2 P:3 Q:4 Q:5 R:6 h1:7 h2:8"
+        << "A:2 G:4 H:2";
+    QTest::newRow("ticked copy from a later group: at the bottom")
+        << ""
+        << "A"
+        << "H"
+        << "a1:1 a2:2 h2:3 P:4 Q:5 R:6 h1:7 h2:8"
+        << "A:3 G:3 H:2";
+    QTest::newRow("ticked copy with nothing ticked in the group")
+        << ""
+        << "A"
+        << "G2"
+        << "a1:1 a2:2 P:3 Q:4 R:5 h1:6 h2:7"
+        << "A:2 G:3 H:2";
+}
+
+void TestGroupMoves::copyChannels() {
+    QFETCH(QString, copied);
+    QFETCH(QString, target);
+    QFETCH(QString, tickedFrom);
+    QFETCH(QString, numbers);
+    QFETCH(QString, counts);
+    const editing::Session session(db());
+
+    const editing::Result result = tickedFrom.isEmpty()
+                                       ? session.copyChannelsToGroup(rowids(copied), target)
+                                       : session.copyTickedChannelsToGroup(tickedFrom, target);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelNumbers(db()), numbers);
+    QCOMPARE(groupCounts(db()), counts);
+    QVERIFY(!result.groupsChanged);
+    QCOMPARE(invariantFault(db()), QString());
+    // A ticked copy ends with no tick anywhere; a single copy leaves them.
+    QCOMPARE(tickedChannels(db()), tickedFrom.isEmpty() ? 2 : 0);
+}
+
+void TestGroupMoves::copyKeepsEveryColumnButTheTick() {
+    QVERIFY(run(db(),
+                "UPDATE Playlist SET tvgname = 'h2_tvg', tvgid = 'ext', link = 'http://x/h2', "
+                "tvg_country = 'SI', tvg_language = 'sl', parent_code = '1234', "
+                "logo = 'l.png', ime = 'x' WHERE name = 'h2'"));
+    const QString columns = QStringLiteral(
+        "name, tvgname, tvgid, link, logo, type, tvg_country, tvg_language, parent_code, ime");
+    const editing::Result result =
+        editing::Session(db()).copyChannelsToGroup(rowids("h2"), "A", Landing::AtEnd);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(column(db(), QStringLiteral("SELECT %1 || izberi FROM Playlist WHERE name = 'h2' "
+                                         "ORDER BY rowid")
+                              .arg(QString(columns).replace(", ", " || '|' || "))),
+             QString("h2|h2_tvg|ext|http://x/h2|l.png|Live|SI|sl|1234|x1 "
+                     "h2|h2_tvg|ext|http://x/h2|l.png|Live|SI|sl|1234|x0"));
+    // The copy does not change the target's kind.
+    QCOMPARE(column(db(), "SELECT type FROM Grupa WHERE grupa = 'A'"), QString("VOD"));
+}
+
+void TestGroupMoves::targetMustHaveAGroupRow() {
+    const editing::Session session(db());
+    QVERIFY(run(db(), "INSERT INTO Playlist (grupa, name, broj) VALUES ('Orphans', 'o', 8)"));
+    const QString withOrphan = dump(db());
+    for (const QString& target : {QStringLiteral("Orphans"), QStringLiteral("..."), QString()}) {
+        for (const editing::Result& refused : {session.moveChannelsToGroup(rowids("P"), target),
+                                               session.moveTickedChannelsToGroup(target),
+                                               session.copyChannelsToGroup(rowids("P"), target),
+                                               session.copyTickedChannelsToGroup("G", target)}) {
+            QVERIFY(!refused.ok);
+            QVERIFY(refused.error.contains("no group"));
+        }
+        QCOMPARE(dump(db()), withOrphan);
+    }
+    // The store's case rule finds the group; the channel takes the row's spelling.
+    const editing::Result result = session.moveChannelsToGroup(rowids("P"), "h");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(column(db(), "SELECT grupa FROM Playlist WHERE name = 'P'"), QString("H"));
+}
+
+void TestGroupMoves::awkwardGroupNames() {
+    const QString odd = QString::fromUtf8("Film's \"best\" & 50%_off Čšž Ő");
+    addGroup(db(), {odd, QStringLiteral("Live"), 4, 0});
+    addChannel(db(), {odd, QStringLiteral("o1"), {}, {}, {}, {}, 8});
+    addGroup(db(), {QStringLiteral("Film's x"), QStringLiteral("Live"), 5, 0});
+    const editing::Session session(db());
+
+    QVERIFY(session.moveChannelsToGroup(rowids("P"), odd).ok);
+    QVERIFY(session.copyChannelsToGroup(rowids("a1"), odd).ok);
+    QCOMPARE(channelOrder(db(), odd), QString("P o1 a1"));
+    QVERIFY(session.setGroupParentalCode(odd, "4321").ok);
+    QCOMPARE(column(db(), "SELECT DISTINCT parent_code FROM Playlist WHERE name IN ('P', 'o1')"),
+             QString("4321"));
+    QCOMPARE(column(db(), "SELECT COALESCE(parent_code, 'none') FROM Playlist WHERE name = 'Q'"),
+             QString("none"));
+    // Upper case of the Central European letters finds the group by the store's rule; Q
+    // comes from an earlier group, so it lands at the top.
+    QVERIFY(session.moveChannelsToGroup(rowids("Q"), odd.toUpper()).ok);
+    QCOMPARE(channelOrder(db(), odd), QString("Q P o1 a1"));
+    QVERIFY(session.deleteChannels(rowids("o1")).ok);
+    QCOMPARE(column(db(), QStringLiteral("SELECT count FROM Grupa WHERE broj = 4")), QString("3"));
+    QVERIFY(session.deleteGroups({groupRowid(db(), odd)}).ok);
+    QCOMPARE(column(db(), "SELECT grupa FROM Grupa ORDER BY broj"), QString("A G H Film's x"));
+    QCOMPARE(column(db(), "SELECT COUNT(*) FROM Playlist"), QString("5"));
+    QCOMPARE(invariantFault(db()), QString());
+}
+
+QTEST_GUILESS_MAIN(TestGroupMoves)
+#include "test_group_moves.moc"
