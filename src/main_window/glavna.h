@@ -119,6 +119,14 @@ public:
     void mnuSSEpgUrl_Click();
     void mnuExport_logos_to_archive_Click();
     void mnuImport_Logos_From_Archive_Click();
+    // The one-record dialogs: add or edit a channel, add or edit a group. Each opener
+    // checks its condition, then shows the dialog modal with this window as its caller.
+    // The add-channel opener presets the group field with `group` when it is not null.
+    void openAddChannel(const QVariant& group = QVariant());
+    void openEditChannel();
+    void openAddGroup(bool fromMenu);
+    void openEditGroup();
+
     // The group tools' first, previous, next and last buttons.
     void cmdZac_G_Click();
     void cmd_Naz_G_Click();
@@ -213,6 +221,7 @@ public:
     void showMainWindow() override;
     void hideMainWindow() override;
     void refreshLists() override;
+    void rebuildGroupLists() override { Kreiraj_Meni(); }
     void reposition(int channelRow, int groupRow) override;
     void reloadAfterRestore() override { Restore_Backup(); }
     void dialogClosed() override;
@@ -303,6 +312,7 @@ private:
     void wirePlayback();
     void playCurrentChannel(bool fromMenu);
 
+    void wireRecordDialogs();
     // Deletes, moves and copies to a group, parental codes.
     void wireDeletesAndGroupMoves();
     void writeParentalCodeFooters(const QString& group);

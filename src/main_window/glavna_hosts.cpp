@@ -1,5 +1,7 @@
 #include "main_window/glavna.h"
 
+#include <QTimer>
+
 // The main window's side of the window kit's host interfaces.
 
 window_kit::LoadingPanel& Glavna::loadingPanel() {
@@ -38,8 +40,14 @@ void Glavna::refreshLists() {
 void Glavna::reposition(int channelRow, int groupRow) {
     if (groupRow >= 0)
         Data2->setAbsolutePosition(groupRow);
-    if (channelRow >= 0)
-        Data1->setAbsolutePosition(channelRow);
+    if (channelRow == -1)
+        return;
+    // The group grid's row change, queued before this, shows the group's channels again;
+    // the channel row is taken in that list.
+    QTimer::singleShot(0, this, [this, channelRow] {
+        const int row = channelRow == kLastRow ? Data1->RecordCount() - 1 : channelRow;
+        Data1->setAbsolutePosition(row);
+    });
 }
 
 void Glavna::dialogClosed() {

@@ -27,6 +27,7 @@ void Glavna::wireRemainingCommands() {
     wireEpgLogoCommands();
     wireSelectionModes();
     wireMoveCommands();
+    wireRecordDialogs();
     wireDeletesAndGroupMoves();
 }
 

@@ -4,21 +4,6 @@ namespace main_window {
 
 const QSet<QString>& unbuiltCommands() {
     static const QSet<QString> names{
-        // The add and edit dialogs of a channel and of a group (the grids' double clicks
-        // ask for them as well).
-        QStringLiteral("mnuAddGroup"),
-        QStringLiteral("mnuAdd_group2"),
-        QStringLiteral("cmdNew_group"),
-        QStringLiteral("mnuEdit_group"),
-        QStringLiteral("mnuEdit_group2"),
-        QStringLiteral("cmdEdit_group"),
-        QStringLiteral("mnuAddNewChannel"),
-        QStringLiteral("mnuAddChannelClick"),
-        QStringLiteral("cmdChannel_new"),
-        QStringLiteral("mnuEditChannel"),
-        QStringLiteral("mnuEditChannelClick"),
-        QStringLiteral("cmdChannel_edit"),
-
         // The channel and group editors.
         QStringLiteral("mnuEdit_all_groups"),
         QStringLiteral("cmdEdit_Groups"),

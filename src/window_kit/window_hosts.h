@@ -29,7 +29,13 @@ public:
 
     // The dialog changed the store: the caller runs its lists again.
     virtual void refreshLists() = 0;
-    // Makes the given rows current again (-1 leaves that list's row as it is).
+    // Group rows were added or renamed: the caller builds its group lists and group menus
+    // again (after refreshLists).
+    virtual void rebuildGroupLists() {}
+    // Makes the given rows current again after refreshLists (-1 leaves that list's row as
+    // it is; kLastRow is the channel list's last row). The channel row is taken in the
+    // list the group row shows.
+    static constexpr int kLastRow = -2;
     virtual void reposition(int channelRow, int groupRow) = 0;
     // A backup slot was copied into the open playlist: the caller reloads what it shows.
     virtual void reloadAfterRestore() = 0;

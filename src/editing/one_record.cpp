@@ -1,0 +1,245 @@
+#include "editing/one_record.h"
+
+#include "editing/ordering_operation.h"
+#include "editing/parental_code.h"
+#include "editing/record_text.h"
+#include "editing/renumbering.h"
+#include "editing/session.h"
+#include "store/sql.h"
+#include "store/unicode_collation.h"
+
+namespace editing {
+
+using detail::Operation;
+
+namespace {
+
+ChannelFields storable(const ChannelFields& typed) {
+    return {storableText(typed.group), storableText(typed.name),      storableText(typed.tvgname),
+            storableText(typed.tvgid), storableText(typed.logo),      storableText(typed.link),
+            storableText(typed.type),  storableText(typed.parentCode)};
+}
+
+// The channel dialogs show a stored "no code" as "0"; saved back unchanged it still means
+// none, not a code too short.
+std::optional<QString> parentalCodeOfField(const QString& field) {
+    if (field.trimmed() == QLatin1String("0"))
+        return QStringLiteral("0");
+    return parentalCodeToStore(field);
+}
+
+RecordResult refused(RecordRefusal why, const QString& text) {
+    RecordResult result;
+    result.ok = false;
+    result.refused = why;
+    result.error = text;
+    return result;
+}
+
+// Runs a renumbering of this library as a step of `op`, taking over its failure.
+void step(Operation& op, const Result& inner) {
+    if (!inner.ok)
+        op.fail(inner.error);
+    else
+        op.addChangedRows(inner.changedRows);
+}
+
+// The spelling of the group row named `name` (by the store's case rule); when there is
+// none, adds one numbered after the highest group, of kind `kind`, and says so.
+QString groupRowFor(Operation& op, const QString& name, const QString& kind, bool* created) {
+    const QVariant existing =
+        op.scalar(QStringLiteral("SELECT grupa FROM %1 WHERE grupa=? ORDER BY broj, rowid LIMIT 1")
+                      .arg(op.groups()),
+                  {name});
+    if (!op.ok() || existing.isValid())
+        return existing.toString();
+    op.exec(QStringLiteral("INSERT INTO %1 (grupa, type, count, broj) "
+                           "SELECT ?, ?, 0, COALESCE(MAX(broj), 0) + 1 FROM %1")
+                .arg(op.groups()),
+            {name, kind});
+    *created = op.ok();
+    return name;
+}
+
+qint64 channelsOf(Operation& op, const QString& group) {
+    return op
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=?").arg(op.channels()), {group})
+        .toLongLong();
+}
+
+// The number after the group's last channel: the channel given it becomes the group's
+// last when the playlist is numbered again.
+qint64 numberAfterGroup(Operation& op, const QString& group) {
+    return op.scalar(QStringLiteral("SELECT COALESCE(MAX(broj), 0) FROM %1 WHERE grupa=?")
+                         .arg(op.channels()),
+                     {group})
+               .toLongLong() +
+           1;
+}
+
+const QString kBadCode = QStringLiteral("a parental code is four digits");
+const QString kEmptyGroup = QStringLiteral("a group needs a name");
+const QString kTakenName = QStringLiteral("another group already has this name");
+
+} // namespace
+
+RecordResult addChannel(const QSqlDatabase& db, const ChannelFields& typed,
+                        const store::TablePair& tables) {
+    const ChannelFields fields = storable(typed);
+    const std::optional<QString> code = parentalCodeOfField(fields.parentCode);
+    if (!code)
+        return refused(RecordRefusal::BadParentalCode, kBadCode);
+    if (fields.group.isEmpty())
+        return refused(RecordRefusal::EmptyGroupName, kEmptyGroup);
+    RecordResult result;
+    Operation op(db, tables, result);
+    if (!op.started())
+        return result;
+    bool created = false;
+    const QString group = groupRowFor(op, fields.group, fields.type, &created);
+    op.exec(QStringLiteral("INSERT INTO %1 (grupa, name, tvgname, tvgid, logo, link, broj, type, "
+                           "parent_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(op.channels()),
+            {group, fields.name, fields.tvgname, fields.tvgid, fields.logo, fields.link,
+             numberAfterGroup(op, group), fields.type, *code});
+    const qint64 rowid = op.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    if (op.ok())
+        detail::writeGroupCount(op, group, channelsOf(op, group));
+    if (op.ok())
+        step(op, Zapisi_Nove_Brojeve(db, tables));
+    if (op.finish()) {
+        result.rowid = rowid;
+        result.groupsChanged = created;
+    }
+    return result;
+}
+
+QStringList groupNamesByNumber(const QSqlDatabase& db, const store::TablePair& tables) {
+    QStringList names;
+    if (!store::tables::isKnownPair(tables))
+        return names;
+    QSqlQuery query = store::select(
+        db, QStringLiteral("SELECT grupa FROM %1 WHERE grupa IS NOT NULL ORDER BY broj, rowid")
+                .arg(tables.groups));
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+std::optional<ChannelFields> readChannel(const QSqlDatabase& db, qint64 rowid,
+                                         const store::TablePair& tables) {
+    if (!store::tables::isKnownPair(tables))
+        return std::nullopt;
+    QSqlQuery query =
+        store::select(db,
+                      QStringLiteral("SELECT grupa, name, tvgname, tvgid, logo, link, "
+                                     "type, parent_code FROM %1 WHERE rowid=?")
+                          .arg(tables.channels),
+                      {rowid});
+    if (!query.isActive() || !query.next())
+        return std::nullopt;
+    auto text = [&query](int column) { return query.value(column).toString(); };
+    return ChannelFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)};
+}
+
+RecordResult saveChannel(const QSqlDatabase& db, qint64 rowid, const ChannelFields& typed,
+                         const store::TablePair& tables) {
+    const ChannelFields fields = storable(typed);
+    const std::optional<QString> code = parentalCodeOfField(fields.parentCode);
+    if (!code)
+        return refused(RecordRefusal::BadParentalCode, kBadCode);
+    if (fields.group.isEmpty())
+        return refused(RecordRefusal::EmptyGroupName, kEmptyGroup);
+    RecordResult result;
+    Operation op(db, tables, result);
+    if (!op.started())
+        return result;
+    const QVariant oldGroup =
+        op.scalar(QStringLiteral("SELECT grupa FROM %1 WHERE rowid=?").arg(op.channels()), {rowid});
+    if (!oldGroup.isValid()) {
+        // The row the dialog loaded is gone (or it loaded none): write nothing.
+        op.finish();
+        return result;
+    }
+    bool created = false;
+    const QString group = groupRowFor(op, fields.group, fields.type, &created);
+    const bool moves =
+        oldGroup.isNull() || store::compareIgnoringCase(oldGroup.toString(), group) != 0;
+    op.exec(QStringLiteral("UPDATE %1 SET name=?, tvgname=?, tvgid=?, logo=?, link=?, type=?, "
+                           "parent_code=? WHERE rowid=?")
+                .arg(op.channels()),
+            {fields.name, fields.tvgname, fields.tvgid, fields.logo, fields.link, fields.type,
+             *code, rowid});
+    if (moves) {
+        // The main window's move-to-group rule: to the end of the new group, the playlist
+        // numbered again, both groups recounted; the old one keeps its row.
+        step(op, Session(db, tables)
+                     .moveChannelsToGroup({rowid}, group, Session::Landing::AtEnd,
+                                          Session::EmptiedGroup::Keep));
+    } else
+        op.exec(QStringLiteral("UPDATE %1 SET grupa=? WHERE rowid=?").arg(op.channels()),
+                {group, rowid});
+    if (op.finish()) {
+        result.rowid = rowid;
+        result.groupsChanged = created;
+    }
+    return result;
+}
+
+RecordResult addGroup(const QSqlDatabase& db, const QString& typedName, const QString& kind,
+                      const store::TablePair& tables) {
+    const QString name = storableText(typedName);
+    if (name.isEmpty())
+        return refused(RecordRefusal::EmptyGroupName, kEmptyGroup);
+    RecordResult result;
+    Operation op(db, tables, result);
+    if (!op.started())
+        return result;
+    const qint64 holders =
+        op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=?").arg(op.groups()), {name})
+            .toLongLong();
+    if (op.ok() && holders > 0) {
+        op.finish();
+        return refused(RecordRefusal::GroupNameTaken, kTakenName);
+    }
+    bool created = false;
+    groupRowFor(op, name, storableText(kind), &created);
+    if (op.finish())
+        result.groupsChanged = created;
+    return result;
+}
+
+RecordResult renameGroup(const QSqlDatabase& db, const QString& oldName, const QString& typedName,
+                         const store::TablePair& tables) {
+    const QString name = storableText(typedName);
+    if (name.isEmpty())
+        return refused(RecordRefusal::EmptyGroupName, kEmptyGroup);
+    RecordResult result;
+    Operation op(db, tables, result);
+    if (!op.started())
+        return result;
+    const QString groups = op.groups();
+    const qint64 ownRows =
+        op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=?").arg(groups), {oldName})
+            .toLongLong();
+    // Rows of the new name that are not rows of the old one belong to another group.
+    const qint64 otherRows =
+        op.scalar(
+              QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=? AND NOT grupa=?").arg(groups),
+              {name, oldName})
+            .toLongLong();
+    if (op.ok() && ownRows == 0)
+        op.fail(QStringLiteral("no group is named \"%1\" any more").arg(oldName));
+    if (op.ok() && otherRows > 0) {
+        op.finish();
+        return refused(RecordRefusal::GroupNameTaken, kTakenName);
+    }
+    op.exec(QStringLiteral("UPDATE %1 SET grupa=? WHERE grupa=?").arg(groups), {name, oldName});
+    op.exec(QStringLiteral("UPDATE %1 SET grupa=? WHERE grupa=?").arg(op.channels()),
+            {name, oldName});
+    if (op.finish())
+        result.groupsChanged = true;
+    return result;
+}
+
+} // namespace editing
