@@ -2,6 +2,10 @@
 
 #include "main_window/glavna.h"
 
+#include <QPointer>
+
+#include "epg_code_window/epg_code.h"
+
 namespace store {
 class ProgramFolderLock;
 }
@@ -20,7 +24,10 @@ public:
     bool start(store::ProgramFolderLock& lock);
 
 private:
+    void openEpgCode();
+
     Glavna main_;
+    QPointer<EPG_Code> epgCode_; // one at a time; it deletes itself when closed
 };
 
 } // namespace app

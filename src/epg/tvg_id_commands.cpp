@@ -73,8 +73,8 @@ bool rewriteGroup(const QSqlDatabase& db, const QString& group, const Rule& rule
     std::vector<ChannelIds> channels;
     if (!readGroup(handle, group, channels, result))
         return false;
-    store::RawStatement update(handle,
-                               QStringLiteral("UPDATE Playlist SET tvgid=?, tvgname=? WHERE rowid=?"));
+    store::RawStatement update(
+        handle, QStringLiteral("UPDATE Playlist SET tvgid=?, tvgname=? WHERE rowid=?"));
     if (!update.isValid())
         return fail(result, update.error());
     QElapsedTimer sincePump;
@@ -118,8 +118,8 @@ template <typename Change> TvgIdResult inTransaction(const QSqlDatabase& db, Cha
 
 } // namespace
 
-TvgIdResult generateTvgIds(const QSqlDatabase& db, const QString& group,
-                           const QString& countryCode, const KeepResponsive& keepResponsive) {
+TvgIdResult generateTvgIds(const QSqlDatabase& db, const QString& group, const QString& countryCode,
+                           const KeepResponsive& keepResponsive) {
     if (countryCode.isEmpty())
         return {};
     const Rule rule = [&countryCode](ChannelIds& channel) {
@@ -173,9 +173,8 @@ TvgIdResult replaceInTvgIds(const QSqlDatabase& db, const QString& group, const 
         channel.tvgid = after;
         return true;
     };
-    return inTransaction(db, [&](TvgIdResult& result) {
-        return rewriteGroup(db, group, rule, {}, result);
-    });
+    return inTransaction(
+        db, [&](TvgIdResult& result) { return rewriteGroup(db, group, rule, {}, result); });
 }
 
 } // namespace epg

@@ -25,8 +25,8 @@ using KeepResponsive = std::function<void()>;
 // Generate: every channel whose tvg-id means "none" gets the id made from its name and
 // `countryCode` (epg::generatedTvgId); every channel's tvg-name loses its quality and
 // region tags. A channel without a name keeps its tvg-id. An empty code changes nothing.
-TvgIdResult generateTvgIds(const QSqlDatabase& db, const QString& group,
-                           const QString& countryCode, const KeepResponsive& keepResponsive = {});
+TvgIdResult generateTvgIds(const QSqlDatabase& db, const QString& group, const QString& countryCode,
+                           const KeepResponsive& keepResponsive = {});
 
 // Clear: first retakes the load snapshot (emptied, then copied from the playlist, so it
 // never holds the playlist twice and restoring it undoes the clear), then sets the tvg-id

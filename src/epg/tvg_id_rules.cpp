@@ -29,11 +29,11 @@ QString idStem(const QString& name) {
     stem.replace(QLatin1Char('&'), QLatin1String("and"));
     stem.remove(QLatin1Char('-'));
     stem = stem.toLower();
-    stem.replace(QChar(0x017E), QLatin1Char('z')); // ž
-    stem.replace(QChar(0x010D), QLatin1Char('c')); // č
-    stem.replace(QChar(0x0107), QLatin1Char('c')); // ć
+    stem.replace(QChar(0x017E), QLatin1Char('z'));    // ž
+    stem.replace(QChar(0x010D), QLatin1Char('c'));    // č
+    stem.replace(QChar(0x0107), QLatin1Char('c'));    // ć
     stem.replace(QChar(0x0111), QLatin1String("dj")); // đ
-    stem.replace(QChar(0x0161), QLatin1Char('s')); // š
+    stem.replace(QChar(0x0161), QLatin1Char('s'));    // š
     // A codec tag such as "H265" stays in the stem: the blank before it is gone by now,
     // and the guide's own ids keep it too.
     const qsizetype bracket = stem.indexOf(QLatin1Char('('));
@@ -58,10 +58,9 @@ QString replacedTvgId(const QString& tvgid, const QString& find, const QString& 
 }
 
 QString cleanedSearchText(const QString& text) {
-    return withoutTags(text, {" HD",  " FHD", " SD",  " Hd",  " Fhd", " Sd",  " hd",
-                              " fhd", " sd",  " hr",  " Hr",  " HR",  " srb", " Srb",
-                              " SRB", " sr",  " Sr",  " SR",  " slo", " Slo", " SLO",
-                              " sl",  " SL",  " si",  " SI"});
+    return withoutTags(text, {" HD",  " FHD", " SD",  " Hd",  " Fhd", " Sd",  " hd", " fhd", " sd",
+                              " hr",  " Hr",  " HR",  " srb", " Srb", " SRB", " sr", " Sr",  " SR",
+                              " slo", " Slo", " SLO", " sl",  " SL",  " si",  " SI"});
 }
 
 } // namespace epg

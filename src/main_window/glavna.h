@@ -115,6 +115,9 @@ public:
     void cmdNap_G_Click();
     void cmdKonec_G_Click();
 
+    // EPG code window: "&EPG" > "Add EPG url" asks for it when the playlist has groups.
+    void mnuAdd_epg_url_Click();
+
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
     window_kit::WindowPrompter* prompter() const override { return prompter_; }
@@ -204,6 +207,8 @@ signals:
     // A double click asks for the channel or group edit dialog (globals already set).
     void editChannelRequested();
     void editGroupRequested(const QString& group);
+    // EPG code window: show it (the main window hides itself first).
+    void epgCodeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -230,6 +235,7 @@ private:
     void wireToolsCommands();
     void wireNavigation();
     void wireOpenUrl();
+    void wireEpgCodeOpener();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

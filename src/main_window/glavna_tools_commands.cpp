@@ -24,6 +24,7 @@ void Glavna::wireRemainingCommands() {
     wireToolsCommands();
     wireNavigation();
     wireOpenUrl();
+    wireEpgCodeOpener();
 }
 
 void Glavna::wireToolsCommands() {

@@ -102,7 +102,6 @@ const QSet<QString>& unbuiltCommands() {
         QStringLiteral("cmdMerge"),
 
         // The EPG commands and the EPG archive editor.
-        QStringLiteral("mnuAdd_epg_url"),
         QStringLiteral("mnuSSEpgUrl"),
         QStringLiteral("mnuExport_EPG_Channels_adress"),
         QStringLiteral("mnuImport_EPG_channels_settings"),

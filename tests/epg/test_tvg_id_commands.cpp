@@ -18,8 +18,8 @@ QSqlDatabase db() {
     return Funkcije::Main_Database();
 }
 
-void add(const QString& group, const QString& name, const QVariant& tvgname,
-         const QVariant& tvgid, qint64 broj) {
+void add(const QString& group, const QString& name, const QVariant& tvgname, const QVariant& tvgid,
+         qint64 broj) {
     Channel channel;
     channel.grupa = group;
     channel.name = name;
@@ -161,8 +161,7 @@ void TestTvgIdCommands::clearRetakesTheSnapshotOnce() {
 
     const epg::TvgIdResult result = epg::clearTvgIds(db(), QStringLiteral("News"));
     QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(count("SELECT COUNT(*) FROM Playlist WHERE grupa='News' AND tvgid='ext'"),
-             qint64(7));
+    QCOMPARE(count("SELECT COUNT(*) FROM Playlist WHERE grupa='News' AND tvgid='ext'"), qint64(7));
     QCOMPARE(idsOf("Arena HD"), QStringLiteral("ext|Arena HD"));
     QCOMPARE(idsOf("Nova Hrvatska"), QStringLiteral("ext|<null>")); // tvg-names stay
 

@@ -25,24 +25,54 @@ void TestTvgIdRules::generatedIds_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("id");
-    QTest::newRow("quality tag") << "Sport Klub 1 HD" << "uk" << "sportklub1.uk";
-    QTest::newRow("region tag in brackets") << "HRT 1 (Hr)" << "uk" << "hrt1.uk";
-    QTest::newRow("tag at a word's start") << "Nova Hrvatska" << "uk" << "novavatska.uk";
-    QTest::newRow("dash") << "Arena Sport 1 - Premium" << "uk" << "arenasport1premium.uk";
-    QTest::newRow("ampersand") << "Kanal A & B" << "uk" << "kanalaandb.uk";
-    QTest::newRow("capital Z caron") << QString::fromUtf8("Žena TV") << "uk" << "zenatv.uk";
-    QTest::newRow("capital D stroke") << QString::fromUtf8("Đak") << "uk" << "djak.uk";
-    QTest::newRow("c acute, c caron, s caron")
-        << QString::fromUtf8("Ćić Šuma") << "hr" << "cicsuma.hr";
-    QTest::newRow("cut before bracket") << "Pink (Music)" << "uk" << "pink.uk";
-    QTest::newRow("bracket only") << "(Test)" << "uk" << ".uk";
-    QTest::newRow("DE tag") << "Sky DE" << "uk" << "sky.uk";
-    QTest::newRow("de is no tag") << "Sky de" << "uk" << "skyde.uk";
-    QTest::newRow("code lowered") << "Sport Klub 1 HD" << "UK" << "sportklub1.uk";
-    QTest::newRow("code of one blank") << "Sport" << " " << "sport. ";
-    QTest::newRow("codec tag stays") << "Kanal H265" << "uk" << "kanalh265.uk";
-    QTest::newRow("tab stays") << "A\tB" << "uk" << "a\tb.uk";
-    QTest::newRow("empty name") << "" << "uk" << ".uk";
+    QTest::newRow("quality tag") << "Sport Klub 1 HD"
+                                 << "uk"
+                                 << "sportklub1.uk";
+    QTest::newRow("region tag in brackets") << "HRT 1 (Hr)"
+                                            << "uk"
+                                            << "hrt1.uk";
+    QTest::newRow("tag at a word's start") << "Nova Hrvatska"
+                                           << "uk"
+                                           << "novavatska.uk";
+    QTest::newRow("dash") << "Arena Sport 1 - Premium"
+                          << "uk"
+                          << "arenasport1premium.uk";
+    QTest::newRow("ampersand") << "Kanal A & B"
+                               << "uk"
+                               << "kanalaandb.uk";
+    QTest::newRow("capital Z caron") << QString::fromUtf8("Žena TV") << "uk"
+                                     << "zenatv.uk";
+    QTest::newRow("capital D stroke") << QString::fromUtf8("Đak") << "uk"
+                                      << "djak.uk";
+    QTest::newRow("c acute, c caron, s caron") << QString::fromUtf8("Ćić Šuma") << "hr"
+                                               << "cicsuma.hr";
+    QTest::newRow("cut before bracket") << "Pink (Music)"
+                                        << "uk"
+                                        << "pink.uk";
+    QTest::newRow("bracket only") << "(Test)"
+                                  << "uk"
+                                  << ".uk";
+    QTest::newRow("DE tag") << "Sky DE"
+                            << "uk"
+                            << "sky.uk";
+    QTest::newRow("de is no tag") << "Sky de"
+                                  << "uk"
+                                  << "skyde.uk";
+    QTest::newRow("code lowered") << "Sport Klub 1 HD"
+                                  << "UK"
+                                  << "sportklub1.uk";
+    QTest::newRow("code of one blank") << "Sport"
+                                       << " "
+                                       << "sport. ";
+    QTest::newRow("codec tag stays") << "Kanal H265"
+                                     << "uk"
+                                     << "kanalh265.uk";
+    QTest::newRow("tab stays") << "A\tB"
+                               << "uk"
+                               << "a\tb.uk";
+    QTest::newRow("empty name") << ""
+                                << "uk"
+                                << ".uk";
 }
 
 void TestTvgIdRules::generatedIds() {
@@ -74,13 +104,20 @@ void TestTvgIdRules::noIdentifierValues() {
 void TestTvgIdRules::tvgNameTags_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("FHD without its blank") << "Sport FHD" << "Sport ";
-    QTest::newRow("region tag") << "HRT 1 (Hr)" << "HRT 1";
-    QTest::newRow("HD with its blank") << "Sport HD" << "Sport";
-    QTest::newRow("every occurrence") << "A HD B HD" << "A B";
-    QTest::newRow("codec") << "Film HEVC" << "Film ";
-    QTest::newRow("quality then region") << "Nova HD (SR)" << "Nova";
-    QTest::newRow("case counts") << "Sport hd" << "Sport hd";
+    QTest::newRow("FHD without its blank") << "Sport FHD"
+                                           << "Sport ";
+    QTest::newRow("region tag") << "HRT 1 (Hr)"
+                                << "HRT 1";
+    QTest::newRow("HD with its blank") << "Sport HD"
+                                       << "Sport";
+    QTest::newRow("every occurrence") << "A HD B HD"
+                                      << "A B";
+    QTest::newRow("codec") << "Film HEVC"
+                           << "Film ";
+    QTest::newRow("quality then region") << "Nova HD (SR)"
+                                         << "Nova";
+    QTest::newRow("case counts") << "Sport hd"
+                                 << "Sport hd";
 }
 
 void TestTvgIdRules::tvgNameTags() {
@@ -94,11 +131,26 @@ void TestTvgIdRules::replaceIsExact_data() {
     QTest::addColumn<QString>("find");
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("result");
-    QTest::newRow("removed") << "sportklub1.uk" << ".uk" << "" << "sportklub1";
-    QTest::newRow("case counts") << "hd1.uk" << "HD" << "x" << "hd1.uk";
-    QTest::newRow("every occurrence") << "a.a.a" << "a" << "b" << "b.b.b";
-    QTest::newRow("no rescan") << "aa" << "a" << "aa" << "aaaa";
-    QTest::newRow("empty find") << "abc" << "" << "x" << "abc";
+    QTest::newRow("removed") << "sportklub1.uk"
+                             << ".uk"
+                             << ""
+                             << "sportklub1";
+    QTest::newRow("case counts") << "hd1.uk"
+                                 << "HD"
+                                 << "x"
+                                 << "hd1.uk";
+    QTest::newRow("every occurrence") << "a.a.a"
+                                      << "a"
+                                      << "b"
+                                      << "b.b.b";
+    QTest::newRow("no rescan") << "aa"
+                               << "a"
+                               << "aa"
+                               << "aaaa";
+    QTest::newRow("empty find") << "abc"
+                                << ""
+                                << "x"
+                                << "abc";
 }
 
 void TestTvgIdRules::replaceIsExact() {
@@ -112,12 +164,18 @@ void TestTvgIdRules::replaceIsExact() {
 void TestTvgIdRules::searchText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("cleaned");
-    QTest::newRow("quality and country") << "Sport Klub 1 HD srb" << "Sport Klub 1";
-    QTest::newRow("srb") << "Pink srb" << "Pink";
-    QTest::newRow("Slo") << "Pink Slo" << "Pink";
-    QTest::newRow("inside a word") << "Sport Hdtv" << "Sporttv";
-    QTest::newRow("two blanks") << "Kanal  HD" << "Kanal ";
-    QTest::newRow("no trim") << " Pink Music " << " Pink Music ";
+    QTest::newRow("quality and country") << "Sport Klub 1 HD srb"
+                                         << "Sport Klub 1";
+    QTest::newRow("srb") << "Pink srb"
+                         << "Pink";
+    QTest::newRow("Slo") << "Pink Slo"
+                         << "Pink";
+    QTest::newRow("inside a word") << "Sport Hdtv"
+                                   << "Sporttv";
+    QTest::newRow("two blanks") << "Kanal  HD"
+                                << "Kanal ";
+    QTest::newRow("no trim") << " Pink Music "
+                             << " Pink Music ";
 }
 
 void TestTvgIdRules::searchText() {
