@@ -24,6 +24,11 @@ public:
     bool start(store::ProgramFolderLock& lock);
 
 private:
+    // The main window's backup-slot buttons open the slot dialogs over it; a restore
+    // reloads it.
+    void wireBackupSlots();
+    // The EPG code window, over the main window's current group; its backup buttons open
+    // the same slot dialogs with it as their caller.
     void openEpgCode();
 
     Glavna main_;

@@ -113,10 +113,6 @@ const QSet<QString>& unbuiltCommands() {
         QStringLiteral("mnuExport_logos_to_archive"),
         QStringLiteral("mnuLogo_editor"),
 
-        // The backup-slot dialogs.
-        QStringLiteral("cmdSave2"),
-        QStringLiteral("cmdLast_undo"),
-
         // The player and the link check.
         QStringLiteral("mnuPlayChannel"),
         QStringLiteral("mnuPlayChannel2"),

@@ -1,7 +1,7 @@
 #include "store/load_snapshot.h"
 
+#include "store/in_transaction.h"
 #include "store/sql.h"
-#include "store/transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,29 +48,6 @@ bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables) {
         return true;
     return !scalar(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tables.groups)).isValid();
 }
-
-namespace {
-
-// Runs `change` in one transaction; false, with `error` set to the first cause, when the
-// transaction cannot start, the change fails or the commit fails.
-template <typename Change>
-bool inTransaction(const QSqlDatabase& db, QString* error, Change change) {
-    QString cause;
-    Transaction transaction(db);
-    bool done = transaction.active();
-    if (!done)
-        cause = db.lastError().text();
-    done = done && change(&cause);
-    if (done && !transaction.commit()) {
-        cause = transaction.commitError();
-        done = false;
-    }
-    if (!done && error)
-        *error = cause;
-    return done;
-}
-
-} // namespace
 
 bool Backup(const QSqlDatabase& db, QString* error) {
     return inTransaction(db, error, [&db](QString* cause) {

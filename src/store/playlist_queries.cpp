@@ -1,5 +1,6 @@
 #include "store/playlist_queries.h"
 
+#include "store/backup_slots.h"
 #include "store/sql.h"
 #include "store/table_names.h"
 
@@ -41,15 +42,7 @@ std::optional<QString> groupParentalCode(const QSqlDatabase& db, const QString& 
 }
 
 bool anySlotHoldsAPlaylist(const QSqlDatabase& db) {
-    for (int k = 1; k <= tables::kSlotCount; ++k) {
-        const TablePair slot = tables::slot(k);
-        const QString sql = QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1) OR "
-                                           "EXISTS(SELECT 1 FROM %2)")
-                                .arg(slot.channels, slot.groups);
-        if (scalar(db, sql).toInt() != 0)
-            return true;
-    }
-    return false;
+    return backups::anyFilled(db);
 }
 
 } // namespace store
