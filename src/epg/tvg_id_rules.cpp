@@ -1,13 +1,56 @@
 #include "epg/tvg_id_rules.h"
 
+#include <QList>
+
 #include <initializer_list>
 
 namespace epg {
 namespace {
 
-QString withoutTags(QString text, std::initializer_list<const char*> tags) {
-    for (const char* tag : tags)
-        text.remove(QLatin1String(tag), Qt::CaseSensitive);
+// The ASCII characters a text holds, as a bit set. Removing tags never adds a character,
+// so a tag whose characters are not all in the original text can never match: the test
+// spares most of the searches on groups of 100,000 channels without changing a result.
+struct CharSet {
+    quint64 bits[2] = {0, 0};
+
+    void add(char16_t c) {
+        if (c < 128)
+            bits[c >> 6] |= quint64(1) << (c & 63);
+    }
+    bool holds(const CharSet& other) const {
+        return (other.bits[0] & ~bits[0]) == 0 && (other.bits[1] & ~bits[1]) == 0;
+    }
+};
+
+CharSet charactersOf(const QString& text) {
+    CharSet set;
+    for (QChar c : text)
+        set.add(c.unicode());
+    return set;
+}
+
+struct Tag {
+    QString text;
+    CharSet characters;
+};
+using Tags = QList<Tag>;
+
+// Made once per list: the rules run on every channel of a group.
+Tags tagList(std::initializer_list<const char*> tags) {
+    Tags list;
+    for (const char* tag : tags) {
+        const QString text = QString::fromLatin1(tag);
+        list.append({text, charactersOf(text)});
+    }
+    return list;
+}
+
+QString withoutTags(QString text, const Tags& tags) {
+    const CharSet present = charactersOf(text);
+    for (const Tag& tag : tags) {
+        if (present.holds(tag.characters))
+            text.remove(tag.text, Qt::CaseSensitive);
+    }
     return text;
 }
 
@@ -22,9 +65,10 @@ bool isNoIdentifier(const QVariant& tvgid) {
 }
 
 QString idStem(const QString& name) {
-    QString stem = withoutTags(name, {" FHD", " HD", " Fhd", " Hd", " fhd", " hd", " SD", " Sd",
-                                      " sd", " Hr", " HR", " Srb", " SRB", " (Hr)", " (HR)",
-                                      " (Srb)", " (SRB)", " DE", " De"});
+    static const Tags tags =
+        tagList({" FHD", " HD", " Fhd", " Hd", " fhd", " hd", " SD", " Sd", " sd", " Hr", " HR",
+                 " Srb", " SRB", " (Hr)", " (HR)", " (Srb)", " (SRB)", " DE", " De"});
+    QString stem = withoutTags(name, tags);
     stem.remove(QLatin1Char(' '));
     stem.replace(QLatin1Char('&'), QLatin1String("and"));
     stem.remove(QLatin1Char('-'));
@@ -45,9 +89,10 @@ QString generatedTvgId(const QString& name, const QString& countryCode) {
 }
 
 QString strippedTvgName(const QString& tvgname) {
-    const QString noQuality = withoutTags(
-        tvgname, {" Sd", " SD", " Hd", " HD", "Fhd", "FHD", "Uhd", "UHD", "Hevc", "HEVC"});
-    return withoutTags(noQuality, {" (Hr)", " (HR)", " (Sr)", " (SR)"});
+    static const Tags quality =
+        tagList({" Sd", " SD", " Hd", " HD", "Fhd", "FHD", "Uhd", "UHD", "Hevc", "HEVC"});
+    static const Tags region = tagList({" (Hr)", " (HR)", " (Sr)", " (SR)"});
+    return withoutTags(withoutTags(tvgname, quality), region);
 }
 
 QString replacedTvgId(const QString& tvgid, const QString& find, const QString& replacement) {
@@ -58,9 +103,11 @@ QString replacedTvgId(const QString& tvgid, const QString& find, const QString& 
 }
 
 QString cleanedSearchText(const QString& text) {
-    return withoutTags(text, {" HD",  " FHD", " SD",  " Hd",  " Fhd", " Sd",  " hd", " fhd", " sd",
-                              " hr",  " Hr",  " HR",  " srb", " Srb", " SRB", " sr", " Sr",  " SR",
-                              " slo", " Slo", " SLO", " sl",  " SL",  " si",  " SI"});
+    static const Tags tags =
+        tagList({" HD",  " FHD", " SD",  " Hd",  " Fhd", " Sd",  " hd", " fhd", " sd",
+                 " hr",  " Hr",  " HR",  " srb", " Srb", " SRB", " sr", " Sr",  " SR",
+                 " slo", " Slo", " SLO", " sl",  " SL",  " si",  " SI"});
+    return withoutTags(text, tags);
 }
 
 } // namespace epg
