@@ -147,6 +147,12 @@ private slots:
 
             const Seen before{prompter.interactions(), visibleWindows(), pages.size(),
                               storeChanges(), w.Data2->AbsolutePosition()};
+            // Tool windows and slot dialogs are made by the program's window wiring, not by
+            // the main window: asking for one is what the main window alone shows.
+            int windowsAsked = 0;
+            for (auto request : {&Glavna::epgCodeRequested, &Glavna::slotSaveRequested,
+                                 &Glavna::slotRestoreRequested})
+                connect(&w, request, this, [&windowsAsked] { ++windowsAsked; });
             if (QAction* action = w.menuItem(name))
                 action->trigger();
             else
@@ -157,7 +163,7 @@ private slots:
             const bool seen = after.interactions > before.interactions ||
                               !(after.windows - before.windows).isEmpty() ||
                               after.pages > before.pages || after.changes > before.changes ||
-                              after.group != before.group;
+                              after.group != before.group || windowsAsked > 0;
             QVERIFY2(seen, qPrintable(name + QStringLiteral(" does nothing")));
 
             for (QWidget* opened : after.windows - before.windows) {
