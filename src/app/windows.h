@@ -1,5 +1,6 @@
 #pragma once
 
+#include "epg_code_window/epg_code.h"
 #include "main_window/glavna.h"
 
 #include <QPointer>
@@ -36,9 +37,13 @@ private:
     // The main window's backup-slot buttons open the slot dialogs over it; a restore
     // reloads it.
     void wireBackupSlots();
+    // The EPG code window, over the main window's current group; its backup buttons open
+    // the same slot dialogs with it as their caller.
+    void openEpgCode();
 
     Glavna main_;
     QPointer<playback::Player> player_;
+    QPointer<EPG_Code> epgCode_; // one at a time; it deletes itself when closed
 };
 
 } // namespace app

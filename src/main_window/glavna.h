@@ -180,6 +180,9 @@ public:
     void addParentalCodeCommand(bool fromMenuBar);
     void removeParentalCodeCommand();
 
+    // EPG code window: "&EPG" > "Add EPG url" asks for it when the playlist has groups.
+    void mnuAdd_epg_url_Click();
+
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
     window_kit::WindowPrompter* prompter() const override { return prompter_; }
@@ -275,6 +278,9 @@ signals:
     void playChannelRequested(qint64 channelRowid);
     void linkCheckRequested();
 
+    // EPG code window: show it (the main window hides itself first).
+    void epgCodeRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -303,6 +309,7 @@ private:
     void endArchiveWork();
     void wireNavigation();
     void wireOpenUrl();
+    void wireEpgCodeOpener();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

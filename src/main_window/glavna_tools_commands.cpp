@@ -29,6 +29,7 @@ void Glavna::wireRemainingCommands() {
     wireMoveCommands();
     wireRecordDialogs();
     wireDeletesAndGroupMoves();
+    wireEpgCodeOpener();
 }
 
 void Glavna::wireToolsCommands() {

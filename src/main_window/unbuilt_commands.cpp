@@ -19,8 +19,7 @@ const QSet<QString>& unbuiltCommands() {
         QStringLiteral("mnuMerge_playlist"),
         QStringLiteral("cmdMerge"),
 
-        // The EPG code window and the EPG archive editor.
-        QStringLiteral("mnuAdd_epg_url"),
+        // The EPG archive editor.
         QStringLiteral("mnuEPG_editor"),
 
         // The logo archive editor.

@@ -4,6 +4,8 @@
 
 namespace window_kit {
 
+class PlaylistPane;
+
 // The main window as its tool windows (editors, explorer, search, merge) see it.
 class MainWindowHost {
 public:
@@ -20,6 +22,10 @@ public:
     // A tool window hides the main window while it is open and shows it when it closes.
     virtual void showMainWindow() = 0;
     virtual void hideMainWindow() = 0;
+    // The main window's group and channel grids over the open playlist. A tool window that
+    // changed the store re-queries or rebinds them, so the main window is current when it
+    // is shown again.
+    virtual PlaylistPane& playlist() const = 0;
 };
 
 // The window that opened a dialog or a tool window, as the dialog sees it when it closes.

@@ -1,0 +1,193 @@
+// Generate, Clear and Replace on a group of the store: which rows they touch, the load
+// snapshot that Clear retakes, and that a failure part way leaves the store as it was.
+#include "support/playlist_fixture.h"
+#include "support/temp_program_folder.h"
+
+#include "epg/tvg_id_commands.h"
+#include "store/database.h"
+#include "store/load_snapshot.h"
+#include "store/sql.h"
+
+#include <QtTest>
+
+namespace {
+
+using playlist_fixture::Channel;
+
+QSqlDatabase db() {
+    return Funkcije::Main_Database();
+}
+
+void add(const QString& group, const QString& name, const QVariant& tvgname, const QVariant& tvgid,
+         qint64 broj) {
+    Channel channel;
+    channel.grupa = group;
+    channel.name = name;
+    channel.tvgname = tvgname;
+    channel.tvgid = tvgid;
+    channel.broj = broj;
+    playlist_fixture::addChannel(db(), channel);
+}
+
+// "tvgid|tvgname" of one channel; "<null>" for a missing value.
+QString idsOf(const QString& name) {
+    QSqlQuery query = store::select(
+        db(), QStringLiteral("SELECT tvgid, tvgname FROM Playlist WHERE name=?"), {name});
+    if (!query.next())
+        return QStringLiteral("<no channel>");
+    auto text = [&](int column) {
+        return query.value(column).isNull() ? QStringLiteral("<null>")
+                                            : query.value(column).toString();
+    };
+    return text(0) + QLatin1Char('|') + text(1);
+}
+
+// The group "News" with an example of every kind of tvg-id, and "Sport" beside it.
+void fillExample() {
+    playlist_fixture::addGroups(db(), QStringLiteral("News:1 Sport:2"));
+    add("News", "Sport Klub 1 HD", "Sport Klub 1 FHD", QString(), 1);
+    add("News", "HRT 1 (Hr)", "HRT 1 (Hr)", QStringLiteral("EXT"), 2);
+    add("News", "Nova Hrvatska", QVariant(), QStringLiteral("Null"), 3);
+    add("News", "Kept", "Kept HD", QStringLiteral("sport1.uk"), 4);
+    add("News", "Blank", "Blank", QStringLiteral(" "), 5);
+    add("News", "Other", "Other", QStringLiteral("ext2"), 6);
+    add("News", "Unset", "Unset", QVariant(), 7);
+    add("Sport", "Arena HD", "Arena HD", QStringLiteral("ext"), 8);
+}
+
+qint64 count(const QString& sql) {
+    return store::scalar(db(), sql).toLongLong();
+}
+
+} // namespace
+
+class TestTvgIdCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void generateFillsOnlyMissingIds();
+    void generateWithoutCodeChangesNothing();
+    void failureLeavesTheGroupUnchanged_data();
+    void failureLeavesTheGroupUnchanged();
+    void clearRetakesTheSnapshotOnce();
+    void replaceIsExactAndKeepsMissingIds();
+
+private:
+    std::unique_ptr<testing_support::TempProgramFolder> folder_;
+};
+
+void TestTvgIdCommands::init() {
+    folder_ = std::make_unique<testing_support::TempProgramFolder>();
+    QVERIFY(folder_->isValid());
+}
+
+void TestTvgIdCommands::cleanup() {
+    folder_.reset();
+}
+
+void TestTvgIdCommands::generateFillsOnlyMissingIds() {
+    fillExample();
+    // The group is found by the store's case rule.
+    const epg::TvgIdResult result = epg::generateTvgIds(db(), QStringLiteral("news"), "uk");
+    QVERIFY2(result.ok, qPrintable(result.error));
+
+    QCOMPARE(idsOf("Sport Klub 1 HD"), QStringLiteral("sportklub1.uk|Sport Klub 1 "));
+    QCOMPARE(idsOf("HRT 1 (Hr)"), QStringLiteral("hrt1.uk|HRT 1"));
+    QCOMPARE(idsOf("Nova Hrvatska"), QStringLiteral("novavatska.uk|<null>"));
+    QCOMPARE(idsOf("Kept"), QStringLiteral("sport1.uk|Kept")); // real id kept, name cleaned
+    QCOMPARE(idsOf("Blank"), QStringLiteral(" |Blank"));
+    QCOMPARE(idsOf("Other"), QStringLiteral("ext2|Other"));
+    QCOMPARE(idsOf("Unset"), QStringLiteral("unset.uk|Unset"));
+    QCOMPARE(idsOf("Arena HD"), QStringLiteral("ext|Arena HD")); // another group
+    QCOMPARE(result.changedRows, qint64(5));
+
+    // A second run finds nothing left to do.
+    QCOMPARE(epg::generateTvgIds(db(), QStringLiteral("News"), "uk").changedRows, qint64(0));
+}
+
+void TestTvgIdCommands::generateWithoutCodeChangesNothing() {
+    fillExample();
+    const QString before = playlist_fixture::dump(db());
+    const epg::TvgIdResult result = epg::generateTvgIds(db(), QStringLiteral("News"), QString());
+    QVERIFY(result.ok);
+    QCOMPARE(result.changedRows, qint64(0));
+    QCOMPARE(playlist_fixture::dump(db()), before);
+}
+
+void TestTvgIdCommands::failureLeavesTheGroupUnchanged_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("generate") << "generate";
+    QTest::newRow("clear") << "clear";
+    QTest::newRow("replace") << "replace";
+}
+
+void TestTvgIdCommands::failureLeavesTheGroupUnchanged() {
+    QFETCH(QString, command);
+    fillExample();
+    QVERIFY(store::Backup(db()));
+    const QString live = playlist_fixture::dump(db());
+    const QString snapshot = playlist_fixture::dump(db(), store::tables::loadSnapshot());
+    // The last channel of the group refuses every change, after others were written.
+    QVERIFY(playlist_fixture::run(
+        db(), QStringLiteral("CREATE TRIGGER unset_locked BEFORE UPDATE ON Playlist "
+                             "WHEN OLD.name IN ('Unset', 'Kept') "
+                             "BEGIN SELECT RAISE(ABORT, 'channel is locked'); END")));
+
+    epg::TvgIdResult result;
+    if (command == "generate")
+        result = epg::generateTvgIds(db(), QStringLiteral("News"), "uk");
+    else if (command == "clear")
+        result = epg::clearTvgIds(db(), QStringLiteral("News"));
+    else
+        result = epg::replaceInTvgIds(db(), QStringLiteral("News"), "sport", "x");
+
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("channel is locked")), qPrintable(result.error));
+    QCOMPARE(result.changedRows, qint64(0));
+    QCOMPARE(playlist_fixture::dump(db()), live);
+    QCOMPARE(playlist_fixture::dump(db(), store::tables::loadSnapshot()), snapshot);
+}
+
+void TestTvgIdCommands::clearRetakesTheSnapshotOnce() {
+    fillExample();
+    QVERIFY(store::Backup(db())); // the playlist as loaded
+    // Edited since the load: the snapshot is retaken from this state.
+    QVERIFY(store::execute(db(), QStringLiteral("UPDATE Playlist SET tvgid='hrt1.hr' "
+                                                "WHERE name='HRT 1 (Hr)'")));
+    const QString beforeClear = playlist_fixture::dump(db());
+
+    const epg::TvgIdResult result = epg::clearTvgIds(db(), QStringLiteral("News"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(count("SELECT COUNT(*) FROM Playlist WHERE grupa='News' AND tvgid='ext'"), qint64(7));
+    QCOMPARE(idsOf("Arena HD"), QStringLiteral("ext|Arena HD"));
+    QCOMPARE(idsOf("Nova Hrvatska"), QStringLiteral("ext|<null>")); // tvg-names stay
+
+    // The snapshot holds the playlist as it was before the clear, each channel once.
+    QCOMPARE(count("SELECT COUNT(*) FROM Playlist_backup"), qint64(8));
+    QCOMPARE(count("SELECT COUNT(*) FROM Grupa_backup"), qint64(2));
+    QCOMPARE(store::Restore(db()), store::RestoreResult::Restored);
+    QCOMPARE(playlist_fixture::dump(db()), beforeClear);
+}
+
+void TestTvgIdCommands::replaceIsExactAndKeepsMissingIds() {
+    fillExample();
+    QVERIFY(store::execute(db(), QStringLiteral("UPDATE Playlist SET tvgid='SPORT1.uk' "
+                                                "WHERE name='Other'")));
+    const epg::TvgIdResult result = epg::replaceInTvgIds(db(), QStringLiteral("News"), ".uk", "");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.changedRows, qint64(2));
+    QCOMPARE(idsOf("Kept"), QStringLiteral("sport1|Kept HD"));
+    QCOMPARE(idsOf("Other"), QStringLiteral("SPORT1|Other"));
+    QCOMPARE(idsOf("Unset"), QStringLiteral("<null>|Unset"));
+
+    QCOMPARE(epg::replaceInTvgIds(db(), QStringLiteral("News"), "sport", "x").changedRows,
+             qint64(1)); // "SPORT1" differs in case
+    QCOMPARE(idsOf("Kept"), QStringLiteral("x1|Kept HD"));
+    QCOMPARE(idsOf("Other"), QStringLiteral("SPORT1|Other"));
+}
+
+QTEST_GUILESS_MAIN(TestTvgIdCommands)
+#include "test_tvg_id_commands.moc"
