@@ -128,12 +128,13 @@ void TestEpgLogoCommands::cleanup() {
 void TestEpgLogoCommands::itemsAreBuilt_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("built");
-    for (const char* item : {"mnuSSEpgUrl", "mnuExport_EPG_Channels_adress",
-                             "mnuImport_EPG_channels_settings", "mnuSave_EPG_settings_to_archive",
-                             "mnuImport_Logos_From_Archive", "mnuExport_logos_to_archive"})
+    for (const char* item :
+         {"mnuSSEpgUrl", "mnuExport_EPG_Channels_adress", "mnuImport_EPG_channels_settings",
+          "mnuSave_EPG_settings_to_archive", "mnuImport_Logos_From_Archive",
+          "mnuExport_logos_to_archive", "mnuAdd_epg_url"})
         QTest::newRow(item) << QString::fromLatin1(item) << true;
     // Their windows come later.
-    for (const char* item : {"mnuAdd_epg_url", "mnuEPG_editor", "mnuLogo_editor"})
+    for (const char* item : {"mnuEPG_editor", "mnuLogo_editor"})
         QTest::newRow(item) << QString::fromLatin1(item) << false;
 }
 
