@@ -206,6 +206,9 @@ CREATE INDEX Playlist_grupa ON Playlist(grupa);
 CREATE INDEX Playlist_broj ON Playlist(broj);
 -- Start-up clears the ticks left from the last run; only ticked rows are indexed.
 CREATE INDEX Playlist_izberi ON Playlist(izberi) WHERE izberi <> 0;
+-- A group's parental code is shown under the channel grid after every refresh; only the
+-- few channels that carry a code are indexed, so finding none costs no walk of the group.
+CREATE INDEX Playlist_parent_code ON Playlist(grupa) WHERE CAST(parent_code AS INTEGER) <> 0;
 CREATE INDEX Grupa_broj ON Grupa(broj);
 CREATE INDEX Grupa_grupa ON Grupa(grupa);
 CREATE INDEX Playlist_Second_grupa ON Playlist_Second(grupa);

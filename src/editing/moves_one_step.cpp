@@ -31,6 +31,19 @@ std::optional<ChannelRow> channelRow(Operation& op, qint64 rowid) {
 // The channel of the same group that stands next to `row` in number order, above
 // (`up`) or below it.
 std::optional<ChannelRow> groupNeighbour(Operation& op, const ChannelRow& row, bool up) {
+    // A group is usually one block of numbers, so the neighbour mostly holds the very next
+    // number: found through the number index, without ordering the whole group. Several
+    // channels of the group on that number resolve by rowid as the general search does.
+    const qint64 next = up ? row.broj - 1 : row.broj + 1;
+    const QVariant adjacent =
+        op.scalar((up ? QStringLiteral("SELECT rowid FROM %1 WHERE broj = ? AND grupa = ? "
+                                       "ORDER BY rowid DESC LIMIT 1")
+                      : QStringLiteral("SELECT rowid FROM %1 WHERE broj = ? AND grupa = ? "
+                                       "ORDER BY rowid LIMIT 1"))
+                      .arg(op.channels()),
+                  {next, row.grupa});
+    if (adjacent.isValid() && !adjacent.isNull())
+        return ChannelRow{adjacent.toLongLong(), next, row.grupa};
     const QString sql =
         up ? QStringLiteral("SELECT rowid, broj FROM %1 WHERE grupa = ? AND broj < ? "
                             "ORDER BY broj DESC, rowid DESC LIMIT 1")

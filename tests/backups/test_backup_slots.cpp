@@ -229,8 +229,9 @@ private:
         return rows("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name IN "
                     "('Playlist','Grupa') ORDER BY name");
     }
-    inline static const QStringList kLiveIndexes{"Grupa_broj", "Grupa_grupa", "Playlist_broj",
-                                                 "Playlist_grupa", "Playlist_izberi"};
+    inline static const QStringList kLiveIndexes{"Grupa_broj",      "Grupa_grupa",
+                                                 "Playlist_broj",   "Playlist_grupa",
+                                                 "Playlist_izberi", "Playlist_parent_code"};
 
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
 };
