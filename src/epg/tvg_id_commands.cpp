@@ -4,6 +4,7 @@
 #include "store/load_snapshot.h"
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
+#include "store/rowid_texts.h"
 #include "store/table_names.h"
 #include "store/transaction.h"
 
@@ -11,6 +12,8 @@
 #include <QSqlError>
 #include <QVariant>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace epg {
@@ -65,18 +68,20 @@ bool readGroup(sqlite3* handle, const QString& group, std::vector<ChannelIds>& c
     }
 }
 
+std::optional<QByteArray> utf8OrNull(const QVariant& value) {
+    return value.isNull() ? std::nullopt : std::optional<QByteArray>(value.toString().toUtf8());
+}
+
 // Applies `rule` to every channel of the group and writes back the ones it changed, inside
-// the caller's transaction.
+// the caller's transaction. The changed rows go to the store in one pass (a whole group
+// is often a good share of the playlist), not one statement per row.
 bool rewriteGroup(const QSqlDatabase& db, const QString& group, const Rule& rule,
                   const KeepResponsive& keepResponsive, TvgIdResult& result) {
     sqlite3* handle = store::rawHandle(db);
     std::vector<ChannelIds> channels;
     if (!readGroup(handle, group, channels, result))
         return false;
-    store::RawStatement update(
-        handle, QStringLiteral("UPDATE Playlist SET tvgid=?, tvgname=? WHERE rowid=?"));
-    if (!update.isValid())
-        return fail(result, update.error());
+    std::vector<store::RowidTexts> changes;
     QElapsedTimer sincePump;
     sincePump.start();
     for (ChannelIds& channel : channels) {
@@ -84,14 +89,23 @@ bool rewriteGroup(const QSqlDatabase& db, const QString& group, const Rule& rule
             keepResponsive();
             sincePump.restart();
         }
-        if (!rule(channel))
-            continue;
-        update.reset();
-        if (!update.bind(1, channel.tvgid) || !update.bind(2, channel.tvgname) ||
-            !update.bind(3, channel.rowid) || update.step() != store::RawStatement::Step::Done)
-            return fail(result, update.error());
-        ++result.changedRows;
+        if (rule(channel))
+            changes.push_back(
+                {channel.rowid, {utf8OrNull(channel.tvgid), utf8OrNull(channel.tvgname)}});
     }
+    // The group index gives a group's channels in rowid order unless its names differ in
+    // case; the writer wants them sorted.
+    const auto byRowid = [](const store::RowidTexts& a, const store::RowidTexts& b) {
+        return a.rowid < b.rowid;
+    };
+    if (!std::is_sorted(changes.begin(), changes.end(), byRowid))
+        std::sort(changes.begin(), changes.end(), byRowid);
+    QString error;
+    if (!store::writeTextsByRowid(db, store::tables::live().channels,
+                                  {QStringLiteral("tvgid"), QStringLiteral("tvgname")}, changes,
+                                  &error))
+        return fail(result, error);
+    result.changedRows = qint64(changes.size());
     return true;
 }
 

@@ -75,7 +75,7 @@ void rowText(sqlite3_context* context, int, sqlite3_value** argv) {
 
 bool knownColumns(const QStringList& columns) {
     static const QStringList known{QStringLiteral("name"), QStringLiteral("tvgname"),
-                                   QStringLiteral("grupa")};
+                                   QStringLiteral("grupa"), QStringLiteral("tvgid")};
     return !columns.isEmpty() && columns.size() <= 2 &&
            std::all_of(columns.begin(), columns.end(),
                        [](const QString& column) { return known.contains(column); });

@@ -19,8 +19,8 @@ struct RowidTexts {
 };
 
 // Writes each listed row's values into `columns` of `table`: one or two of the store's
-// name columns (`name`, `tvgname`, `grupa`), values[i] into columns[i]. `table` must be one
-// of the store's tables; names cannot be bound, so nothing else is accepted. `rows` must be
+// text columns (`name`, `tvgname`, `grupa`, `tvgid`), values[i] into columns[i]. `table` must be
+// one of the store's tables; names cannot be bound, so nothing else is accepted. `rows` must be
 // sorted by rowid, each rowid once.
 //
 // A few rows are written one by one by rowid. When they fill a good part of the rowid

@@ -4,6 +4,7 @@
 #include "support/temp_program_folder.h"
 
 #include "epg/tvg_id_commands.h"
+#include "epg/tvg_id_rules.h"
 #include "store/database.h"
 #include "store/load_snapshot.h"
 #include "store/sql.h"
@@ -74,6 +75,7 @@ private slots:
     void failureLeavesTheGroupUnchanged();
     void clearRetakesTheSnapshotOnce();
     void replaceIsExactAndKeepsMissingIds();
+    void generateOnALargeGroupWritesOnlyItsChangedRows();
 
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
@@ -187,6 +189,84 @@ void TestTvgIdCommands::replaceIsExactAndKeepsMissingIds() {
              qint64(1)); // "SPORT1" differs in case
     QCOMPARE(idsOf("Kept"), QStringLiteral("x1|Kept HD"));
     QCOMPARE(idsOf("Other"), QStringLiteral("SPORT1|Other"));
+}
+
+// A group big enough to be written in one pass over the table, its channels between those
+// of another group: changed rows, unchanged rows and Null values side by side.
+void TestTvgIdCommands::generateOnALargeGroupWritesOnlyItsChangedRows() {
+    constexpr int kChannels = 3000;
+    playlist_fixture::addGroups(db(), QStringLiteral("Big:1 Other:2"));
+    QVERIFY(store::execute(db(), QStringLiteral("BEGIN")));
+    for (int i = 0; i < kChannels; ++i) {
+        const QString n = QString::number(i);
+        switch (i % 4) {
+        case 0: // a missing id and tags on the tvg-name: both change
+            add("Big", "Chan " + n + " HD", "Chan " + n + " FHD (HR)", "ext", 2 * i);
+            break;
+        case 1: // a real id and a clean tvg-name: nothing changes
+            add("Big", "Chan " + n, "Chan " + n, "chan" + n + ".uk", 2 * i);
+            break;
+        case 2: { // no name and no tvg-name: nothing changes
+            Channel unnamed;
+            unnamed.grupa = QStringLiteral("Big");
+            unnamed.tvgid = QStringLiteral("ext");
+            unnamed.broj = 2 * i;
+            playlist_fixture::addChannel(db(), unnamed);
+            break;
+        }
+        default: // a missing id and no tvg-name: the id changes, the tvg-name stays Null
+            add("big", "Chan " + n, QVariant(), QVariant(), 2 * i);
+            break;
+        }
+        add("Other", "Other " + n + " HD", "Other " + n + " HD", "ext", 2 * i + 1);
+    }
+    QVERIFY(store::execute(db(), QStringLiteral("COMMIT")));
+    const auto otherGroup = [] {
+        QStringList rows;
+        QSqlQuery query = store::select(
+            db(), QStringLiteral("SELECT name, tvgname, tvgid FROM Playlist WHERE grupa='Other' "
+                                 "ORDER BY rowid"));
+        while (query.next())
+            rows << query.value(0).toString() + '|' + query.value(1).toString() + '|' +
+                        query.value(2).toString();
+        return rows;
+    };
+    const QStringList otherBefore = otherGroup();
+
+    const epg::TvgIdResult result = epg::generateTvgIds(db(), QStringLiteral("Big"), "uk");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.changedRows, qint64(kChannels / 2));
+
+    QSqlQuery query = store::select(
+        db(), QStringLiteral("SELECT name, tvgid, tvgname FROM Playlist WHERE grupa='Big' "
+                             "ORDER BY broj"));
+    int i = 0;
+    const auto orNull = [](const QVariant& value) {
+        return value.isNull() ? QStringLiteral("<null>") : value.toString();
+    };
+    for (; query.next(); ++i) {
+        const QString n = QString::number(i);
+        const QString ids = orNull(query.value(1)) + '|' + orNull(query.value(2));
+        QString expected;
+        switch (i % 4) {
+        case 0:
+            expected = epg::generatedTvgId("Chan " + n + " HD", "uk") + '|' +
+                       epg::strippedTvgName("Chan " + n + " FHD (HR)");
+            break;
+        case 1:
+            expected = "chan" + n + ".uk|Chan " + n;
+            break;
+        case 2:
+            expected = QStringLiteral("ext|<null>");
+            break;
+        default:
+            expected = epg::generatedTvgId("Chan " + n, "uk") + QStringLiteral("|<null>");
+            break;
+        }
+        QCOMPARE(ids, expected);
+    }
+    QCOMPARE(i, kChannels);
+    QCOMPARE(otherGroup(), otherBefore);
 }
 
 QTEST_GUILESS_MAIN(TestTvgIdCommands)
