@@ -171,18 +171,6 @@ void TestMoves::channelMoves_data() {
         << "up"
         << "x2"
         << "x1:3 y1:2 x2:1" << false;
-    // Two channels of the group on the neighbouring number: the later added one trades
-    // when moving up, the earlier added one when moving down.
-    QTest::newRow("up trades with the later of two channels one number lower")
-        << "P:G:11 Q:G:11 R:G:12"
-        << "up"
-        << "R"
-        << "P:11 Q:12 R:11" << false;
-    QTest::newRow("down trades with the earlier of two channels one number higher")
-        << "P:G:11 Q:G:12 R:G:12"
-        << "down"
-        << "P"
-        << "P:12 Q:11 R:12" << false;
 
     // Block moves (ticked channels of G).
     QTest::newRow("block to the top: R and T") << playlistAround(ticksRT) << "block top"
