@@ -4,6 +4,7 @@
 #include "epg_code_window/epg_code.h"
 #include "main_window/shared_state.h"
 #include "main_window/startup.h"
+#include "merge/merge_playlist.h"
 #include "playback/libvlc_player.h"
 #include "playback/link_check_window.h"
 #include "playback/player_window.h"
@@ -15,6 +16,7 @@ bool Windows::start(store::ProgramFolderLock& lock) {
     wirePlayback();
     wireBackupSlots();
     QObject::connect(&main_, &Glavna::epgCodeRequested, &main_, [this] { openEpgCode(); });
+    QObject::connect(&main_, &Glavna::mergeRequested, &main_, [this] { openMerge(); });
     return main_window::startEditor(main_, lock);
 }
 
@@ -73,6 +75,28 @@ void Windows::openEpgCode() {
         backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), window);
     });
     window->Load();
+    window->show();
+}
+
+void Windows::openMerge() {
+    if (merge_) {
+        merge_->raise();
+        merge_->activateWindow();
+        return;
+    }
+    merge_ = new Merge_Playlist(main_);
+    Merge_Playlist* window = merge_;
+    QObject::connect(window, &Merge_Playlist::secondPlaylistChosen, &main_,
+                     [] { New_Playlist = false; });
+    // Caller_Form stays Glavna while the merge window is open: a slot restored from it
+    // reloads the main window, and the merge window refreshes its own grid afterwards.
+    QObject::connect(window, &Merge_Playlist::slotSaveRequested, window, [window] {
+        backups::showSaveDialog(window, *window->prompter(), Funkcije::Main_Database());
+    });
+    QObject::connect(window, &Merge_Playlist::slotRestoreRequested, window, [this, window] {
+        backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), &main_);
+    });
+    window->Form_Load();
     window->show();
 }
 

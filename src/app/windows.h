@@ -2,6 +2,7 @@
 
 #include "epg_code_window/epg_code.h"
 #include "main_window/glavna.h"
+#include "merge/merge_playlist.h"
 
 #include <QPointer>
 
@@ -40,10 +41,14 @@ private:
     // The EPG code window, over the main window's current group; its backup buttons open
     // the same slot dialogs with it as their caller.
     void openEpgCode();
+    // The merge window beside the open playlist; its slot dialogs open over it and a
+    // restore reloads the main window.
+    void openMerge();
 
     Glavna main_;
     QPointer<playback::Player> player_;
-    QPointer<EPG_Code> epgCode_; // one at a time; it deletes itself when closed
+    QPointer<EPG_Code> epgCode_;     // one at a time; it deletes itself when closed
+    QPointer<Merge_Playlist> merge_; // likewise
 };
 
 } // namespace app

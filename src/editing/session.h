@@ -107,6 +107,16 @@ public:
     // as its own transaction, never inside a caller's.
     Result restoreLoadSnapshot() const;
 
+    // Merge: the open playlist only. Appends the playlist held in `source` (the merge
+    // window's side tables) group by group after the open playlist's groups: a group whose
+    // name the playlist already has (by the store's case rule) is added under that name
+    // with "2" appended, and its channels go with it. The source's group rows get the
+    // numbers n + 2, n + 3, ... (n the open playlist's group count) and stay in place, as
+    // do its channels. Afterwards every group is recounted, the groups are numbered 1..m
+    // in number order and the channels one running number group by group, the merged ones
+    // after the open playlist's in their source order. All of it or nothing.
+    Result mergeFrom(const store::TablePair& source) const;
+
 private:
     bool isLive() const;
 

@@ -10,6 +10,7 @@
 #include "store/playlist_queries.h"
 #include "store/sql.h"
 #include "window_kit/playlist_pane.h"
+#include "window_kit/snapshot_restore.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
@@ -27,7 +28,6 @@ const QString kHiddenCodeMessage = QStringLiteral("Easy mod for Ex-Yu channels i
 
 // [Main] texts of a command that failed and changed nothing.
 constexpr int kTvgIdsNotChangedKey = 280;
-constexpr int kSnapshotNotRestoredKey = 281;
 
 QString mainText(int key) {
     return languageText(QStringLiteral("Main"), key);
@@ -253,26 +253,11 @@ void EPG_Code::Gumb1_Click() {
 }
 
 void EPG_Code::Restore() {
-    QCoreApplication::processEvents();
-    const editing::Result result =
-        editing::Session(Funkcije::Main_Database()).restoreLoadSnapshot();
-    if (!result) {
-        prompter_->showError(mainText(kSnapshotNotRestoredKey) + QStringLiteral("\n") +
-                             result.error);
-        return;
-    }
-    if (result.changedRows == 0) {
-        prompter_->showMessage(mainText(21)); // there is no snapshot: nothing changed
-        return;
-    }
-    // The groups may differ now: this window's list, the main window's grids and menus.
-    const QString group = chosenGroup();
-    Napuni_Kombo_Group();
-    Postavi_Poziciju_Group(group);
-    host_.playlist().refreshGroups();
-    host_.playlist().refreshChannels();
-    host_.rebuildGroupMenus();
-    prompter_->showMessage(mainText(64));
+    window_kit::restoreLoadSnapshot(*prompter_, host_, [this] {
+        const QString group = chosenGroup();
+        Napuni_Kombo_Group();
+        Postavi_Poziciju_Group(group);
+    });
 }
 
 void EPG_Code::cmdSave_Click() {

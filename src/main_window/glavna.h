@@ -183,6 +183,10 @@ public:
     // EPG code window: "&EPG" > "Add EPG url" asks for it when the playlist has groups.
     void mnuAdd_epg_url_Click();
 
+    // Merge window: the merge button and "Merge playlist" ask for it when either grid has
+    // rows.
+    void mnuMerge_playlist_Click();
+
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
     window_kit::WindowPrompter* prompter() const override { return prompter_; }
@@ -281,6 +285,9 @@ signals:
     // EPG code window: show it (the main window hides itself first).
     void epgCodeRequested();
 
+    // Merge window: show it (the main window hides itself first).
+    void mergeRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -310,6 +317,7 @@ private:
     void wireNavigation();
     void wireOpenUrl();
     void wireEpgCodeOpener();
+    void wireMergeOpener();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

@@ -1,5 +1,6 @@
 #include "main_window/glavna.h"
 #include "window_kit/fonts.h"
+#include "window_kit/group_grid_layout.h"
 #include "window_kit/texts.h"
 
 #include "editing/session.h"
@@ -89,34 +90,10 @@ void Glavna::Nastavitve_Grida() {
 }
 
 void Glavna::Nastavitve_Grida_Grupa() {
-    controls::DataGrid* grid = TDBGrid2;
-    applyGridLook(grid);
-
-    struct Column {
-        const char* caption;
-        int width;
-        Qt::Alignment alignment;
-    };
-    static const Column columns[4] = {{"sel.", 0, Qt::AlignHCenter},
-                                      {"Group name", 2900, Qt::AlignLeft},
-                                      {"Type", 1100, Qt::AlignHCenter},
-                                      {"Streams", 1000, Qt::AlignHCenter}};
-    for (int c = 0; c < 4; ++c) {
-        grid->setColumnFontSize(c, 10);
-        grid->setColumnWidthTwips(c, columns[c].width);
-        grid->setColumnCaption(c, QString::fromLatin1(columns[c].caption));
-        grid->setColumnAlignment(c, columns[c].alignment);
-        if (c > 0)
-            grid->setColumnReadOnly(c, true);
-    }
-    grid->setCellFontFamily(window_kit::designFont(QStringLiteral("Arial"), 10).family());
-    grid->setColumnVisible(0, false);
+    window_kit::layOutGroupGrid(TDBGrid2, 2900, Data2->RecordCount(),
+                                store::channelCount(Funkcije::Main_Database()));
+    // The layout hid the tick column; the selection state says so too.
     selectionModes_.groupGridLaidOut();
-    grid->setColumnVisible(4, false);
-
-    grid->setColumnFooter(1, QStringLiteral("( ") + QString::number(Data2->RecordCount()) +
-                                 QStringLiteral(" ) ") + languageText(QStringLiteral("Main"), 116));
-    grid->setColumnFooter(3, QString::number(store::channelCount(Funkcije::Main_Database())));
 }
 
 void Glavna::Napuni_Kombo_Group_Channel(const QString& xGrupa) {

@@ -15,10 +15,6 @@ const QSet<QString>& unbuiltCommands() {
         QStringLiteral("mnuSearch_channel"),
         QStringLiteral("cmdChannel_find"),
 
-        // The merge window.
-        QStringLiteral("mnuMerge_playlist"),
-        QStringLiteral("cmdMerge"),
-
         // The EPG archive editor.
         QStringLiteral("mnuEPG_editor"),
 

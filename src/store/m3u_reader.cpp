@@ -401,6 +401,9 @@ private:
 
         // Without escapes the stored line is the decoded one: one pass finds the address too.
         EntryCut fields = cutEntry(x, !escaped);
+        if (options_.groupKeyReach >= 0 && x.size() > options_.groupKeyReach &&
+            AttributeKeys::find(x).group >= options_.groupKeyReach)
+            fields.groupText = QString();
         Entry cut;
         cut.group = cleanGroup(fields.groupText);
         QString name = options_.displayNameCleaning.apply(fields.displayNameText);

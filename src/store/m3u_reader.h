@@ -34,6 +34,10 @@ struct ReaderOptions {
     // The merge window's one-entry-per-line reader judges the kind of a row written from an
     // entry line on its display name when the tvg-name value reads as true.
     bool tvgNameTrueJudgesKindOnName = false;
+    // The merge window's group cutter counts places in the line with 16-bit numbers: a
+    // "group-title=" that starts at or beyond this index (0-based) gives an empty group.
+    // Negative: no such limit.
+    qsizetype groupKeyReach = -1;
     // At the end of a complete load copy `tables` into the load snapshot.
     bool takeLoadSnapshot = false;
     // SS_Epg := the guide address of the file's first line (see guideAddress()), so a save
