@@ -1,6 +1,7 @@
 #pragma once
 
 #include "epg_code_window/epg_code.h"
+#include "logo_editor/logo_editor.h"
 #include "main_window/glavna.h"
 
 #include <QPointer>
@@ -40,10 +41,13 @@ private:
     // The EPG code window, over the main window's current group; its backup buttons open
     // the same slot dialogs with it as their caller.
     void openEpgCode();
+    // The logo archive editor over logo.mdb; it shows the main window again when it closes.
+    void openLogoEditor();
 
     Glavna main_;
     QPointer<playback::Player> player_;
-    QPointer<EPG_Code> epgCode_; // one at a time; it deletes itself when closed
+    QPointer<EPG_Code> epgCode_;       // one at a time; it deletes itself when closed
+    QPointer<Logo_Editor> logoEditor_; // likewise
 };
 
 } // namespace app

@@ -281,6 +281,9 @@ signals:
     // EPG code window: show it (the main window hides itself first).
     void epgCodeRequested();
 
+    // Logo archive editor: show it (the main window hides itself first).
+    void logoEditorRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -310,6 +313,9 @@ private:
     void wireNavigation();
     void wireOpenUrl();
     void wireEpgCodeOpener();
+    // Logo archive editor opener (glavna_logo_editor_opener.cpp).
+    void wireLogoEditorOpener();
+    void mnuLogo_editor_Click();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();
