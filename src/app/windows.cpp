@@ -2,6 +2,7 @@
 
 #include "backups/slot_dialogs.h"
 #include "epg_code_window/epg_code.h"
+#include "logo_editor/logo_editor.h"
 #include "main_window/shared_state.h"
 #include "main_window/startup.h"
 #include "merge/merge_playlist.h"
@@ -17,6 +18,7 @@ bool Windows::start(store::ProgramFolderLock& lock) {
     wireBackupSlots();
     QObject::connect(&main_, &Glavna::epgCodeRequested, &main_, [this] { openEpgCode(); });
     QObject::connect(&main_, &Glavna::mergeRequested, &main_, [this] { openMerge(); });
+    QObject::connect(&main_, &Glavna::logoEditorRequested, &main_, [this] { openLogoEditor(); });
     return main_window::startEditor(main_, lock);
 }
 
@@ -53,6 +55,19 @@ void Windows::wireBackupSlots() {
     QObject::connect(&main_, &Glavna::slotRestoreRequested, &main_, [this] {
         backups::showRestoreDialog(&main_, *main_.prompter(), Funkcije::Main_Database(), &main_);
     });
+}
+
+void Windows::openLogoEditor() {
+    if (logoEditor_) {
+        logoEditor_->raise();
+        logoEditor_->activateWindow();
+        return;
+    }
+    logoEditor_ = new Logo_Editor(main_);
+    logoEditor_->show();
+    // Without its archive the editor has nothing to show: the main window comes back.
+    if (!logoEditor_->Load())
+        logoEditor_->close();
 }
 
 void Windows::openEpgCode() {

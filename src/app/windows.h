@@ -1,6 +1,7 @@
 #pragma once
 
 #include "epg_code_window/epg_code.h"
+#include "logo_editor/logo_editor.h"
 #include "main_window/glavna.h"
 #include "merge/merge_playlist.h"
 
@@ -44,11 +45,14 @@ private:
     // The merge window beside the open playlist; its slot dialogs open over it and a
     // restore reloads the main window.
     void openMerge();
+    // The logo archive editor over logo.mdb; it shows the main window again when it closes.
+    void openLogoEditor();
 
     Glavna main_;
     QPointer<playback::Player> player_;
-    QPointer<EPG_Code> epgCode_;     // one at a time; it deletes itself when closed
-    QPointer<Merge_Playlist> merge_; // likewise
+    QPointer<EPG_Code> epgCode_; // one at a time; each deletes itself when closed
+    QPointer<Merge_Playlist> merge_;
+    QPointer<Logo_Editor> logoEditor_;
 };
 
 } // namespace app

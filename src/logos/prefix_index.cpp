@@ -36,6 +36,26 @@ void PrefixIndex::build() {
 }
 
 int PrefixIndex::takeFirstWithPrefix(QByteArrayView key) {
+    int bestNode = 0;
+    const int best = lowestWithPrefix(key, bestNode);
+    if (best < 0)
+        return -1;
+    // Down to the leaf that holds it, then out of the tree.
+    while (bestNode < size_)
+        bestNode = tree_[size_t(2 * bestNode)] == best ? 2 * bestNode : 2 * bestNode + 1;
+    tree_[size_t(bestNode)] = INT_MAX;
+    for (bestNode /= 2; bestNode > 0; bestNode /= 2)
+        tree_[size_t(bestNode)] =
+            std::min(tree_[size_t(2 * bestNode)], tree_[size_t(2 * bestNode + 1)]);
+    return best;
+}
+
+int PrefixIndex::firstWithPrefix(QByteArrayView key) const {
+    int bestNode = 0;
+    return lowestWithPrefix(key, bestNode);
+}
+
+int PrefixIndex::lowestWithPrefix(QByteArrayView key, int& bestNode) const {
     if (sorted_.empty())
         return -1;
     const auto from = std::lower_bound(
@@ -50,7 +70,6 @@ int PrefixIndex::takeFirstWithPrefix(QByteArrayView key) {
     int first = int(from - sorted_.begin()) + size_;
     int last = int(to - sorted_.begin()) + size_;
     int best = INT_MAX;
-    int bestNode = 0;
     auto consider = [&](int node) {
         if (tree_[size_t(node)] < best) {
             best = tree_[size_t(node)];
@@ -63,16 +82,7 @@ int PrefixIndex::takeFirstWithPrefix(QByteArrayView key) {
         if (last & 1)
             consider(--last);
     }
-    if (best == INT_MAX)
-        return -1;
-    // Down to the leaf that holds it, then out of the tree.
-    while (bestNode < size_)
-        bestNode = tree_[size_t(2 * bestNode)] == best ? 2 * bestNode : 2 * bestNode + 1;
-    tree_[size_t(bestNode)] = INT_MAX;
-    for (bestNode /= 2; bestNode > 0; bestNode /= 2)
-        tree_[size_t(bestNode)] =
-            std::min(tree_[size_t(2 * bestNode)], tree_[size_t(2 * bestNode + 1)]);
-    return best;
+    return best == INT_MAX ? -1 : best;
 }
 
 } // namespace logos

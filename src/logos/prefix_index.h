@@ -20,8 +20,14 @@ public:
     // The number of the first name (in the order added) that begins with `key` and was
     // not taken yet, now taken; -1 when there is none.
     int takeFirstWithPrefix(QByteArrayView key);
+    // The same without taking it: the name stays a candidate.
+    int firstWithPrefix(QByteArrayView key) const;
 
 private:
+    // The lowest number in the run of `key`, -1 when none; `bestNode` is the tree node
+    // that holds it.
+    int lowestWithPrefix(QByteArrayView key, int& bestNode) const;
+
     QByteArray text_;                    // every name, one after the other
     std::vector<qsizetype> ends_;        // where name k ends in text_
     std::vector<QByteArrayView> sorted_; // the names in byte order, viewed in text_

@@ -287,6 +287,8 @@ signals:
 
     // Merge window: show it (the main window hides itself first).
     void mergeRequested();
+    // Logo archive editor: show it (the main window hides itself first).
+    void logoEditorRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -318,6 +320,9 @@ private:
     void wireOpenUrl();
     void wireEpgCodeOpener();
     void wireMergeOpener();
+    // Logo archive editor opener (glavna_logo_editor_opener.cpp).
+    void wireLogoEditorOpener();
+    void mnuLogo_editor_Click();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

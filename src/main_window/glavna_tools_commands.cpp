@@ -31,6 +31,7 @@ void Glavna::wireRemainingCommands() {
     wireDeletesAndGroupMoves();
     wireEpgCodeOpener();
     wireMergeOpener();
+    wireLogoEditorOpener();
 }
 
 void Glavna::wireToolsCommands() {

@@ -17,9 +17,6 @@ const QSet<QString>& unbuiltCommands() {
 
         // The EPG archive editor.
         QStringLiteral("mnuEPG_editor"),
-
-        // The logo archive editor.
-        QStringLiteral("mnuLogo_editor"),
     };
     return names;
 }
