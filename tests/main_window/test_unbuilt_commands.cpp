@@ -185,6 +185,8 @@ private slots:
             QObject::connect(&w, &Glavna::playChannelRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::linkCheckRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::epgCodeRequested, &w, countRequest);
+            QObject::connect(&w, &Glavna::mergeRequested, &w, countRequest);
+            QObject::connect(&w, &Glavna::logoEditorRequested, &w, countRequest);
 
             const Seen before{
                 prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),
