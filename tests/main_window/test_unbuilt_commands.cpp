@@ -115,7 +115,7 @@ private slots:
         w.Uklopi_Sve();
         w.Prevedi();
         check("a lock and a translation");
-        for (const char* name : {"mnuEPG_editor"}) {
+        for (const char* name : {"mnuEdit_all_groups", "mnuSearch_channel"}) {
             QSignalSpy fired(w.menuItem(QString::fromLatin1(name)), &QAction::triggered);
             w.menuItem(QString::fromLatin1(name))->trigger();
             QCOMPARE(fired.size(), 0);
