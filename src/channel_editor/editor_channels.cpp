@@ -240,6 +240,18 @@ void Editor_Channels::buildToolFrames() {
 void Editor_Channels::buildMenu() {
     mChannel = new QMenu(this);
     mChannel->setObjectName(QStringLiteral("mChannel"));
+    const auto item = [this](const char* name, const QString& caption) {
+        QAction* action = mChannel->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    mnuMoveChannelUp = item("mnuMoveChannelUp", QStringLiteral("Move channel up"));
+    mnuMoveChannelDown = item("mnuMoveChannelDown", QStringLiteral("Move channel down"));
+    mnuMove_Channel_to_top =
+        item("mnuMove_Channel_to_top", QStringLiteral("Move the channel to the top"));
+    mnuMove_Channel_to_bottom =
+        item("mnuMove_Channel_to_bottom", QStringLiteral("Move the channel to the bottom"));
+    mChannel->addSeparator();
     mnuxxx = mChannel->addMenu(QStringLiteral("Move to group"));
     mnuxxx->setObjectName(QStringLiteral("mnuxxx"));
     mnuxxx->addAction(QStringLiteral("..."));

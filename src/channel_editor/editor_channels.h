@@ -4,6 +4,7 @@
 #include "controls/data_source.h"
 #include "controls/drawn_button.h"
 #include "controls/proportional_resizer.h"
+#include "editing/result.h"
 #include "window_kit/qt_prompter.h"
 #include "window_kit/window_hosts.h"
 
@@ -62,6 +63,15 @@ public:
     void cmdKonec_P_Click();
     void TDBGrid1_Row_Change();
     void TDBGrid1_Mouse_Button(int button, QPoint globalPosition);
+
+    // Moves inside the shown group. The buttons move the group's ticked channels when it
+    // has any, else the current channel; the menu items always the current channel.
+    void cmdChannel_up_Click() { moveTickedOrCurrent(true); }
+    void cmdChannel_down_Click() { moveTickedOrCurrent(false); }
+    void mnuMoveChannelUp_Click() { moveCurrentChannel(true); }
+    void mnuMoveChannelDown_Click() { moveCurrentChannel(false); }
+    void mnuMove_Channel_to_top_Click();
+    void mnuMove_Channel_to_bottom_Click();
 
     // The group the window last recorded: the group of the current row, or a list's choice.
     const QString& selectedGroup() const { return selectedGroup_; }
@@ -139,6 +149,10 @@ public:
     QMenu* mChannel = nullptr;
     QMenu* mnuxxx = nullptr;
     QMenu* mnuCopy = nullptr;
+    QAction* mnuMoveChannelUp = nullptr;
+    QAction* mnuMoveChannelDown = nullptr;
+    QAction* mnuMove_Channel_to_top = nullptr;
+    QAction* mnuMove_Channel_to_bottom = nullptr;
     QAction* mnuExit = nullptr;
 
 signals:
@@ -158,6 +172,13 @@ private:
     void runReaction(QComboBox* box);
     void setCaptionFor(const QString& group);
     void setCountFooter();
+    void moveCurrentChannel(bool up);
+    void moveTickedOrCurrent(bool up);
+    void followChannel(qint64 rowid, int hint);
+    bool shownGroupHasTicks() const;
+    void showTickColumn();
+    // Shows an operation's failure; true when it failed.
+    bool reportFailure(const editing::Result& result);
 
     window_kit::MainWindowHost& host_;
     window_kit::QtPrompter ownPrompter_{this};

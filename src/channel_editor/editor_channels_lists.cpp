@@ -45,6 +45,15 @@ void Editor_Channels::wireCommands() {
             [this](int button, Qt::KeyboardModifiers, QPoint at) {
                 TDBGrid1_Mouse_Button(button, at);
             });
+    connect(cmdChannel_up, &controls::Gumb::Click, this, &Editor_Channels::cmdChannel_up_Click);
+    connect(cmdChannel_down, &controls::Gumb::Click, this, &Editor_Channels::cmdChannel_down_Click);
+    connect(mnuMoveChannelUp, &QAction::triggered, this, &Editor_Channels::mnuMoveChannelUp_Click);
+    connect(mnuMoveChannelDown, &QAction::triggered, this,
+            &Editor_Channels::mnuMoveChannelDown_Click);
+    connect(mnuMove_Channel_to_top, &QAction::triggered, this,
+            &Editor_Channels::mnuMove_Channel_to_top_Click);
+    connect(mnuMove_Channel_to_bottom, &QAction::triggered, this,
+            &Editor_Channels::mnuMove_Channel_to_bottom_Click);
     connect(cmdIzlaz, &controls::Gumb::Click, this, &QWidget::close);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
 }
