@@ -1,0 +1,191 @@
+#pragma once
+
+#include "controls/data_grid.h"
+#include "controls/data_source.h"
+#include "controls/drawn_button.h"
+#include "controls/proportional_resizer.h"
+#include "editing/result.h"
+#include "window_kit/qt_prompter.h"
+#include "window_kit/window_hosts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QWidget>
+
+class QCloseEvent;
+
+// The channel editor: the channels of one group of the open playlist, for bulk work on
+// their names, order, ticks and groups. Six group lists keep in step: the group list (with
+// its previous and next buttons) and the find list choose the grid's group, the sort list
+// follows them, and the three tool lists give each tool its scope (entry 0 is "All").
+// The main window is hidden while it is open; the editor sees it only as its
+// window_kit::MainWindowHost and gives it back refreshed when it closes.
+class Editor_Channels : public QWidget {
+    Q_OBJECT
+public:
+    explicit Editor_Channels(window_kit::MainWindowHost& host, QWidget* parent = nullptr);
+    ~Editor_Channels() override;
+
+    window_kit::WindowPrompter* prompter() const { return prompter_; }
+    void setPrompter(window_kit::WindowPrompter* prompter);
+
+    // Fills the lists and the group menus and shows the main window's current group.
+    void Load();
+
+    // Operations of the window.
+    void Prevedi();
+    void Nastavitve_Grida();
+    void Napuni_Kombo_Group();
+    void Postavi_Poziciju_Group();
+    void Postavi_Poziciju_Kanala();
+    void Kreiraj_Meni();
+    // Binds the grid to the channels of `group`, first row current.
+    void Reload_Channel_Grid(const QString& group);
+    // Runs the query the grid holds again.
+    void refreshChannelGrid();
+
+    // Reactions of the lists, as a choice (by the user or from code) runs them.
+    void ComboGroup_Click();
+    void Combo_Group_Find_Click();
+    void Combo_Group_Name_Click();
+    void Combo_Grupa_Click();
+
+    // Navigation.
+    void cmd_Naz_G_Click();
+    void cmdNap_G_Click();
+    void cmdZac_P_Click();
+    void cmdNaz_P_Click();
+    void cmdNap_P_Click();
+    void cmdKonec_P_Click();
+    void TDBGrid1_Row_Change();
+    void TDBGrid1_Mouse_Button(int button, QPoint globalPosition);
+
+    // Moves inside the shown group. The buttons move the group's ticked channels when it
+    // has any, else the current channel; the menu items always the current channel.
+    void cmdChannel_up_Click() { moveTickedOrCurrent(true); }
+    void cmdChannel_down_Click() { moveTickedOrCurrent(false); }
+    void mnuMoveChannelUp_Click() { moveCurrentChannel(true); }
+    void mnuMoveChannelDown_Click() { moveCurrentChannel(false); }
+    void mnuMove_Channel_to_top_Click();
+    void mnuMove_Channel_to_bottom_Click();
+
+    // The group the window last recorded: the group of the current row, or a list's choice.
+    const QString& selectedGroup() const { return selectedGroup_; }
+    int selectedChannelBroj() const { return selectedChannelBroj_; }
+    int selectedChannelPosition() const { return selectedChannelPosition_; }
+    // The main window's group when the window opened.
+    const QString& mainWindowGroup() const { return mainWindowGroup_; }
+
+    controls::AutoResize* Resize = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    controls::Gumb* cmd_Naz_G = nullptr;
+    QComboBox* ComboGroup = nullptr;
+    controls::Gumb* cmdNap_G = nullptr;
+    QLabel* Label10_5 = nullptr;
+    controls::Gumb* cmdNew_group = nullptr;
+
+    QGroupBox* Frame7_2 = nullptr; // channel tools
+    controls::Gumb* cmdChannel_up = nullptr;
+    controls::Gumb* cmdChannel_down = nullptr;
+    controls::Gumb* cmdChannel_delete = nullptr;
+    controls::Gumb* cmdChannel_new = nullptr;
+    controls::Gumb* cmdChannel_edit = nullptr;
+    controls::Gumb* cmdZac_P = nullptr;
+    controls::Gumb* cmdNaz_P = nullptr;
+    controls::Gumb* cmdNap_P = nullptr;
+    controls::Gumb* cmdKonec_P = nullptr;
+    controls::Gumb* cmdPlay = nullptr;
+
+    QGroupBox* Frame8 = nullptr; // restore
+    controls::Gumb* cmdChannel_undo2 = nullptr;
+    controls::Gumb* cmdSave = nullptr;
+    controls::Gumb* cmdLast_undo = nullptr;
+
+    controls::DataGrid* TDBGrid1 = nullptr;
+    controls::DataSource* Data1 = nullptr;
+
+    QGroupBox* Frame6 = nullptr; // sort
+    QCheckBox* Check3 = nullptr;
+    QComboBox* Combo_Group_Name = nullptr;
+    QGroupBox* Frame2 = nullptr; // leading tag
+    QComboBox* Combo_Grupa1 = nullptr;
+    controls::Gumb* cmdSpremeni_ime = nullptr;
+    QGroupBox* Frame3_0 = nullptr; // capitalise
+    QComboBox* Combo_Grupa2 = nullptr;
+    controls::Gumb* cmdCapitalize_text = nullptr;
+    QGroupBox* Frame4 = nullptr; // upper case
+    QComboBox* Combo_Grupa3 = nullptr;
+    controls::Gumb* cmdUper_case = nullptr;
+    QGroupBox* Frame3_1 = nullptr; // leading text
+    QCheckBox* Check8 = nullptr;
+    QLineEdit* txtAdd_First_Parameter = nullptr;
+    controls::Gumb* cmdAdd_Parameter = nullptr;
+    QCheckBox* Check4 = nullptr;
+    QCheckBox* Check5 = nullptr;
+    QGroupBox* Frame9 = nullptr; // trailing text
+    QCheckBox* Check9 = nullptr;
+    QLineEdit* txtAdd_last_parameter = nullptr;
+    controls::Gumb* cmdAdd_last_parameter = nullptr;
+    QCheckBox* Check6 = nullptr;
+    QCheckBox* Check7 = nullptr;
+    QGroupBox* Frame1_3 = nullptr; // find and replace
+    QLabel* Label10_4 = nullptr;
+    QComboBox* Combo_Group_Find = nullptr;
+    QLabel* Label10_1 = nullptr;
+    QLineEdit* txtIme1 = nullptr;
+    QLabel* Label10_2 = nullptr;
+    QLineEdit* txtIme2 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    controls::Gumb* cmdZamijeniIme = nullptr;
+    controls::Gumb* cmdIzlaz = nullptr;
+
+    // The grid's popup menu and its two group submenus ("..." and then one item per group,
+    // the group name in the item's data).
+    QMenu* mChannel = nullptr;
+    QMenu* mnuxxx = nullptr;
+    QMenu* mnuCopy = nullptr;
+    QAction* mnuMoveChannelUp = nullptr;
+    QAction* mnuMoveChannelDown = nullptr;
+    QAction* mnuMove_Channel_to_top = nullptr;
+    QAction* mnuMove_Channel_to_bottom = nullptr;
+    QAction* mnuExit = nullptr;
+
+signals:
+    // The window closed; the main window is shown again.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildToolFrames();
+    void buildMenu();
+    void wireCommands();
+    // Selects `index` in `box` from code: the box's reaction runs only when the index changes.
+    void choose(QComboBox* box, int index);
+    void runReaction(QComboBox* box);
+    void setCaptionFor(const QString& group);
+    void setCountFooter();
+    void moveCurrentChannel(bool up);
+    void moveTickedOrCurrent(bool up);
+    void followChannel(qint64 rowid, int hint);
+    bool shownGroupHasTicks() const;
+    void showTickColumn();
+    // Shows an operation's failure; true when it failed.
+    bool reportFailure(const editing::Result& result);
+
+    window_kit::MainWindowHost& host_;
+    window_kit::QtPrompter ownPrompter_{this};
+    window_kit::WindowPrompter* prompter_ = &ownPrompter_;
+    QString selectedGroup_;
+    QString mainWindowGroup_;
+    int selectedChannelBroj_ = 0;
+    int selectedChannelPosition_ = -1;
+    bool closing_ = false;
+};
