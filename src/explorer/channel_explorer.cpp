@@ -113,9 +113,6 @@ void Channel_Explorer::buildPane(ExplorerPane& pane) {
     pane.next = button("cmdNap_P", QStringLiteral(">"), QStringLiteral("Next channel"), {});
     pane.last = button("cmdKonec_P", QStringLiteral(">I"), QStringLiteral("Last channel"), {});
     pane.play = button("cmdPlay", {}, QStringLiteral("Play"), Picture::Play, 495);
-    // The channel dialogs do not open from here yet.
-    pane.add->setEnabled(false);
-    pane.edit->setEnabled(false);
 
     buildPaneMenu(pane);
 
@@ -131,6 +128,10 @@ void Channel_Explorer::buildPane(ExplorerPane& pane) {
     connect(pane.down, &controls::Gumb::Click, this, [this, &pane] { moveOneStep(pane, false); });
     connect(pane.remove, &controls::Gumb::Click, this, [this, &pane] { deleteChannels(pane); });
     connect(pane.play, &controls::Gumb::Click, this, [this, &pane] { playChannel(pane); });
+    connect(pane.add, &controls::Gumb::Click, this, [this, &pane] { addChannel(pane); });
+    connect(pane.edit, &controls::Gumb::Click, this, [this, &pane] { editChannel(pane); });
+    connect(pane.grid(), &controls::DataGrid::Double_Click, this,
+            [this, &pane] { editChannel(pane); });
     connect(pane.grid(), &controls::DataGrid::Column_Toggle, this,
             [this, &pane](int column) { toggleTick(pane, column); });
     connect(pane.grid(), &controls::DataGrid::Mouse_Button, this,
@@ -274,6 +275,7 @@ void Channel_Explorer::Kreiraj_Meni() {
 void Channel_Explorer::rebuildGroupLists() {
     Napuni_Kombo_Group();
     Kreiraj_Meni();
+    host_.rebuildGroupMenus();
 }
 
 void Channel_Explorer::Prevedi() {
@@ -364,17 +366,20 @@ void Channel_Explorer::closeEvent(QCloseEvent* event) {
 void Channel_Explorer::refreshLists() {
     for (ExplorerPane& each : panes_)
         refreshPane(each);
+    host_.playlist().refreshChannels();
+    host_.playlist().refreshGroups();
 }
 
 void Channel_Explorer::reposition(int channelRow, int /*groupRow*/) {
-    ExplorerPane& left = pane(kLeft);
+    ExplorerPane& target = dialogPane_ ? *dialogPane_ : pane(kLeft);
     if (channelRow == kLastRow)
-        channelRow = left.data()->RecordCount() - 1;
-    if (channelRow >= 0 && channelRow < left.data()->RecordCount())
-        left.data()->setAbsolutePosition(channelRow);
+        channelRow = target.data()->RecordCount() - 1;
+    if (channelRow >= 0 && channelRow < target.data()->RecordCount())
+        target.data()->setAbsolutePosition(channelRow);
 }
 
 void Channel_Explorer::dialogClosed() {
+    dialogPane_ = nullptr;
     setEnabled(true);
     show();
     activateWindow();

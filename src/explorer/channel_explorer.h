@@ -65,6 +65,9 @@ public:
     void removeParentalCode(ExplorerPane& pane);
     void toggleTick(ExplorerPane& pane, int column);
     void playChannel(ExplorerPane& pane);
+    // The channel dialogs, over the pane's group and its own current row.
+    void addChannel(ExplorerPane& pane);
+    void editChannel(ExplorerPane& pane);
     void cmdChannel_undo2_Click();
     void cmdSave_Click() { emit slotSaveRequested(); }
     void cmdLast_undo_Click();
@@ -114,4 +117,7 @@ private:
     window_kit::WindowPrompter* prompter_ = &ownPrompter_;
     std::array<ExplorerPane, 2> panes_;
     bool closing_ = false;
+    // The pane whose button opened the channel dialog now open: the dialog puts it back on
+    // its row when it closes.
+    ExplorerPane* dialogPane_ = nullptr;
 };

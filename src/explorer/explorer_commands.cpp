@@ -8,6 +8,7 @@
 #include "editing/session.h"
 #include "store/database.h"
 #include "store/playlist_queries.h"
+#include "window_kit/dialogs/channel_dialogs.h"
 #include "window_kit/texts.h"
 
 #include <QCoreApplication>
@@ -339,6 +340,27 @@ void Channel_Explorer::removeParentalCode(ExplorerPane& pane) {
     if (reportFailure(result.ok, result.error))
         return;
     prompter_->showMessage(mainText(20));
+}
+
+// --- Channel dialogs ---------------------------------------------------------------------
+
+void Channel_Explorer::addChannel(ExplorerPane& pane) {
+    if (!pane.hasRows())
+        return;
+    dialogPane_ = &pane;
+    auto* dialog = new window_kit::Add_channel(this, *this, *prompter_, db(), pane.group(),
+                                               pane.combo->currentIndex());
+    dialog->showModal();
+}
+
+void Channel_Explorer::editChannel(ExplorerPane& pane) {
+    if (!pane.hasRows())
+        return;
+    // The dialog edits the pane's own current row, by its rowid.
+    dialogPane_ = &pane;
+    auto* dialog = new window_kit::Edit_Channel(this, *this, *prompter_, db(), pane.currentRowid(),
+                                                pane.data()->AbsolutePosition(), -1);
+    dialog->showModal();
 }
 
 // --- Player and restores -----------------------------------------------------------------

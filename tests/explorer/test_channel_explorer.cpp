@@ -10,6 +10,7 @@
 #include "store/language.h"
 #include "store/load_snapshot.h"
 #include "store/sql.h"
+#include "window_kit/dialogs/channel_dialogs.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -105,6 +106,7 @@ private slots:
     void copyKeepsTheSourceAndCopiesTheTickedInTickMode();
     void deleteTakesTheCurrentOrTheTickedChannels();
     void movesWithinAPane();
+    void editSavesThePanesOwnRow();
     void parentalCodes_data();
     void parentalCodes();
     void restoreBringsTheLoadedPlaylistBack();
@@ -379,6 +381,33 @@ void TestChannelExplorer::movesWithinAPane() {
     QCOMPARE(
         store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi")).toInt(),
         0);
+}
+
+void TestChannelExplorer::editSavesThePanesOwnRow() {
+    fillPlaylist();
+    open();
+    choose(right(), QStringLiteral("Sport"));
+    standOn(right(), QStringLiteral("S2"));
+    standOn(left(), QStringLiteral("N1")); // the row that became current last
+    right().edit->press();
+    const QList<window_kit::Edit_Channel*> dialogs =
+        window_->findChildren<window_kit::Edit_Channel*>();
+    QCOMPARE(dialogs.size(), 1);
+    window_kit::Edit_Channel* dialog = dialogs.first();
+    QCOMPARE(dialog->Frame1->txtChannel->text(), QStringLiteral("S2"));
+    dialog->Frame1->txtChannel->setText(QStringLiteral("S2 HD"));
+    dialog->cmdSave->press();
+    QCOMPARE(namesOf(right()), QStringList({"S1", "S2 HD", "S3"}));
+    QCOMPARE(right().data()->AbsolutePosition(), 1);
+    QCOMPARE(namesOf(left()), QStringList({"N1", "N2"}));
+
+    // An empty pane opens no dialog.
+    store::execute(db(), QStringLiteral("DELETE FROM Playlist WHERE grupa='News'"));
+    window_->selectGroup(left());
+    const qsizetype before = window_->findChildren<window_kit::RecordDialog*>().size();
+    left().edit->press();
+    left().add->press();
+    QCOMPARE(window_->findChildren<window_kit::RecordDialog*>().size(), before);
 }
 
 void TestChannelExplorer::parentalCodes_data() {
