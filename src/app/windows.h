@@ -1,6 +1,7 @@
 #pragma once
 
 #include "epg_code_window/epg_code.h"
+#include "explorer/channel_explorer.h"
 #include "main_window/glavna.h"
 
 #include <QPointer>
@@ -29,6 +30,8 @@ public:
     // while it plays and shown again when it closes. The channel editor and the channel
     // explorer call this too, with themselves as the opener.
     void playChannel(qint64 channelRowid, QWidget* opener);
+    // The same, with the player listing `group` (the explorer's pane group).
+    void playChannel(qint64 channelRowid, const QString& group, QWidget* opener);
     // Opens the link-check window over the main window.
     void checkLinks();
 
@@ -44,6 +47,9 @@ private:
     Glavna main_;
     QPointer<playback::Player> player_;
     QPointer<EPG_Code> epgCode_; // one at a time; it deletes itself when closed
+    // The channel explorer; its player and backup buttons are wired here too.
+    void openChannelExplorer();
+    QPointer<Channel_Explorer> explorer_; // one at a time; it deletes itself when closed
 };
 
 } // namespace app

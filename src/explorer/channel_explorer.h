@@ -89,8 +89,9 @@ public:
     controls::Gumb* cmdLast_undo = nullptr;
 
 signals:
-    // The play button of a pane with rows: play this channel among its group's channels.
-    void playRequested(qint64 channelRowid);
+    // The play button of a pane with rows: play this channel among the channels of the
+    // pane's group.
+    void playRequested(qint64 channelRowid, const QString& group);
     // The backup buttons: show the slot dialogs with this window as their caller.
     void slotSaveRequested();
     void slotRestoreRequested();

@@ -369,7 +369,7 @@ void Channel_Explorer::playChannel(ExplorerPane& pane) {
     const qint64 rowid = pane.currentRowid();
     if (!pane.hasRows() || rowid < 0)
         return;
-    emit playRequested(rowid);
+    emit playRequested(rowid, pane.group());
 }
 
 void Channel_Explorer::Restore() {

@@ -281,6 +281,9 @@ signals:
     // EPG code window: show it (the main window hides itself first).
     void epgCodeRequested();
 
+    // Channel explorer: show it (the main window hides itself first).
+    void channelExplorerRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -310,6 +313,9 @@ private:
     void wireNavigation();
     void wireOpenUrl();
     void wireEpgCodeOpener();
+    // Channel explorer opener.
+    void wireChannelExplorerOpener();
+    void cmdChannel_Explorer_Click();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

@@ -111,6 +111,7 @@ private slots:
     void parentalCodes();
     void restoreBringsTheLoadedPlaylistBack();
     void closingShowsTheMainWindow();
+    void mainWindowOpener();
 
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
@@ -494,6 +495,28 @@ void TestChannelExplorer::closingShowsTheMainWindow() {
     QVERIFY(!window_);
     QVERIFY(main_->isVisible());
     QCOMPARE(closed.count(), 1);
+}
+
+void TestChannelExplorer::mainWindowOpener() {
+    main_ = std::make_unique<Glavna>();
+    main_->Load();
+    main_->show();
+    QSignalSpy requested(main_.get(), &Glavna::channelExplorerRequested);
+    // Without groups the button does nothing.
+    main_->cmdChannel_Explorer->press();
+    QCOMPARE(requested.count(), 0);
+    QVERIFY(main_->isVisible());
+    main_.reset();
+
+    fillPlaylist();
+    main_ = std::make_unique<Glavna>();
+    main_->Load();
+    main_->show();
+    QSignalSpy requestedNow(main_.get(), &Glavna::channelExplorerRequested);
+    QVERIFY(main_->cmdChannel_Explorer->isEnabled());
+    main_->cmdChannel_Explorer->press();
+    QCOMPARE(requestedNow.count(), 1);
+    QVERIFY(!main_->isVisible());
 }
 
 QTEST_MAIN(TestChannelExplorer)
