@@ -185,6 +185,7 @@ private slots:
             QObject::connect(&w, &Glavna::playChannelRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::linkCheckRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::epgCodeRequested, &w, countRequest);
+            QObject::connect(&w, &Glavna::channelExplorerRequested, &w, countRequest);
 
             const Seen before{
                 prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),
