@@ -19,6 +19,8 @@ bool Windows::start(store::ProgramFolderLock& lock) {
     QObject::connect(&main_, &Glavna::epgCodeRequested, &main_, [this] { openEpgCode(); });
     QObject::connect(&main_, &Glavna::mergeRequested, &main_, [this] { openMerge(); });
     QObject::connect(&main_, &Glavna::logoEditorRequested, &main_, [this] { openLogoEditor(); });
+    QObject::connect(&main_, &Glavna::channelExplorerRequested, &main_,
+                     [this] { openChannelExplorer(); });
     return main_window::startEditor(main_, lock);
 }
 
@@ -29,6 +31,10 @@ void Windows::wirePlayback() {
 }
 
 void Windows::playChannel(qint64 channelRowid, QWidget* opener) {
+    playChannel(channelRowid, Selected_Group, opener);
+}
+
+void Windows::playChannel(qint64 channelRowid, const QString& group, QWidget* opener) {
     // One player at a time; each opening starts afresh, as a closed player is gone.
     if (player_)
         player_->close();
@@ -37,7 +43,7 @@ void Windows::playChannel(qint64 channelRowid, QWidget* opener) {
     // A channel deleted or renamed in the player is seen in the main window's list.
     QObject::connect(player_, &playback::Player::channelsChanged, &main_,
                      [this] { main_.playlist().refreshChannels(); });
-    player_->openChannel(channelRowid, Selected_Group, opener);
+    player_->openChannel(channelRowid, group, opener);
 }
 
 void Windows::checkLinks() {
@@ -112,6 +118,33 @@ void Windows::openMerge() {
         backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), &main_);
     });
     window->Form_Load();
+    window->show();
+}
+
+void Windows::openChannelExplorer() {
+    if (explorer_) {
+        explorer_->raise();
+        explorer_->activateWindow();
+        return;
+    }
+    explorer_ = new Channel_Explorer(main_);
+    Channel_Explorer* window = explorer_;
+    QObject::connect(window, &Channel_Explorer::closed, &main_,
+                     [] { Caller_Form = CallerForm::Glavna; });
+    QObject::connect(window, &Channel_Explorer::playRequested, window,
+                     [this, window](qint64 rowid, const QString& group) {
+                         Caller_Form = CallerForm::Channel_Explorer;
+                         playChannel(rowid, group, window);
+                     });
+    QObject::connect(window, &Channel_Explorer::slotSaveRequested, window, [window] {
+        Caller_Form = CallerForm::Channel_Explorer;
+        backups::showSaveDialog(window, *window->prompter(), Funkcije::Main_Database());
+    });
+    QObject::connect(window, &Channel_Explorer::slotRestoreRequested, window, [window] {
+        Caller_Form = CallerForm::Channel_Explorer;
+        backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), window);
+    });
+    window->Load();
     window->show();
 }
 

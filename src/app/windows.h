@@ -1,6 +1,7 @@
 #pragma once
 
 #include "epg_code_window/epg_code.h"
+#include "explorer/channel_explorer.h"
 #include "logo_editor/logo_editor.h"
 #include "main_window/glavna.h"
 #include "merge/merge_playlist.h"
@@ -31,6 +32,8 @@ public:
     // while it plays and shown again when it closes. The channel editor and the channel
     // explorer call this too, with themselves as the opener.
     void playChannel(qint64 channelRowid, QWidget* opener);
+    // The same, with the player listing `group` (the explorer's pane group).
+    void playChannel(qint64 channelRowid, const QString& group, QWidget* opener);
     // Opens the link-check window over the main window.
     void checkLinks();
 
@@ -45,6 +48,8 @@ private:
     // The merge window beside the open playlist; its slot dialogs open over it and a
     // restore reloads the main window.
     void openMerge();
+    // The channel explorer; its player and backup buttons are wired here too.
+    void openChannelExplorer();
     // The logo archive editor over logo.mdb; it shows the main window again when it closes.
     void openLogoEditor();
 
@@ -53,6 +58,7 @@ private:
     QPointer<EPG_Code> epgCode_; // one at a time; each deletes itself when closed
     QPointer<Merge_Playlist> merge_;
     QPointer<Logo_Editor> logoEditor_;
+    QPointer<Channel_Explorer> explorer_;
 };
 
 } // namespace app

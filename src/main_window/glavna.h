@@ -289,6 +289,8 @@ signals:
     void mergeRequested();
     // Logo archive editor: show it (the main window hides itself first).
     void logoEditorRequested();
+    // Channel explorer: show it (the main window hides itself first).
+    void channelExplorerRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -323,6 +325,9 @@ private:
     // Logo archive editor opener (glavna_logo_editor_opener.cpp).
     void wireLogoEditorOpener();
     void mnuLogo_editor_Click();
+    // Channel explorer opener.
+    void wireChannelExplorerOpener();
+    void cmdChannel_Explorer_Click();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

@@ -32,6 +32,7 @@ void Glavna::wireRemainingCommands() {
     wireEpgCodeOpener();
     wireMergeOpener();
     wireLogoEditorOpener();
+    wireChannelExplorerOpener();
 }
 
 void Glavna::wireToolsCommands() {

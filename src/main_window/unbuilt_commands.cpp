@@ -11,7 +11,6 @@ const QSet<QString>& unbuiltCommands() {
         QStringLiteral("cmdEdit_Channels"),
 
         // The channel explorer and the search window.
-        QStringLiteral("cmdChannel_Explorer"),
         QStringLiteral("mnuSearch_channel"),
         QStringLiteral("cmdChannel_find"),
 

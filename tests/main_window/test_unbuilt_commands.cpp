@@ -187,6 +187,7 @@ private slots:
             QObject::connect(&w, &Glavna::epgCodeRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::mergeRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::logoEditorRequested, &w, countRequest);
+            QObject::connect(&w, &Glavna::channelExplorerRequested, &w, countRequest);
 
             const Seen before{
                 prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),
