@@ -15,6 +15,7 @@ bool Windows::start(store::ProgramFolderLock& lock) {
     wirePlayback();
     wireBackupSlots();
     QObject::connect(&main_, &Glavna::epgCodeRequested, &main_, [this] { openEpgCode(); });
+    QObject::connect(&main_, &Glavna::epgEditorRequested, &main_, [this] { openEpgEditor(); });
     return main_window::startEditor(main_, lock);
 }
 
@@ -74,6 +75,17 @@ void Windows::openEpgCode() {
     });
     window->Load();
     window->show();
+}
+
+void Windows::openEpgEditor() {
+    if (epgEditor_) {
+        epgEditor_->raise();
+        epgEditor_->activateWindow();
+        return;
+    }
+    epgEditor_ = new EPG_Editor(main_);
+    epgEditor_->Load(Selected_Group);
+    epgEditor_->show();
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "epg_code_window/epg_code.h"
+#include "epg_editor/epg_editor.h"
 #include "main_window/glavna.h"
 
 #include <QPointer>
@@ -40,10 +41,13 @@ private:
     // The EPG code window, over the main window's current group; its backup buttons open
     // the same slot dialogs with it as their caller.
     void openEpgCode();
+    // The EPG archive editor, over the main window's current group.
+    void openEpgEditor();
 
     Glavna main_;
     QPointer<playback::Player> player_;
-    QPointer<EPG_Code> epgCode_; // one at a time; it deletes itself when closed
+    QPointer<EPG_Code> epgCode_;     // one at a time; it deletes itself when closed
+    QPointer<EPG_Editor> epgEditor_; // one at a time; it deletes itself when closed
 };
 
 } // namespace app

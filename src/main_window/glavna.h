@@ -183,6 +183,9 @@ public:
     // EPG code window: "&EPG" > "Add EPG url" asks for it when the playlist has groups.
     void mnuAdd_epg_url_Click();
 
+    // EPG archive editor: the hidden "&EPG" item asks for it when the playlist has groups.
+    void mnuEPG_editor_Click();
+
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
     window_kit::WindowPrompter* prompter() const override { return prompter_; }
@@ -280,6 +283,8 @@ signals:
 
     // EPG code window: show it (the main window hides itself first).
     void epgCodeRequested();
+    // EPG archive editor: show it (the main window hides itself afterwards).
+    void epgEditorRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -310,6 +315,7 @@ private:
     void wireNavigation();
     void wireOpenUrl();
     void wireEpgCodeOpener();
+    void wireEpgEditorOpener();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

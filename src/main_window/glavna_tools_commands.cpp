@@ -30,6 +30,7 @@ void Glavna::wireRemainingCommands() {
     wireRecordDialogs();
     wireDeletesAndGroupMoves();
     wireEpgCodeOpener();
+    wireEpgEditorOpener();
 }
 
 void Glavna::wireToolsCommands() {

@@ -19,9 +19,6 @@ const QSet<QString>& unbuiltCommands() {
         QStringLiteral("mnuMerge_playlist"),
         QStringLiteral("cmdMerge"),
 
-        // The EPG archive editor.
-        QStringLiteral("mnuEPG_editor"),
-
         // The logo archive editor.
         QStringLiteral("mnuLogo_editor"),
     };
