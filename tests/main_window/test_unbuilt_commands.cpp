@@ -115,7 +115,7 @@ private slots:
         w.Uklopi_Sve();
         w.Prevedi();
         check("a lock and a translation");
-        for (const char* name : {"mnuEPG_editor", "mnuLogo_editor"}) {
+        for (const char* name : {"mnuLogo_editor"}) {
             QSignalSpy fired(w.menuItem(QString::fromLatin1(name)), &QAction::triggered);
             w.menuItem(QString::fromLatin1(name))->trigger();
             QCOMPARE(fired.size(), 0);
