@@ -21,6 +21,7 @@ bool Windows::start(store::ProgramFolderLock& lock) {
     QObject::connect(&main_, &Glavna::logoEditorRequested, &main_, [this] { openLogoEditor(); });
     QObject::connect(&main_, &Glavna::channelExplorerRequested, &main_,
                      [this] { openChannelExplorer(); });
+    QObject::connect(&main_, &Glavna::epgEditorRequested, &main_, [this] { openEpgEditor(); });
     return main_window::startEditor(main_, lock);
 }
 
@@ -146,6 +147,17 @@ void Windows::openChannelExplorer() {
     });
     window->Load();
     window->show();
+}
+
+void Windows::openEpgEditor() {
+    if (epgEditor_) {
+        epgEditor_->raise();
+        epgEditor_->activateWindow();
+        return;
+    }
+    epgEditor_ = new EPG_Editor(main_);
+    epgEditor_->Load(Selected_Group);
+    epgEditor_->show();
 }
 
 } // namespace app

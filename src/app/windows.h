@@ -1,6 +1,7 @@
 #pragma once
 
 #include "epg_code_window/epg_code.h"
+#include "epg_editor/epg_editor.h"
 #include "explorer/channel_explorer.h"
 #include "logo_editor/logo_editor.h"
 #include "main_window/glavna.h"
@@ -52,6 +53,8 @@ private:
     void openChannelExplorer();
     // The logo archive editor over logo.mdb; it shows the main window again when it closes.
     void openLogoEditor();
+    // The EPG archive editor, over the main window's current group.
+    void openEpgEditor();
 
     Glavna main_;
     QPointer<playback::Player> player_;
@@ -59,6 +62,7 @@ private:
     QPointer<Merge_Playlist> merge_;
     QPointer<Logo_Editor> logoEditor_;
     QPointer<Channel_Explorer> explorer_;
+    QPointer<EPG_Editor> epgEditor_;
 };
 
 } // namespace app

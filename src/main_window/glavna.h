@@ -186,6 +186,8 @@ public:
     // Merge window: the merge button and "Merge playlist" ask for it when either grid has
     // rows.
     void mnuMerge_playlist_Click();
+    // EPG archive editor: the hidden "&EPG" item asks for it when the playlist has groups.
+    void mnuEPG_editor_Click();
 
     // The dialogs every command asks through; tests install a scripted one. The window
     // does not own a prompter set from outside.
@@ -284,6 +286,8 @@ signals:
 
     // EPG code window: show it (the main window hides itself first).
     void epgCodeRequested();
+    // EPG archive editor: show it (the main window hides itself afterwards).
+    void epgEditorRequested();
 
     // Merge window: show it (the main window hides itself first).
     void mergeRequested();
@@ -328,6 +332,7 @@ private:
     // Channel explorer opener.
     void wireChannelExplorerOpener();
     void cmdChannel_Explorer_Click();
+    void wireEpgEditorOpener();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

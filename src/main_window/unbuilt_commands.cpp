@@ -13,9 +13,6 @@ const QSet<QString>& unbuiltCommands() {
         // The channel explorer and the search window.
         QStringLiteral("mnuSearch_channel"),
         QStringLiteral("cmdChannel_find"),
-
-        // The EPG archive editor.
-        QStringLiteral("mnuEPG_editor"),
     };
     return names;
 }
