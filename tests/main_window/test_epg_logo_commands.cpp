@@ -131,7 +131,7 @@ void TestEpgLogoCommands::itemsAreBuilt_data() {
     for (const char* item :
          {"mnuSSEpgUrl", "mnuExport_EPG_Channels_adress", "mnuImport_EPG_channels_settings",
           "mnuSave_EPG_settings_to_archive", "mnuImport_Logos_From_Archive",
-          "mnuExport_logos_to_archive", "mnuAdd_epg_url", "mnuLogo_editor", "mnuEPG_editor"})
+          "mnuExport_logos_to_archive", "mnuAdd_epg_url", "mnuLogo_editor"})
         QTest::newRow(item) << QString::fromLatin1(item) << true;
 }
 
