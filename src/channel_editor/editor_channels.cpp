@@ -6,6 +6,7 @@
 #include "controls/twips.h"
 #include "store/language.h"
 #include "window_kit/fonts.h"
+#include "window_kit/form_building.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
 
@@ -14,69 +15,17 @@
 
 #include <optional>
 
+using window_kit::makeButton;
+using window_kit::makeCheck;
+using window_kit::makeFrame;
+using window_kit::makeLabel;
+using window_kit::makeList;
+using window_kit::makeTextBox;
+
 using controls::twipsRect;
 using window_kit::languageText;
 
-namespace {
-
-QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption,
-                     const QRect& place) {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(place);
-    return frame;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    return label;
-}
-
-QLineEdit* makeTextBox(QWidget* parent, const char* name, const QRect& place) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    return box;
-}
-
-QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, const QRect& place,
-                     bool ticked = false) {
-    auto* check = new QCheckBox(caption, parent);
-    check->setObjectName(QString::fromLatin1(name));
-    check->setGeometry(place);
-    check->setChecked(ticked);
-    return check;
-}
-
-// The group lists accept typing, but typing adds no entry and runs no reaction.
-QComboBox* makeList(QWidget* parent, const char* name, const QRect& place) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setGeometry(place);
-    return box;
-}
-
-// A drawn command button with a caption, or with a picture only (then `accessibleName`
-// names it for screen readers).
-controls::Gumb* makeButton(QWidget* parent, const char* name, const QRect& place,
-                           const QString& caption, const QString& accessibleName = {},
-                           std::optional<controls::CommandPicture> picture = {}) {
-    controls::PropertyBag design = controls::commandButtonDesign(caption);
-    if (picture)
-        design.set(QStringLiteral("PICN"), QVariant::fromValue(controls::commandPicture(*picture)));
-    auto* button = new controls::Gumb(parent, design);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setHandPointer(true);
-    button->setAccessibleName(accessibleName.isEmpty() ? caption : accessibleName);
-    return button;
-}
-
-} // namespace
+namespace {} // namespace
 
 Editor_Channels::Editor_Channels(window_kit::MainWindowHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window), host_(host) {
@@ -102,22 +51,22 @@ void Editor_Channels::buildLayout() {
 
     Frame5 = makeFrame(this, "Frame5", QString(), twipsRect(120, 0, 7455, 735));
     cmd_Naz_G = makeButton(Frame5, "cmd_Naz_G", twipsRect(120, 220, 420, 400), QStringLiteral("<"),
-                           QStringLiteral("Previous group"));
+                           {QStringLiteral("Previous group")});
     ComboGroup = makeList(Frame5, "ComboGroup", twipsRect(600, 240, 4215, 360));
     cmdNap_G = makeButton(Frame5, "cmdNap_G", twipsRect(4880, 220, 420, 400), QStringLiteral(">"),
-                          QStringLiteral("Next group"));
+                          {QStringLiteral("Next group")});
     Label10_5 = makeLabel(Frame5, "Label10_5", QStringLiteral("add group"),
                           twipsRect(5400, 280, 1300, 300));
     Label10_5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmdNew_group = makeButton(Frame5, "cmdNew_group", twipsRect(6800, 200, 450, 450), QString(),
-                              QStringLiteral("Add group"), Picture::AddGroup);
+                              {QStringLiteral("Add group"), Picture::AddGroup});
 
     Frame7_2 = makeFrame(this, "Frame7_2", QStringLiteral("channel tools"),
                          twipsRect(120, 720, 5775, 735));
     const auto toolButton = [this](const char* name, int left, const QString& caption,
                                    const QString& accessible, std::optional<Picture> picture) {
-        return makeButton(Frame7_2, name, twipsRect(left, 240, 450, 420), caption, accessible,
-                          picture);
+        return makeButton(Frame7_2, name, twipsRect(left, 240, 450, 420), caption,
+                          {accessible, picture});
     };
     cmdChannel_up =
         toolButton("cmdChannel_up", 120, {}, QStringLiteral("Channel up"), Picture::MoveUp);
@@ -142,13 +91,13 @@ void Editor_Channels::buildLayout() {
     Frame8 = makeFrame(this, "Frame8", QStringLiteral("Restore"), twipsRect(6000, 720, 1575, 735));
     cmdChannel_undo2 =
         makeButton(Frame8, "cmdChannel_undo2", twipsRect(90, 240, 450, 420), {},
-                   QStringLiteral("Restore original playlist"), Picture::RestoreOriginal);
+                   {QStringLiteral("Restore original playlist"), Picture::RestoreOriginal});
     cmdChannel_undo2->setToolTip(QStringLiteral(" Restore original playlist "));
     cmdSave = makeButton(Frame8, "cmdSave", twipsRect(570, 240, 450, 420), {},
-                         QStringLiteral("Save backup"), Picture::SaveToBackup);
+                         {QStringLiteral("Save backup"), Picture::SaveToBackup});
     cmdSave->setToolTip(QStringLiteral(" Save backup "));
     cmdLast_undo = makeButton(Frame8, "cmdLast_undo", twipsRect(1050, 240, 450, 420), {},
-                              QStringLiteral("Restore backup"), Picture::RestoreBackup);
+                              {QStringLiteral("Restore backup"), Picture::RestoreBackup});
 
     Data1 = new controls::DataSource(this);
     TDBGrid1 = new controls::DataGrid(this);
@@ -182,19 +131,19 @@ void Editor_Channels::buildToolFrames() {
                        twipsRect(7680, 770, 6015, 900));
     Combo_Grupa1 = makeList(Frame2, "Combo_Grupa1", twipsRect(1500, 360, 3000, 360));
     cmdSpremeni_ime = makeButton(Frame2, "cmdSpremeni_ime", twipsRect(4700, 320, 1100, 420), start,
-                                 QStringLiteral("Remove leading tag"));
+                                 {QStringLiteral("Remove leading tag")});
 
     Frame3_0 = makeFrame(this, "Frame3_0", QStringLiteral("Capitalize text for channels"),
                          twipsRect(7680, 1650, 6015, 930));
     Combo_Grupa2 = makeList(Frame3_0, "Combo_Grupa2", twipsRect(1500, 380, 3000, 360));
     cmdCapitalize_text = makeButton(Frame3_0, "cmdCapitalize_text", twipsRect(4700, 340, 1100, 420),
-                                    start, QStringLiteral("Capitalize channel names"));
+                                    start, {QStringLiteral("Capitalize channel names")});
 
     Frame4 = makeFrame(this, "Frame4", QStringLiteral("Uppercase for channels"),
                        twipsRect(7680, 2560, 6015, 880));
     Combo_Grupa3 = makeList(Frame4, "Combo_Grupa3", twipsRect(1500, 360, 3000, 360));
     cmdUper_case = makeButton(Frame4, "cmdUper_case", twipsRect(4700, 320, 1100, 420), start,
-                              QStringLiteral("Upper-case channel names"));
+                              {QStringLiteral("Upper-case channel names")});
 
     Frame3_1 = makeFrame(this, "Frame3_1", QStringLiteral("Add first parameters"),
                          twipsRect(7680, 3420, 6015, 1230));
@@ -203,7 +152,7 @@ void Editor_Channels::buildToolFrames() {
     txtAdd_First_Parameter =
         makeTextBox(Frame3_1, "txtAdd_First_Parameter", twipsRect(1500, 300, 3000, 360));
     cmdAdd_Parameter = makeButton(Frame3_1, "cmdAdd_Parameter", twipsRect(4700, 260, 1100, 420),
-                                  start, QStringLiteral("Add leading text"));
+                                  start, {QStringLiteral("Add leading text")});
     Check4 = makeCheck(Frame3_1, "Check4", name, twipsRect(1500, 780, 1800, 300), true);
     Check5 = makeCheck(Frame3_1, "Check5", id, twipsRect(3400, 780, 1800, 300));
 
@@ -215,7 +164,7 @@ void Editor_Channels::buildToolFrames() {
         makeTextBox(Frame9, "txtAdd_last_parameter", twipsRect(1500, 300, 3000, 360));
     cmdAdd_last_parameter =
         makeButton(Frame9, "cmdAdd_last_parameter", twipsRect(4700, 260, 1100, 420), start,
-                   QStringLiteral("Add trailing text"));
+                   {QStringLiteral("Add trailing text")});
     Check6 = makeCheck(Frame9, "Check6", name, twipsRect(1500, 780, 1800, 300), true);
     Check7 = makeCheck(Frame9, "Check7", id, twipsRect(3400, 780, 1800, 300));
 
@@ -234,7 +183,7 @@ void Editor_Channels::buildToolFrames() {
     Check1 = makeCheck(Frame1_3, "Check1", name, twipsRect(1500, 1620, 1800, 300), true);
     Check2 = makeCheck(Frame1_3, "Check2", id, twipsRect(3400, 1620, 1800, 300), true);
     cmdZamijeniIme = makeButton(Frame1_3, "cmdZamijeniIme", twipsRect(4700, 1100, 1100, 420), start,
-                                QStringLiteral("Find and replace"));
+                                {QStringLiteral("Find and replace")});
 }
 
 void Editor_Channels::buildMenu() {

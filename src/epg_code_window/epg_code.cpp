@@ -7,6 +7,7 @@
 #include "epg/tvg_id_pages.h"
 #include "store/database.h"
 #include "window_kit/fonts.h"
+#include "window_kit/form_building.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
 
@@ -14,6 +15,11 @@
 #include <QTableView>
 
 #include <optional>
+
+using window_kit::makeButton;
+using window_kit::makeFrame;
+using window_kit::makeLabel;
+using window_kit::makeTextBox;
 
 using controls::twipsRect;
 using window_kit::languageText;
@@ -25,44 +31,6 @@ const QString kCaption = QStringLiteral("TV EPG ID  country codes");
 // Captions without a language key: tooltips are shown with two blanks on each side.
 QString padded(const QString& text) {
     return QStringLiteral("  ") + text + QStringLiteral("  ");
-}
-
-QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption,
-                     const QRect& place) {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(place);
-    return frame;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    return label;
-}
-
-QLineEdit* makeTextBox(QWidget* parent, const char* name, const QRect& place) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    return box;
-}
-
-// A drawn command button with a caption, or with a picture only (then `accessibleName`
-// names it for screen readers).
-controls::Gumb* makeButton(QWidget* parent, const char* name, const QRect& place,
-                           const QString& caption, const QString& accessibleName = {},
-                           std::optional<controls::CommandPicture> picture = {}) {
-    controls::PropertyBag design = controls::commandButtonDesign(caption);
-    if (picture)
-        design.set(QStringLiteral("PICN"), QVariant::fromValue(controls::commandPicture(*picture)));
-    auto* button = new controls::Gumb(parent, design);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setHandPointer(true);
-    button->setAccessibleName(accessibleName.isEmpty() ? caption : accessibleName);
-    return button;
 }
 
 void setTip(controls::Gumb* button, const QString& text) {
@@ -137,14 +105,14 @@ void EPG_Code::buildLayout() {
     Label10[0] = makeLabel(Frame6, "Label10_0", QStringLiteral("select group"),
                            twipsRect(120, 300, 1300, 300));
     cmd_Naz_G = makeButton(Frame6, "cmd_Naz_G", twipsRect(1500, 240, 420, 400), QStringLiteral("<"),
-                           QStringLiteral("Previous group"));
+                           {QStringLiteral("Previous group")});
     ComboGroup = new QComboBox(Frame6);
     ComboGroup->setObjectName(QStringLiteral("ComboGroup"));
     ComboGroup->setEditable(true);
     ComboGroup->setInsertPolicy(QComboBox::NoInsert);
     ComboGroup->setGeometry(twipsRect(2000, 255, 4200, 360));
     cmdNap_G = makeButton(Frame6, "cmdNap_G", twipsRect(6300, 240, 420, 400), QStringLiteral(">"),
-                          QStringLiteral("Next group"));
+                          {QStringLiteral("Next group")});
 
     Data1 = new controls::DataSource(this);
     TDBGrid1 = new controls::DataGrid(this);
@@ -165,18 +133,18 @@ void EPG_Code::buildLayout() {
                            twipsRect(120, 860, 1000, 300));
     txtIme2 = makeTextBox(Frame1[3], "txtIme2", twipsRect(1150, 820, 1950, 360));
     cmdZamijeniIme = makeButton(Frame1[3], "cmdZamijeniIme", twipsRect(3200, 520, 950, 450),
-                                QStringLiteral("Start"), QStringLiteral("Replace in EPG IDs"));
+                                QStringLiteral("Start"), {QStringLiteral("Replace in EPG IDs")});
 
     Frame8 =
         makeFrame(this, "Frame8", QStringLiteral("Restore"), twipsRect(4500, 6000, 2520, 1500));
     Gumb1 = makeButton(Frame8, "Gumb1", twipsRect(150, 280, 450, 450), QString(),
-                       QStringLiteral("Restore original playlist"), Picture::RestoreOriginal);
+                       {QStringLiteral("Restore original playlist"), Picture::RestoreOriginal});
     setTip(Gumb1, QStringLiteral(" Restore original playlist "));
     cmdSave = makeButton(Frame8, "cmdSave", twipsRect(700, 280, 450, 450), QString(),
-                         QStringLiteral("Save backup"), Picture::SaveToBackup);
+                         {QStringLiteral("Save backup"), Picture::SaveToBackup});
     setTip(cmdSave, QStringLiteral(" Save backup "));
     cmdLast_undo = makeButton(Frame8, "cmdLast_undo", twipsRect(1250, 280, 450, 450), QString(),
-                              QStringLiteral("Restore backup"), Picture::RestoreBackup);
+                              {QStringLiteral("Restore backup"), Picture::RestoreBackup});
     cmdClear =
         makeButton(Frame8, "cmdClear", twipsRect(150, 880, 2200, 450), QStringLiteral("Clear EPG"));
 
@@ -184,7 +152,7 @@ void EPG_Code::buildLayout() {
                           twipsRect(7200, 60, 7200, 1100));
     txtEPG_online = makeTextBox(Frame3[1], "txtEPG_online", twipsRect(150, 420, 3900, 360));
     cmdOnline = makeButton(Frame3[1], "cmdOnline", twipsRect(4150, 380, 850, 450),
-                           QStringLiteral("Go"), QStringLiteral("Find online EPG"));
+                           QStringLiteral("Go"), {QStringLiteral("Find online EPG")});
     cmdSIPTV = makeButton(Frame3[1], "cmdSIPTV", twipsRect(5100, 380, 1950, 450),
                           QStringLiteral("Goto SIPTV website"));
 
@@ -199,7 +167,7 @@ void EPG_Code::buildLayout() {
     txtEPG = makeTextBox(Frame2, "txtEPG", twipsRect(200, 500, 2800, 360));
     txtEPG->setAlignment(Qt::AlignCenter);
     cmdOK = makeButton(Frame2, "cmdOK", twipsRect(3200, 450, 1350, 450), QStringLiteral("Start"),
-                       QStringLiteral("Generate EPG IDs"));
+                       {QStringLiteral("Generate EPG IDs")});
 
     Frame3[3] = makeFrame(this, "Frame3_3", QString(), twipsRect(12100, 6300, 2300, 1200));
     cmdExit =

@@ -5,10 +5,15 @@
 #include "controls/drawn_button_pictures.h"
 #include "controls/twips.h"
 #include "window_kit/fonts.h"
+#include "window_kit/form_building.h"
 #include "window_kit/texts.h"
 
 #include <QCloseEvent>
 #include <QTableView>
+
+using window_kit::makeButton;
+using window_kit::makeGrid;
+using window_kit::makeList;
 
 using controls::twipsRect;
 
@@ -18,42 +23,12 @@ const QString kCaption =
     QStringLiteral("     Beta verzion          -   EPG import and export editor  -");
 const QColor kFrameCaption(128, 64, 0);
 
-QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption,
-                     const QRect& place) {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(place);
+// The editor's frames carry brown captions.
+QGroupBox* makeBrownFrame(QWidget* parent, const QString& name, const QString& caption,
+                          const QRect& place) {
+    QGroupBox* frame = window_kit::makeFrame(parent, name, caption, place);
     frame->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(kFrameCaption.name()));
     return frame;
-}
-
-QComboBox* makeCombo(QWidget* parent, const char* name, const QRect& place) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setGeometry(place);
-    return combo;
-}
-
-controls::Gumb* makeButton(QWidget* parent, const char* name, const QRect& place,
-                           const QString& caption, const QString& accessibleName = {}) {
-    auto* button = new controls::Gumb(parent, controls::commandButtonDesign(caption));
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setHandPointer(true);
-    button->setAccessibleName(accessibleName.isEmpty() ? caption : accessibleName);
-    return button;
-}
-
-controls::DataGrid* makeGrid(QWidget* parent, const char* name, const QStringList& columns,
-                             controls::DataSource* source, const QRect& place) {
-    auto* grid = new controls::DataGrid(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setColumns(columns);
-    grid->setDataSource(source);
-    grid->setGeometry(place);
-    return grid;
 }
 
 } // namespace
@@ -107,13 +82,13 @@ void EPG_Editor::buildLayout() {
     auto* body = new QWidget(this);
     body->setGeometry(0, top, width(), height() - top);
 
-    FramePlaylist = makeFrame(body, "FramePlaylist", QStringLiteral("Orginal channels EPG"),
-                              twipsRect(120, 60, 7300, 760));
+    FramePlaylist = makeBrownFrame(body, "FramePlaylist", QStringLiteral("Orginal channels EPG"),
+                                   twipsRect(120, 60, 7300, 760));
     cmd_Naz_G = makeButton(FramePlaylist, "cmd_Naz_G", twipsRect(150, 270, 420, 400),
-                           QStringLiteral("<"), QStringLiteral("Previous group"));
-    ComboGroup = makeCombo(FramePlaylist, "ComboGroup", twipsRect(650, 285, 3300, 360));
+                           QStringLiteral("<"), {QStringLiteral("Previous group")});
+    ComboGroup = makeList(FramePlaylist, "ComboGroup", twipsRect(650, 285, 3300, 360));
     cmdNap_G = makeButton(FramePlaylist, "cmdNap_G", twipsRect(4050, 270, 420, 400),
-                          QStringLiteral(">"), QStringLiteral("Next group"));
+                          QStringLiteral(">"), {QStringLiteral("Next group")});
     cmdExport_Selected =
         makeButton(FramePlaylist, "cmdExport_Selected", twipsRect(4650, 240, 2500, 450),
                    QStringLiteral("Export selected group"));
@@ -131,9 +106,9 @@ void EPG_Editor::buildLayout() {
         makeButton(body, "cmdExport_All_Groups", twipsRect(2750, 6650, 1800, 450),
                    QStringLiteral("Export all"));
 
-    FrameArchive = makeFrame(body, "FrameArchive", QStringLiteral("EPG archive"),
-                             twipsRect(7600, 60, 7300, 760));
-    ComboGroup2 = makeCombo(FrameArchive, "ComboGroup2", twipsRect(150, 285, 3300, 360));
+    FrameArchive = makeBrownFrame(body, "FrameArchive", QStringLiteral("EPG archive"),
+                                  twipsRect(7600, 60, 7300, 760));
+    ComboGroup2 = makeList(FrameArchive, "ComboGroup2", twipsRect(150, 285, 3300, 360));
     cmd_Delete_Group = makeButton(FrameArchive, "cmd_Delete_Group", twipsRect(3600, 240, 1700, 450),
                                   QStringLiteral("Delete group"));
     cmdDelete_All_Group =

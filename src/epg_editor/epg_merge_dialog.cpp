@@ -6,10 +6,14 @@
 #include "epg_editor/epg_editor.h"
 #include "store/database.h"
 #include "store/sql.h"
+#include "window_kit/form_building.h"
 #include "window_kit/texts.h"
 
 #include <QSqlQuery>
 #include <QStyle>
+
+using window_kit::makeButton;
+using window_kit::makeList;
 
 using controls::twipsRect;
 
@@ -22,25 +26,6 @@ constexpr int kArchiveNotChangedKey = 331;
 
 QString mainText(int key) {
     return window_kit::languageText(QStringLiteral("Main"), key);
-}
-
-controls::Gumb* makeButton(QWidget* parent, const char* name, const QRect& place,
-                           const QString& caption) {
-    auto* button = new controls::Gumb(parent, controls::commandButtonDesign(caption));
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setHandPointer(true);
-    button->setAccessibleName(caption);
-    return button;
-}
-
-QComboBox* makeCombo(QWidget* parent, const char* name, const QRect& place) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setGeometry(place);
-    return combo;
 }
 
 QLabel* makeCaption(QWidget* parent, const char* name, const QString& text, const QRect& place) {
@@ -75,10 +60,10 @@ Zdruzi_Kanal_EPG::Zdruzi_Kanal_EPG(EPG_Editor& editor)
 
     Label10[1] =
         makeCaption(this, "Label10_1", QStringLiteral("Orginal"), twipsRect(120, 60, 3100, 300));
-    ComboOrginal = makeCombo(this, "ComboOrginal", twipsRect(120, 380, 3100, 360));
+    ComboOrginal = makeList(this, "ComboOrginal", twipsRect(120, 380, 3100, 360));
     Label10[0] =
         makeCaption(this, "Label10_0", QStringLiteral("Archive"), twipsRect(3860, 60, 3100, 300));
-    ComboArhiv = makeCombo(this, "ComboArhiv", twipsRect(3860, 380, 3100, 360));
+    ComboArhiv = makeList(this, "ComboArhiv", twipsRect(3860, 380, 3100, 360));
     Image1[0] = makeArrow(this, "Image1_0", QStyle::SP_ArrowRight, twipsRect(3420, 300, 240, 240));
     Image1[1] = makeArrow(this, "Image1_1", QStyle::SP_ArrowLeft, twipsRect(3420, 560, 240, 240));
     cmdSave =

@@ -8,12 +8,15 @@
 #include "store/database.h"
 #include "store/playlist_queries.h"
 #include "window_kit/fonts.h"
+#include "window_kit/form_building.h"
 #include "window_kit/texts.h"
 
 #include <QCloseEvent>
 #include <QTableView>
 
 #include <optional>
+
+using window_kit::makeButton;
 
 using controls::twipsRect;
 
@@ -25,21 +28,6 @@ QString mainText(int key) {
 
 QString padded(const QString& text) {
     return QStringLiteral("  ") + text + QStringLiteral("  ");
-}
-
-// A drawn button with a caption, or with a picture only (then `name` is read aloud).
-controls::Gumb* makeButton(QWidget* parent, const QString& objectName, const QRect& place,
-                           const QString& caption, const QString& accessibleName,
-                           std::optional<controls::CommandPicture> picture = {}) {
-    controls::PropertyBag design = controls::commandButtonDesign(caption);
-    if (picture)
-        design.set(QStringLiteral("PICN"), QVariant::fromValue(controls::commandPicture(*picture)));
-    auto* button = new controls::Gumb(parent, design);
-    button->setObjectName(objectName);
-    button->setGeometry(place);
-    button->setHandPointer(true);
-    button->setAccessibleName(accessibleName);
-    return button;
 }
 
 // The right pane's controls carry the left pane's names followed by "2".
@@ -88,9 +76,9 @@ void Channel_Explorer::buildPane(ExplorerPane& pane) {
     pane.combo->setGeometry(twipsRect(600, 240, 4695, 315));
     pane.previousGroup =
         makeButton(pane.frame, named(pane, "cmd_Naz_G"), twipsRect(120, 240, 375, 375),
-                   QStringLiteral("<"), QStringLiteral("Previous group"));
+                   QStringLiteral("<"), {QStringLiteral("Previous group")});
     pane.nextGroup = makeButton(pane.frame, named(pane, "cmdNap_G"), twipsRect(5400, 240, 375, 375),
-                                QStringLiteral(">"), QStringLiteral("Next group"));
+                                QStringLiteral(">"), {QStringLiteral("Next group")});
 
     auto* buttons = new QWidget(this);
     buttons->setGeometry(pane.side == 0 ? twipsRect(120, 720, 5055, 732)
@@ -98,8 +86,9 @@ void Channel_Explorer::buildPane(ExplorerPane& pane) {
     int left = 60;
     const auto button = [&](const char* name, const QString& caption, const QString& spoken,
                             std::optional<Picture> picture, int width = 375) {
-        controls::Gumb* made = makeButton(
-            buttons, named(pane, name), twipsRect(left, 240, width, 375), caption, spoken, picture);
+        controls::Gumb* made =
+            makeButton(buttons, named(pane, name), twipsRect(left, 240, width, 375), caption,
+                       {spoken, picture});
         left += width + 60;
         return made;
     };
@@ -205,11 +194,11 @@ void Channel_Explorer::buildSharedControls() {
     using Picture = controls::CommandPicture;
     cmdPremakni_Desno =
         makeButton(this, QStringLiteral("cmdPremakni_Desno"), twipsRect(6120, 3000, 375, 375),
-                   QStringLiteral(">"), QStringLiteral("Move to right group"));
+                   QStringLiteral(">"), {QStringLiteral("Move to right group")});
     cmdPremakni_Desno->setToolTip(QStringLiteral(" Move to right group "));
     cmdPremakni_Levo =
         makeButton(this, QStringLiteral("cmdPremakni_Levo"), twipsRect(6120, 3480, 375, 375),
-                   QStringLiteral("<"), QStringLiteral("Move to left group"));
+                   QStringLiteral("<"), {QStringLiteral("Move to left group")});
     cmdPremakni_Levo->setToolTip(QStringLiteral(" Move to left group "));
 
     Frame8 = new QGroupBox(QStringLiteral("Restore"), this);
@@ -217,14 +206,14 @@ void Channel_Explorer::buildSharedControls() {
     Frame8->setGeometry(twipsRect(5280, 720, 1812, 732));
     cmdChannel_undo2 =
         makeButton(Frame8, QStringLiteral("cmdChannel_undo2"), twipsRect(120, 240, 375, 375), {},
-                   QStringLiteral("Restore original playlist"), Picture::RestoreOriginal);
+                   {QStringLiteral("Restore original playlist"), Picture::RestoreOriginal});
     cmdChannel_undo2->setToolTip(QStringLiteral(" Restore original playlist "));
     cmdSave = makeButton(Frame8, QStringLiteral("cmdSave"), twipsRect(660, 240, 375, 375), {},
-                         QStringLiteral("Save backup"), Picture::SaveToBackup);
+                         {QStringLiteral("Save backup"), Picture::SaveToBackup});
     cmdSave->setToolTip(QStringLiteral(" Save backup "));
     cmdLast_undo =
         makeButton(Frame8, QStringLiteral("cmdLast_undo"), twipsRect(1200, 240, 375, 375), {},
-                   QStringLiteral("Restore backup"), Picture::RestoreBackup);
+                   {QStringLiteral("Restore backup"), Picture::RestoreBackup});
 
     mnuExit = menuBar->addAction(QStringLiteral("Exit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));

@@ -7,6 +7,7 @@
 #include "controls/twips.h"
 #include "logos/logo_editing.h"
 #include "window_kit/fonts.h"
+#include "window_kit/form_building.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
 
@@ -19,6 +20,9 @@
 
 #include <optional>
 
+using window_kit::makeButton;
+using window_kit::makeFrame;
+
 using controls::twipsRect;
 using window_kit::languageText;
 
@@ -27,29 +31,6 @@ namespace {
 const QString kCaption = QStringLiteral(" Logo editor beta      (All channels shown have a logo)");
 // [Main] text of a logo.mdb that cannot be opened.
 constexpr int kLogoFileUnreadable = 250;
-
-QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption,
-                     const QRect& place) {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(place);
-    return frame;
-}
-
-controls::Gumb* makeButton(QWidget* parent, const char* name, const QRect& place,
-                           const QString& caption, const QString& accessibleName = {},
-                           std::optional<controls::CommandPicture> picture = {},
-                           controls::OleColor back = controls::kBackGrey) {
-    controls::PropertyBag design = controls::commandButtonDesign(caption, back);
-    if (picture)
-        design.set(QStringLiteral("PICN"), QVariant::fromValue(controls::commandPicture(*picture)));
-    auto* button = new controls::Gumb(parent, design);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setHandPointer(true);
-    button->setAccessibleName(accessibleName.isEmpty() ? caption : accessibleName);
-    return button;
-}
 
 } // namespace
 
@@ -90,17 +71,17 @@ void Logo_Editor::buildLayout() {
         makeFrame(Frame1[0], "Frame8", QStringLiteral("Restore"), twipsRect(4200, 6600, 1575, 735));
     cmdChannel_undo2 =
         makeButton(Frame8, "cmdChannel_undo2", twipsRect(120, 240, 375, 375), QString(),
-                   QStringLiteral("Restore orginal logos"), Picture::RestoreOriginal);
+                   {QStringLiteral("Restore orginal logos"), Picture::RestoreOriginal});
     cmdSave2 = makeButton(Frame8, "cmdSave2", twipsRect(600, 240, 375, 375), QString(),
-                          QStringLiteral("Save backup"), Picture::SaveToBackup);
+                          {QStringLiteral("Save backup"), Picture::SaveToBackup});
     cmdLast_undo = makeButton(Frame8, "cmdLast_undo_3", twipsRect(1080, 240, 375, 375), QString(),
-                              QStringLiteral("Restore backup"), Picture::RestoreBackup);
+                              {QStringLiteral("Restore backup"), Picture::RestoreBackup});
 
     Frame1[3] = makeFrame(this, "Frame1_3", QString(), twipsRect(120, 7440, 5895, 735));
     cmdImport_Logo = makeButton(Frame1[3], "cmdImport_Logo", twipsRect(120, 240, 2655, 375),
                                 QStringLiteral("Import selected logos"));
     cmdDelete_group = makeButton(Frame1[3], "cmdDelete_group", twipsRect(2880, 240, 375, 375),
-                                 QString(), QStringLiteral("Delete groups"), Picture::Delete);
+                                 QString(), {QStringLiteral("Delete groups"), Picture::Delete});
     cmdDelete_all_logos =
         makeButton(Frame1[3], "cmdDelete_all_logos", twipsRect(3360, 240, 2415, 375),
                    QStringLiteral("Delete all logos"));
@@ -114,11 +95,11 @@ void Logo_Editor::buildLayout() {
     Data1->setObjectName(QStringLiteral("Data1"));
     cmdBrisi_Brez_logotipa =
         makeButton(Frame1[1], "cmdBrisi_Brez_logotipa", twipsRect(120, 6120, 5175, 375),
-                   QStringLiteral("Delete all channels that do not have a logo"), {}, {},
-                   controls::kBackYellow);
+                   QStringLiteral("Delete all channels that do not have a logo"),
+                   {QString(), std::nullopt, controls::kBackYellow});
     Frame2 = makeFrame(Frame1[1], "Frame2", QString(), twipsRect(5400, 7320, 3375, 735));
     cmdChannel_delete = makeButton(Frame2, "cmdChannel_delete", twipsRect(720, 240, 375, 375),
-                                   QString(), QStringLiteral("Delete channel"), Picture::Delete);
+                                   QString(), {QStringLiteral("Delete channel"), Picture::Delete});
     cmdExit =
         makeButton(Frame2, "cmdExit", twipsRect(1800, 240, 1455, 375), QStringLiteral("Exit"));
 
@@ -134,8 +115,8 @@ void Logo_Editor::buildLayout() {
 void Logo_Editor::buildNameTools() {
     // The tools' captions stay English in every language.
     auto toolButton = [](QWidget* frame, const char* name, const QRect& place) {
-        return makeButton(frame, name, place, QStringLiteral("Start"), {}, {},
-                          controls::kBackYellow);
+        return makeButton(frame, name, place, QStringLiteral("Start"),
+                          {QString(), std::nullopt, controls::kBackYellow});
     };
     Frame3[0] = makeFrame(Frame1[0], "Frame3_0", QStringLiteral("Capitalize groups"),
                           twipsRect(120, 6600, 1935, 735));
@@ -168,9 +149,9 @@ void Logo_Editor::buildNameTools() {
     txtIme2->setObjectName(QStringLiteral("txtIme2"));
     txtIme2->setGeometry(twipsRect(1320, 840, 2775, 375));
     changeLabel->setBuddy(txtIme2);
-    cmdZamijeniIme = makeButton(Frame1[4], "cmdZamijeniIme", twipsRect(4200, 480, 855, 375),
-                                QStringLiteral("Start"), QStringLiteral("Find and replace text"),
-                                {}, controls::kBackYellow);
+    cmdZamijeniIme = makeButton(
+        Frame1[4], "cmdZamijeniIme", twipsRect(4200, 480, 855, 375), QStringLiteral("Start"),
+        {QStringLiteral("Find and replace text"), std::nullopt, controls::kBackYellow});
 
     Frame3[1] = makeFrame(Frame1[1], "Frame3_1", QStringLiteral("Capitalize text"),
                           twipsRect(5400, 6600, 1695, 735));

@@ -9,6 +9,7 @@
 #include "store/playlist_queries.h"
 #include "store/sql.h"
 #include "window_kit/fonts.h"
+#include "window_kit/form_building.h"
 #include "window_kit/group_grid_layout.h"
 
 #include <QCloseEvent>
@@ -16,33 +17,12 @@
 
 #include <optional>
 
+using window_kit::makeButton;
+using window_kit::makeLabel;
+
 using controls::twipsRect;
 
 namespace {
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    return label;
-}
-
-// A drawn button with a caption, or with a picture only (then `accessibleName` names it
-// for screen readers; the picture buttons have no tooltips).
-controls::Gumb* makeButton(QWidget* parent, const char* name, const QRect& place,
-                           const QString& caption, controls::OleColor back,
-                           const QString& accessibleName = {},
-                           std::optional<controls::CommandPicture> picture = {}) {
-    controls::PropertyBag design = controls::commandButtonDesign(caption, back);
-    if (picture)
-        design.set(QStringLiteral("PICN"), QVariant::fromValue(controls::commandPicture(*picture)));
-    auto* button = new controls::Gumb(parent, design);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setHandPointer(true);
-    button->setAccessibleName(accessibleName.isEmpty() ? caption.trimmed() : accessibleName);
-    return button;
-}
 
 controls::DataGrid* makeGroupGrid(QWidget* parent, const char* name, controls::DataSource* data,
                                   const QRect& place) {
@@ -83,18 +63,18 @@ void Merge_Playlist::buildLayout() {
     Label2 = makeLabel(this, "Label2", QStringLiteral("PLAYLIST  1 ( loaded playlist )"),
                        twipsRect(120, 150, 4200, 300));
     cmdChannel_undo2 =
-        makeButton(this, "cmdChannel_undo2", twipsRect(4800, 80, 435, 375), {}, grey,
-                   QStringLiteral("Restore original playlist"), Picture::RestoreOriginal);
-    cmdSave = makeButton(this, "cmdSave", twipsRect(5300, 80, 435, 375), {}, grey,
-                         QStringLiteral("Save backup"), Picture::SaveToBackup);
-    cmdLast_undo = makeButton(this, "cmdLast_undo", twipsRect(5800, 80, 435, 375), {}, grey,
-                              QStringLiteral("Restore backup"), Picture::RestoreBackup);
+        makeButton(this, "cmdChannel_undo2", twipsRect(4800, 80, 435, 375), {},
+                   {QStringLiteral("Restore original playlist"), Picture::RestoreOriginal, grey});
+    cmdSave = makeButton(this, "cmdSave", twipsRect(5300, 80, 435, 375), {},
+                         {QStringLiteral("Save backup"), Picture::SaveToBackup, grey});
+    cmdLast_undo = makeButton(this, "cmdLast_undo", twipsRect(5800, 80, 435, 375), {},
+                              {QStringLiteral("Restore backup"), Picture::RestoreBackup, grey});
     Label3 = makeLabel(this, "Label3", QStringLiteral("Select second playlist"),
                        twipsRect(6600, 150, 4200, 300));
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label4 = makeLabel(this, "Label4", QStringLiteral(">>"), twipsRect(10900, 150, 400, 300));
-    cmdOpen = makeButton(this, "cmdOpen", twipsRect(11460, 80, 435, 375), {}, grey,
-                         QStringLiteral("Select second playlist"), Picture::OpenPlaylist);
+    cmdOpen = makeButton(this, "cmdOpen", twipsRect(11460, 80, 435, 375), {},
+                         {QStringLiteral("Select second playlist"), Picture::OpenPlaylist, grey});
 
     Data1 = new controls::DataSource(this);
     Data2 = new controls::DataSource(this);
@@ -105,10 +85,12 @@ void Merge_Playlist::buildLayout() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setGeometry(twipsRect(120, 7320, 12320, 700));
-    cmdMerge = makeButton(Frame1, "cmdMerge", twipsRect(8200, 140, 1700, 420),
-                          QStringLiteral(" Merge"), controls::kBackYellow);
-    cmdIzlaz = makeButton(Frame1, "cmdIzlaz", twipsRect(10400, 140, 1700, 420),
-                          QStringLiteral("Cancel"), controls::kBackYellow);
+    cmdMerge =
+        makeButton(Frame1, "cmdMerge", twipsRect(8200, 140, 1700, 420), QStringLiteral(" Merge"),
+                   {QString(), std::nullopt, controls::kBackYellow});
+    cmdIzlaz =
+        makeButton(Frame1, "cmdIzlaz", twipsRect(10400, 140, 1700, 420), QStringLiteral("Cancel"),
+                   {QString(), std::nullopt, controls::kBackYellow});
 
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -129,8 +111,9 @@ void Merge_Playlist::buildLayout() {
     txtIme_Kanala->setObjectName(QStringLiteral("txtIme_Kanala"));
     txtIme_Kanala->setReadOnly(true);
     txtIme_Kanala->setGeometry(twipsRect(240, 1120, 7900, 340));
-    cmdStop_Find = makeButton(Picture1, "cmdStop_Find", twipsRect(6600, 1600, 1540, 420),
-                              QStringLiteral("Cancel"), controls::kBackWhite);
+    cmdStop_Find =
+        makeButton(Picture1, "cmdStop_Find", twipsRect(6600, 1600, 1540, 420),
+                   QStringLiteral("Cancel"), {QString(), std::nullopt, controls::kBackWhite});
     Picture1->hide();
 }
 
