@@ -9,6 +9,7 @@
 #include "store/playlist_queries.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
+#include "window_kit/menu_bar_room.h"
 #include "window_kit/texts.h"
 
 #include <QCloseEvent>
@@ -49,6 +50,7 @@ Channel_Explorer::Channel_Explorer(window_kit::MainWindowHost& host, QWidget* pa
         buildPane(pane(side));
     }
     buildSharedControls();
+    window_kit::makeRoomForMenuBar(*this, *menuBar);
     Resize = new controls::AutoResize(this);
 }
 

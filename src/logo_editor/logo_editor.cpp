@@ -8,6 +8,7 @@
 #include "logos/logo_editing.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
+#include "window_kit/menu_bar_room.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
 
@@ -193,13 +194,7 @@ void Logo_Editor::buildMenu() {
     separator("c4", true);
     mnuImport_orginal_logo =
         item("mnuImport_orginal_logo", QStringLiteral("Import orginal logos archive"));
-    // The menu bar sits above the frames, which keep their design places below it.
-    const int menuHeight = menuBar->sizeHint().height();
-    menuBar->setGeometry(0, 0, width(), menuHeight);
-    setFixedSize(width(), height() + menuHeight);
-    for (QWidget* side : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
-                          static_cast<QWidget*>(Frame1[3])})
-        side->move(side->x(), side->y() + menuHeight);
+    window_kit::makeRoomForMenuBar(*this, *menuBar);
 }
 
 bool Logo_Editor::Load() {
