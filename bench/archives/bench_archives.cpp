@@ -6,7 +6,7 @@
 #include "logos/logo_archive.h"
 #include "store/database.h"
 #include "store/logo_file.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -16,22 +16,15 @@
 #include <cstdio>
 #include <memory>
 
+using bench_support::run;
+
 namespace {
 
 constexpr int kChannels = 1'000'000;
 constexpr int kGroups = 20'000;
 constexpr int kArchiveRows = 50'000;
 
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
 std::unique_ptr<store::LogoFile> logoFile;
-
-bool run(const QSqlDatabase& db, const QString& sql) {
-    QSqlQuery query(db);
-    if (query.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
 
 // "Channel <n>" or "Канал <n>" for the number n; n and n + 50,000 share a name.
 QString nameOf(const QString& number) {
@@ -40,11 +33,6 @@ QString nameOf(const QString& number) {
 }
 
 bool prepare() {
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid()) {
-        std::fprintf(stderr, "cannot make a program folder\n");
-        return false;
-    }
     const QSqlDatabase db = Funkcije::Main_Database();
     const QString channelName = nameOf(QStringLiteral("(i % %1)").arg(kArchiveRows));
     if (!run(db, QStringLiteral("BEGIN")) ||
@@ -132,13 +120,5 @@ BENCHMARK(BM_ImportLogos)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!prepare())
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    logoFile.reset();
-    programFolder.reset();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, prepare, [] { logoFile.reset(); });
 }

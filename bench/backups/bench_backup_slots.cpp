@@ -3,7 +3,7 @@
 #include "store/backup_slots.h"
 #include "store/database.h"
 #include "store/sql.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,13 +12,9 @@
 #include <cstdio>
 #include <memory>
 
+using bench_support::run;
+
 namespace {
-
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
-
-bool run(const QString& sql, const QVariantList& values = {}) {
-    return store::execute(Funkcije::Main_Database(), sql, values);
-}
 
 // `channels` channels with every column filled, in groups of 50, one group row each.
 bool fillPlaylist(std::int64_t channels) {
@@ -90,16 +86,5 @@ BENCHMARK(BM_RestoreSlot)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_RestoreSlot)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid()) {
-        std::fprintf(stderr, "cannot make a program folder from %s\n",
-                     qPrintable(testing_support::TempProgramFolder::pristineFolder()));
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    programFolder.reset();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }

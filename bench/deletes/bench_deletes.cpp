@@ -4,42 +4,19 @@
 // groups about 33 each.
 #include "editing/session.h"
 #include "store/database.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
-#include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
+using bench_support::number;
+using bench_support::run;
 
 namespace {
 
 constexpr int kChannels = 1'000'000;
 constexpr int kGroups = 20'000;
 
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
-
-bool run(const QString& sql) {
-    QSqlQuery query(Funkcije::Main_Database());
-    if (query.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
-
-qint64 number(const QString& sql) {
-    QSqlQuery query(Funkcije::Main_Database());
-    return query.exec(sql) && query.next() ? query.value(0).toLongLong() : -1;
-}
-
 bool preparePlaylist() {
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid()) {
-        std::fprintf(stderr, "cannot make a program folder\n");
-        return false;
-    }
     // Channel i belongs to group g(i), and g never decreases with i: one block per group.
     const QString group =
         QStringLiteral(
@@ -130,13 +107,5 @@ BENCHMARK(BM_DeleteA50kGroup)->Unit(benchmark::kMillisecond)->Iterations(4);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!preparePlaylist())
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
-    programFolder.reset();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, preparePlaylist);
 }

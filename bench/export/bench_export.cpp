@@ -6,7 +6,7 @@
 #include "store/database.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kChannels = 1'000'000;
 constexpr int kGroups = 1000;
-
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
 
 // Fills a table pair with kChannels channels in kGroups groups. `contiguous`: each group's
 // channels lie together, as an import leaves them; otherwise the channels of a group are
@@ -57,9 +55,6 @@ bool fillStore(const store::TablePair& tables, bool contiguous) {
 }
 
 bool setUp() {
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid())
-        return false;
     store::execute(
         Funkcije::Main_Database(),
         QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg.example/x.xml')"));
@@ -69,7 +64,8 @@ bool setUp() {
 }
 
 void writeFormat(benchmark::State& state, exports::Format format, const store::TablePair& tables) {
-    const QString path = programFolder->file(QStringLiteral("out.") + exports::formatName(format));
+    const QString path =
+        bench_support::programFolder().file(QStringLiteral("out.") + exports::formatName(format));
     qint64 channels = 0;
     for (auto _ : state) {
         const exports::WriteResult result = exports::writeFormat(
@@ -87,33 +83,30 @@ void writeFormat(benchmark::State& state, exports::Format format, const store::T
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!setUp()) {
-        std::fprintf(stderr, "cannot build the benchmark store\n");
-        return 1;
-    }
-    for (const exports::Format format :
-         {exports::Format::M3U, exports::Format::Enigma2, exports::Format::Samsung,
-          exports::Format::Openbox, exports::Format::OpticumHD, exports::Format::LG,
-          exports::Format::Azbox, exports::Format::OpenboxX5}) {
-        benchmark::RegisterBenchmark(
-            qPrintable(QStringLiteral("Write/") + exports::formatName(format)),
-            [format](benchmark::State& state) {
-                writeFormat(state, format, store::tables::live());
-            })
+    return bench_support::runBenchmarks(argc, argv, [] {
+        if (!setUp()) {
+            std::fprintf(stderr, "cannot build the benchmark store\n");
+            return false;
+        }
+        for (const exports::Format format :
+             {exports::Format::M3U, exports::Format::Enigma2, exports::Format::Samsung,
+              exports::Format::Openbox, exports::Format::OpticumHD, exports::Format::LG,
+              exports::Format::Azbox, exports::Format::OpenboxX5}) {
+            benchmark::RegisterBenchmark(
+                qPrintable(QStringLiteral("Write/") + exports::formatName(format)),
+                [format](benchmark::State& state) {
+                    writeFormat(state, format, store::tables::live());
+                })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
+        benchmark::RegisterBenchmark("Write/M3U_scattered_groups",
+                                     [](benchmark::State& state) {
+                                         writeFormat(state, exports::Format::M3U,
+                                                     store::tables::second());
+                                     })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
-    }
-    benchmark::RegisterBenchmark("Write/M3U_scattered_groups",
-                                 [](benchmark::State& state) {
-                                     writeFormat(state, exports::Format::M3U,
-                                                 store::tables::second());
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Funkcije::Main_Database().close();
-    return 0;
+        return true;
+    });
 }

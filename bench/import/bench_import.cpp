@@ -8,7 +8,7 @@
 #include "store/m3u_load.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,20 +22,10 @@
 
 namespace {
 
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
-
 double peakMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
-bool prepareProgramFolder() {
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid())
-        std::fprintf(stderr, "cannot make a program folder from %s\n",
-                     qPrintable(testing_support::TempProgramFolder::pristineFolder()));
-    return programFolder->isValid();
 }
 
 // One generated file per size and form, made once.
@@ -44,7 +34,7 @@ QString playlistFile(std::int64_t entries, bool longHeader) {
     const auto key = std::make_pair(entries, longHeader);
     if (auto found = made.find(key); found != made.end())
         return found->second;
-    const QString path = programFolder->file(
+    const QString path = bench_support::programFolder().file(
         QStringLiteral("list_%1%2.m3u").arg(entries).arg(longHeader ? "_long" : ""));
     playlist_generator::Options options;
     options.entries = entries;
@@ -147,12 +137,7 @@ BENCHMARK(BM_RestoreSnapshot)
     ->Iterations(3);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!prepareProgramFolder())
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("peak resident memory of the whole run: %.1f MiB\n", peakMiB());
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, {}, [] {
+        std::printf("peak resident memory of the whole run: %.1f MiB\n", peakMiB());
+    });
 }

@@ -9,7 +9,7 @@
 #include "store/m3u_load.h"
 #include "store/m3u_merge_options.h"
 #include "store/sql.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -19,10 +19,8 @@
 
 namespace {
 
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
-
 QString generated(const QString& name, std::int64_t entries, std::uint64_t seed) {
-    const QString path = programFolder->file(name);
+    const QString path = bench_support::programFolder().file(name);
     playlist_generator::Options options;
     options.entries = entries;
     options.seed = seed;
@@ -67,12 +65,5 @@ BENCHMARK(BM_ReadAndMerge)
     ->Iterations(3);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid())
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }

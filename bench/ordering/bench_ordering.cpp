@@ -7,7 +7,7 @@
 #include "editing/renumbering.h"
 #include "store/database.h"
 #include "store/program_folder.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,21 +22,13 @@
 #include <cstring>
 #include <memory>
 
+using bench_support::run;
+
 namespace {
 
 constexpr int kChannels = 1'000'000;
 constexpr int kGroups = 20'000;
 constexpr char kBigGroup[] = "Group 1"; // every tenth channel: 100,000 of them
-
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
-
-bool run(const QString& sql) {
-    QSqlQuery query(Funkcije::Main_Database());
-    if (query.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
 
 // A temporary program folder holding a copy of the shipped data.mdb, filled with
 // set-based statements.
@@ -56,11 +48,6 @@ bool preparePlaylist(bool providerRows) {
         providerRows
             ? QStringLiteral("'http://logos.example.com/images/channels/channel_' || i || '.png'")
             : QStringLiteral("''");
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid()) {
-        std::fprintf(stderr, "cannot make a program folder\n");
-        return false;
-    }
     return run(QStringLiteral("BEGIN")) &&
            run(QStringLiteral(
                    "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) "
@@ -201,7 +188,6 @@ BENCHMARK(BM_SingleChannelToBottomOfBigGroup)->Unit(benchmark::kMillisecond)->It
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     bool providerRows = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--provider_rows") == 0) {
@@ -211,16 +197,10 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    benchmark::Initialize(&argc, argv);
-    if (!preparePlaylist(providerRows))
-        return 1;
-    // The playlist as imported: renumber it once so the moves start from the layout the
+    // The playlist as imported, renumbered once so the moves start from the layout the
     // editor keeps.
-    if (!editing::Zapisi_Nove_Brojeve(Funkcije::Main_Database()).ok)
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
-    programFolder.reset();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, [providerRows] {
+        return preparePlaylist(providerRows) &&
+               editing::Zapisi_Nove_Brojeve(Funkcije::Main_Database()).ok;
+    });
 }

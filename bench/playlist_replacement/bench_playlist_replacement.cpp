@@ -5,7 +5,7 @@
 #include "store/playlist_emptying.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,21 +15,9 @@
 #include <cstdio>
 #include <memory>
 
+using bench_support::run;
+
 namespace {
-
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
-
-bool prepareProgramFolder() {
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid())
-        std::fprintf(stderr, "cannot make a program folder from %s\n",
-                     qPrintable(testing_support::TempProgramFolder::pristineFolder()));
-    return programFolder->isValid();
-}
-
-bool run(const QString& sql, const QVariantList& values = {}) {
-    return store::execute(Funkcije::Main_Database(), sql, values);
-}
 
 // `channels` channels in groups of 50; in each group the share of VOD channels varies from
 // none to all, so every rule of the repair fires somewhere. One group row per group name.
@@ -115,11 +103,5 @@ BENCHMARK(BM_ReplacePlaylist)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_ReplacePlaylist)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!prepareProgramFolder())
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }
