@@ -20,6 +20,13 @@ bool DataSource::Refresh() {
     return ok;
 }
 
+bool DataSource::placeChangedRows(const QList<qint64>& changed) {
+    if (model_->placeChangedRows(changed))
+        return true;
+    Refresh();
+    return false;
+}
+
 void DataSource::close() {
     model_->clear();
     position_ = -1;

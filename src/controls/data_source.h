@@ -22,6 +22,10 @@ public:
     // Runs the record source again. The current row becomes the first row (or none when
     // there are no rows); the bound grid then reports one row change.
     bool Refresh();
+    // After an edit that changed the order of the rows `changed` only (a move), shows them
+    // where a fresh read would, in place when the model can, else by Refresh(). The
+    // current row stays where it was when done in place. True when done in place.
+    bool placeChangedRows(const QList<qint64>& changed);
     // Drops the rows and the statement (before the store is closed or compacted).
     void close();
     bool isBound() const { return !model_->source().table.isEmpty(); }

@@ -212,6 +212,140 @@ void LazySqlModel::invalidateRow(int row) {
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+// The order's terms, when each is a bare column name (ascending).
+bool LazySqlModel::plainOrderFields(QStringList& names) const {
+    names.clear();
+    for (const QString& term : source_.orderBy.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = term.trimmed();
+        const bool plain =
+            !name.isEmpty() && !name.at(0).isDigit() &&
+            std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+                return (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_');
+            });
+        if (!plain)
+            return false;
+        names << name;
+    }
+    return true;
+}
+
+bool LazySqlModel::selectedNow(const QList<qint64>& ids, QList<qint64>& selected) const {
+    QString sql =
+        QStringLiteral("SELECT rowid FROM ") + source_.table + QStringLiteral(" WHERE rowid IN (");
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    sql += QLatin1Char(')');
+    if (!source_.where.isEmpty())
+        sql += QStringLiteral(" AND (") + source_.where + QLatin1Char(')');
+    QSqlQuery query(QSqlDatabase::database(source_.connection, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    for (qint64 id : ids)
+        query.addBindValue(id);
+    for (const QVariant& value : std::as_const(source_.values))
+        query.addBindValue(value);
+    if (!query.exec())
+        return false;
+    while (query.next())
+        selected << query.value(0).toLongLong();
+    return true;
+}
+
+bool LazySqlModel::placeChangedRows(const QList<qint64>& changed) {
+    if (!idsComplete_ || idsFailed_ || changed.size() > kMaxPlacedRows ||
+        size_t(count_) != ids_.size())
+        return false;
+    QStringList order;
+    if (!plainOrderFields(order))
+        return false;
+    QList<qint64> wanted = changed;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    if (wanted.isEmpty())
+        return true;
+
+    QList<qint64> selected;
+    if (!selectedNow(wanted, selected))
+        return false;
+    std::sort(selected.begin(), selected.end());
+    std::vector<qint64> rest;
+    rest.reserve(ids_.size());
+    QList<qint64> listed;
+    for (qint64 id : ids_) {
+        if (std::binary_search(wanted.cbegin(), wanted.cend(), id))
+            listed << id;
+        else
+            rest.push_back(id);
+    }
+    // A move keeps every row in the selection; anything else needs the full read.
+    std::sort(listed.begin(), listed.end());
+    if (listed != selected)
+        return false;
+
+    // (a's order fields, a's rowid) < (b's ...): the store's own comparison, with the
+    // columns' collations, as ORDER BY ..., rowid uses them. NULL means the values cannot
+    // be ordered that way (a NULL field), and the caller reads everything instead.
+    QString left = QStringLiteral("(");
+    QString right = QStringLiteral("(");
+    for (const QString& field : order) {
+        left += QStringLiteral("a.") + field + QLatin1Char(',');
+        right += QStringLiteral("b.") + field + QLatin1Char(',');
+    }
+    left += QStringLiteral("a.rowid)");
+    right += QStringLiteral("b.rowid)");
+    QSqlQuery less(QSqlDatabase::database(source_.connection, false));
+    less.setForwardOnly(true);
+    if (!less.prepare(QStringLiteral("SELECT ") + left + QStringLiteral(" < ") + right +
+                      QStringLiteral(" FROM ") + source_.table + QStringLiteral(" a, ") +
+                      source_.table + QStringLiteral(" b WHERE a.rowid=? AND b.rowid=?")))
+        return false;
+    bool failed = false;
+    auto isBefore = [&less, &failed](qint64 a, qint64 b) {
+        less.bindValue(0, a);
+        less.bindValue(1, b);
+        if (!less.exec() || !less.next() || less.value(0).isNull()) {
+            failed = true;
+            return false;
+        }
+        const bool before = less.value(0).toInt() != 0;
+        less.finish();
+        return before;
+    };
+    for (qint64 id : std::as_const(selected)) {
+        size_t low = 0;
+        size_t high = rest.size();
+        while (low < high && !failed) {
+            const size_t middle = low + (high - low) / 2;
+            if (isBefore(rest[middle], id))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (failed)
+            return false;
+        rest.insert(rest.begin() + qsizetype(low), id);
+    }
+
+    // The rows whose id changed, and the changed rows themselves (their values did).
+    int first = count_;
+    int last = -1;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != ids_[i] || std::binary_search(wanted.cbegin(), wanted.cend(), rest[i])) {
+            first = std::min(first, int(i));
+            last = std::max(last, int(i));
+        }
+    }
+    ids_.swap(rest);
+    if (last < 0)
+        return true;
+    pages_.removeIf([first, last](const QHash<int, Page>::iterator& page) {
+        return page.key() >= first / kPageSize && page.key() <= last / kPageSize;
+    });
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    return true;
+}
+
 int LazySqlModel::cachedRows() const {
     int rows = 0;
     for (const Page& p : pages_)

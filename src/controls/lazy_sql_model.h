@@ -67,6 +67,16 @@ public:
     // Forgets the cached values of one row so the next read comes from the store.
     void invalidateRow(int row);
 
+    // After an edit that changed the order fields of the rows `changed` and of no other
+    // row (a move trades numbers), puts those rows where a fresh read would show them,
+    // without reading every id again: the other rows keep their order among themselves,
+    // so each changed row finds its place by a binary search in which the store compares
+    // two rows as the order does. False, with nothing changed, when that cannot be told
+    // safely (ids not all read yet, an order that is not plain column names, a changed
+    // row that entered or left the selection, more than kMaxPlacedRows rows, a value the
+    // comparison cannot order); the caller then runs refresh().
+    bool placeChangedRows(const QList<qint64>& changed);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -82,6 +92,7 @@ public:
     static constexpr int kPageSize = 128;
     static constexpr int kMaxPages = 48;
     static constexpr int kFirstIds = 4096;
+    static constexpr int kMaxPlacedRows = 64;
 
 private:
     struct Page {
@@ -95,6 +106,9 @@ private:
     bool readRowIds(int limit) const;
     const Page* page(int pageNumber) const;
     QString fromAndWhere() const;
+    bool plainOrderFields(QStringList& names) const;
+    // Which of `ids` the source selects now; false when the statement fails.
+    bool selectedNow(const QList<qint64>& ids, QList<qint64>& selected) const;
     void resolveFields();
 
     RecordSource source_;

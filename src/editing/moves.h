@@ -3,6 +3,7 @@
 #include "editing/ordering_result.h"
 #include "store/table_names.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -15,15 +16,21 @@ namespace editing {
 
 // --- One step -------------------------------------------------------------------------
 
+// A one-step move of one channel also names the rows it renumbered (the channel and, when
+// they traded numbers, its neighbour), so a grid can put just those rows in place.
+struct ChannelStepResult : OrderingResult {
+    QList<qint64> renumbered;
+};
+
 // Exchanges a channel with the channel numbered one lower (higher) when that channel is
 // of the same group. Across a gap that no channel holds, the channel takes the free
 // number. When the neighbouring number belongs to another group's channel (a group that is
 // not one block yet), the channel trades with the nearest channel of its own group
 // instead. A channel that stands first (last) in its group does not move.
-OrderingResult Pozicija_Nova_Gore(const QSqlDatabase& db, qint64 channelRowid,
-                                  const store::TablePair& tables = store::tables::live());
-OrderingResult Pozicija_Nova_Dole(const QSqlDatabase& db, qint64 channelRowid,
-                                  const store::TablePair& tables = store::tables::live());
+ChannelStepResult Pozicija_Nova_Gore(const QSqlDatabase& db, qint64 channelRowid,
+                                     const store::TablePair& tables = store::tables::live());
+ChannelStepResult Pozicija_Nova_Dole(const QSqlDatabase& db, qint64 channelRowid,
+                                     const store::TablePair& tables = store::tables::live());
 
 // Exchanges a group with the group numbered one lower (higher). A group numbered 1 does
 // not move up and the highest-numbered group does not move down; across a gap the group

@@ -63,9 +63,9 @@ bool numberHeld(Operation& op, const QString& table, qint64 number, qint64 excep
                .toInt() != 0;
 }
 
-OrderingResult channelStep(const QSqlDatabase& db, qint64 rowid, const store::TablePair& tables,
-                           bool up) {
-    OrderingResult result;
+ChannelStepResult channelStep(const QSqlDatabase& db, qint64 rowid, const store::TablePair& tables,
+                              bool up) {
+    ChannelStepResult result;
     Operation op(db, tables, result);
     if (!op.started())
         return result;
@@ -76,13 +76,17 @@ OrderingResult channelStep(const QSqlDatabase& db, qint64 rowid, const store::Ta
         // Across a gap no channel holds, the channel takes the free number and keeps its
         // place; otherwise it trades numbers with its neighbour in the group, which the
         // neighbouring number names whenever the group is one block.
-        if (target >= 1 && !numberHeld(op, op.channels(), target, rowid))
+        if (target >= 1 && !numberHeld(op, op.channels(), target, rowid)) {
             detail::writeNumbers(op, op.channels(), {{rowid, target}});
-        else
+            result.renumbered = {rowid};
+        } else {
             detail::writeNumbers(op, op.channels(),
                                  {{rowid, neighbour->broj}, {neighbour->rowid, row->broj}});
+            result.renumbered = {rowid, neighbour->rowid};
+        }
     }
-    op.finish();
+    if (!op.finish())
+        result.renumbered.clear();
     return result;
 }
 
@@ -192,13 +196,13 @@ TickedStepResult tickedStep(const QSqlDatabase& db, const QString& group,
 
 } // namespace
 
-OrderingResult Pozicija_Nova_Gore(const QSqlDatabase& db, qint64 channelRowid,
-                                  const store::TablePair& tables) {
+ChannelStepResult Pozicija_Nova_Gore(const QSqlDatabase& db, qint64 channelRowid,
+                                     const store::TablePair& tables) {
     return channelStep(db, channelRowid, tables, true);
 }
 
-OrderingResult Pozicija_Nova_Dole(const QSqlDatabase& db, qint64 channelRowid,
-                                  const store::TablePair& tables) {
+ChannelStepResult Pozicija_Nova_Dole(const QSqlDatabase& db, qint64 channelRowid,
+                                     const store::TablePair& tables) {
     return channelStep(db, channelRowid, tables, false);
 }
 

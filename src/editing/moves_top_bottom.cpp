@@ -74,6 +74,41 @@ OrderingResult channelToEdge(const QSqlDatabase& db, qint64 rowid, const store::
     return result;
 }
 
+// When the groups are already numbered 1..n, each number once, the renumbering comes down
+// to a shift: the groups before the moved one (to the top) or after it (to the bottom) move
+// one number along and the moved group takes 1 (n). That writes the same numbers as
+// numbering every group again, without sorting and joining the whole list. False, with
+// nothing written, when the numbers are not 1..n.
+bool shiftNumberedGroups(Operation& op, qint64 rowid, bool top) {
+    QSqlQuery numbers =
+        op.select(QStringLiteral("SELECT COUNT(*), COUNT(broj), COUNT(DISTINCT broj), MIN(broj), "
+                                 "MAX(broj), (SELECT broj FROM %1 WHERE rowid = ?) FROM %1")
+                      .arg(op.groups()),
+                  {rowid});
+    if (!numbers.isActive() || !numbers.next())
+        return false;
+    const qint64 rows = numbers.value(0).toLongLong();
+    const bool oneToN = numbers.value(1).toLongLong() == rows &&
+                        numbers.value(2).toLongLong() == rows &&
+                        numbers.value(3).toLongLong() == 1 && numbers.value(4).toLongLong() == rows;
+    const QVariant moved = numbers.value(5);
+    numbers.finish();
+    if (!oneToN || moved.isNull())
+        return false;
+    const qint64 b = moved.toLongLong();
+    if (top) {
+        op.exec(QStringLiteral("UPDATE %1 SET broj = broj + 1 WHERE broj < ?").arg(op.groups()),
+                {b});
+    } else {
+        op.exec(QStringLiteral("UPDATE %1 SET broj = broj - 1 WHERE broj > ?").arg(op.groups()),
+                {b});
+    }
+    op.exec(
+        QStringLiteral("UPDATE %1 SET broj = ? WHERE rowid = ? AND broj IS NOT ?").arg(op.groups()),
+        {top ? 1 : rows, rowid, top ? 1 : rows});
+    return true;
+}
+
 OrderingResult groupToEdge(const QSqlDatabase& db, qint64 rowid, const store::TablePair& tables,
                            bool top) {
     OrderingResult result;
@@ -83,7 +118,7 @@ OrderingResult groupToEdge(const QSqlDatabase& db, qint64 rowid, const store::Ta
     const QVariant exists = op.scalar(
         QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE rowid = ?)").arg(op.groups()),
         {rowid});
-    if (exists.toInt() != 0)
+    if (exists.toInt() != 0 && !shiftNumberedGroups(op, rowid, top))
         detail::numberGroups(op, top ? kRowFirst : kRowLast, {rowid});
     op.finish();
     return result;

@@ -355,7 +355,7 @@ private:
     // Moves.
     void wireMoveCommands();
     bool reportFailure(const editing::Result& result);
-    void reselectChannel(qint64 rowid, int hint);
+    void reselectChannel(qint64 rowid, int hint, const QList<qint64>& renumbered = {});
     void showGroupsAfterMove(qint64 rowid, int hint);
 
     // Selection modes.

@@ -65,9 +65,13 @@ bool Glavna::reportFailure(const editing::Result& result) {
 }
 
 // The channel grid keeps what it showed (a group, or the whole playlist) and its current
-// row follows the moved channel, wherever the move put it.
-void Glavna::reselectChannel(qint64 rowid, int hint) {
-    playlist_->refreshChannels();
+// row follows the moved channel, wherever the move put it. When the move names the rows it
+// renumbered, only those are put in place: a 100k-channel group is not read again.
+void Glavna::reselectChannel(qint64 rowid, int hint, const QList<qint64>& renumbered) {
+    if (renumbered.isEmpty())
+        playlist_->refreshChannels();
+    else
+        playlist_->refreshMovedChannels(renumbered);
     const int row = Data1->rowOfId(rowid, hint);
     if (row >= 0)
         Data1->setAbsolutePosition(row);
@@ -100,11 +104,11 @@ void Glavna::moveChannel(Direction direction, MoveFrom from) {
     if (up ? position <= 0 : Data1->RecordCount() <= position + 1)
         return;
     const qint64 rowid = Data1->model()->rowId(position);
-    const editing::OrderingResult result =
+    const editing::ChannelStepResult result =
         up ? editing::Pozicija_Nova_Gore(db(), rowid) : editing::Pozicija_Nova_Dole(db(), rowid);
     if (reportFailure(result) || result.changedRows == 0)
         return;
-    reselectChannel(rowid, up ? position - 1 : position + 1);
+    reselectChannel(rowid, up ? position - 1 : position + 1, result.renumbered);
 }
 
 // Shows the channel tick column; with ticked channels in the group grid's current group,

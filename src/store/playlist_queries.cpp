@@ -1,6 +1,8 @@
 #include "store/playlist_queries.h"
 
 #include "store/backup_slots.h"
+#include "store/raw_handle.h"
+#include "store/raw_statement.h"
 #include "store/sql.h"
 #include "store/table_names.h"
 
@@ -12,10 +14,15 @@ QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
     QStringList names;
     if (!tables::isKnownPair(tables))
         return names;
-    QSqlQuery query =
-        select(db, QStringLiteral("SELECT grupa FROM %1 ORDER BY type, broj").arg(tables.groups));
-    while (query.isActive() && query.next())
-        names << query.value(0).toString();
+    // Read straight from the engine: the group menus are rebuilt after every group move,
+    // and tens of thousands of names through generic query values cost several times more.
+    RawStatement query(
+        rawHandle(db),
+        QStringLiteral("SELECT grupa FROM %1 ORDER BY type, broj").arg(tables.groups));
+    while (query.step() == RawStatement::Step::Row) {
+        const QByteArrayView name = query.text(0);
+        names << QString::fromUtf8(name.data(), name.size());
+    }
     return names;
 }
 

@@ -73,6 +73,13 @@ void PlaylistPane::refreshChannels() {
         layOutChannels_();
 }
 
+void PlaylistPane::refreshMovedChannels(const QList<qint64>& changed) {
+    channelData_->placeChangedRows(changed);
+    // Laid out as after any refresh, so the grid looks the same either way.
+    if (layOutChannels_)
+        layOutChannels_();
+}
+
 void PlaylistPane::refreshGroups() {
     groupData_->Refresh();
     if (layOutGroups_)

@@ -45,6 +45,9 @@ public:
     // Runs the data source's statement again and lays its grid out; the binding stays.
     void refreshChannels();
     void refreshGroups();
+    // After a move that renumbered the channels `changed` only: the channel grid shows
+    // what refreshChannels() would, putting just those rows in place when it can.
+    void refreshMovedChannels(const QList<qint64>& changed);
 
 private:
     controls::RecordSource channelSource() const;

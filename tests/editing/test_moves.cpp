@@ -277,6 +277,20 @@ void TestMoves::groupMoves_data() {
                                             << "group top"
                                             << "C"
                                             << "C:1 A:2 B:3";
+    QTest::newRow("to the bottom closes gaps") << "A:2 B:5 C:9"
+                                               << "group bottom"
+                                               << "A"
+                                               << "B:1 C:2 A:3";
+    // Numbers that look like 1..n by their count, lowest and highest, but with one held
+    // twice: the move numbers every group again instead of shifting a part of them.
+    QTest::newRow("to the top with a number held twice") << "A:1 B:2 C:2 D:4"
+                                                         << "group top"
+                                                         << "D"
+                                                         << "D:1 A:2 B:3 C:4";
+    QTest::newRow("to the bottom with a number held twice") << "A:1 B:3 C:3 D:4"
+                                                            << "group bottom"
+                                                            << "A"
+                                                            << "B:1 C:2 D:3 A:4";
     QTest::newRow("up exchanges with the group one lower") << five << "group up"
                                                            << "C"
                                                            << "A:1 C:2 B:3 D:4 E:5";

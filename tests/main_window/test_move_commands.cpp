@@ -250,6 +250,9 @@ private slots:
         QTest::newRow("up inside G") << "mnuUp"
                                      << "S"
                                      << "P Q S R T";
+        QTest::newRow("down inside G") << "mnuDown"
+                                       << "Q"
+                                       << "P R Q S T";
         QTest::newRow("bottom inside G") << "mnuMove_Channel_to_bottom"
                                          << "Q"
                                          << "P R S T Q";
@@ -275,6 +278,17 @@ private slots:
         QVERIFY(numbersSound());
         QCOMPARE(w.Data1->RecordCount(), 16);
         QCOMPARE(currentName(w.Data1, "name"), current);
+        // The grid shows the whole playlist as a fresh read would, however it was updated.
+        QStringList shown;
+        for (int row = 0; row < w.Data1->RecordCount(); ++row)
+            shown << w.Data1->value(row, QStringLiteral("name")).toString() + QLatin1Char(':') +
+                         w.Data1->value(row, QStringLiteral("broj")).toString();
+        QStringList stored;
+        QSqlQuery query(QStringLiteral("SELECT name, broj FROM Playlist ORDER BY broj, rowid"),
+                        db());
+        while (query.next())
+            stored << query.value(0).toString() + QLatin1Char(':') + query.value(1).toString();
+        QCOMPARE(shown, stored);
     }
 
     void groupMoves_data() {
