@@ -133,6 +133,25 @@ void BM_FindNothingInAllChannels(benchmark::State& state) {
               0);
 }
 
+// The capitalisation rule alone on names like the playlist's, without the store.
+void BM_CapitaliseRuleOnly(benchmark::State& state) {
+    QStringList names;
+    for (int i = 0; i < kChannels; ++i)
+        names << (i % 3 == 0   ? QStringLiteral("sport hd %1")
+                  : i % 3 == 1 ? QStringLiteral("čt sport %1")
+                               : QStringLiteral("первый канал hd %1"))
+                     .arg(i);
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (const QString& name : std::as_const(names))
+            total +=
+                editing::rename::capitaliseText(name, name, editing::rename::channelReplacements())
+                    .size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+BENCHMARK(BM_CapitaliseRuleOnly)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_FindNothingInAllChannels)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StoreRewritesEveryName)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CapitaliseAllChannels)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,19 +2,15 @@
 
 #include "epg/tvg_id_rules.h"
 #include "store/load_snapshot.h"
-#include "store/raw_handle.h"
-#include "store/raw_statement.h"
-#include "store/rowid_texts.h"
+#include "store/row_rewrite.h"
 #include "store/table_names.h"
 #include "store/transaction.h"
 
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QVariant>
 
-#include <algorithm>
+#include <functional>
 #include <optional>
-#include <vector>
 
 namespace epg {
 namespace {
@@ -30,82 +26,45 @@ struct ChannelIds {
 // A rule: sets a channel's new tvg-id and tvg-name; true when it changed either.
 using Rule = std::function<bool(ChannelIds&)>;
 
-constexpr qint64 kResponsiveIntervalMs = 50;
-
-QVariant textOrNull(const store::RawStatement& statement, int column, int isNullColumn) {
-    if (statement.integer(isNullColumn) != 0)
-        return QVariant();
-    const QByteArrayView text = statement.text(column);
-    return QString::fromUtf8(text.data(), text.size());
-}
-
 bool fail(TvgIdResult& result, const QString& error) {
     result.ok = false;
     result.error = error.isEmpty() ? QStringLiteral("the store refused the change") : error;
     return false;
 }
 
-// The group's channels, read whole before any is written, so the walk never sees its
-// own writes.
-bool readGroup(sqlite3* handle, const QString& group, std::vector<ChannelIds>& channels,
-               TvgIdResult& result) {
-    store::RawStatement select(
-        handle, QStringLiteral("SELECT rowid, name, name IS NULL, tvgid, tvgid IS NULL, tvgname, "
-                               "tvgname IS NULL FROM Playlist WHERE grupa=?"));
-    if (!select.isValid() || !select.bind(1, group))
-        return fail(result, select.error());
-    for (;;) {
-        switch (select.step()) {
-        case store::RawStatement::Step::Row:
-            channels.push_back({select.integer(0), textOrNull(select, 1, 2),
-                                textOrNull(select, 3, 4), textOrNull(select, 5, 6)});
-            break;
-        case store::RawStatement::Step::Done:
-            return true;
-        case store::RawStatement::Step::Failed:
-            return fail(result, select.error());
-        }
-    }
+QVariant variantOf(std::optional<QString>& text) {
+    return text ? QVariant(std::move(*text)) : QVariant();
 }
 
-std::optional<QByteArray> utf8OrNull(const QVariant& value) {
-    return value.isNull() ? std::nullopt : std::optional<QByteArray>(value.toString().toUtf8());
+std::optional<QString> textOf(const QVariant& value) {
+    return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
 }
 
-// Applies `rule` to every channel of the group and writes back the ones it changed, inside
-// the caller's transaction. The changed rows go to the store in one pass (a whole group
-// is often a good share of the playlist), not one statement per row.
+// Applies `rule` to every channel of the group inside the caller's transaction, in one
+// statement that writes only the channels the rule changes.
 bool rewriteGroup(const QSqlDatabase& db, const QString& group, const Rule& rule,
                   const KeepResponsive& keepResponsive, TvgIdResult& result) {
-    sqlite3* handle = store::rawHandle(db);
-    std::vector<ChannelIds> channels;
-    if (!readGroup(handle, group, channels, result))
-        return false;
-    std::vector<store::RowidTexts> changes;
-    QElapsedTimer sincePump;
-    sincePump.start();
-    for (ChannelIds& channel : channels) {
-        if (keepResponsive && sincePump.elapsed() >= kResponsiveIntervalMs) {
-            keepResponsive();
-            sincePump.restart();
-        }
-        if (rule(channel))
-            changes.push_back(
-                {channel.rowid, {utf8OrNull(channel.tvgid), utf8OrNull(channel.tvgname)}});
-    }
-    // The group index gives a group's channels in rowid order unless its names differ in
-    // case; the writer wants them sorted.
-    const auto byRowid = [](const store::RowidTexts& a, const store::RowidTexts& b) {
-        return a.rowid < b.rowid;
+    store::RowRewrite rewrite;
+    rewrite.table = store::tables::live().channels;
+    rewrite.columns = {QStringLiteral("tvgid"), QStringLiteral("tvgname"), QStringLiteral("name")};
+    rewrite.written = 2;
+    rewrite.filter = QStringLiteral("grupa = ?");
+    rewrite.filterValues = {group};
+    rewrite.keepResponsive = keepResponsive;
+    rewrite.rule = [&rule](store::RowTexts& row) {
+        ChannelIds channel{row.rowid, variantOf(row.values[2]), variantOf(row.values[0]),
+                           variantOf(row.values[1])};
+        if (!rule(channel))
+            return false;
+        row.values[0] = textOf(channel.tvgid);
+        row.values[1] = textOf(channel.tvgname);
+        return true;
     };
-    if (!std::is_sorted(changes.begin(), changes.end(), byRowid))
-        std::sort(changes.begin(), changes.end(), byRowid);
     QString error;
-    if (!store::writeTextsByRowid(db, store::tables::live().channels,
-                                  {QStringLiteral("tvgid"), QStringLiteral("tvgname")}, changes,
-                                  &error))
+    qint64 changed = 0;
+    if (!store::rewriteRows(db, rewrite, &changed, &error))
         return fail(result, error);
-    result.changedRows = qint64(changes.size());
+    result.changedRows = changed;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/program_folder.h"
 #include "store/raw_handle.h"
+#include "store/row_rewrite.h"
 #include "store/rowid_texts.h"
 #include "store/rowid_values.h"
 #include "store/unicode_collation.h"
@@ -37,7 +38,7 @@ QSqlDatabase openConnection(const QString& path, const QString& connectionName) 
         throw DatabaseError(path, reason);
     }
     if (!registerUnicodeCaseRules(db) || !registerRowValueFunction(db) ||
-        !registerRowTextFunction(db)) {
+        !registerRowTextFunction(db) || !registerRowRewriteFunction(db)) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);

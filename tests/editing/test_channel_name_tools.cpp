@@ -2,6 +2,7 @@
 // failures half-way.
 #include "editing/rename/channel_names.h"
 #include "store/database.h"
+#include "store/sql.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace playlist_fixture;
 using namespace editing::rename;
@@ -51,9 +53,40 @@ QString names(qint64 broj) {
 
 using ChannelTool = std::function<editing::Result()>;
 
+// One channel's two names; empty for Null.
+struct Names {
+    std::optional<QString> name;
+    std::optional<QString> tvgname;
+    bool operator==(const Names&) const = default;
+};
+// What a tool does to one channel in scope, worked out from the name rules in memory.
+using NamesRule = std::function<Names(const Names&)>;
+
+std::optional<QString> nullable(const QVariant& value) {
+    return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+}
+
+// Every channel as "group", names, by rowid.
+QList<std::pair<QString, Names>> allNames() {
+    QList<std::pair<QString, Names>> rows;
+    QSqlQuery query(db());
+    if (!query.exec("SELECT grupa, name, tvgname FROM Playlist ORDER BY rowid"))
+        return rows;
+    while (query.next())
+        rows.append(
+            {query.value(0).toString(), Names{nullable(query.value(1)), nullable(query.value(2))}});
+    return rows;
+}
+
+std::optional<QString> applied(const std::optional<QString>& text,
+                               const std::function<QString(const QString&)>& rule) {
+    return text ? std::optional<QString>(rule(*text)) : std::nullopt;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ChannelTool)
+Q_DECLARE_METATYPE(NamesRule)
 
 class TestChannelNameTools : public QObject {
     Q_OBJECT
@@ -74,6 +107,8 @@ private slots:
     void sortAllNumbersByGroupThenName();
     void failureHalfWayChangesNothing_data();
     void failureHalfWayChangesNothing();
+    void everyNameAsItsRuleSaysOnlyChangedRowsWritten_data();
+    void everyNameAsItsRuleSaysOnlyChangedRowsWritten();
 
 private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -282,6 +317,100 @@ void TestChannelNameTools::failureHalfWayChangesNothing() {
     QVERIFY2(done.ok, qPrintable(done.error));
     QVERIFY(done.changedRows > 1);
     QVERIFY(dump(db()) != before);
+}
+
+void TestChannelNameTools::everyNameAsItsRuleSaysOnlyChangedRowsWritten_data() {
+    QTest::addColumn<bool>("wholePlaylist"); // otherwise group "Sport" alone
+    QTest::addColumn<bool>("countWrites");   // a trigger also makes the store gather rows first
+    QTest::addColumn<ChannelTool>("tool");
+    QTest::addColumn<NamesRule>("rule");
+    const auto capitaliseRule = [](const Names& row) {
+        const QString deciding = row.name.value_or(QString());
+        const auto rule = [&](const QString& text) {
+            return capitaliseText(text, deciding, channelReplacements());
+        };
+        return Names{applied(row.name, rule), applied(row.tvgname, rule)};
+    };
+    const auto upperRule = [](const Names& row) {
+        return Names{applied(row.name, editing::rename::upperCase),
+                     applied(row.tvgname, editing::rename::upperCase)};
+    };
+    const auto replaceRule = [](const Names& row) {
+        const auto rule = [](const QString& text) { return replaceAll(text, "o", "%_'\""); };
+        return Names{applied(row.name, rule), applied(row.tvgname, rule)};
+    };
+    const auto tagsRule = [](const Names& row) {
+        const std::optional<QString> cut =
+            row.name ? channelNameWithoutTags(*row.name) : std::nullopt;
+        return cut ? Names{cut, cut} : row;
+    };
+    for (const bool whole : {true, false}) {
+        for (const bool count : {false, true}) {
+            const ChannelScope scope = whole ? ChannelScope::all() : ChannelScope::group("sport");
+            const QByteArray how = QByteArray(whole ? "all" : "one group") +
+                                   (count ? ", gathered first" : ", written as met");
+            QTest::addRow("capitalise, %s", how.constData())
+                << whole << count << ChannelTool([scope] { return tools().capitalise(scope); })
+                << NamesRule(capitaliseRule);
+            QTest::addRow("upper case, %s", how.constData())
+                << whole << count << ChannelTool([scope] { return tools().upperCase(scope); })
+                << NamesRule(upperRule);
+            QTest::addRow("find and replace, %s", how.constData())
+                << whole << count << ChannelTool([scope] {
+                       return tools().findAndReplace(scope, "o", "%_'\"", {true, true});
+                   })
+                << NamesRule(replaceRule);
+            QTest::addRow("remove tags, %s", how.constData())
+                << whole << count
+                << ChannelTool([scope] { return tools().removeLeadingTags(scope); })
+                << NamesRule(tagsRule);
+        }
+    }
+}
+
+void TestChannelNameTools::everyNameAsItsRuleSaysOnlyChangedRowsWritten() {
+    QFETCH(bool, wholePlaylist);
+    QFETCH(bool, countWrites);
+    QFETCH(ChannelTool, tool);
+    QFETCH(NamesRule, rule);
+    // Names the rules treat differently: already right, blanks kept, quotes and LIKE
+    // wildcards, Central European and Cyrillic letters, letters beyond 16 bits, tags.
+    qint64 broj = 10;
+    for (const QVariant& name :
+         {QVariant("Sport HD"), QVariant("  two  blanks  "), QVariant("it's \"50%\" o_ff"),
+          QVariant(QStringLiteral("žena tv ČŠĆĐ")), QVariant(QStringLiteral("первый канал hd")),
+          QVariant(QStringLiteral("𝒜bc 𝒟ef fhd")), QVariant("[UK] bbc: one (hd)"),
+          QVariant("SPORT"), QVariant(""), QVariant()}) {
+        channel("Sport", name, name, broj++);
+        channel("News", name, QVariant("o.tvg"), broj++);
+    }
+    const QList<std::pair<QString, Names>> before = allNames();
+    if (countWrites) {
+        QVERIFY(run(db(), "CREATE TEMP TABLE written(n)"));
+        QVERIFY(run(db(), "CREATE TEMP TRIGGER count_written AFTER UPDATE ON Playlist "
+                          "BEGIN INSERT INTO written VALUES (1); END"));
+    }
+    const editing::Result result = tool();
+    QVERIFY2(result.ok, qPrintable(result.error));
+
+    const QList<std::pair<QString, Names>> after = allNames();
+    QCOMPARE(after.size(), before.size());
+    qint64 changed = 0;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const bool inScope =
+            wholePlaylist || before[i].first.compare("sport", Qt::CaseInsensitive) == 0;
+        const Names expected = inScope ? rule(before[i].second) : before[i].second;
+        const auto shown = [](const Names& names) {
+            return names.name.value_or("<null>") + "|" + names.tvgname.value_or("<null>");
+        };
+        QCOMPARE(shown(after[i].second), shown(expected));
+        if (!(expected == before[i].second))
+            ++changed;
+    }
+    QVERIFY(changed > 0);
+    QCOMPARE(result.changedRows, changed);
+    if (countWrites)
+        QCOMPARE(store::scalar(db(), "SELECT count(*) FROM written").toLongLong(), changed);
 }
 
 QTEST_GUILESS_MAIN(TestChannelNameTools)

@@ -8,9 +8,8 @@
 #include <functional>
 #include <optional>
 
-// The walk every channel name tool shares: read the channels in scope once, work out each
-// one's new names in memory, then write only the rows that changed. Reading everything
-// before the first write keeps the walk from meeting rows it has already written.
+// The walk every channel name tool shares: one statement over the channels in scope that
+// works out each one's new names as it meets it and writes only the rows that changed.
 namespace editing::rename::detail {
 
 // One channel's two names as stored; empty optional for Null.

@@ -2,6 +2,7 @@
 
 #include "store/funkcije_text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace editing::rename {
@@ -52,14 +53,16 @@ template <typename Map> QString mapCodePoints(const QString& text, Map map) {
     return result;
 }
 
-qsizetype codePointCount(QStringView text) {
+// Whether `text` holds more than `limit` code points; stops counting there.
+bool longerThan(QStringView text, qsizetype limit) {
     qsizetype count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        ++count;
+        if (++count > limit)
+            return true;
     }
-    return count;
+    return false;
 }
 
 // The code point at 0-based `index`; 0 past the end.
@@ -94,12 +97,20 @@ struct AsciiSet {
     bool other = false; // a character beyond ASCII
 
     void add(QStringView text) {
+        // Gathered in locals: a store to `bits` per character makes each one wait for the
+        // last.
+        quint64 low = bits[0], high = bits[1];
+        char16_t beyond = 0;
         for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                bits[c.unicode() >> 6] |= quint64(1) << (c.unicode() & 63);
-            else
-                other = true;
+            const char16_t unit = c.unicode();
+            const quint64 bit = quint64(1) << (unit & 63);
+            low |= unit < 0x40 ? bit : 0;
+            high |= unit >= 0x40 && unit < 0x80 ? bit : 0;
+            beyond |= unit & 0xff80;
         }
+        bits[0] = low;
+        bits[1] = high;
+        other = other || beyond != 0;
     }
     bool mayHold(QStringView find) const {
         for (const QChar c : find) {
@@ -111,6 +122,30 @@ struct AsciiSet {
         return true;
     }
 };
+
+// replaceAll for a pair whose two texts are equally long, writing over `text` itself (the
+// fix-up lists hold only such pairs; a million names would otherwise each be copied once
+// per pair that matches). Every occurrence is found in what the pair has not written yet,
+// so the result is the same as replaceAll's. True when something was replaced.
+bool replaceSameLengthInPlace(QString& text, const QString& find, const QString& replaceBy) {
+    if (find.isEmpty())
+        return false;
+    bool replaced = false;
+    for (qsizetype at = QStringView(text).indexOf(find); at >= 0;
+         at = QStringView(text).indexOf(find, at + find.size())) {
+        std::copy(replaceBy.cbegin(), replaceBy.cend(), text.begin() + at);
+        replaced = true;
+    }
+    return replaced;
+}
+
+bool replaceWhole(QString& text, const QString& find, const QString& replaceBy) {
+    QString changed = replaceAll(text, find, replaceBy);
+    if (changed.size() == text.size() && changed == text)
+        return false;
+    text = std::move(changed);
+    return true;
+}
 
 QString withoutLeadingBlanks(const QString& text) {
     qsizetype start = 0;
@@ -205,7 +240,7 @@ QString capitaliseText(const QString& text, const QString& deciding,
     // Case mapping keeps every blank a blank and the length as it was, so the deciding
     // text's length and blanks are the same before and after its own proper case.
     qsizetype head = 0;
-    if (codePointCount(deciding) <= 3)
+    if (!longerThan(deciding, 3))
         head = text.size(); // the whole text
     else if (codePointAt(deciding, 3) == U' ')
         head = 3;
@@ -217,11 +252,11 @@ QString capitaliseText(const QString& text, const QString& deciding,
     for (const Replacement& pair : fixUps) {
         if (!present.mayHold(pair.find))
             continue;
-        const QString replaced = replaceAll(result, pair.find, pair.replaceBy);
-        if (replaced.size() != result.size() || replaced != result) {
-            result = replaced;
+        const bool replaced = pair.find.size() == pair.replaceBy.size()
+                                  ? replaceSameLengthInPlace(result, pair.find, pair.replaceBy)
+                                  : replaceWhole(result, pair.find, pair.replaceBy);
+        if (replaced)
             present.add(pair.replaceBy);
-        }
     }
     return result;
 }
