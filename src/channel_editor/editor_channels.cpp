@@ -212,10 +212,6 @@ void Editor_Channels::buildMenu() {
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
 }
 
-void Editor_Channels::Prevedi() {
-    window_kit::fixLanguageFile();
-}
-
 void Editor_Channels::Nastavitve_Grida() {
     controls::DataGrid* grid = TDBGrid1;
     grid->setHeadingFont(window_kit::designFont(QStringLiteral("Verdana"), 9), 1.3);
