@@ -148,9 +148,9 @@ void Editor_Channels::buildToolFrames() {
     Frame3_1 = makeFrame(this, "Frame3_1", QStringLiteral("Add first parameters"),
                          twipsRect(7680, 3420, 6015, 1230));
     Check8 = makeCheck(Frame3_1, "Check8", QStringLiteral("select channels"),
-                       twipsRect(120, 300, 1800, 300));
+                       twipsRect(120, 300, 1750, 300));
     txtAdd_First_Parameter =
-        makeTextBox(Frame3_1, "txtAdd_First_Parameter", twipsRect(1500, 300, 3000, 360));
+        makeTextBox(Frame3_1, "txtAdd_First_Parameter", twipsRect(1900, 300, 2600, 360));
     cmdAdd_Parameter = makeButton(Frame3_1, "cmdAdd_Parameter", twipsRect(4700, 260, 1100, 420),
                                   start, {QStringLiteral("Add leading text")});
     Check4 = makeCheck(Frame3_1, "Check4", name, twipsRect(1500, 780, 1800, 300), true);
@@ -159,9 +159,9 @@ void Editor_Channels::buildToolFrames() {
     Frame9 = makeFrame(this, "Frame9", QStringLiteral("Add last parameter"),
                        twipsRect(7680, 4635, 6012, 1215));
     Check9 = makeCheck(Frame9, "Check9", QStringLiteral("select channels"),
-                       twipsRect(120, 300, 1800, 300));
+                       twipsRect(120, 300, 1750, 300));
     txtAdd_last_parameter =
-        makeTextBox(Frame9, "txtAdd_last_parameter", twipsRect(1500, 300, 3000, 360));
+        makeTextBox(Frame9, "txtAdd_last_parameter", twipsRect(1900, 300, 2600, 360));
     cmdAdd_last_parameter =
         makeButton(Frame9, "cmdAdd_last_parameter", twipsRect(4700, 260, 1100, 420), start,
                    {QStringLiteral("Add trailing text")});
@@ -210,10 +210,6 @@ void Editor_Channels::buildMenu() {
     mChannel->addSeparator();
     mnuExit = mChannel->addAction(QStringLiteral("Exit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
-}
-
-void Editor_Channels::Prevedi() {
-    window_kit::fixLanguageFile();
 }
 
 void Editor_Channels::Nastavitve_Grida() {

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <functional>
+
 class QCloseEvent;
 
 // The channel editor: the channels of one group of the open playlist, for bulk work on
@@ -73,6 +75,34 @@ public:
     void mnuMove_Channel_to_top_Click();
     void mnuMove_Channel_to_bottom_Click();
 
+    // Captions and name tools: the bulk tools of the right-hand column (capitalise, upper
+    // case, leading and trailing text, leading tags, find and replace), the "select
+    // channels" boxes and the sort by name. Each tool runs under the progress window; a
+    // failure is reported and leaves the playlist as it was.
+    void cmdCapitalize_text_Click();
+    void cmdUper_case_Click();
+    void cmdAdd_Parameter_Click();
+    void cmdAdd_last_parameter_Click();
+    void cmdSpremeni_ime_Click();
+    void cmdZamijeniIme_Click();
+    void Check8_Click();
+    void Check9_Click();
+    void Check3_Click();
+
+private:
+    struct AddTextTool;
+    void wireNameTools();
+    // How a tool ends once its work is stored: with the closing message, with the message
+    // and the main window listing the whole playlist, or without a word (the sort).
+    enum class ToolEnd { Announce, AnnounceShowingAll, Silent };
+    // The tools' common run: guards done, the window disabled under Working while `tool`
+    // runs, then both windows' channel grids refreshed as `end` says, or the failure shown.
+    bool runNameTool(const std::function<editing::Result()>& tool, ToolEnd end = ToolEnd::Announce);
+    void addTextCommand(const AddTextTool& tool);
+    void selectChannelsBoxToggled(QCheckBox* box, QCheckBox* partner);
+    void hideTickColumn();
+
+public:
     // The group the window last recorded: the group of the current row, or a list's choice.
     const QString& selectedGroup() const { return selectedGroup_; }
     int selectedChannelBroj() const { return selectedChannelBroj_; }

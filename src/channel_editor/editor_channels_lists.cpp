@@ -56,6 +56,7 @@ void Editor_Channels::wireCommands() {
             &Editor_Channels::mnuMove_Channel_to_bottom_Click);
     connect(cmdIzlaz, &controls::Gumb::Click, this, &QWidget::close);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    wireNameTools();
 }
 
 void Editor_Channels::Load() {
