@@ -52,6 +52,7 @@ private slots:
     void playAsksForThePlayer();
     void backupSlots();
     void restoreLoadSnapshot();
+    void mainWindowOpenersAskForTheEditor();
 };
 
 void TestChannelEditorRecords::parentalCode_data() {
@@ -264,6 +265,37 @@ void TestChannelEditorRecords::restoreLoadSnapshot() {
     QCOMPARE(gridNames(e), QStringLiteral("O1"));
     QVERIFY(groupItem(e.mnuCopy, QStringLiteral("Old")));
     QCOMPARE(f.main->Data1->RecordCount() + f.main->Data2->RecordCount(), 2);
+}
+
+void TestChannelEditorRecords::mainWindowOpenersAskForTheEditor() {
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    f.open(QStringLiteral("Music"));
+    f.editor->close();
+    Glavna& w = *f.main;
+    QSignalSpy asked(&w, &Glavna::channelEditorRequested);
+    for (const QString& name :
+         {QStringLiteral("cmdEdit_Channels"), QStringLiteral("mnuEdit_all_channels")}) {
+        w.show();
+        if (QAction* item = w.menuItem(name))
+            emit item->triggered();
+        else
+            emit w.button(name)->Click();
+        QVERIFY(w.isHidden());
+    }
+    QCOMPARE(asked.size(), 2);
+
+    // Nothing to edit: the main window stays.
+    QVERIFY(playlist_fixture::run(db(), QStringLiteral("DELETE FROM Playlist")));
+    QVERIFY(playlist_fixture::run(db(), QStringLiteral("DELETE FROM Grupa")));
+    w.playlist().refreshGroups();
+    w.playlist().refreshChannels();
+    w.show();
+    emit w.button(QStringLiteral("cmdEdit_Channels"))->Click();
+    emit w.menuItem(QStringLiteral("mnuEdit_all_channels"))->triggered();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(!w.isHidden());
 }
 
 QTEST_MAIN(TestChannelEditorRecords)
