@@ -21,6 +21,8 @@ bool Windows::start(store::ProgramFolderLock& lock) {
     QObject::connect(&main_, &Glavna::logoEditorRequested, &main_, [this] { openLogoEditor(); });
     QObject::connect(&main_, &Glavna::channelExplorerRequested, &main_,
                      [this] { openChannelExplorer(); });
+    QObject::connect(&main_, &Glavna::channelEditorRequested, &main_,
+                     [this] { openChannelEditor(); });
     QObject::connect(&main_, &Glavna::epgEditorRequested, &main_, [this] { openEpgEditor(); });
     return main_window::startEditor(main_, lock);
 }
@@ -143,6 +145,33 @@ void Windows::openChannelExplorer() {
     });
     QObject::connect(window, &Channel_Explorer::slotRestoreRequested, window, [window] {
         Caller_Form = CallerForm::Channel_Explorer;
+        backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), window);
+    });
+    window->Load();
+    window->show();
+}
+
+void Windows::openChannelEditor() {
+    if (channelEditor_) {
+        channelEditor_->raise();
+        channelEditor_->activateWindow();
+        return;
+    }
+    channelEditor_ = new Editor_Channels(main_);
+    Editor_Channels* window = channelEditor_;
+    QObject::connect(window, &Editor_Channels::closed, &main_,
+                     [] { Caller_Form = CallerForm::Glavna; });
+    QObject::connect(window, &Editor_Channels::playRequested, window,
+                     [this, window](qint64 rowid, const QString& group) {
+                         Caller_Form = CallerForm::Editor_Channels;
+                         playChannel(rowid, group, window);
+                     });
+    QObject::connect(window, &Editor_Channels::slotSaveRequested, window, [window] {
+        Caller_Form = CallerForm::Editor_Channels;
+        backups::showSaveDialog(window, *window->prompter(), Funkcije::Main_Database());
+    });
+    QObject::connect(window, &Editor_Channels::slotRestoreRequested, window, [window] {
+        Caller_Form = CallerForm::Editor_Channels;
         backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), window);
     });
     window->Load();

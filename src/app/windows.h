@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channel_editor/editor_channels.h"
 #include "epg_code_window/epg_code.h"
 #include "epg_editor/epg_editor.h"
 #include "explorer/channel_explorer.h"
@@ -51,6 +52,8 @@ private:
     void openMerge();
     // The channel explorer; its player and backup buttons are wired here too.
     void openChannelExplorer();
+    // The channel editor; its player and backup buttons are wired here too.
+    void openChannelEditor();
     // The logo archive editor over logo.mdb; it shows the main window again when it closes.
     void openLogoEditor();
     // The EPG archive editor, over the main window's current group.
@@ -62,6 +65,7 @@ private:
     QPointer<Merge_Playlist> merge_;
     QPointer<Logo_Editor> logoEditor_;
     QPointer<Channel_Explorer> explorer_;
+    QPointer<Editor_Channels> channelEditor_;
     QPointer<EPG_Editor> epgEditor_;
 };
 

@@ -37,6 +37,7 @@ Editor_Channels::Editor_Channels(window_kit::MainWindowHost& host, QWidget* pare
     buildToolFrames();
     buildMenu();
     wireCommands();
+    buildHandOffs();
     Resize = new controls::AutoResize(this);
 }
 

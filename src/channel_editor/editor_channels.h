@@ -6,6 +6,7 @@
 #include "controls/proportional_resizer.h"
 #include "editing/result.h"
 #include "window_kit/qt_prompter.h"
+#include "window_kit/selection_modes.h"
 #include "window_kit/window_hosts.h"
 
 #include <QCheckBox>
@@ -26,7 +27,7 @@ class QCloseEvent;
 // follows them, and the three tool lists give each tool its scope (entry 0 is "All").
 // The main window is hidden while it is open; the editor sees it only as its
 // window_kit::MainWindowHost and gives it back refreshed when it closes.
-class Editor_Channels : public QWidget {
+class Editor_Channels : public QWidget, public window_kit::DialogCaller {
     Q_OBJECT
 public:
     explicit Editor_Channels(window_kit::MainWindowHost& host, QWidget* parent = nullptr);
@@ -184,6 +185,95 @@ public:
     QAction* mnuMove_Channel_to_top = nullptr;
     QAction* mnuMove_Channel_to_bottom = nullptr;
     QAction* mnuExit = nullptr;
+
+    // Modes, group moves, deletes, dialogs, hand-offs
+    // Selection modes: the move, copy and delete selections, select-all, the tick cell.
+    void mnuMulitiselect_move_to_group_Click();
+    void mnuMultiselect_copy_to_group_Click();
+    void mnuMultiselect_delete_channels_Click();
+    void mnuDisable_multiselect_mode_Click();
+    void mnuSelect_all_Click();
+    void mnuSelect_all_delete_Click();
+    void TDBGrid1_Column_Toggle(int column);
+    const window_kit::SelectionModes& selectionModes() const { return selection_; }
+    // The ticked channels of the shown group: one place up or down, to the top or bottom.
+    void mnuMultiselect_move_up_Click() { multiselectStep(true); }
+    void mnuMultiselect_move_down_Click() { multiselectStep(false); }
+    void mnuMultiselect_move_to_top_Click() { multiselectToEnd(true); }
+    void mnuMultiselect_move_to_bottom_Click() { multiselectToEnd(false); }
+    // Move or copy the current channel, or the ticked ones while the tick column shows, to
+    // the group an item of the submenus carries in its data.
+    void mnuxxx_Click(const QString& target);
+    void mnuCopy_Click(const QString& target);
+    // Deletes: the current channel, or the ticked channels of the group in the delete
+    // selection. The popup item leaves the grid on its first row, the others on the row
+    // that followed the deleted one.
+    void cmdChannel_delete_Click() { deleteChannels(true); }
+    void mnuDelete_channel_Click() { deleteChannels(false); }
+    void TDBGrid1_Key_Down(int key);
+    // Dialogs, parental codes, player and restores.
+    void cmdChannel_new_Click();
+    void mnuAddChannelClick_Click();
+    void cmdChannel_edit_Click() { editChannel(false); }
+    void mnuEditChannelClick_Click() { editChannel(false); }
+    void TDBGrid1_Double_Click() { editChannel(true); }
+    void cmdNew_group_Click();
+    void mnuAdd_Parents_Code_Click();
+    void mnuRemove_parents_code_Click();
+    void cmdPlay_Click();
+    void cmdChannel_undo2_Click();
+    void cmdSave_Click();
+    void cmdLast_undo_Click();
+    void Restore_Backup();
+
+    // The dialogs' caller.
+    void refreshLists() override;
+    void rebuildGroupLists() override;
+    void reposition(int channelRow, int groupRow) override;
+    void reloadAfterRestore() override { Restore_Backup(); }
+    void dialogClosed() override;
+
+    QAction* mnuAddChannelClick = nullptr;
+    QAction* mnuEditChannelClick = nullptr;
+    QAction* mnuDelete_channel = nullptr;
+    QAction* mnuMultiselect_delete_channels = nullptr;
+    QAction* mnuSelect_all_delete = nullptr;
+    QAction* mnuPlayChannel = nullptr; // never shown: the play button plays
+    QAction* mnuMulitiselect_move_to_group = nullptr;
+    QAction* mnuSelect_all = nullptr;
+    QAction* mnuMultiselect_copy_to_group = nullptr;
+    QAction* mnuDisable_multiselect_mode = nullptr;
+    QAction* mnuMultiselect_move_up = nullptr;
+    QAction* mnuMultiselect_move_down = nullptr;
+    QAction* mnuMultiselect_move_to_top = nullptr;
+    QAction* mnuMultiselect_move_to_bottom = nullptr;
+    QAction* mnuAdd_Parents_Code = nullptr;
+    QAction* mnuRemove_parents_code = nullptr;
+
+signals:
+    // The play button: play this channel among the channels of its group, with this
+    // window hidden while the player shows.
+    void playRequested(qint64 channelRowid, const QString& group);
+    // The backup buttons: show the slot dialogs with this window as their caller.
+    void slotSaveRequested();
+    void slotRestoreRequested();
+
+private:
+    void buildHandOffs();
+    void wireHandOffs();
+    void applySelectionModes();
+    void syncTickColumn();
+    void runSelectionEffects(window_kit::SelectionEffects effects);
+    void multiselectStep(bool up);
+    void multiselectToEnd(bool top);
+    void deleteChannels(bool stayOnFollowingRow);
+    void editChannel(bool disableWhileOpen);
+    qint64 currentRowid() const;
+    // After a command changed the store: the main window's grids, and its group menus
+    // when groups changed.
+    void refreshMainWindow(bool groupsChanged);
+
+    window_kit::SelectionModes selection_;
 
 signals:
     // The window closed; the main window is shown again.

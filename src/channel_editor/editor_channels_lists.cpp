@@ -109,7 +109,10 @@ void Editor_Channels::Napuni_Kombo_Group() {
         for (QComboBox* box : lists)
             box->addItem(group);
     }
-    // Cleared lists show nothing, so selecting entry 0 is a change and runs each reaction.
+    // A list shows nothing until chosen (adding to an empty list selects its first entry),
+    // so selecting entry 0 is a change and runs each reaction, also on a refill.
+    for (QComboBox* box : lists)
+        box->setCurrentIndex(-1);
     for (QComboBox* box : {ComboGroup, Combo_Group_Name, Combo_Group_Find, Combo_Grupa1,
                            Combo_Grupa2, Combo_Grupa3}) {
         if (box->count() > 0)

@@ -295,6 +295,8 @@ signals:
     void logoEditorRequested();
     // Channel explorer: show it (the main window hides itself first).
     void channelExplorerRequested();
+    // Channel editor: show it (the main window hides itself first).
+    void channelEditorRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -332,6 +334,10 @@ private:
     // Channel explorer opener.
     void wireChannelExplorerOpener();
     void cmdChannel_Explorer_Click();
+    // Channel editor openers (glavna_channel_editor_opener.cpp).
+    void wireChannelEditorOpener();
+    void cmdEdit_Channels_Click();
+    void mnuEdit_all_channels_Click();
     void wireEpgEditorOpener();
     void applyUrlOpener();
     void closeOtherWindows();

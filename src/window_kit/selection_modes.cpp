@@ -49,11 +49,11 @@ SelectionEffects SelectionModes::toggleMoveToGroup() {
 }
 
 // The copy mode has no on caption: a second click runs the entry again.
-SelectionEffects SelectionModes::enterCopyToGroup() {
+SelectionEffects SelectionModes::enterCopyToGroup(HiddenChannelButtons hidden) {
     ChannelSelection& c = channels_;
     c.tickColumn = TickColumn::Shown;
     c.moveCopySelectAllShown = true;
-    c.hiddenButtons = HiddenChannelButtons::All;
+    c.hiddenButtons = hidden;
     c.moveCopySelectAllTicks = true;
     switchSingleChannelItems(false);
     return SelectionEffect::None;

@@ -42,6 +42,9 @@ enum class HiddenChannelButtons {
     None,
     AllButDelete, // the channel delete mode: the delete button deletes the ticked ones
     All,          // up, down, delete, new, edit, find, play
+    // The channel editor's copy selection: the tools buttons go, its channel navigation
+    // buttons stay.
+    AllButNavigation,
 };
 
 struct ChannelSelection {
@@ -92,7 +95,7 @@ public:
     // --- Channel side. The window checks first that the channel grid has rows (and, to
     // leave a mode, that the group grid has a current row).
     SelectionEffects toggleMoveToGroup();
-    SelectionEffects enterCopyToGroup();
+    SelectionEffects enterCopyToGroup(HiddenChannelButtons hidden = HiddenChannelButtons::All);
     SelectionEffects toggleChannelDelete();
     // The select-all item of the move and copy pair, or of the channel delete pair.
     SelectionEffects selectAllMoveCopy();

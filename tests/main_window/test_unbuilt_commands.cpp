@@ -188,6 +188,7 @@ private slots:
             QObject::connect(&w, &Glavna::mergeRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::logoEditorRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::channelExplorerRequested, &w, countRequest);
+            QObject::connect(&w, &Glavna::channelEditorRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::epgEditorRequested, &w, countRequest);
 
             const Seen before{
