@@ -295,6 +295,8 @@ signals:
     void logoEditorRequested();
     // Channel explorer: show it (the main window hides itself first).
     void channelExplorerRequested();
+    // Group editor: show it (the main window hides itself first).
+    void groupEditorRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -333,6 +335,9 @@ private:
     void wireChannelExplorerOpener();
     void cmdChannel_Explorer_Click();
     void wireEpgEditorOpener();
+    // Group editor opener (glavna_group_editor_opener.cpp).
+    void wireGroupEditorOpener();
+    void cmdEdit_Groups_Click();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

@@ -34,6 +34,7 @@ void Glavna::wireRemainingCommands() {
     wireLogoEditorOpener();
     wireChannelExplorerOpener();
     wireEpgEditorOpener();
+    wireGroupEditorOpener();
 }
 
 void Glavna::wireToolsCommands() {

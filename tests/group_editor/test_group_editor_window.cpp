@@ -44,6 +44,8 @@ class TestGroupEditorWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void openersAskForTheEditor_data();
+    void openersAskForTheEditor();
     void opensInKindOrderWithFooters();
     void navigationStopsAtTheEnds();
     void selectionStates_data();
@@ -66,6 +68,35 @@ private slots:
     void emptySnapshotSaysSo();
     void closingGivesTheMainWindowBack();
 };
+
+void TestGroupEditorWindow::openersAskForTheEditor_data() {
+    QTest::addColumn<bool>("fromMenu");
+    QTest::addColumn<bool>("withGroups");
+    QTest::newRow("button") << false << true;
+    QTest::newRow("menu item") << true << true;
+    QTest::newRow("button, no groups") << false << false;
+    QTest::newRow("menu item, no groups") << true << false;
+}
+
+void TestGroupEditorWindow::openersAskForTheEditor() {
+    QFETCH(bool, fromMenu);
+    QFETCH(bool, withGroups);
+    GroupEditorFixture f;
+    if (withGroups)
+        fillPlaylist();
+    Glavna main;
+    main.Load();
+    main.setPrompter(&f.prompter);
+    main.show();
+    QSignalSpy asked(&main, &Glavna::groupEditorRequested);
+    if (fromMenu)
+        main.menuItem(QStringLiteral("mnuEdit_all_groups"))->trigger();
+    else
+        emit main.cmdEdit_Groups->Click();
+    // Without groups there is nothing to edit: the main window stays.
+    QCOMPARE(asked.size(), withGroups ? 1 : 0);
+    QCOMPARE(main.isHidden(), withGroups);
+}
 
 void TestGroupEditorWindow::opensInKindOrderWithFooters() {
     GroupEditorFixture f;
