@@ -42,6 +42,7 @@ public:
     }
 
     bool isValid() const { return folder_->isValid(); }
+    QString file(const QString& name) const { return folder_->file(name); }
 
     // Starts the main window and opens the editor over it, the main window hidden.
     void open() {

@@ -3,6 +3,7 @@
 // snapshot, and the way back to a main window that shows what changed.
 #include "group_editor_fixture.h"
 
+#include "store/ini_handling.h"
 #include "window_kit/dialogs/group_dialogs.h"
 
 using group_editor_testing::channelsPerGroup;
@@ -66,6 +67,8 @@ private slots:
     void changeTypeOfAVanishedGroupSaysSo();
     void changeTypeRetypesGroupAndChannels();
     void emptySnapshotSaysSo();
+    void captionsFollowTheChosenLanguage();
+    void designTextsWithoutALanguage();
     void closingGivesTheMainWindowBack();
 };
 
@@ -503,6 +506,59 @@ void TestGroupEditorWindow::emptySnapshotSaysSo() {
     QCOMPARE(f.prompter.messages, QStringList{mainText(21)});
     emit f.editor->cmdLast_undo->Click();
     QCOMPARE(f.prompter.messages, (QStringList{mainText(21), mainText(21)}));
+}
+
+void TestGroupEditorWindow::captionsFollowTheChosenLanguage() {
+    GroupEditorFixture f;
+    fillPlaylist();
+    playlist_fixture::writeLanguage(f.file(QStringLiteral("Test.lng")),
+                                    {{"Main/116", "Gruppen"},
+                                     {"Main/77", "Mehrere löschen"},
+                                     {"Main/76", "Mehrfachauswahl aus"},
+                                     {"Main/13", "Gruppe hoch"},
+                                     {"Main/29", "Ende"},
+                                     {"Main/123", "Gruppen w%C3%A4hlen"},
+                                     {"Main/151", "Erste Gruppe"},
+                                     {"Main/10", "Gruppe"},
+                                     {"Channel/6", "Wiederherstellen"},
+                                     {"Add_group/3", "Suchen und ersetzen"}});
+    INIhandling::Write_Ini(QStringLiteral("Jezik"), QStringLiteral("1"), QStringLiteral("Test.lng"),
+                           f.file(QStringLiteral("Settings.ini")));
+    f.open();
+    Editor_Groups& e = *f.editor;
+    QCOMPARE(e.mnuGroups_hide->title(), QStringLiteral("Gruppen"));
+    QCOMPARE(e.mnuMultiselect_delete_groups->text(), QStringLiteral("Mehrere löschen"));
+    QCOMPARE(e.mnuExit->text(), QStringLiteral("Ende"));
+    QCOMPARE(e.cmdIzlaz->Caption(), QStringLiteral("Ende"));
+    QCOMPARE(e.Check1->text(), QStringLiteral("Gruppen wählen"));
+    QCOMPARE(e.Check2->text(), QStringLiteral("Gruppen wählen"));
+    QCOMPARE(e.Frame8->title(), QStringLiteral("Wiederherstellen"));
+    QCOMPARE(e.Frame1_3->title(), QStringLiteral("Suchen und ersetzen"));
+    // Five tool buttons are padded with two blanks, the others are not.
+    QCOMPARE(e.cmdGroup_UP->toolTip(), QStringLiteral("  Gruppe hoch  "));
+    QCOMPARE(e.cmdZac_G->toolTip(), QStringLiteral("Erste Gruppe"));
+    // Keys the file lacks leave empty texts.
+    QCOMPARE(e.cmdNew_group->toolTip(), QStringLiteral("    "));
+    QCOMPARE(e.Frame6->title(), QString());
+    QCOMPARE(e.TDBGrid1->columnCaption(1), QStringLiteral("Gruppe"));
+    QCOMPARE(e.TDBGrid1->columnFooter(1), QStringLiteral("( 4 ) Gruppen"));
+    // The delete mode works in any language.
+    e.mnuMultiselect_delete_groups->trigger();
+    QCOMPARE(e.mnuMultiselect_delete_groups->text(), QStringLiteral("Mehrfachauswahl aus"));
+    QVERIFY(e.TDBGrid1->columnVisible(0));
+}
+
+void TestGroupEditorWindow::designTextsWithoutALanguage() {
+    GroupEditorFixture f;
+    fillPlaylist();
+    f.open();
+    Editor_Groups& e = *f.editor;
+    QCOMPARE(e.mnuGroups_hide->title(), QStringLiteral("Groups"));
+    QCOMPARE(e.mnuMultiselect_delete_groups->text(), QStringLiteral("Multiselect delete groups"));
+    QCOMPARE(e.Frame6->title(), QStringLiteral("Sort groups"));
+    QCOMPARE(e.cmdIzlaz->Caption(), QStringLiteral("Exit"));
+    QCOMPARE(e.cmdChannel_undo2->toolTip(), QStringLiteral(" Restore original playlist "));
+    QCOMPARE(e.windowTitle(), QString(57, QLatin1Char(' ')) + QStringLiteral("Groups editor"));
 }
 
 void TestGroupEditorWindow::closingGivesTheMainWindowBack() {
