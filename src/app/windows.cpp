@@ -24,6 +24,7 @@ bool Windows::start(store::ProgramFolderLock& lock) {
     QObject::connect(&main_, &Glavna::channelEditorRequested, &main_,
                      [this] { openChannelEditor(); });
     QObject::connect(&main_, &Glavna::epgEditorRequested, &main_, [this] { openEpgEditor(); });
+    QObject::connect(&main_, &Glavna::groupEditorRequested, &main_, [this] { openGroupEditor(); });
     return main_window::startEditor(main_, lock);
 }
 
@@ -187,6 +188,33 @@ void Windows::openEpgEditor() {
     epgEditor_ = new EPG_Editor(main_);
     epgEditor_->Load(Selected_Group);
     epgEditor_->show();
+}
+
+void Windows::openGroupEditor() {
+    if (groupEditor_) {
+        groupEditor_->raise();
+        groupEditor_->activateWindow();
+        return;
+    }
+    groupEditor_ = new Editor_Groups(main_);
+    Editor_Groups* window = groupEditor_;
+    // Back in the main window, its grids and group menus show what the editor changed.
+    QObject::connect(window, &Editor_Groups::closed, &main_, [this] {
+        Caller_Form = CallerForm::Glavna;
+        main_.playlist().refreshGroups();
+        main_.playlist().refreshChannels();
+        main_.rebuildGroupMenus();
+    });
+    QObject::connect(window, &Editor_Groups::slotSaveRequested, window, [window] {
+        Caller_Form = CallerForm::Editor_Groups;
+        backups::showSaveDialog(window, *window->prompter(), Funkcije::Main_Database());
+    });
+    QObject::connect(window, &Editor_Groups::slotRestoreRequested, window, [window] {
+        Caller_Form = CallerForm::Editor_Groups;
+        backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), window);
+    });
+    window->Load();
+    window->show();
 }
 
 } // namespace app

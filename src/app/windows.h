@@ -4,6 +4,7 @@
 #include "epg_code_window/epg_code.h"
 #include "epg_editor/epg_editor.h"
 #include "explorer/channel_explorer.h"
+#include "group_editor/editor_groups.h"
 #include "logo_editor/logo_editor.h"
 #include "main_window/glavna.h"
 #include "merge/merge_playlist.h"
@@ -58,6 +59,8 @@ private:
     void openLogoEditor();
     // The EPG archive editor, over the main window's current group.
     void openEpgEditor();
+    // The group editor; its backup buttons open the slot dialogs with it as their caller.
+    void openGroupEditor();
 
     Glavna main_;
     QPointer<playback::Player> player_;
@@ -67,6 +70,7 @@ private:
     QPointer<Channel_Explorer> explorer_;
     QPointer<Editor_Channels> channelEditor_;
     QPointer<EPG_Editor> epgEditor_;
+    QPointer<Editor_Groups> groupEditor_;
 };
 
 } // namespace app

@@ -297,6 +297,8 @@ signals:
     void channelExplorerRequested();
     // Channel editor: show it (the main window hides itself first).
     void channelEditorRequested();
+    // Group editor: show it (the main window hides itself first).
+    void groupEditorRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -339,6 +341,9 @@ private:
     void cmdEdit_Channels_Click();
     void mnuEdit_all_channels_Click();
     void wireEpgEditorOpener();
+    // Group editor opener (glavna_group_editor_opener.cpp).
+    void wireGroupEditorOpener();
+    void cmdEdit_Groups_Click();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

@@ -35,6 +35,7 @@ void Glavna::wireRemainingCommands() {
     wireChannelExplorerOpener();
     wireChannelEditorOpener();
     wireEpgEditorOpener();
+    wireGroupEditorOpener();
 }
 
 void Glavna::wireToolsCommands() {

@@ -4,9 +4,7 @@ namespace main_window {
 
 const QSet<QString>& unbuiltCommands() {
     static const QSet<QString> names{
-        // The channel and group editors.
-        QStringLiteral("mnuEdit_all_groups"),
-        QStringLiteral("cmdEdit_Groups"),
+        // The channel editor.
         QStringLiteral("mnuEdit_all_channels"),
         QStringLiteral("cmdEdit_Channels"),
 

@@ -26,6 +26,20 @@ QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
     return names;
 }
 
+std::optional<QString> firstGroupKind(const QSqlDatabase& db, const QString& group,
+                                      const TablePair& tables) {
+    if (!tables::isKnownPair(tables))
+        return std::nullopt;
+    QSqlQuery query =
+        select(db,
+               QStringLiteral("SELECT type FROM %1 WHERE grupa=? ORDER BY rowid LIMIT 1")
+                   .arg(tables.groups),
+               {group});
+    if (query.isActive() && query.next())
+        return query.value(0).toString();
+    return std::nullopt;
+}
+
 qint64 channelCount(const QSqlDatabase& db, const TablePair& tables) {
     if (!tables::isKnownPair(tables))
         return 0;

@@ -14,6 +14,11 @@ namespace store {
 // Group names in the order the group lists show them: by kind, then by number.
 QStringList groupNames(const QSqlDatabase& db, const TablePair& tables = tables::live());
 
+// The kind of the first group row named `group` (in the order the rows were added);
+// none when no row has that name. A Null kind reads as "".
+std::optional<QString> firstGroupKind(const QSqlDatabase& db, const QString& group,
+                                      const TablePair& tables = tables::live());
+
 // How many channels the playlist holds; 0 when the table cannot be read.
 qint64 channelCount(const QSqlDatabase& db, const TablePair& tables = tables::live());
 

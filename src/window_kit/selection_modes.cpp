@@ -196,6 +196,24 @@ void SelectionModes::groupDeleteModeDone() {
     switchGroupItems(true);
 }
 
+SelectionEffects SelectionModes::selectGroupsBox(bool ticked) {
+    GroupSelection& g = groups_;
+    g.tickColumn = ticked ? TickColumn::Shown : TickColumn::Hidden;
+    g.selectAllShown = ticked;
+    g.selectAllTicks = true;
+    g.deleteModeOn = ticked;
+    if (ticked)
+        return SelectionEffect::None;
+    return SelectionEffect::ClearAllGroupTicks | SelectionEffect::RefreshGroups;
+}
+
+void SelectionModes::groupRowChangedInDeleteMode() {
+    if (!groups_.deleteModeOn)
+        return;
+    groups_.buttonsHidden = false;
+    switchGroupItems(true);
+}
+
 void SelectionModes::translated() {
     channels_.moveModeOn = false;
     channels_.deleteModeOn = false;

@@ -129,6 +129,16 @@ public:
     void groupGridLaidOut() { groups_.tickColumn = TickColumn::Hidden; }
     // The ticked groups were deleted (or a group delete ran): the group delete mode ends.
     void groupDeleteModeDone();
+    // The group editor's "select groups" boxes. Ticked: the tick column and the
+    // select-all item show and the delete commands take the ticked groups, while the tools
+    // buttons and group items stay as they are. Unticked: all of that ends, and every
+    // group tick is cleared.
+    SelectionEffects selectGroupsBox(bool ticked);
+    // The group editor's select-all also puts its delete commands on the ticked groups.
+    void groupTicksChosen() { groups_.deleteModeOn = true; }
+    // The group editor's row change in the delete mode: the tools come back and the group
+    // items are enabled, while the mode and its ticks stay.
+    void groupRowChangedInDeleteMode();
 
     // The language changed: every mode item shows its off text and every select-all item
     // ticks on its next click, so a mode that was on reads as off.

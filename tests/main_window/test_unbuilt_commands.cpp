@@ -115,7 +115,7 @@ private slots:
         w.Uklopi_Sve();
         w.Prevedi();
         check("a lock and a translation");
-        for (const char* name : {"mnuEdit_all_groups", "mnuSearch_channel"}) {
+        for (const char* name : {"mnuSearch_channel"}) {
             QSignalSpy fired(w.menuItem(QString::fromLatin1(name)), &QAction::triggered);
             w.menuItem(QString::fromLatin1(name))->trigger();
             QCOMPARE(fired.size(), 0);
@@ -190,6 +190,7 @@ private slots:
             QObject::connect(&w, &Glavna::channelExplorerRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::channelEditorRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::epgEditorRequested, &w, countRequest);
+            QObject::connect(&w, &Glavna::groupEditorRequested, &w, countRequest);
 
             const Seen before{
                 prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),
