@@ -13,6 +13,18 @@
 
 namespace app {
 
+namespace {
+
+// The row a tool window's channel grid made current last: the channel globals every
+// channel grid of the program shares.
+void noteChannelRow(int broj, int position, const QString& group) {
+    Selected_Channel_Broj = broj;
+    Selected_Channel_Position = position;
+    Selected_Group = group;
+}
+
+} // namespace
+
 bool Windows::start(store::ProgramFolderLock& lock) {
     wirePlayback();
     wireBackupSlots();
@@ -135,6 +147,7 @@ void Windows::openChannelExplorer() {
     Channel_Explorer* window = explorer_;
     QObject::connect(window, &Channel_Explorer::closed, &main_,
                      [] { Caller_Form = CallerForm::Glavna; });
+    QObject::connect(window, &Channel_Explorer::channelRowChanged, &main_, &noteChannelRow);
     QObject::connect(window, &Channel_Explorer::playRequested, window,
                      [this, window](qint64 rowid, const QString& group) {
                          Caller_Form = CallerForm::Channel_Explorer;

@@ -5,6 +5,7 @@
 #include "controls/drawn_button_designs.h"
 #include "controls/drawn_button_pictures.h"
 #include "controls/twips.h"
+#include "editing/one_record.h"
 #include "store/database.h"
 #include "store/playlist_queries.h"
 #include "window_kit/fonts.h"
@@ -123,6 +124,8 @@ void Channel_Explorer::buildPane(ExplorerPane& pane) {
     connect(pane.edit, &controls::Gumb::Click, this, [this, &pane] { editChannel(pane); });
     connect(pane.grid(), &controls::DataGrid::Double_Click, this,
             [this, &pane] { editChannel(pane); });
+    connect(pane.grid(), &controls::DataGrid::Row_Change, this,
+            [this, &pane] { rowChanged(pane); });
     connect(pane.grid(), &controls::DataGrid::Column_Toggle, this,
             [this, &pane](int column) { toggleTick(pane, column); });
     connect(pane.grid(), &controls::DataGrid::Mouse_Button, this,
@@ -249,7 +252,8 @@ void Channel_Explorer::Napuni_Kombo_Group() {
 }
 
 void Channel_Explorer::Kreiraj_Meni() {
-    const QStringList groups = store::groupNames(Funkcije::Main_Database());
+    // The copy menus list groups by number alone; the boxes list them by kind first.
+    const QStringList groups = editing::groupNamesByNumber(Funkcije::Main_Database());
     for (ExplorerPane& each : panes_) {
         each.copyMenu->clear();
         // "..." names no group: choosing it does nothing.
@@ -333,7 +337,7 @@ void Channel_Explorer::Nastavitve_Grida(ExplorerPane& pane) {
     grid->setColumnBackground(2, QColor(255, 255, 255));
     grid->setColumnFooter(2, QStringLiteral("( %1 )  ").arg(pane.data()->RecordCount()) +
                                  mainText(117));
-    if (pane.ticksShown()) {
+    if (pane.mode != ExplorerPane::Mode::None) {
         grid->setColumnWidthTwips(0, 400);
         grid->setColumnVisible(0, true);
     }

@@ -42,6 +42,8 @@ public:
     void Prevedi();
     void Restore();
     void Restore_Backup();
+    // Puts the left grid back on the screen row the channel grids remembered last.
+    void Postavi_Poziciju_Kanala();
 
     // Commands, as their controls run them (each on the pane it belongs to).
     void selectGroup(ExplorerPane& pane);
@@ -95,6 +97,8 @@ signals:
     // The backup buttons: show the slot dialogs with this window as their caller.
     void slotSaveRequested();
     void slotRestoreRequested();
+    // Either grid's current row changed: the row last made current in the explorer.
+    void channelRowChanged(int broj, int position, const QString& group);
     // The window closed; the main window is shown again.
     void closed();
 
@@ -107,6 +111,7 @@ private:
     void buildSharedControls();
     void setMode(ExplorerPane& pane, ExplorerPane::Mode mode);
     void refreshPane(ExplorerPane& pane);
+    void rowChanged(ExplorerPane& pane);
     // After a command changed groups: both boxes and copy menus again, keeping each pane
     // on its group when that group is still there.
     void rebuildGroupLists() override;

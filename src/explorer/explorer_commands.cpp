@@ -9,9 +9,9 @@
 #include "store/database.h"
 #include "store/playlist_queries.h"
 #include "window_kit/dialogs/channel_dialogs.h"
+#include "window_kit/remembered_row.h"
+#include "window_kit/snapshot_restore.h"
 #include "window_kit/texts.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -117,10 +117,9 @@ void Channel_Explorer::moveBetweenPanes(int fromSide) {
                                        : editing::Session::EmptiedGroup::Keep;
     const editing::Session session(db());
     const editing::Result result =
-        from.ticksShown() && from.mode == ExplorerPane::Mode::MoveToGroup
-            ? session.moveTickedChannelsToGroup(to.group(), QString(), emptied)
-            : session.moveChannelsToGroup({rowid}, to.group(), editing::Session::Landing::ByNumber,
-                                          emptied);
+        from.ticksShown() ? session.moveTickedChannelsToGroup(to.group(), QString(), emptied)
+                          : session.moveChannelsToGroup(
+                                {rowid}, to.group(), editing::Session::Landing::ByNumber, emptied);
     reportFailure(result.ok, result.error);
     for (ExplorerPane& each : panes_)
         each.mode = ExplorerPane::Mode::None;
@@ -131,6 +130,7 @@ void Channel_Explorer::moveBetweenPanes(int fromSide) {
     else
         refreshLists();
     standOn(from, -1, position);
+    Postavi_Poziciju_Kanala();
     refreshMainWindow(result.groupsChanged);
 }
 
@@ -140,7 +140,7 @@ void Channel_Explorer::copyToGroup(ExplorerPane& pane, const QString& target) {
         return;
     const int position = pane.data()->AbsolutePosition();
     const editing::Session session(db());
-    const bool ticked = pane.mode == ExplorerPane::Mode::MoveToGroup;
+    const bool ticked = pane.ticksShown();
     const editing::Result result =
         ticked ? session.copyTickedChannelsToGroup(pane.group(), target)
                : session.copyChannelsToGroup({rowid}, target, editing::Session::Landing::AtEnd);
@@ -150,6 +150,7 @@ void Channel_Explorer::copyToGroup(ExplorerPane& pane, const QString& target) {
         setMode(pane, ExplorerPane::Mode::None); // every tick is gone
     refreshLists();
     standOn(pane, rowid, position);
+    Postavi_Poziciju_Kanala();
     refreshMainWindow(result.groupsChanged);
     prompter_->showMessage(mainText(105));
 }
@@ -271,7 +272,7 @@ void Channel_Explorer::moveOneStep(ExplorerPane& pane, bool up) {
 
 void Channel_Explorer::moveToEnd(ExplorerPane& pane, bool top) {
     const qint64 rowid = pane.currentRowid();
-    if (rowid < 0 || pane.ticksShown())
+    if (rowid < 0 || pane.mode != ExplorerPane::Mode::None)
         return;
     const editing::OrderingResult result =
         top ? editing::moveChannelToTop(db(), rowid) : editing::moveChannelToBottom(db(), rowid);
@@ -363,6 +364,24 @@ void Channel_Explorer::editChannel(ExplorerPane& pane) {
     dialog->showModal();
 }
 
+// --- The row last made current ----------------------------------------------------------
+
+void Channel_Explorer::rowChanged(ExplorerPane& pane) {
+    if (closing_)
+        return;
+    // Both grids note the row that became current last, for the grids of other windows.
+    window_kit::rememberChannelRow(*pane.grid());
+    const controls::DataSource* data = pane.data();
+    if (data->AbsolutePosition() >= 0)
+        emit channelRowChanged(data->field(QStringLiteral("broj")).toInt(),
+                               data->AbsolutePosition(),
+                               data->field(QStringLiteral("grupa")).toString());
+}
+
+void Channel_Explorer::Postavi_Poziciju_Kanala() {
+    window_kit::returnToRememberedChannelRow(*pane(kLeft).grid());
+}
+
 // --- Player and restores -----------------------------------------------------------------
 
 void Channel_Explorer::playChannel(ExplorerPane& pane) {
@@ -373,17 +392,7 @@ void Channel_Explorer::playChannel(ExplorerPane& pane) {
 }
 
 void Channel_Explorer::Restore() {
-    QCoreApplication::processEvents();
-    const editing::Result result = editing::Session(db()).restoreLoadSnapshot();
-    rebuildGroupLists();
-    refreshMainWindow(true);
-    if (!result.ok)
-        prompter_->showError(
-            QStringLiteral("The original playlist could not be restored; nothing was changed."));
-    else if (result.changedRows == 0)
-        prompter_->showMessage(mainText(21)); // there was no snapshot
-    else
-        prompter_->showMessage(mainText(64));
+    window_kit::restoreLoadSnapshot(*prompter_, host_, [this] { rebuildGroupLists(); });
 }
 
 void Channel_Explorer::cmdChannel_undo2_Click() {

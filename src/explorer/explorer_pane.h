@@ -53,7 +53,9 @@ struct ExplorerPane {
 
     // The pane's selection mode; the tick column shows while one is on.
     Mode mode = Mode::None;
-    bool ticksShown() const { return mode != Mode::None; }
+    // Whether the tick column shows (a mode, or Select all): the cross-group commands then
+    // act on the ticked channels instead of the current one.
+    bool ticksShown() const { return grid()->columnVisible(0); }
 
     controls::DataGrid* grid() const { return playlist->channelGrid(); }
     controls::DataSource* data() const { return playlist->channelData(); }

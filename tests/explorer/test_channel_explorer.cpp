@@ -9,6 +9,7 @@
 #include "store/database.h"
 #include "store/language.h"
 #include "store/load_snapshot.h"
+#include "store/settings.h"
 #include "store/sql.h"
 #include "window_kit/dialogs/channel_dialogs.h"
 
@@ -110,6 +111,10 @@ private slots:
     void parentalCodes_data();
     void parentalCodes();
     void restoreBringsTheLoadedPlaylistBack();
+    void failedRestoreSaysSoFromTheLanguageFile();
+    void rowChangesAreRememberedForTheLeftGrid();
+    void copyMenusListGroupsByNumber();
+    void selectAllMakesTheMoveTakeTheTickedChannels();
     void closingShowsTheMainWindow();
     void mainWindowOpener();
 
@@ -484,6 +489,101 @@ void TestChannelExplorer::restoreBringsTheLoadedPlaylistBack() {
     window_->cmdChannel_undo2->press();
     QCOMPARE(prompter_.messages, QStringList({mainText(21)}));
     QCOMPARE(playlistText(), edited);
+}
+
+void TestChannelExplorer::failedRestoreSaysSoFromTheLanguageFile() {
+    fillPlaylist();
+    open();
+    store::execute(db(), QStringLiteral("DELETE FROM Playlist WHERE name='S3'"));
+    const QString edited = playlistText();
+    QVERIFY(store::execute(db(), QStringLiteral("CREATE TEMP TRIGGER injected_failure BEFORE "
+                                                "INSERT ON main.Playlist BEGIN SELECT "
+                                                "RAISE(ABORT, 'injected failure'); END")));
+    window_->cmdChannel_undo2->press();
+    QVERIFY(store::execute(db(), QStringLiteral("DROP TRIGGER temp.injected_failure")));
+    QCOMPARE(prompter_.errors.size(), 1);
+    QVERIFY(prompter_.errors.first().startsWith(mainText(281)));
+    QVERIFY(!prompter_.messages.contains(mainText(64)));
+    QCOMPARE(playlistText(), edited);
+}
+
+void TestChannelExplorer::rowChangesAreRememberedForTheLeftGrid() {
+    fillPlaylist();
+    open();
+    choose(right(), QStringLiteral("Sport"));
+    QSignalSpy noted(window_.data(), &Channel_Explorer::channelRowChanged);
+    // Either grid's row change writes the shared screen row and names the row.
+    standOn(right(), QStringLiteral("S3"));
+    QTRY_COMPARE(Settings::Position(QString::fromLatin1(Settings::Section::PozicijaK)),
+                 std::optional<int>(2));
+    QTRY_VERIFY(!noted.isEmpty());
+    QCOMPARE(noted.last().at(0).toInt(), 6);
+    QCOMPARE(noted.last().at(1).toInt(), 2);
+    QCOMPARE(noted.last().at(2).toString(), QStringLiteral("Sport"));
+
+    // The left grid, not the right, is put back on that screen row.
+    choose(left(), QStringLiteral("Sport"));
+    standOn(right(), QStringLiteral("S1"));
+    QCoreApplication::processEvents();
+    Settings::Write_Position(QString::fromLatin1(Settings::Section::PozicijaK), 1);
+    window_->Postavi_Poziciju_Kanala();
+    QCOMPARE(left().data()->AbsolutePosition(), 1);
+    QCOMPARE(right().data()->AbsolutePosition(), 0);
+    // A screen row past the last row leaves the grid where it is.
+    Settings::Write_Position(QString::fromLatin1(Settings::Section::PozicijaK), 7);
+    window_->Postavi_Poziciju_Kanala();
+    QCOMPARE(left().data()->AbsolutePosition(), 1);
+
+    // A copy ends with the left grid on the remembered row.
+    choose(left(), QStringLiteral("News"));
+    choose(right(), QStringLiteral("Sport"));
+    standOn(right(), QStringLiteral("S2"));
+    QCoreApplication::processEvents();
+    Settings::Write_Position(QString::fromLatin1(Settings::Section::PozicijaK), 1);
+    for (QAction* item : right().copyMenu->actions())
+        if (item->text() == QStringLiteral("Music"))
+            item->trigger();
+    QCOMPARE(left().data()->AbsolutePosition(), 1);
+}
+
+void TestChannelExplorer::copyMenusListGroupsByNumber() {
+    // The boxes list by kind, then number; the copy menus by number alone.
+    playlist_fixture::addGroups(db(), QStringLiteral("Films:1 News:2 Series:3"));
+    store::execute(db(), QStringLiteral("UPDATE Grupa SET type='VOD' WHERE grupa<>'News'"));
+    store::execute(db(), QStringLiteral("UPDATE Grupa SET type='Live' WHERE grupa='News'"));
+    add("Films", "F1", 1, false, QStringLiteral("VOD"));
+    add("News", "N1", 2);
+    add("Series", "E1", 3, false, QStringLiteral("VOD"));
+    open();
+    QStringList boxed;
+    for (int index = 0; index < left().combo->count(); ++index)
+        boxed << left().combo->itemText(index);
+    QCOMPARE(boxed, QStringList({"News", "Films", "Series"}));
+    for (ExplorerPane* pane : {&left(), &right()}) {
+        QStringList listed;
+        for (QAction* item : pane->copyMenu->actions())
+            listed << item->text();
+        QCOMPARE(listed, QStringList({"...", "Films", "News", "Series"}));
+    }
+}
+
+void TestChannelExplorer::selectAllMakesTheMoveTakeTheTickedChannels() {
+    fillPlaylist();
+    open();
+    choose(left(), QStringLiteral("Sport"));
+    choose(right(), QStringLiteral("Music"));
+    // Select all shows the tick column without a mode; the move then takes the ticked.
+    window_->selectAll(left());
+    QVERIFY(left().grid()->columnVisible(0));
+    QCOMPARE(left().mode, ExplorerPane::Mode::None);
+    standOn(left(), QStringLiteral("S2"));
+    window_->cmdPremakni_Desno->press();
+    QCOMPARE(namesOf(right()), QStringList({"M1", "S1", "S2", "S3"}));
+    QVERIFY(prompter_.errors.isEmpty());
+    QCOMPARE(
+        store::scalar(db(), QStringLiteral("SELECT count FROM Grupa WHERE grupa='Music'")).toInt(),
+        4);
+    QVERIFY(!left().grid()->columnVisible(0));
 }
 
 void TestChannelExplorer::closingShowsTheMainWindow() {
