@@ -15,7 +15,15 @@
 
 namespace {
 
-constexpr int kChannels = 1'000'000;
+// A profiler under which a million channels take too long can ask for fewer, e.g.
+// KALVENTO_BENCH_CHANNELS=100000.
+int channelCount() {
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("KALVENTO_BENCH_CHANNELS", &ok);
+    return ok && count > 0 ? count : 1'000'000;
+}
+
+const int kChannels = channelCount();
 constexpr int kGroups = 20'000;
 
 std::unique_ptr<testing_support::TempProgramFolder> programFolder;
