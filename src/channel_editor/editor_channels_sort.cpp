@@ -2,19 +2,16 @@
 // of the whole playlist, put in name order.
 #include "channel_editor/editor_channels.h"
 
-#include "channel_editor/editor_channels_tools_scope.h"
+#include "channel_editor/editor_channels_tools_support.h"
 #include "editing/rename/channel_names.h"
 #include "store/database.h"
-#include "window_kit/texts.h"
+
+using channel_editor::mainText;
 
 namespace {
 
 constexpr int kSortAllQuestion = 176;
 constexpr int kSortGroupQuestion = 177;
-
-QString mainText(int key) {
-    return window_kit::languageText(QStringLiteral("Main"), key);
-}
 
 } // namespace
 

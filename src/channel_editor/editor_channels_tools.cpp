@@ -2,26 +2,23 @@
 // remove the leading tag, find and replace, and the frame every tool runs in.
 #include "channel_editor/editor_channels.h"
 
-#include "channel_editor/editor_channels_tools_scope.h"
+#include "channel_editor/editor_channels_tools_support.h"
 #include "editing/rename/channel_names.h"
 #include "store/database.h"
 #include "window_kit/playlist_pane.h"
-#include "window_kit/texts.h"
 #include "window_kit/working.h"
 
 #include <QCoreApplication>
 
 using editing::rename::ChannelNameTools;
 
+using channel_editor::mainText;
+
 namespace {
 
 constexpr int kDone = 20;
 // Said before the engine's own text when a tool was refused and changed nothing.
 constexpr int kNamesNotChanged = 290;
-
-QString mainText(int key) {
-    return window_kit::languageText(QStringLiteral("Main"), key);
-}
 
 ChannelNameTools nameTools() {
     return ChannelNameTools(Funkcije::Main_Database());

@@ -3,15 +3,18 @@
 // channels" boxes that show the tick column for them.
 #include "channel_editor/editor_channels.h"
 
+#include "channel_editor/editor_channels_tools_support.h"
+
 #include "editing/rename/channel_names.h"
 #include "editing/session.h"
 #include "store/database.h"
 #include "window_kit/playlist_pane.h"
-#include "window_kit/texts.h"
 
 #include <QAction>
 
 using editing::rename::TextPlace;
+
+using channel_editor::mainText;
 
 namespace {
 
@@ -19,10 +22,6 @@ constexpr int kTickColumn = 0;
 constexpr int kSelectAll = 70;
 constexpr int kBoxNotTicked = 124;
 constexpr int kNeitherNameTicked = 127;
-
-QString mainText(int key) {
-    return window_kit::languageText(QStringLiteral("Main"), key);
-}
 
 } // namespace
 
