@@ -239,7 +239,9 @@ void Editor_Groups::Prevedi() {
 void Editor_Groups::Nastavitve_Grida_Grupa() {
     window_kit::layOutGroupGrid(TDBGrid1, 4300, Data1->RecordCount(),
                                 store::channelCount(Funkcije::Main_Database()));
-    TDBGrid1->setColumnCaption(1, languageText(QStringLiteral("Main"), 10));
+    // The text is also a menu caption: its access-key marker is no part of a heading.
+    TDBGrid1->setColumnCaption(1,
+                               languageText(QStringLiteral("Main"), 10).remove(QLatin1Char('&')));
     // The layout hides the tick column; the selection state says so too.
     modes_.groupGridLaidOut();
 }

@@ -218,7 +218,8 @@ void Editor_Groups::Postavi_Poziciju_Type(const QString& xGrupa) {
 void Editor_Groups::editGroup() {
     if (Data1->RecordCount() == 0 || Data1->AbsolutePosition() < 0)
         return;
-    setEnabled(false);
+    // The dialog is modal and owned by this window, which therefore stays enabled:
+    // disabling an owner disables the dialog it owns.
     auto* dialog =
         new window_kit::Edit_Group(this, *this, *prompter_, db(),
                                    Data1->field(kGroupField).toString(), Data1->AbsolutePosition());

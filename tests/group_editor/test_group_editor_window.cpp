@@ -406,9 +406,10 @@ void TestGroupEditorWindow::editDialogCaseOnlyRenameKeepsEveryChannel() {
     f.goTo(QStringLiteral("Music"));
     const int row = f.editor->Data1->AbsolutePosition();
     emit f.editor->cmdEdit_group->Click();
-    QVERIFY(!f.editor->isEnabled());
     auto* dialog = f.editor->findChild<window_kit::Edit_Group*>();
     QVERIFY(dialog);
+    QVERIFY(dialog->isEnabled());
+    QVERIFY(dialog->isModal());
     QCOMPARE(dialog->txtGroup->text(), QStringLiteral("Music"));
     dialog->txtGroup->setText(QStringLiteral("MUSIC"));
     emit dialog->cmdSave->Click();
