@@ -4,10 +4,6 @@ namespace main_window {
 
 const QSet<QString>& unbuiltCommands() {
     static const QSet<QString> names{
-        // The channel editor.
-        QStringLiteral("mnuEdit_all_channels"),
-        QStringLiteral("cmdEdit_Channels"),
-
         // The channel explorer and the search window.
         QStringLiteral("mnuSearch_channel"),
         QStringLiteral("cmdChannel_find"),
