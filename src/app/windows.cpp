@@ -9,6 +9,7 @@
 #include "playback/libvlc_player.h"
 #include "playback/link_check_window.h"
 #include "playback/player_window.h"
+#include "playback/single_player_window.h"
 #include "store/database.h"
 
 namespace app {
@@ -34,6 +35,8 @@ bool Windows::start(store::ProgramFolderLock& lock) {
     QObject::connect(&main_, &Glavna::channelExplorerRequested, &main_,
                      [this] { openChannelExplorer(); });
     QObject::connect(&main_, &Glavna::epgEditorRequested, &main_, [this] { openEpgEditor(); });
+    QObject::connect(&main_, &Glavna::channelSearchRequested, &main_,
+                     [this] { openChannelSearch(); });
     return main_window::startEditor(main_, lock);
 }
 
@@ -171,6 +174,34 @@ void Windows::openEpgEditor() {
     epgEditor_ = new EPG_Editor(main_);
     epgEditor_->Load(Selected_Group);
     epgEditor_->show();
+}
+
+void Windows::openChannelSearch() {
+    if (search_) {
+        search_->raise();
+        search_->activateWindow();
+        return;
+    }
+    search_ = new Poisci_Kanal(main_);
+    Poisci_Kanal* window = search_;
+    QObject::connect(window, &Poisci_Kanal::closed, &main_,
+                     [] { Caller_Form = CallerForm::Glavna; });
+    QObject::connect(window, &Poisci_Kanal::channelRowChanged, &main_, &noteChannelRow);
+    QObject::connect(window, &Poisci_Kanal::playRequested, window,
+                     [window](const QVariant& link, const QString& name) {
+                         auto* player = new playback::Player2(playback::makeMediaPlayer());
+                         player->setAttribute(Qt::WA_DeleteOnClose);
+                         player->playChannel(link, name, window);
+                     });
+    QObject::connect(window, &Poisci_Kanal::slotSaveRequested, window, [window] {
+        Caller_Form = CallerForm::Poisci_Kanal;
+        backups::showSaveDialog(window, *window->prompter(), Funkcije::Main_Database());
+    });
+    QObject::connect(window, &Poisci_Kanal::slotRestoreRequested, window, [window] {
+        backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), window);
+    });
+    window->Load();
+    window->show();
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "logo_editor/logo_editor.h"
 #include "main_window/glavna.h"
 #include "merge/merge_playlist.h"
+#include "search/poisci_kanal.h"
 
 #include <QPointer>
 
@@ -55,6 +56,8 @@ private:
     void openLogoEditor();
     // The EPG archive editor, over the main window's current group.
     void openEpgEditor();
+    // The channel search window; its play and backup buttons are wired here too.
+    void openChannelSearch();
 
     Glavna main_;
     QPointer<playback::Player> player_;
@@ -63,6 +66,7 @@ private:
     QPointer<Logo_Editor> logoEditor_;
     QPointer<Channel_Explorer> explorer_;
     QPointer<EPG_Editor> epgEditor_;
+    QPointer<Poisci_Kanal> search_;
 };
 
 } // namespace app

@@ -295,6 +295,8 @@ signals:
     void logoEditorRequested();
     // Channel explorer: show it (the main window hides itself first).
     void channelExplorerRequested();
+    // Channel search window: show it (the main window hides itself first).
+    void channelSearchRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -333,6 +335,9 @@ private:
     void wireChannelExplorerOpener();
     void cmdChannel_Explorer_Click();
     void wireEpgEditorOpener();
+    // Channel search opener (glavna_search_opener.cpp).
+    void wireSearchOpener();
+    void cmdChannel_find_Click();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

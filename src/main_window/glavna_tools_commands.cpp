@@ -33,6 +33,7 @@ void Glavna::wireRemainingCommands() {
     wireMergeOpener();
     wireLogoEditorOpener();
     wireChannelExplorerOpener();
+    wireSearchOpener();
     wireEpgEditorOpener();
 }
 

@@ -9,10 +9,6 @@ const QSet<QString>& unbuiltCommands() {
         QStringLiteral("cmdEdit_Groups"),
         QStringLiteral("mnuEdit_all_channels"),
         QStringLiteral("cmdEdit_Channels"),
-
-        // The channel explorer and the search window.
-        QStringLiteral("mnuSearch_channel"),
-        QStringLiteral("cmdChannel_find"),
     };
     return names;
 }
