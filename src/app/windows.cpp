@@ -9,6 +9,7 @@
 #include "playback/libvlc_player.h"
 #include "playback/link_check_window.h"
 #include "playback/player_window.h"
+#include "playback/single_player_window.h"
 #include "store/database.h"
 
 namespace app {
@@ -37,6 +38,8 @@ bool Windows::start(store::ProgramFolderLock& lock) {
                      [this] { openChannelEditor(); });
     QObject::connect(&main_, &Glavna::epgEditorRequested, &main_, [this] { openEpgEditor(); });
     QObject::connect(&main_, &Glavna::groupEditorRequested, &main_, [this] { openGroupEditor(); });
+    QObject::connect(&main_, &Glavna::channelSearchRequested, &main_,
+                     [this] { openChannelSearch(); });
     return main_window::startEditor(main_, lock);
 }
 
@@ -224,10 +227,33 @@ void Windows::openGroupEditor() {
     });
     QObject::connect(window, &Editor_Groups::slotRestoreRequested, window, [window] {
         Caller_Form = CallerForm::Editor_Groups;
-        backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), window);
-    });
-    window->Load();
-    window->show();
-}
+        void Windows::openChannelSearch() {
+            if (search_) {
+                search_->raise();
+                search_->activateWindow();
+                return;
+            }
+            search_ = new Poisci_Kanal(main_);
+            Poisci_Kanal* window = search_;
+            QObject::connect(window, &Poisci_Kanal::closed, &main_,
+                             [] { Caller_Form = CallerForm::Glavna; });
+            QObject::connect(window, &Poisci_Kanal::channelRowChanged, &main_, &noteChannelRow);
+            QObject::connect(window, &Poisci_Kanal::playRequested, window,
+                             [window](const QVariant& link, const QString& name) {
+                                 auto* player = new playback::Player2(playback::makeMediaPlayer());
+                                 player->setAttribute(Qt::WA_DeleteOnClose);
+                                 player->playChannel(link, name, window);
+                             });
+            QObject::connect(window, &Poisci_Kanal::slotSaveRequested, window, [window] {
+                Caller_Form = CallerForm::Poisci_Kanal;
+                backups::showSaveDialog(window, *window->prompter(), Funkcije::Main_Database());
+            });
+            QObject::connect(window, &Poisci_Kanal::slotRestoreRequested, window, [window] {
+                backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(),
+                                           window);
+            });
+            window->Load();
+            window->show();
+        }
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "logo_editor/logo_editor.h"
 #include "main_window/glavna.h"
 #include "merge/merge_playlist.h"
+#include "search/poisci_kanal.h"
 
 #include <QPointer>
 
@@ -61,6 +62,8 @@ private:
     void openEpgEditor();
     // The group editor; its backup buttons open the slot dialogs with it as their caller.
     void openGroupEditor();
+    // The channel search window; its play and backup buttons are wired here too.
+    void openChannelSearch();
 
     Glavna main_;
     QPointer<playback::Player> player_;
@@ -71,6 +74,7 @@ private:
     QPointer<Editor_Channels> channelEditor_;
     QPointer<EPG_Editor> epgEditor_;
     QPointer<Editor_Groups> groupEditor_;
+    QPointer<Poisci_Kanal> search_;
 };
 
 } // namespace app

@@ -15,6 +15,11 @@ LazySqlModel::LazySqlModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void LazySqlModel::setSource(const RecordSource& source) {
     source_ = source;
+    fixedIds_.reset();
+}
+
+void LazySqlModel::setRowIds(std::vector<qint64> ids) {
+    fixedIds_ = std::move(ids);
 }
 
 QString LazySqlModel::fromAndWhere() const {
@@ -69,7 +74,12 @@ bool LazySqlModel::refresh() {
     resolveFields();
     bool ok = false;
     const QSqlDatabase db = QSqlDatabase::database(source_.connection, false);
-    if (db.isOpen() && !source_.table.isEmpty()) {
+    if (fixedIds_ && db.isOpen() && !source_.table.isEmpty()) {
+        ids_ = *fixedIds_;
+        idsComplete_ = true;
+        count_ = int(ids_.size());
+        ok = true;
+    } else if (db.isOpen() && !source_.table.isEmpty()) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (query.prepare(QStringLiteral("SELECT COUNT(*)") + fromAndWhere())) {
@@ -88,6 +98,7 @@ bool LazySqlModel::refresh() {
 void LazySqlModel::clear() {
     beginResetModel();
     source_ = RecordSource();
+    fixedIds_.reset();
     pages_.clear();
     ids_.clear();
     ids_.shrink_to_fit();

@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <optional>
 #include <vector>
 
 namespace controls {
@@ -36,6 +37,10 @@ public:
 
     void setSource(const RecordSource& source);
     const RecordSource& source() const { return source_; }
+    // Shows exactly these rows of the source's table, in this order, instead of running
+    // its selection (rows found elsewhere, such as by a search); refresh() keeps them and
+    // reads their values again. setSource() goes back to the selection.
+    void setRowIds(std::vector<qint64> ids);
 
     // Runs the count again and forgets every cached row. False when the statement fails
     // (the model is then empty).
@@ -121,6 +126,7 @@ private:
     QList<int> editableColumns_;
     int count_ = 0;
 
+    std::optional<std::vector<qint64>> fixedIds_;
     mutable bool idsComplete_ = false;
     mutable bool idsFailed_ = false;
     mutable std::vector<qint64> ids_;

@@ -72,8 +72,9 @@ public:
     // target's kind stays as it is.
     Result copyChannelsToGroup(const QList<qint64>& rowids, const QString& target,
                                Landing landing = Landing::AtEnd) const;
-    // Copies the ticked channels of `fromGroup` in number order next to their sources'
-    // numbers (Landing::ByNumber), then clears every tick of the playlist.
+    // Copies the ticked channels of `fromGroup` (of the whole playlist when it is empty) in
+    // number order next to their sources' numbers (Landing::ByNumber), then clears every
+    // tick of the playlist.
     Result copyTickedChannelsToGroup(const QString& fromGroup, const QString& target) const;
 
     // Gives every channel of `group`, or the channels by rowid, the parental code typed

@@ -211,10 +211,12 @@ Result Session::copyTickedChannelsToGroup(const QString& fromGroup, const QStrin
     // A copy takes its source's number, so copies into the source group stand next to
     // their sources and copies elsewhere keep their order among themselves.
     QList<std::pair<qint64, qint64>> ticked;
-    QSqlQuery found = op.select(QStringLiteral("SELECT rowid, broj FROM %1 WHERE grupa = ? AND "
-                                               "izberi <> 0 ORDER BY broj, rowid")
-                                    .arg(op.channels()),
-                                {fromGroup});
+    const bool wholePlaylist = fromGroup.isEmpty();
+    QSqlQuery found = op.select(
+        QStringLiteral("SELECT rowid, broj FROM %1 WHERE %2izberi <> 0 ORDER BY broj, "
+                       "rowid")
+            .arg(op.channels(), wholePlaylist ? QString() : QStringLiteral("grupa = ? AND ")),
+        wholePlaylist ? QVariantList{} : QVariantList{QVariant(fromGroup)});
     while (found.isActive() && found.next())
         ticked.append({found.value(0).toLongLong(), found.value(1).toLongLong()});
     found.finish();

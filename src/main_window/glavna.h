@@ -299,6 +299,8 @@ signals:
     void channelEditorRequested();
     // Group editor: show it (the main window hides itself first).
     void groupEditorRequested();
+    // Channel search window: show it (the main window hides itself first).
+    void channelSearchRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -344,6 +346,9 @@ private:
     // Group editor opener (glavna_group_editor_opener.cpp).
     void wireGroupEditorOpener();
     void cmdEdit_Groups_Click();
+    // Channel search opener (glavna_search_opener.cpp).
+    void wireSearchOpener();
+    void cmdChannel_find_Click();
     void applyUrlOpener();
     void closeOtherWindows();
     void wirePlaylistRoad();

@@ -34,6 +34,7 @@ void Glavna::wireRemainingCommands() {
     wireLogoEditorOpener();
     wireChannelExplorerOpener();
     wireChannelEditorOpener();
+    wireSearchOpener();
     wireEpgEditorOpener();
     wireGroupEditorOpener();
 }

@@ -3,11 +3,9 @@
 namespace main_window {
 
 const QSet<QString>& unbuiltCommands() {
-    static const QSet<QString> names{
-        // The channel explorer and the search window.
-        QStringLiteral("mnuSearch_channel"),
-        QStringLiteral("cmdChannel_find"),
-    };
+    // Every command's window is built; a command whose window is still to come is listed
+    // here by its control's name and stays disabled until then.
+    static const QSet<QString> names{};
     return names;
 }
 

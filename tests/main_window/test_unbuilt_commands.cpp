@@ -90,6 +90,8 @@ private slots:
     void cleanup() { folder_.reset(); }
 
     void unbuiltCommandsStayDisabled() {
+        if (main_window::unbuiltCommands().isEmpty())
+            QSKIP("every command of the main window is built");
         road::Window window;
         Glavna& w = window.glavna;
         road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
@@ -115,9 +117,13 @@ private slots:
         w.Uklopi_Sve();
         w.Prevedi();
         check("a lock and a translation");
-        for (const char* name : {"mnuSearch_channel"}) {
-            QSignalSpy fired(w.menuItem(QString::fromLatin1(name)), &QAction::triggered);
-            w.menuItem(QString::fromLatin1(name))->trigger();
+        // A disabled item does not fire.
+        for (const QString& name : main_window::unbuiltCommands()) {
+            QAction* action = w.menuItem(name);
+            if (!action)
+                continue;
+            QSignalSpy fired(action, &QAction::triggered);
+            action->trigger();
             QCOMPARE(fired.size(), 0);
         }
         // The built commands are there.
@@ -191,6 +197,7 @@ private slots:
             QObject::connect(&w, &Glavna::channelEditorRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::epgEditorRequested, &w, countRequest);
             QObject::connect(&w, &Glavna::groupEditorRequested, &w, countRequest);
+            QObject::connect(&w, &Glavna::channelSearchRequested, &w, countRequest);
 
             const Seen before{
                 prompter.interactions(),     visibleWindows(), pages.size(), storeChanges(),

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "store/table_names.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <vector>
+
+namespace store {
+
+// Finds channels by a part of their name: the text is matched literally ("50%", "[a]" and
+// "_" find those characters; nothing is a wildcard) and without regard to letter case by
+// the store's own rule ("č" finds "Č"), so the result is what a LIKE on the escaped text
+// gives, only faster. Found channels come ordered by group name, then name (both by the
+// store's case rule), ties by rowid.
+//
+// The names are read once into a folded, sorted copy and searched in memory, so each
+// keystroke of a search box answers at once even over a million channels. The copy is
+// read again whenever the database changed since (on this connection or another).
+class ChannelSearch {
+public:
+    explicit ChannelSearch(QSqlDatabase db, TablePair tables = tables::live());
+
+    // The rowids of the channels whose name contains `text`. Empty text finds nothing.
+    // `ok` is false when the names could not be read (the result is then empty).
+    std::vector<qint64> find(const QString& text, bool* ok = nullptr);
+
+    // Reads the names now (a window may do it before the first keystroke); false when
+    // they could not be read.
+    bool prepare();
+
+    // Whether the copy is read and nothing was written since.
+    bool isCurrent() const;
+    // The caller wrote only what a search does not read (a tick) since the copy was
+    // current: the copy stays, so the next keystroke does not read a million names again.
+    void keepAfterOwnChange();
+
+private:
+    struct Entry {
+        qint64 rowid;
+        quint32 groupRank;  // position of the folded group name among all of them
+        quint32 nameOffset; // folded name in names_
+        quint32 nameLength;
+        quint64 namePrefix; // first eight bytes of the folded name, for quick ordering
+    };
+
+    // What tells that the database changed: this connection's change counter and the
+    // engine's data version, which moves when another connection wrote.
+    struct ChangeMark {
+        qint64 changes = -1;
+        qint64 dataVersion = -1;
+        bool operator==(const ChangeMark&) const = default;
+    };
+    ChangeMark changeMark() const;
+    bool read();
+
+    QSqlDatabase db_;
+    TablePair tables_;
+    std::vector<Entry> entries_;
+    QByteArray names_;
+    bool read_ = false;
+    ChangeMark readAt_; // when the copy was read
+};
+
+} // namespace store
