@@ -227,33 +227,38 @@ void Windows::openGroupEditor() {
     });
     QObject::connect(window, &Editor_Groups::slotRestoreRequested, window, [window] {
         Caller_Form = CallerForm::Editor_Groups;
-        void Windows::openChannelSearch() {
-            if (search_) {
-                search_->raise();
-                search_->activateWindow();
-                return;
-            }
-            search_ = new Poisci_Kanal(main_);
-            Poisci_Kanal* window = search_;
-            QObject::connect(window, &Poisci_Kanal::closed, &main_,
-                             [] { Caller_Form = CallerForm::Glavna; });
-            QObject::connect(window, &Poisci_Kanal::channelRowChanged, &main_, &noteChannelRow);
-            QObject::connect(window, &Poisci_Kanal::playRequested, window,
-                             [window](const QVariant& link, const QString& name) {
-                                 auto* player = new playback::Player2(playback::makeMediaPlayer());
-                                 player->setAttribute(Qt::WA_DeleteOnClose);
-                                 player->playChannel(link, name, window);
-                             });
-            QObject::connect(window, &Poisci_Kanal::slotSaveRequested, window, [window] {
-                Caller_Form = CallerForm::Poisci_Kanal;
-                backups::showSaveDialog(window, *window->prompter(), Funkcije::Main_Database());
-            });
-            QObject::connect(window, &Poisci_Kanal::slotRestoreRequested, window, [window] {
-                backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(),
-                                           window);
-            });
-            window->Load();
-            window->show();
-        }
+        backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), window);
+    });
+    window->Load();
+    window->show();
+}
+
+void Windows::openChannelSearch() {
+    if (search_) {
+        search_->raise();
+        search_->activateWindow();
+        return;
+    }
+    search_ = new Poisci_Kanal(main_);
+    Poisci_Kanal* window = search_;
+    QObject::connect(window, &Poisci_Kanal::closed, &main_,
+                     [] { Caller_Form = CallerForm::Glavna; });
+    QObject::connect(window, &Poisci_Kanal::channelRowChanged, &main_, &noteChannelRow);
+    QObject::connect(window, &Poisci_Kanal::playRequested, window,
+                     [window](const QVariant& link, const QString& name) {
+                         auto* player = new playback::Player2(playback::makeMediaPlayer());
+                         player->setAttribute(Qt::WA_DeleteOnClose);
+                         player->playChannel(link, name, window);
+                     });
+    QObject::connect(window, &Poisci_Kanal::slotSaveRequested, window, [window] {
+        Caller_Form = CallerForm::Poisci_Kanal;
+        backups::showSaveDialog(window, *window->prompter(), Funkcije::Main_Database());
+    });
+    QObject::connect(window, &Poisci_Kanal::slotRestoreRequested, window, [window] {
+        backups::showRestoreDialog(window, *window->prompter(), Funkcije::Main_Database(), window);
+    });
+    window->Load();
+    window->show();
+}
 
 } // namespace app
