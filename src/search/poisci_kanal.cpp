@@ -203,7 +203,8 @@ void Poisci_Kanal::Nastavitve_Grida() {
     TDBGrid1->setColumnCaption(0, QStringLiteral("select"));
     TDBGrid1->setColumnAlignment(0, Qt::AlignCenter);
     TDBGrid1->setColumnWidthTwips(1, 3200);
-    TDBGrid1->setColumnCaption(1, mainText(10));
+    // The heading borrows the menu caption, without its keyboard marker.
+    TDBGrid1->setColumnCaption(1, mainText(10).remove(QLatin1Char('&')));
     TDBGrid1->setColumnWidthTwips(2, 3800);
     TDBGrid1->setColumnCaption(2, mainText(30));
 }

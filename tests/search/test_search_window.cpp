@@ -220,7 +220,7 @@ void TestSearchWindow::opensEmptyAndSearchesAsTyped() {
     QVERIFY(window_->TDBGrid1->columnVisible(2));
     for (int column : {0, 3, 4, 5, 6, 7, 8, 9, 10})
         QVERIFY(!window_->TDBGrid1->columnVisible(column));
-    QCOMPARE(window_->TDBGrid1->columnCaption(1), mainText(10));
+    QCOMPARE(window_->TDBGrid1->columnCaption(1), QStringLiteral("Groups"));
     QCOMPARE(window_->TDBGrid1->columnCaption(2), mainText(30));
 
     type(QString());
