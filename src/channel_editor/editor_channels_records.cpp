@@ -9,6 +9,7 @@
 #include "store/playlist_queries.h"
 #include "window_kit/dialogs/channel_dialogs.h"
 #include "window_kit/dialogs/group_dialogs.h"
+#include "window_kit/parental_code_refusal.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/snapshot_restore.h"
 #include "window_kit/texts.h"
@@ -132,18 +133,9 @@ void Editor_Channels::mnuAdd_Parents_Code_Click() {
     const QString typed = prompter()->askText(mainText(87), QString(), QString());
     if (typed.trimmed().isEmpty())
         return; // cancelled, or nothing typed
-    switch (editing::parentalCodeFault(typed)) {
-    case editing::ParentalCodeFault::NotDigits:
-        prompter()->showMessage(mainText(93));
+    if (const QString refusal = window_kit::parentalCodeRefusal(typed); !refusal.isEmpty()) {
+        prompter()->showMessage(refusal);
         return;
-    case editing::ParentalCodeFault::TooLong:
-        prompter()->showMessage(mainText(89));
-        return;
-    case editing::ParentalCodeFault::TooShort:
-        prompter()->showMessage(mainText(90));
-        return;
-    case editing::ParentalCodeFault::None:
-        break;
     }
     const editing::Result result = editing::Session(Funkcije::Main_Database())
                                        .setGroupParentalCode(ComboGroup->currentText(), typed);

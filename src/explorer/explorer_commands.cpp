@@ -9,6 +9,7 @@
 #include "store/database.h"
 #include "store/playlist_queries.h"
 #include "window_kit/dialogs/channel_dialogs.h"
+#include "window_kit/parental_code_refusal.h"
 #include "window_kit/remembered_row.h"
 #include "window_kit/snapshot_restore.h"
 #include "window_kit/texts.h"
@@ -314,18 +315,9 @@ void Channel_Explorer::addParentalCode(ExplorerPane& pane) {
     const QString typed = prompter_->askText(mainText(87), QString(), QString());
     if (typed.trimmed().isEmpty())
         return; // cancelled, or nothing typed
-    switch (editing::parentalCodeFault(typed)) {
-    case editing::ParentalCodeFault::NotDigits:
-        prompter_->showMessage(mainText(93));
+    if (const QString refusal = window_kit::parentalCodeRefusal(typed); !refusal.isEmpty()) {
+        prompter_->showMessage(refusal);
         return;
-    case editing::ParentalCodeFault::TooLong:
-        prompter_->showMessage(mainText(89));
-        return;
-    case editing::ParentalCodeFault::TooShort:
-        prompter_->showMessage(mainText(90));
-        return;
-    case editing::ParentalCodeFault::None:
-        break;
     }
     const editing::Result result = editing::Session(db()).setGroupParentalCode(pane.group(), typed);
     if (reportFailure(result.ok, result.error))

@@ -7,6 +7,7 @@
 #include "editing/session.h"
 #include "store/database.h"
 #include "store/playlist_queries.h"
+#include "window_kit/parental_code_refusal.h"
 
 namespace {
 
@@ -36,20 +37,15 @@ void Glavna::addParentalCodeCommand(bool fromMenuBar) {
     // Cancelled, or nothing typed: nothing to do.
     if (typed.trimmed().isEmpty())
         return;
-    switch (editing::parentalCodeFault(typed)) {
-    case editing::ParentalCodeFault::NotDigits:
-        prompter()->showMessage(fromMenuBar
-                                    ? mainText(93)
-                                    : QStringLiteral(" There can only be numbers in the field !"));
+    // The group tools button has its own wording for letters in the code.
+    if (!fromMenuBar &&
+        editing::parentalCodeFault(typed) == editing::ParentalCodeFault::NotDigits) {
+        prompter()->showMessage(QStringLiteral(" There can only be numbers in the field !"));
         return;
-    case editing::ParentalCodeFault::TooLong:
-        prompter()->showMessage(mainText(89));
+    }
+    if (const QString refusal = window_kit::parentalCodeRefusal(typed); !refusal.isEmpty()) {
+        prompter()->showMessage(refusal);
         return;
-    case editing::ParentalCodeFault::TooShort:
-        prompter()->showMessage(mainText(90));
-        return;
-    case editing::ParentalCodeFault::None:
-        break;
     }
     const editing::Result result =
         editing::Session(Funkcije::Main_Database()).setGroupParentalCode(group, typed);

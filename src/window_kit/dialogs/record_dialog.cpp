@@ -2,6 +2,7 @@
 
 #include "controls/drawn_button_designs.h"
 #include "editing/parental_code.h"
+#include "window_kit/parental_code_refusal.h"
 #include "window_kit/texts.h"
 
 #include <QHBoxLayout>
@@ -10,10 +11,6 @@ namespace window_kit {
 
 namespace {
 
-// [Main] texts of a typed parental code that is not four digits.
-constexpr int kCodeTooLongKey = 89;
-constexpr int kCodeTooShortKey = 90;
-constexpr int kCodeNotDigitsKey = 93;
 // [Main] text of a group name another group already has.
 constexpr int kGroupNameTakenKey = 215;
 
@@ -88,14 +85,9 @@ void RecordDialog::done(int result) {
 void RecordDialog::tellNotStored(const editing::RecordResult& result, const QString& parentCode,
                                  const QString& emptyGroupText) {
     switch (result.refused) {
-    case editing::RecordRefusal::BadParentalCode: {
-        const editing::ParentalCodeFault fault = editing::parentalCodeFault(parentCode);
-        const int key = fault == editing::ParentalCodeFault::NotDigits ? kCodeNotDigitsKey
-                        : fault == editing::ParentalCodeFault::TooLong ? kCodeTooLongKey
-                                                                       : kCodeTooShortKey;
-        prompter_.showMessage(dialogText("Main", key));
+    case editing::RecordRefusal::BadParentalCode:
+        prompter_.showMessage(parentalCodeRefusal(parentCode));
         return;
-    }
     case editing::RecordRefusal::EmptyGroupName:
         prompter_.showMessage(emptyGroupText);
         return;
