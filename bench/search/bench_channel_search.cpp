@@ -50,7 +50,8 @@ bool fillPlaylist(std::int64_t channels) {
     return db.commit();
 }
 
-// A search right after the playlist changed: the names are read, folded and sorted again.
+// A search right after the playlist changed: the names are read, folded and sorted again
+// (on several cores: wall time is what the user waits).
 void BM_FirstSearchAfterAChange(benchmark::State& state) {
     if (!fillPlaylist(state.range(0))) {
         state.SkipWithError("cannot fill the playlist");
@@ -62,6 +63,20 @@ void BM_FirstSearchAfterAChange(benchmark::State& state) {
         state.PauseTiming();
         run(QStringLiteral("UPDATE Playlist SET izberi = 1 - izberi WHERE rowid = 1"));
         state.ResumeTiming();
+        found = search.find(QStringLiteral("hd")).size();
+    }
+    state.counters["found"] = double(found);
+}
+
+// The window opening on a playlist it has not read yet: a new search, nothing kept.
+void BM_FirstSearchInANewWindow(benchmark::State& state) {
+    if (!fillPlaylist(state.range(0))) {
+        state.SkipWithError("cannot fill the playlist");
+        return;
+    }
+    std::size_t found = 0;
+    for (auto _ : state) {
+        store::ChannelSearch search(Funkcije::Main_Database());
         found = search.find(QStringLiteral("hd")).size();
     }
     state.counters["found"] = double(found);
@@ -90,7 +105,13 @@ BENCHMARK(BM_FirstSearchAfterAChange)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(5)
+    ->UseRealTime();
+BENCHMARK(BM_FirstSearchInANewWindow)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 BENCHMARK(BM_Keystroke)
     ->ArgsProduct({{100'000, 1'000'000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "store/channel_name_index.h"
 #include "store/table_names.h"
 
-#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -38,14 +38,6 @@ public:
     void keepAfterOwnChange();
 
 private:
-    struct Entry {
-        qint64 rowid;
-        quint32 groupRank;  // position of the folded group name among all of them
-        quint32 nameOffset; // folded name in names_
-        quint32 nameLength;
-        quint64 namePrefix; // first eight bytes of the folded name, for quick ordering
-    };
-
     // What tells that the database changed: this connection's change counter and the
     // engine's data version, which moves when another connection wrote.
     struct ChangeMark {
@@ -58,8 +50,7 @@ private:
 
     QSqlDatabase db_;
     TablePair tables_;
-    std::vector<Entry> entries_;
-    QByteArray names_;
+    ChannelNameIndex index_;
     bool read_ = false;
     ChangeMark readAt_; // when the copy was read
 };

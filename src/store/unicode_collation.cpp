@@ -1,6 +1,7 @@
 #include "store/unicode_collation.h"
 
 #include "store/raw_handle.h"
+#include "store/utf8_characters.h"
 
 #include <QSqlDatabase>
 #include <QStringDecoder>
@@ -15,9 +16,8 @@
 namespace store {
 namespace {
 
-inline unsigned char asciiLower(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
+using utf8::folded;
+using utf8::simpleCharacter;
 
 // The full comparison of two UTF-8 texts, decoded into buffers on the stack: an index
 // build over a million names calls it often enough for two allocations each to show.
@@ -72,44 +72,6 @@ inline int firstDifference(const unsigned char* a, const unsigned char* b, int c
             ++at;
         return at;
     }
-}
-
-// The next character of `text` from `at` when it is one UTF-16 unit that the full
-// decoding gives as well: ASCII, or a well-formed two- or three-byte sequence other than
-// a surrogate. -1 for anything else (a four-byte or bad sequence), which the caller leaves
-// to the full comparison. Advances `at` past the character.
-inline int simpleCharacter(const unsigned char* text, int length, int& at) {
-    const unsigned char lead = text[at];
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        if (at + 1 >= length || (text[at + 1] & 0xC0) != 0x80)
-            return -1;
-        const int character = ((lead & 0x1F) << 6) | (text[at + 1] & 0x3F);
-        at += 2;
-        return character;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (at + 2 >= length || (text[at + 1] & 0xC0) != 0x80 || (text[at + 2] & 0xC0) != 0x80)
-            return -1;
-        const int character =
-            ((lead & 0x0F) << 12) | ((text[at + 1] & 0x3F) << 6) | (text[at + 2] & 0x3F);
-        // Overlong forms and surrogates are bad sequences.
-        if (character < 0x800 || (character >= 0xD800 && character <= 0xDFFF))
-            return -1;
-        at += 3;
-        return character;
-    }
-    return -1;
-}
-
-// Case folding of one character as the full comparison does it.
-inline int folded(int character) {
-    if (character < 0x80)
-        return asciiLower(static_cast<unsigned char>(character));
-    return int(QChar::toCaseFolded(char32_t(character)));
 }
 
 // Most playlist text is ASCII or in one of the scripts of the basic plane; comparing it

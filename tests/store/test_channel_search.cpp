@@ -164,6 +164,56 @@ private slots:
         QCOMPARE(names(search.find(QStringLiteral("cnn"))), QStringList());
     }
 
+    // A large playlist is read in parts side by side; what it finds, and in which order,
+    // must be what the store's own LIKE and ORDER BY give.
+    void largePlaylistFindsWhatTheStoreFinds_data() {
+        QTest::addColumn<QString>("groupOf");
+        // Spellings of one group differing in case stand far apart, so different readers
+        // meet them.
+        QTest::newRow("many groups") << QStringLiteral(
+            "CASE WHEN i % 997 = 0 THEN 'SPORT' WHEN i / 400 % 5 = 0 THEN 'Sport' "
+            "ELSE 'Group ' || (i / 400) END");
+        QTest::newRow("one group") << QStringLiteral("'All'");
+    }
+    void largePlaylistFindsWhatTheStoreFinds() {
+        QFETCH(QString, groupOf);
+        QVERIFY(testing_support::mustExecute(db(), QStringLiteral("DELETE FROM Playlist")));
+        QVERIFY(testing_support::mustExecute(
+            db(),
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE "
+                           "i < 160000) INSERT INTO Playlist (grupa, name, broj) SELECT %1, "
+                           "CASE i % 4 WHEN 0 THEN 'Kanal ' || (i * 7919 % 160001) || ' HD' "
+                           "WHEN 1 THEN 'ČT ' || (i % 300) WHEN 2 THEN 'čt ' || (i % 300) "
+                           "ELSE 'Новости ' || (i % 1000) END, i FROM k")
+                .arg(groupOf)));
+        // Gaps in the rowids, so the parts are not equal.
+        QVERIFY(testing_support::mustExecute(
+            db(), QStringLiteral("DELETE FROM Playlist WHERE rowid % 7 = 0 OR rowid BETWEEN "
+                                 "20000 AND 60000")));
+        store::ChannelSearch search(db());
+        for (const QString& text : {QStringLiteral("hd"), QStringLiteral("čt 1"),
+                                    QStringLiteral("НОВОСТИ 99"), QStringLiteral("1")}) {
+            std::vector<qint64> expected;
+            QSqlQuery rows = testing_support::mustRun(
+                db(),
+                QStringLiteral("SELECT rowid FROM Playlist WHERE name LIKE ? ESCAPE '\\' "
+                               "ORDER BY grupa, name, rowid"),
+                {QStringLiteral("%") + store::escapeLike(text) + QStringLiteral("%")});
+            while (rows.next())
+                expected.push_back(rows.value(0).toLongLong());
+            QVERIFY2(search.find(text) == expected, qPrintable(text));
+        }
+
+        // Inside an open transaction the parts cannot see what it wrote: the search reads
+        // on the playlist's own connection.
+        QVERIFY(db().transaction());
+        QVERIFY(testing_support::mustExecute(
+            db(), QStringLiteral("UPDATE Playlist SET name='Unsaved' WHERE rowid = 70001")));
+        QCOMPARE(names(search.find(QStringLiteral("unsaved"))), QStringList({"Unsaved"}));
+        QVERIFY(db().rollback());
+        QCOMPARE(names(search.find(QStringLiteral("unsaved"))), QStringList());
+    }
+
     void unreadableStoreFindsNothingAndSaysSo() {
         store::ChannelSearch search(QSqlDatabase(), store::tables::live());
         bool ok = true;

@@ -1,0 +1,302 @@
+#include "store/channel_name_index.h"
+
+#include "store/case_fold.h"
+#include "store/raw_statement.h"
+
+#include <QHash>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <thread>
+
+namespace store {
+
+namespace {
+
+// Below this many rows one core is quick enough, and extra connections cost more.
+constexpr qint64 kRowsWorthSplitting = 100'000;
+constexpr unsigned kMostWorkers = 4;
+
+struct Connection {
+    sqlite3* handle = nullptr;
+    bool reading = false;
+    ~Connection() {
+        if (reading)
+            sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(handle);
+    }
+};
+
+// Runs work(0) .. work(count - 1), side by side when there is more than one.
+template <typename Work> void runSideBySide(std::size_t count, const Work& work) {
+    if (count == 1) {
+        work(std::size_t(0));
+        return;
+    }
+    std::vector<std::jthread> workers;
+    workers.reserve(count);
+    for (std::size_t at = 0; at < count; ++at)
+        workers.emplace_back([&work, at] { work(at); });
+}
+
+// The first eight bytes, big-endian, zero-padded: orders like the bytes themselves.
+quint64 prefixOf(const char* text, quint32 length) {
+    quint64 prefix = 0;
+    for (quint32 at = 0; at < 8; ++at)
+        prefix = (prefix << 8) | (at < length ? static_cast<unsigned char>(text[at]) : 0u);
+    return prefix;
+}
+
+} // namespace
+
+struct ChannelNameIndex::Range {
+    struct Row {
+        qint64 rowid;
+        quint32 group; // index into `groups`
+        quint32 nameOffset;
+        quint32 nameLength;
+    };
+
+    qint64 from = 0; // rowids, both inclusive
+    qint64 to = 0;
+    sqlite3* handle = nullptr;
+    bool ok = false;
+    std::vector<Row> rows;
+    std::vector<char> names;        // folded names
+    std::vector<QByteArray> groups; // distinct stored spellings
+    std::vector<quint32> rankOf;    // per group: its position in the whole table's order
+
+    void scan(const QString& table, std::size_t expectedRows);
+};
+
+void ChannelNameIndex::Range::scan(const QString& table, std::size_t expectedRows) {
+    rows.clear();
+    names.clear();
+    groups.clear();
+    ok = false;
+    RawStatement statement(
+        handle,
+        QStringLiteral("SELECT rowid, grupa, name FROM %1 WHERE rowid BETWEEN ? AND ?").arg(table));
+    if (!statement.isValid() || !statement.bind(1, from) || !statement.bind(2, to))
+        return;
+    rows.reserve(expectedRows);
+    names.reserve(expectedRows * 24);
+    // Channels of a group mostly stand together: each distinct spelling is looked up once
+    // per run of rows.
+    QHash<QByteArray, quint32> groupIndex;
+    QByteArray lastGroup;
+    quint32 lastGroupIndex = 0;
+    QByteArray folded;
+    RawStatement::Step step;
+    while ((step = statement.step()) == RawStatement::Step::Row) {
+        const QByteArrayView group = statement.text(1);
+        if (groups.empty() || group != QByteArrayView(lastGroup)) {
+            lastGroup = group.toByteArray();
+            auto found = groupIndex.constFind(lastGroup);
+            if (found == groupIndex.constEnd()) {
+                found = groupIndex.insert(lastGroup, quint32(groups.size()));
+                groups.push_back(lastGroup);
+            }
+            lastGroupIndex = found.value();
+        }
+        foldCase(statement.text(2), folded);
+        rows.push_back(
+            {statement.integer(0), lastGroupIndex, quint32(names.size()), quint32(folded.size())});
+        names.insert(names.end(), folded.constData(), folded.constData() + folded.size());
+    }
+    ok = step == RawStatement::Step::Done;
+}
+
+ChannelNameIndex::ChannelNameIndex() = default;
+ChannelNameIndex::~ChannelNameIndex() = default;
+
+void ChannelNameIndex::clear() {
+    entries_.clear();
+    for (Range& range : ranges_) {
+        range.rows.clear();
+        range.names.clear();
+    }
+}
+
+bool ChannelNameIndex::read(sqlite3* handle, const QString& table) {
+    clear();
+    if (handle == nullptr || !readRanges(handle, table)) {
+        clear();
+        return false;
+    }
+    placeAndSort();
+    return true;
+}
+
+bool ChannelNameIndex::readRanges(sqlite3* handle, const QString& table) {
+    qint64 rowCount = 0;
+    qint64 first = 0;
+    qint64 last = 0;
+    {
+        // Three lookups the engine answers from the table's ends and its smallest index;
+        // asked together in one aggregate they would cost a scan.
+        RawStatement extent(handle, QStringLiteral("SELECT (SELECT COUNT(*) FROM %1), "
+                                                   "(SELECT MIN(rowid) FROM %1), "
+                                                   "(SELECT MAX(rowid) FROM %1)")
+                                        .arg(table));
+        if (extent.step() != RawStatement::Step::Row)
+            return false;
+        rowCount = extent.integer(0);
+        first = extent.integer(1);
+        last = extent.integer(2);
+    }
+
+    const char* file = sqlite3_db_filename(handle, "main");
+    const unsigned workers =
+        std::min(kMostWorkers, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<Connection> connections;
+    if (rowCount >= kRowsWorthSplitting && workers > 1 && file != nullptr && *file != '\0' &&
+        sqlite3_get_autocommit(handle) != 0) {
+        connections.resize(workers);
+        for (Connection& connection : connections) {
+            // Every reader holds a read transaction from before its first row. Nobody
+            // writes meanwhile: the caller's connection waits for the result, and the
+            // program folder admits one program at a time.
+            if (sqlite3_open_v2(file, &connection.handle,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+                sqlite3_busy_timeout(connection.handle, 2000) != SQLITE_OK ||
+                sqlite3_exec(connection.handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                connections.clear();
+                break;
+            }
+            connection.reading = true;
+        }
+    }
+
+    const std::size_t count = connections.empty() ? 1 : connections.size();
+    ranges_.resize(count);
+    const qint64 span = last - first + 1;
+    for (std::size_t at = 0; at < count; ++at) {
+        Range& range = ranges_[at];
+        range.handle = connections.empty() ? handle : connections[at].handle;
+        range.from = count == 1 ? std::numeric_limits<qint64>::min()
+                                : first + span * qint64(at) / qint64(count);
+        range.to = count == 1 ? std::numeric_limits<qint64>::max()
+                              : first + span * qint64(at + 1) / qint64(count) - 1;
+    }
+    const std::size_t expectedRows = std::size_t(std::max<qint64>(0, rowCount)) / count + 1;
+    runSideBySide(count, [&](std::size_t at) { ranges_[at].scan(table, expectedRows); });
+
+    std::size_t found = 0;
+    for (const Range& range : ranges_) {
+        if (!range.ok)
+            return false;
+        found += range.rows.size();
+    }
+    // A file changed under the readers would show here; the caller's own view then wins.
+    if (count > 1 && qint64(found) != rowCount) {
+        connections.clear();
+        ranges_.resize(1);
+        ranges_[0].handle = handle;
+        ranges_[0].from = std::numeric_limits<qint64>::min();
+        ranges_[0].to = std::numeric_limits<qint64>::max();
+        ranges_[0].scan(table, std::size_t(std::max<qint64>(0, rowCount)));
+        return ranges_[0].ok;
+    }
+    return true;
+}
+
+void ChannelNameIndex::placeAndSort() {
+    // Groups ranked by their folded spelling; spellings differing only in case share a rank.
+    std::vector<std::pair<QByteArray, std::pair<std::size_t, std::size_t>>> groups;
+    for (std::size_t at = 0; at < ranges_.size(); ++at) {
+        Range& range = ranges_[at];
+        range.rankOf.assign(range.groups.size(), 0);
+        for (std::size_t group = 0; group < range.groups.size(); ++group)
+            groups.push_back({foldCase(QString::fromUtf8(range.groups[group])), {at, group}});
+    }
+    std::sort(groups.begin(), groups.end());
+    quint32 rank = 0;
+    for (std::size_t at = 0; at < groups.size(); ++at) {
+        if (at > 0 && groups[at].first != groups[at - 1].first)
+            ++rank;
+        ranges_[groups[at].second.first].rankOf[groups[at].second.second] = rank;
+    }
+    const std::size_t ranks = groups.empty() ? 0 : std::size_t(rank) + 1;
+
+    // Placed by counting (a million rows, few thousand groups), so only the channels of one
+    // group are ever compared with each other; each reader places its own rows.
+    std::vector<std::vector<std::size_t>> rowsPerRank(ranges_.size(),
+                                                      std::vector<std::size_t>(ranks, 0));
+    for (std::size_t at = 0; at < ranges_.size(); ++at) {
+        for (const Range::Row& row : ranges_[at].rows)
+            ++rowsPerRank[at][ranges_[at].rankOf[row.group]];
+    }
+    std::vector<std::size_t> rankStart(ranks + 1, 0);
+    std::vector<std::vector<std::size_t>> placeAt(ranges_.size(), std::vector<std::size_t>(ranks));
+    std::size_t position = 0;
+    for (std::size_t r = 0; r < ranks; ++r) {
+        rankStart[r] = position;
+        for (std::size_t at = 0; at < ranges_.size(); ++at) {
+            placeAt[at][r] = position;
+            position += rowsPerRank[at][r];
+        }
+    }
+    rankStart[ranks] = position;
+    // The group holding the entry at `at`.
+    const auto rankOfPosition = [&rankStart, ranks](std::size_t at) {
+        return std::size_t(std::upper_bound(rankStart.begin(),
+                                            rankStart.begin() + std::ptrdiff_t(ranks), at) -
+                           rankStart.begin()) -
+               1;
+    };
+    entries_.resize(position);
+    runSideBySide(ranges_.size(), [&](std::size_t at) {
+        const Range& range = ranges_[at];
+        std::vector<std::size_t>& next = placeAt[at];
+        for (const Range::Row& row : range.rows) {
+            const quint32 rowRank = range.rankOf[row.group];
+            const char* name = range.names.data() + row.nameOffset;
+            entries_[next[rowRank]++] = {name, row.nameLength, rowRank,
+                                         prefixOf(name, row.nameLength), row.rowid};
+        }
+    });
+
+    // Within groups by name: each worker sorts an equal share, then neighbouring shares are
+    // merged where they overlap. Shares cut through groups; in a playlist of many groups
+    // only the cut group is merged, in one of a single huge group the merges are whole.
+    const auto inOrder = [](const Entry& a, const Entry& b) {
+        if (a.groupRank != b.groupRank)
+            return a.groupRank < b.groupRank;
+        if (a.namePrefix != b.namePrefix)
+            return a.namePrefix < b.namePrefix;
+        const int order = std::string_view(a.name, a.length).compare({b.name, b.length});
+        return order != 0 ? order < 0 : a.rowid < b.rowid;
+    };
+    const std::size_t shares = ranges_.size();
+    std::vector<std::size_t> cut(shares + 1);
+    for (std::size_t at = 0; at <= shares; ++at)
+        cut[at] = entries_.size() * at / shares;
+    const auto begin = entries_.begin();
+    runSideBySide(shares, [&](std::size_t at) {
+        for (std::size_t r = rankOfPosition(cut[at]); r < ranks && rankStart[r] < cut[at + 1]; ++r)
+            std::sort(begin + std::ptrdiff_t(std::max(rankStart[r], cut[at])),
+                      begin + std::ptrdiff_t(std::min(rankStart[r + 1], cut[at + 1])), inOrder);
+    });
+    for (std::size_t width = 1; width < shares; width *= 2) {
+        std::vector<std::size_t> lefts;
+        for (std::size_t left = 0; left + width < shares; left += 2 * width)
+            lefts.push_back(left);
+        runSideBySide(lefts.size(), [&](std::size_t at) {
+            const std::size_t left = lefts[at];
+            const auto first = begin + std::ptrdiff_t(cut[left]);
+            const auto middle = begin + std::ptrdiff_t(cut[left + width]);
+            const auto last = begin + std::ptrdiff_t(cut[std::min(shares, left + 2 * width)]);
+            if (first == middle || middle == last || !inOrder(*middle, *(middle - 1)))
+                return;
+            // Only what overlaps moves.
+            std::inplace_merge(std::upper_bound(first, middle, *middle, inOrder), middle,
+                               std::lower_bound(middle, last, *(middle - 1), inOrder), inOrder);
+        });
+    }
+}
+
+} // namespace store
