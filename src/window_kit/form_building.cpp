@@ -1,5 +1,6 @@
 #include "window_kit/form_building.h"
 
+#include "controls/caption_fitting.h"
 #include "controls/data_grid.h"
 
 #include <QCheckBox>
@@ -28,7 +29,9 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& captio
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption,
                   const QRect& place) {
-    return placed(new QLabel(caption, parent), name, place);
+    auto* label = placed(new QLabel(caption, parent), name, place);
+    controls::fitCaptionToPlace(label);
+    return label;
 }
 
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, const QRect& place) {
@@ -39,6 +42,7 @@ QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& captio
                      const QRect& place, bool ticked) {
     auto* check = placed(new QCheckBox(caption, parent), name, place);
     check->setChecked(ticked);
+    controls::fitCaptionToPlace(check);
     return check;
 }
 
