@@ -1,0 +1,77 @@
+#pragma once
+
+// Captions of a window that a language's longer text cuts off: every window is laid out for
+// English, and each language's captions must still show to their end.
+#include "controls/caption_fitting.h"
+#include "main_window/glavna.h"
+#include "main_window/language_window.h"
+#include "store/database.h"
+#include "store/language.h"
+#include "store/settings.h"
+#include "support/playlist_fixture.h"
+#include "support/temp_program_folder.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTest>
+
+namespace testing_support {
+
+// The visible captions of `window` cut off at their end, as "name \"text\"".
+inline QStringList cutCaptions(QWidget* window) {
+    // Drawn twice: a caption set smaller when it is drawn shows so the next time.
+    window->grab();
+    window->grab();
+    QStringList cut;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window))
+            continue;
+        const auto* label = qobject_cast<QLabel*>(control);
+        const bool box = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
+        if ((!label && !box) || controls::captionFits(control))
+            continue;
+        cut << control->objectName() + QStringLiteral(" \"") +
+                   (label ? label->text() : qobject_cast<QAbstractButton*>(control)->text()) +
+                   QLatin1Char('"');
+    }
+    return cut;
+}
+
+// One test row per language file of the language window.
+inline void addLanguageRows() {
+    QTest::addColumn<QString>("file");
+    for (const auto& row : main_window::Language::rows())
+        QTest::newRow(row.file) << QString::fromLatin1(row.file);
+}
+
+// The cut captions of a tool window opened over the main window in language `file`, as the
+// program opens it: `Window(main)`, Load, show.
+template <typename Window> QStringList cutCaptionsOfToolWindow(const QString& file) {
+    TempProgramFolder folder;
+    if (!folder.isValid())
+        return {QStringLiteral("no program folder")};
+    Funkcije::Set_Language_File_Name(QString());
+    playlist_fixture::addGroups(Funkcije::Main_Database(), QStringLiteral("News:1"));
+    playlist_fixture::addChannels(Funkcije::Main_Database(), QStringLiteral("N1:News:1"));
+    if (!Settings::Write_Language_Name(file))
+        return {QStringLiteral("the language could not be chosen")};
+    QStringList cut;
+    {
+        Glavna main;
+        main.Load();
+        main.hide();
+        auto* window = new Window(main);
+        window->Load();
+        window->show();
+        cut = cutCaptions(window);
+        window->close();
+        delete window;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return cut;
+}
+
+} // namespace testing_support
