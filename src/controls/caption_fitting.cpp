@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -115,6 +116,12 @@ void fitCaptionToPlace(QWidget* control) {
 }
 
 bool captionFits(const QWidget* control) {
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
+        // The title is drawn on the frame's top line, inside its width.
+        QString title = frame->title();
+        title.remove(QLatin1Char('&'));
+        return fitsIn(title, frame->font(), frame->width() - 4);
+    }
     const QString text = drawnText(control);
     return text.isEmpty() || fitsIn(text, control->font(), roomFor(control));
 }

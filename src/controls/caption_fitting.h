@@ -13,7 +13,8 @@ namespace controls {
 // controls' font as well.
 void fitCaptionToPlace(QWidget* control);
 
-// Whether the control's caption is drawn whole in its present font and place.
+// Whether the control's caption (or a frame's title) is drawn whole in its present font and
+// place.
 bool captionFits(const QWidget* control);
 
 } // namespace controls

@@ -138,6 +138,7 @@ private slots:
         QCOMPARE(::Language::Text(QStringLiteral("Main"), 60), QStringLiteral("Zuerst speichern?"));
         // A language whose file is missing is kept as the choice but reads as English, so
         // the way back to another language stays readable.
+        QVERIFY(QFile::remove(folder_->file(QStringLiteral("Albanien.lng"))));
         LanguageWindow again(main.link());
         again.show();
         again.cmdSelect_Click(18);

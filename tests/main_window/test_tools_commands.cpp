@@ -209,10 +209,10 @@ void TestToolsCommands::languageWindowClosedWritesNothing() {
     QCOMPARE(window_->mnuFile->title(), caption);
 }
 
-// A language whose file does not ship reads as English: the menus keep their captions, the
+// A language whose file is missing reads as English: the menus keep their captions, the
 // way back to the language window among them.
 void TestToolsCommands::languageWithoutItsFileReadsEnglish() {
-    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("Czech.lng"))));
+    QVERIFY(QFile::remove(folder_->file(QStringLiteral("Czech.lng"))));
     openWindow();
     const QString file = window_->mnuFile->title();
     QVERIFY(!file.isEmpty());

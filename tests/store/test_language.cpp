@@ -83,8 +83,8 @@ void TestLanguage::pathRule_data() {
     QTest::newRow("absolute") << "/etc/passwd"
                               << "passwd"
                               << "passwd";
-    // A language whose file does not ship reads as English.
-    QTest::newRow("chosen, missing") << "Germany.lng"
+    // A language whose file is missing reads as English.
+    QTest::newRow("chosen, missing") << "Klingon.lng"
                                      << ""
                                      << "English.lng";
     QTest::newRow("absolute, missing in the folder") << "/etc/passwd"

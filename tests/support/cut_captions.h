@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStringList>
@@ -30,11 +31,16 @@ inline QStringList cutCaptions(QWidget* window) {
         if (!control->isVisibleTo(window))
             continue;
         const auto* label = qobject_cast<QLabel*>(control);
-        const bool box = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
-        if ((!label && !box) || controls::captionFits(control))
+        const auto* frame = qobject_cast<QGroupBox*>(control);
+        const auto* box = qobject_cast<QAbstractButton*>(control);
+        const bool check =
+            qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
+        if ((!label && !frame && !check) || controls::captionFits(control))
             continue;
         cut << control->objectName() + QStringLiteral(" \"") +
-                   (label ? label->text() : qobject_cast<QAbstractButton*>(control)->text()) +
+                   (label   ? label->text()
+                    : frame ? frame->title()
+                            : box->text()) +
                    QLatin1Char('"');
     }
     return cut;
