@@ -3,6 +3,7 @@
 // Captions of a window that a language's longer text cuts off: every window is laid out for
 // English, and each language's captions must still show to their end.
 #include "controls/caption_fitting.h"
+#include "controls/drawn_button.h"
 #include "main_window/glavna.h"
 #include "main_window/language_window.h"
 #include "store/database.h"
@@ -30,6 +31,19 @@ inline QStringList cutCaptions(QWidget* window) {
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (!control->isVisibleTo(window))
             continue;
+        if (const auto* drawn = qobject_cast<controls::Gumb*>(control)) {
+            // Drawn buttons wrap their caption at blanks, from the top.
+            const QRect room = drawn->rect().adjusted(2, 2, -2, -2);
+            const QRect need = QFontMetrics(drawn->font())
+                                   .boundingRect(room,
+                                                 Qt::AlignHCenter | Qt::AlignTop |
+                                                     Qt::TextWordWrap | Qt::TextShowMnemonic,
+                                                 drawn->Caption());
+            if (need.width() > room.width() || need.height() > room.height())
+                cut << control->objectName() + QStringLiteral(" \"") + drawn->Caption() +
+                           QLatin1Char('"');
+            continue;
+        }
         const auto* label = qobject_cast<QLabel*>(control);
         const auto* frame = qobject_cast<QGroupBox*>(control);
         const auto* box = qobject_cast<QAbstractButton*>(control);
