@@ -9,6 +9,7 @@ cd "$(dirname "$0")"
 
 packages=(g++ make cmake pkgconf qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxkbcommon-dev
   libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output libbenchmark-dev qt6-svg-dev
+  qt6-translations-l10n
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev llvm)
 

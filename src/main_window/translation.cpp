@@ -1,7 +1,9 @@
 #include "main_window/glavna.h"
+#include "window_kit/qt_texts.h"
 #include "window_kit/texts.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -171,6 +173,8 @@ const QList<Translation>& translationTable() {
 
 void Glavna::Prevedi() {
     window_kit::fixLanguageFile();
+    // The file in use: a chosen language whose file is missing reads as English.
+    window_kit::useQtTextsOfLanguage(QFileInfo(window_kit::languageFile()).fileName());
     if (window_kit::languageFileName().isEmpty())
         return;
     QCoreApplication::processEvents();

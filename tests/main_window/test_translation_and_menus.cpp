@@ -7,6 +7,8 @@
 #include "store/ini_handling.h"
 #include "window_kit/texts.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 class TestTranslationAndMenus : public QObject {
@@ -142,6 +144,39 @@ private slots:
             QCOMPARE(items.size(), 1);
             QCOMPARE(items.at(0)->text(), QStringLiteral("..."));
         }
+    }
+
+    // Qt's own dialogs speak the chosen language where Qt has it, and English again when
+    // the language has none or its file is missing.
+    void messageBoxButtonsFollowTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("German") << "Germany.lng"
+                                << "&Ja";
+        QTest::newRow("Czech") << "Czech.lng"
+                               << "&Ano";
+        QTest::newRow("no Qt texts") << "Srbski.lng"
+                                     << "&Yes";
+        QTest::newRow("file missing") << "Nowhere.lng"
+                                      << "&Yes";
+        QTest::newRow("English") << "English.lng"
+                                 << "&Yes";
+    }
+    void messageBoxButtonsFollowTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, yes);
+        // Start from another language, so a change back is seen too.
+        chooseLanguage(QStringLiteral("French.lng"));
+        {
+            Glavna first;
+            first.Load();
+        }
+        chooseLanguage(language);
+        Glavna window;
+        window.Load();
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), yes);
     }
 
 private:
