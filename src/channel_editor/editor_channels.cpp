@@ -4,7 +4,6 @@
 #include "controls/drawn_button_designs.h"
 #include "controls/drawn_button_pictures.h"
 #include "controls/twips.h"
-#include "store/language.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
 #include "window_kit/playlist_pane.h"
@@ -220,11 +219,7 @@ void Editor_Channels::Nastavitve_Grida() {
     grid->setFooterVisible(true);
     grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
 
-    // The cell font of the language file; Arial 10 without one.
-    grid->setCellFontFamily(window_kit::designFont(Language::Grid_Font_Name(), 10).family());
-    for (int column : {0, 2, 3, 4, 5})
-        grid->setColumnFontSize(column, Language::Grid_Font_Size());
-    grid->setColumnFontSize(6, 10);
+    window_kit::useLanguageCellFont(grid);
 
     struct Column {
         int index;

@@ -22,16 +22,13 @@ namespace {
 // Paints each cell with its column's colour, alignment and font size.
 class ColumnLookDelegate : public QStyledItemDelegate {
 public:
-    ColumnLookDelegate(DataGrid* grid, QFont* cellFont)
-        : QStyledItemDelegate(grid), grid_(grid), cellFont_(cellFont) {}
+    explicit ColumnLookDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const DataGrid::ColumnLook& look = grid_->look(index.column());
-        QFont font = *cellFont_;
-        if (look.fontSize > 0)
-            font.setPointSizeF(look.fontSize);
+        const QFont font = grid_->columnFont(index.column());
         option->font = font;
         option->fontMetrics = QFontMetrics(font);
         if (look.background.isValid())
@@ -41,7 +38,6 @@ protected:
 
 private:
     DataGrid* grid_;
-    QFont* cellFont_;
 };
 
 } // namespace
@@ -71,7 +67,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->viewport()->installEventFilter(this);
 
     cellFont_ = font();
-    view_->setItemDelegate(new ColumnLookDelegate(this, &cellFont_));
+    view_->setItemDelegate(new ColumnLookDelegate(this));
 
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { emit Column_Sort(section); });
@@ -270,6 +266,13 @@ void DataGrid::setColumnFontSize(int column, double points) {
         return;
     looks_[column].fontSize = points;
     view_->viewport()->update();
+}
+
+QFont DataGrid::columnFont(int column) const {
+    QFont font = cellFont_;
+    if (look(column).fontSize > 0)
+        font.setPointSizeF(look(column).fontSize);
+    return font;
 }
 
 void DataGrid::setColumnEditable(int column, bool editable) {

@@ -52,6 +52,8 @@ public:
     void setColumnAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int column) const;
     void setColumnFontSize(int column, double points);
+    // The font the column's cells are drawn with.
+    QFont columnFont(int column) const;
     void setColumnReadOnly(int column, bool readOnly);
     // Lets the user edit the column's cells in place (after setDataSource); the edit is
     // written to the store at once.

@@ -324,6 +324,7 @@ void Channel_Explorer::Nastavitve_Grida(ExplorerPane& pane) {
     grid->setFooterFont(window_kit::designFont(QStringLiteral("Arial"), 10), 1.3);
     grid->setFooterVisible(true);
     grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    window_kit::useLanguageCellFont(grid);
     // Only the channel name shows; a selection mode shows the tick column again.
     for (int column = 0; column < grid->columnCount(); ++column) {
         grid->setColumnVisible(column, column == 2);

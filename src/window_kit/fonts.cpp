@@ -1,5 +1,8 @@
 #include "window_kit/fonts.h"
 
+#include "controls/data_grid.h"
+#include "store/language.h"
+
 #include <QStringList>
 
 namespace window_kit {
@@ -29,6 +32,13 @@ QFont designFont(const QString& family, double points, bool bold) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+void useLanguageCellFont(controls::DataGrid* grid) {
+    grid->setCellFontFamily(designFont(Language::Grid_Font_Name(), 10).family());
+    for (int column : {0, 2, 3, 4, 5})
+        grid->setColumnFontSize(column, Language::Grid_Font_Size());
+    grid->setColumnFontSize(6, 10);
 }
 
 } // namespace window_kit

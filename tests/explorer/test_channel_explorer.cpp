@@ -117,6 +117,7 @@ private slots:
     void selectAllMakesTheMoveTakeTheTickedChannels();
     void closingShowsTheMainWindow();
     void mainWindowOpener();
+    void gridsTakeTheLanguageFilesCellFont();
 
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
@@ -617,6 +618,21 @@ void TestChannelExplorer::mainWindowOpener() {
     main_->cmdChannel_Explorer->press();
     QCOMPARE(requestedNow.count(), 1);
     QVERIFY(!main_->isVisible());
+}
+
+// The language file's grid font: the name column in it, the link column at 10 points.
+void TestChannelExplorer::gridsTakeTheLanguageFilesCellFont() {
+    fillPlaylist();
+    playlist_fixture::writeLanguage(
+        folder_->file(QStringLiteral("Test.lng")),
+        {{"Main/30", "Ime"}, {"Fonts/1", "DejaVu Serif"}, {"Fonts/2", "14"}});
+    QVERIFY(Settings::Write_Language_Name(QStringLiteral("Test.lng")));
+    open();
+    for (ExplorerPane* pane : {&left(), &right()}) {
+        QCOMPARE(pane->grid()->columnFont(2).family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(pane->grid()->columnFont(2).pointSizeF(), 14.0);
+        QCOMPARE(pane->grid()->columnFont(6).pointSizeF(), 10.0);
+    }
 }
 
 QTEST_MAIN(TestChannelExplorer)
