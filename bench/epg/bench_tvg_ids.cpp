@@ -4,35 +4,18 @@
 #include "epg/tvg_id_commands.h"
 #include "epg/tvg_id_rules.h"
 #include "store/database.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
-#include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
 
 namespace {
 
 constexpr int kChannels = 300'000;
 constexpr char kBigGroup[] = "Sport"; // every third channel: 100,000 of them
 
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
-
-bool run(const QString& sql) {
-    QSqlQuery query(Funkcije::Main_Database());
-    if (query.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
+using bench_support::run;
 
 bool preparePlaylist() {
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid())
-        return false;
     return run(QStringLiteral("BEGIN")) &&
            run(QStringLiteral("INSERT INTO Grupa (izberi, grupa, type, count, broj) VALUES "
                               "(0, 'Sport', 'Live', 0, 1), (0, 'News', 'Live', 0, 2), "
@@ -80,12 +63,5 @@ BENCHMARK(BM_RulesOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!preparePlaylist())
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    programFolder.reset();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, preparePlaylist);
 }

@@ -3,30 +3,16 @@
 // capitalising renames every group and carries all 200,000 channels along.
 #include "editing/rename/group_names.h"
 #include "store/database.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
-#include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
 
 namespace {
 
 constexpr int kGroups = 20'000;
 constexpr int kChannelsPerGroup = 10;
 
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
-
-bool run(const QString& sql) {
-    QSqlQuery query(Funkcije::Main_Database());
-    if (query.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
+using bench_support::run;
 
 // The group name as loaded, made from the group's ordinal `n`; numbered so that the
 // order by name differs from the order by number.
@@ -38,9 +24,6 @@ QString loadedName(const QString& n) {
 }
 
 bool preparePlaylist() {
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid())
-        return false;
     return run("BEGIN") &&
            run(QStringLiteral(
                    "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) "
@@ -129,13 +112,5 @@ BENCHMARK(BM_UpperCaseAllGroups)
     ->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    if (!preparePlaylist())
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
-    programFolder.reset();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, preparePlaylist);
 }

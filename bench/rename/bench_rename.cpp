@@ -3,15 +3,9 @@
 // every one of them; rows carry an address and a logo as long as a provider's.
 #include "editing/rename/channel_names.h"
 #include "store/database.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
-#include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -26,15 +20,7 @@ int channelCount() {
 const int kChannels = channelCount();
 constexpr int kGroups = 20'000;
 
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
-
-bool run(const QString& sql) {
-    QSqlQuery query(Funkcije::Main_Database());
-    if (query.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
+using bench_support::run;
 
 // The names as loaded, made from the channel's ordinal `n` (the rowid once loaded) so
 // that a round can put them back.
@@ -48,9 +34,6 @@ QString loadedTvgName(const QString& n) {
 }
 
 bool preparePlaylist() {
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid())
-        return false;
     return run("BEGIN") &&
            run(QStringLiteral(
                    "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) "
@@ -168,15 +151,5 @@ BENCHMARK(BM_FindAndReplaceAllChannels)->Unit(benchmark::kMillisecond)->Iteratio
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!preparePlaylist()) {
-        std::fprintf(stderr, "cannot prepare the playlist\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
-    programFolder.reset();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, preparePlaylist);
 }

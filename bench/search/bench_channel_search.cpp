@@ -3,22 +3,15 @@
 // the playlist changed reads the names again; the keystrokes after it search the copy.
 #include "store/channel_search.h"
 #include "store/database.h"
-#include "store/sql.h"
-#include "support/temp_program_folder.h"
+#include "support/bench_store.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
-std::unique_ptr<testing_support::TempProgramFolder> programFolder;
-std::int64_t filledWith = 0;
+using bench_support::run;
 
-bool run(const QString& sql, const QVariantList& values = {}) {
-    return store::execute(Funkcije::Main_Database(), sql, values);
-}
+std::int64_t filledWith = 0;
 
 // `channels` channels in groups of 50; names mix ASCII with Central European letters and
 // Cyrillic, as real playlists do, so the folding takes both of its paths.
@@ -117,13 +110,5 @@ BENCHMARK(BM_Keystroke)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    programFolder = std::make_unique<testing_support::TempProgramFolder>();
-    if (!programFolder->isValid())
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    programFolder.reset();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }
