@@ -68,8 +68,9 @@ inline void addLanguageRows() {
 }
 
 // The cut captions of a tool window opened over the main window in language `file`, as the
-// program opens it: `Window(main)`, Load, show.
-template <typename Window> QStringList cutCaptionsOfToolWindow(const QString& file) {
+// program opens it: `Window(main)`, `load` (the window's own Load), show.
+template <typename Window, typename LoadWindow>
+QStringList cutCaptionsOfToolWindow(const QString& file, LoadWindow load) {
     TempProgramFolder folder;
     if (!folder.isValid())
         return {QStringLiteral("no program folder")};
@@ -84,7 +85,7 @@ template <typename Window> QStringList cutCaptionsOfToolWindow(const QString& fi
         main.Load();
         main.hide();
         auto* window = new Window(main);
-        window->Load();
+        load(*window);
         window->show();
         cut = cutCaptions(window);
         window->close();
@@ -92,6 +93,10 @@ template <typename Window> QStringList cutCaptionsOfToolWindow(const QString& fi
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return cut;
+}
+
+template <typename Window> QStringList cutCaptionsOfToolWindow(const QString& file) {
+    return cutCaptionsOfToolWindow<Window>(file, [](Window& window) { window.Load(); });
 }
 
 } // namespace testing_support
