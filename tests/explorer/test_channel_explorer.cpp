@@ -18,8 +18,6 @@
 
 namespace {
 
-using playlist_fixture::Channel;
-
 QSqlDatabase db() {
     return Funkcije::Main_Database();
 }
@@ -30,21 +28,7 @@ QString mainText(int key) {
 
 void add(const QString& group, const QString& name, qint64 broj, bool ticked = false,
          const QString& type = QStringLiteral("Live")) {
-    Channel channel;
-    channel.grupa = group;
-    channel.name = name;
-    channel.tvgname = name;
-    channel.link = QStringLiteral("http://x/") + name;
-    channel.broj = broj;
-    channel.ticked = ticked;
-    channel.type = type;
-    playlist_fixture::addChannel(db(), channel);
-}
-
-// Every group's count as its channels give it, as a load leaves them.
-void recount() {
-    QVERIFY(store::execute(db(), QStringLiteral("UPDATE Grupa SET count=(SELECT COUNT(*) FROM "
-                                                "Playlist WHERE Playlist.grupa=Grupa.grupa)")));
+    playlist_fixture::addPlayableChannel(db(), group, name, broj, ticked, type);
 }
 
 // News 1-2, Music 3, Sport 4-6; the load snapshot holds it.
@@ -56,27 +40,12 @@ void fillPlaylist() {
     add("Sport", "S1", 4);
     add("Sport", "S2", 5);
     add("Sport", "S3", 6);
-    recount();
+    playlist_fixture::recountGroups(db());
     QVERIFY(store::Backup(db()));
 }
 
-// Every channel as "name:group:number", and every group as "name:count:number", in
-// number order: the whole playlist as one comparable text.
 QString playlistText() {
-    QStringList parts;
-    QSqlQuery channels = store::select(
-        db(), QStringLiteral("SELECT name, grupa, broj FROM Playlist ORDER BY broj, name"));
-    while (channels.next())
-        parts << QStringLiteral("%1:%2:%3")
-                     .arg(channels.value(0).toString(), channels.value(1).toString(),
-                          channels.value(2).toString());
-    QSqlQuery groups =
-        store::select(db(), QStringLiteral("SELECT grupa, count, broj FROM Grupa ORDER BY broj"));
-    while (groups.next())
-        parts << QStringLiteral("[%1:%2:%3]")
-                     .arg(groups.value(0).toString(), groups.value(1).toString(),
-                          groups.value(2).toString());
-    return parts.join(QLatin1Char(' '));
+    return playlist_fixture::playlistText(db(), false);
 }
 
 QStringList namesOf(ExplorerPane& pane) {

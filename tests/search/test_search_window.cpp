@@ -26,19 +26,7 @@ QString mainText(int key) {
 }
 
 void add(const QString& group, const QString& name, qint64 broj, bool ticked = false) {
-    playlist_fixture::Channel channel;
-    channel.grupa = group;
-    channel.name = name;
-    channel.tvgname = name;
-    channel.link = QStringLiteral("http://x/") + name;
-    channel.broj = broj;
-    channel.ticked = ticked;
-    playlist_fixture::addChannel(db(), channel);
-}
-
-void recount() {
-    QVERIFY(store::execute(db(), QStringLiteral("UPDATE Grupa SET count=(SELECT COUNT(*) FROM "
-                                                "Playlist WHERE Playlist.grupa=Grupa.grupa)")));
+    playlist_fixture::addPlayableChannel(db(), group, name, broj, ticked);
 }
 
 // News 1-2, Music 3, Sport 4-6; the load snapshot holds it.
@@ -50,28 +38,12 @@ void fillPlaylist() {
     add("Sport", "Sport 1 HD", 4);
     add("Sport", "Sport 2", 5);
     add("Sport", "Arena hD", 6);
-    recount();
+    playlist_fixture::recountGroups(db());
     QVERIFY(store::Backup(db()));
 }
 
-// The whole playlist as one comparable text: channels "name:group:number" in number
-// order, then groups "[name:count:number]".
 QString playlistText() {
-    QStringList parts;
-    QSqlQuery channels = store::select(
-        db(), QStringLiteral("SELECT name, grupa, broj, izberi FROM Playlist ORDER BY broj, name"));
-    while (channels.next())
-        parts << QStringLiteral("%1:%2:%3%4")
-                     .arg(channels.value(0).toString(), channels.value(1).toString(),
-                          channels.value(2).toString(),
-                          channels.value(3).toBool() ? QStringLiteral(":t") : QString());
-    QSqlQuery groups =
-        store::select(db(), QStringLiteral("SELECT grupa, count, broj FROM Grupa ORDER BY broj"));
-    while (groups.next())
-        parts << QStringLiteral("[%1:%2:%3]")
-                     .arg(groups.value(0).toString(), groups.value(1).toString(),
-                          groups.value(2).toString());
-    return parts.join(QLatin1Char(' '));
+    return playlist_fixture::playlistText(db(), true);
 }
 
 // No number held twice, every group's count as its channels give it, no channel without
@@ -278,7 +250,7 @@ void TestSearchWindow::moveFromALaterRowKeepsTheEmptiedGroupCountedZero() {
     fillPlaylist();
     playlist_fixture::addGroups(db(), QStringLiteral("Zebra:4"));
     add("Zebra", "Zed hd", 7);
-    recount();
+    playlist_fixture::recountGroups(db());
     open();
     type(QStringLiteral("hd"));
     standOn(QStringLiteral("Zed hd"));

@@ -48,6 +48,43 @@ void addChannel(const QSqlDatabase& db, const QString& name, const QString& grou
     addChannel(db, row, tables);
 }
 
+void addPlayableChannel(const QSqlDatabase& db, const QString& group, const QString& name,
+                        qint64 broj, bool ticked, const QString& type) {
+    Channel channel;
+    channel.grupa = group;
+    channel.name = name;
+    channel.tvgname = name;
+    channel.link = QStringLiteral("http://x/") + name;
+    channel.broj = broj;
+    channel.ticked = ticked;
+    channel.type = type;
+    addChannel(db, channel);
+}
+
+void recountGroups(const QSqlDatabase& db) {
+    testing_support::mustExecute(db, QStringLiteral("UPDATE Grupa SET count=(SELECT COUNT(*) FROM "
+                                                    "Playlist WHERE Playlist.grupa=Grupa.grupa)"));
+}
+
+QString playlistText(const QSqlDatabase& db, bool withTicks) {
+    QStringList parts;
+    QSqlQuery channels = query(
+        db, QStringLiteral("SELECT name, grupa, broj, izberi FROM Playlist ORDER BY broj, name"));
+    while (channels.next())
+        parts << QStringLiteral("%1:%2:%3%4")
+                     .arg(channels.value(0).toString(), channels.value(1).toString(),
+                          channels.value(2).toString(),
+                          withTicks && channels.value(3).toBool() ? QStringLiteral(":t")
+                                                                  : QString());
+    QSqlQuery groups =
+        query(db, QStringLiteral("SELECT grupa, count, broj FROM Grupa ORDER BY broj"));
+    while (groups.next())
+        parts << QStringLiteral("[%1:%2:%3]")
+                     .arg(groups.value(0).toString(), groups.value(1).toString(),
+                          groups.value(2).toString());
+    return parts.join(QLatin1Char(' '));
+}
+
 void addGroup(const QSqlDatabase& db, const QString& name, qint64 broj, const QString& type,
               bool ticked, const store::TablePair& tables) {
     addGroup(db, Group{name, type.isEmpty() ? QVariant() : QVariant(type), broj, 0, ticked},

@@ -48,6 +48,17 @@ void addGroup(const QSqlDatabase& db, const QString& name, qint64 broj,
               const QString& type = QStringLiteral("Live"), bool ticked = false,
               const store::TablePair& tables = store::tables::live());
 
+// A channel the windows can play: its tvg-name is its name, its link "http://x/<name>".
+void addPlayableChannel(const QSqlDatabase& db, const QString& group, const QString& name,
+                        qint64 broj, bool ticked = false,
+                        const QString& type = QStringLiteral("Live"));
+// Every group's count as its channels give it, as a load leaves them.
+void recountGroups(const QSqlDatabase& db);
+// The whole playlist as one comparable text: channels "name:group:number" in number order
+// (":t" after a ticked one when `withTicks`), then groups "[name:count:number]" in number
+// order.
+QString playlistText(const QSqlDatabase& db, bool withTicks);
+
 // Small playlists written as text, so that a table of cases reads like the examples:
 //   channels "P:G:11 Q:G:12 R:G:13:t"  name, group, number, and ":t" when ticked
 //   groups   "A:1 B:2:VOD D:3:Live:t"   name, number, optional kind, ":t" when ticked
