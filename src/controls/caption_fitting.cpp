@@ -18,21 +18,20 @@ namespace {
 constexpr double kSmallestShare = 0.7;
 constexpr double kStep = 0.25; // points
 
-// The caption as drawn: a single "&" marks a keyboard letter and takes no room.
+// A caption without its keyboard marks: a single "&" takes no room, "&&" shows one "&".
+QString withoutMarks(QString text) {
+    return text.replace(QLatin1String("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+// The caption as drawn (a label without a buddy shows its text as it stands).
 QString drawnText(const QWidget* control) {
-    QString text;
-    if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        if (label->wordWrap() || label->textFormat() == Qt::RichText)
-            return {};
-        text = label->text();
-    } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        text = button->text();
-    }
-    if (!qobject_cast<const QLabel*>(control) || text.contains(QLatin1String("&&")))
-        text.replace(QLatin1String("&&"), QStringLiteral("\x01"))
-            .remove(QLatin1Char('&'))
-            .replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return text;
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->wordWrap() || label->textFormat() == Qt::RichText ? QString() : label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return withoutMarks(button->text());
+    return {};
 }
 
 // The room the style leaves for the caption.
@@ -118,9 +117,7 @@ void fitCaptionToPlace(QWidget* control) {
 bool captionFits(const QWidget* control) {
     if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
         // The title is drawn on the frame's top line, inside its width.
-        QString title = frame->title();
-        title.remove(QLatin1Char('&'));
-        return fitsIn(title, frame->font(), frame->width() - 4);
+        return fitsIn(withoutMarks(frame->title()), frame->font(), frame->width() - 4);
     }
     const QString text = drawnText(control);
     return text.isEmpty() || fitsIn(text, control->font(), roomFor(control));
