@@ -56,7 +56,7 @@ struct LibVlcPlayer::ErrorLog {
     }
     QString text() const {
         const std::lock_guard<std::mutex> guard(lock);
-        return first.join(QStringLiteral(": "));
+        return first.join(QStringLiteral("; "));
     }
 };
 
