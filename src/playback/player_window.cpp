@@ -1,6 +1,7 @@
 #include "playback/player_window.h"
 
 #include "controls/twips.h"
+#include "playback/player_controls.h"
 #include "playback/stream_address.h"
 #include "playback/window_parts.h"
 #include "store/database.h"
@@ -90,7 +91,8 @@ void Player::buildLayout() {
     connect(Data1->model(), &QAbstractItemModel::dataChanged, this, &Player::channelsChanged);
 
     VLCPlugin21 = makeVideoSurface(this);
-    VLCPlugin21->setGeometry(twipsRect(3840, 120, 11535, 8055 - 390));
+    controls_ = new PlayerControls(*media_, this);
+    placeUnderPicture(VLCPlugin21, controls_, twipsRect(3840, 120, 11535, 8055 - 390));
 }
 
 void Player::Nastavitve_Grida() {

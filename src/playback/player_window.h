@@ -16,6 +16,8 @@ class QCloseEvent;
 
 namespace playback {
 
+class PlayerControls;
+
 // The player window: the channels of one group on the left, the picture on the right.
 // Whatever channel becomes the list's current row plays, and the caption names it. The
 // window is opened for one channel and shows the window that opened it again when it
@@ -53,6 +55,7 @@ public:
     controls::DataGrid* TDBGrid1 = nullptr;
     controls::DataSource* Data1 = nullptr;
     QWidget* VLCPlugin21 = nullptr; // the picture
+    PlayerControls* controls() const { return controls_; }
 
 signals:
     // A channel was deleted or renamed here: the windows that list channels read them again.
@@ -69,6 +72,7 @@ private:
     void moveTo(int row);
 
     std::unique_ptr<MediaPlayer> media_;
+    PlayerControls* controls_ = nullptr;
     QPointer<QWidget> opener_;
 };
 
