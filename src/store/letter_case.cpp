@@ -20,7 +20,7 @@ char32_t upperLetter(char32_t character) {
         return character >= U'a' && character <= U'z' ? character - 32 : character;
     // Greek small letters with iota subscript: their full capitals spell the iota out
     // ("ᾀ" gives "ἈΙ"); the capital with the iota below ("ᾈ") is one code point.
-    if ((character >= 0x1F80 && character <= 0x1FA7 && (character & 0xF) < 8))
+    if (character >= 0x1F80 && character <= 0x1FA7 && (character & 0xF) < 8)
         return character + 8;
     if (character == 0x1FB3 || character == 0x1FC3 || character == 0x1FF3)
         return character + 9;

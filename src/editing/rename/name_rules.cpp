@@ -75,8 +75,8 @@ bool startsAWordAfter(char32_t previous) {
     return previous == 0 || (previous >= 9 && previous <= 13) || previous == U' ';
 }
 
-// A letter in capitals, kept as written when it is a capital already: "İ" and "I" are two
-// capitals of one small letter in no language-neutral mapping, and "İ" must not lose its dot.
+// A letter in capitals; one that is a capital already stays as written (lower-casing and
+// upper-casing again would turn "İ" into "I" and "ẞ" into "ß").
 char32_t capitalOf(char32_t point) {
     const char32_t small = lowerLetter(point);
     return small != point ? point : upperLetter(point);
