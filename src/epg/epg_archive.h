@@ -23,8 +23,9 @@ using KeepResponsive = std::function<void()>;
 // once per row. `rows` is the number of archived channels.
 store::CommandOutcome saveToArchive(const QSqlDatabase& playlistDb);
 
-// The key a shipped name is matched by: lower case, then every " hd" removed, then every
-// " fhd". "HBO HD" gives "hbo", "Nova Hdtv" gives "novatv".
+// The key a shipped name is matched by: folded as the store folds letter case
+// (store::foldCase), then every " hd" removed, then every " fhd". "HBO HD" gives "hbo",
+// "Nova Hdtv" gives "novatv".
 QString matchKey(const QString& shippedName);
 
 // "Import EPG channels settings": every channel of the playlist whose name equals the
