@@ -58,6 +58,10 @@ public:
     QLineEdit* Text1 = nullptr;
     QWidget* VLCPlugin21 = nullptr;
 
+signals:
+    // Channels were deleted here: the windows that list channels read them again.
+    void channelsChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include "window_kit/prompts/window_prompter.h"
 #include "window_kit/texts.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -133,18 +134,24 @@ private slots:
         QCOMPARE(shownGroup(), QStringLiteral("Films"));
     }
 
-    // Ticks set in two groups go together after Yes; the group counts stay. No changes
-    // nothing.
+    // Ticks set in two groups go together after Yes: each group closes its gap and is
+    // recounted (the emptied one keeps its row with count 0), and the main window is told
+    // to read its lists again. No changes nothing and tells nobody.
     void deleteBrokenChannels_data() {
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("left");
-        QTest::newRow("yes") << true << "n2:2 n3:3";
-        QTest::newRow("no") << false << "n1:1 n2:2 n3:3 f1:4";
+        QTest::addColumn<int>("news");
+        QTest::addColumn<int>("films");
+        QTest::newRow("yes") << true << "n2:1 n3:2" << 2 << 0;
+        QTest::newRow("no") << false << "n1:1 n2:2 n3:3 f1:4" << 9 << 7;
     }
     void deleteBrokenChannels() {
         QFETCH(bool, yes);
         QFETCH(QString, left);
+        QFETCH(int, news);
+        QFETCH(int, films);
         open();
+        QSignalSpy changed(window_.get(), &playback::Check_Validate::channelsChanged);
         window_->Data1->setAbsolutePosition(0);
         window_->TDBGrid1->Column_Toggle(0);
         window_->cmdNap_G_Click();
@@ -154,9 +161,10 @@ private slots:
         window_->cmdDelete_Broken_Click();
         QCOMPARE(prompter_.questions, QStringList({window_kit::languageText("Check_Link", 6)}));
         QCOMPARE(fixture::channelNumbers(db()), left);
-        QCOMPARE(groupCount(QStringLiteral("News")), 9);
-        QCOMPARE(groupCount(QStringLiteral("Films")), 7);
+        QCOMPARE(groupCount(QStringLiteral("News")), news);
+        QCOMPARE(groupCount(QStringLiteral("Films")), films);
         QCOMPARE(window_->Data1->RecordCount(), yes ? 0 : 1);
+        QCOMPARE(changed.count(), yes ? 1 : 0);
     }
 
     // A delete the store refuses changes nothing and says so.
@@ -167,8 +175,10 @@ private slots:
         fixture::run(db(), QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Playlist "
                                           "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
         prompter_.answers = {true};
+        QSignalSpy changed(window_.get(), &playback::Check_Validate::channelsChanged);
         window_->cmdDelete_Broken_Click();
         QCOMPARE(fixture::channelNumbers(db()), QStringLiteral("n1:1 n2:2 n3:3 f1:4"));
+        QCOMPARE(changed.count(), 0);
         QCOMPARE(prompter_.errors, QStringList({window_kit::languageText("Check_Link", 8)}));
         QCOMPARE(window_->Data1->RecordCount(), 3);
     }

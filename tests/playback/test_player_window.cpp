@@ -5,6 +5,7 @@
 #include "playback/recording_player.h"
 #include "playback/single_player_window.h"
 #include "store/database.h"
+#include "store/sql.h"
 #include "window_kit/texts.h"
 
 #include <QSignalSpy>
@@ -221,21 +222,21 @@ private slots:
     }
 
     // Delete removes the playing channel from the store and plays the one that followed
-    // it; after the last channel the new last one plays. The other numbers keep their gap,
-    // and the opener's lists are told to read the channels again.
+    // it; after the last channel the new last one plays. The group closes the gap from its
+    // first number and is recounted, and the opener's lists are told to read it again.
     void deletePlaysTheNextChannel_data() {
         QTest::addColumn<QString>("deleted");
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("left");
         QTest::newRow("middle") << "b"
                                 << "c"
-                                << "a:10 c:30 d:40 f:50";
+                                << "a:10 c:11 d:12 f:50";
         QTest::newRow("first") << "a"
                                << "b"
-                               << "b:20 c:30 d:40 f:50";
+                               << "b:10 c:11 d:12 f:50";
         QTest::newRow("last") << "d"
                               << "c"
-                              << "a:10 b:20 c:30 f:50";
+                              << "a:10 b:11 c:12 f:50";
     }
     void deletePlaysTheNextChannel() {
         QFETCH(QString, deleted);
@@ -252,6 +253,9 @@ private slots:
                  QStringList({"stop", "clear"}) + played(QStringLiteral("http://h/") + next));
         QCOMPARE(player_->windowTitle(), next);
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(store::scalar(db(), QStringLiteral("SELECT count FROM Grupa WHERE grupa='News'"))
+                     .toInt(),
+                 3);
     }
 
     // Deleting the only channel leaves nothing playing and an empty list.
