@@ -256,8 +256,10 @@ void Check_Validate::cmdDelete_Broken_Click() {
     query.finish();
     // The delete every window shares: each group that lost channels closes the gap in its
     // numbers and is recounted, so the main window shows no stale count.
-    const editing::Result result =
-        read ? editing::Session(db).deleteChannels(ticked) : editing::Result{false};
+    editing::Result result;
+    result.ok = false;
+    if (read)
+        result = editing::Session(db).deleteChannels(ticked);
     if (!result)
         prompter_.showError(checkText(8));
     rebind();
@@ -273,6 +275,12 @@ void Check_Validate::closeEvent(QCloseEvent* event) {
     stopWalk();
     event->accept();
     QDialog::closeEvent(event);
+}
+
+void Check_Validate::done(int result) {
+    // Escape ends the dialog here without a close event: the walk stops all the same.
+    stopWalk();
+    QDialog::done(result);
 }
 
 void Check_Validate::cmdAdd_Click() {

@@ -43,6 +43,8 @@ public:
     void cmdDelete_Broken_Click();
     void cmdIzlaz_Click();
     void cmdAdd_Click();
+    // Every way the dialog ends (Exit, Escape, the close box) stops the walk.
+    void done(int result) override;
 
     // How long the walk rests on each channel.
     void setWalkInterval(std::chrono::milliseconds interval);
