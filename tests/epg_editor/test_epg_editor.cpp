@@ -285,6 +285,7 @@ void TestEpgEditor::importAllMatchesWithoutRegardToCase() {
     archive("Gone", "Nobody", "Nobody", "nb");
     OPEN_FROM_MENU(QStringLiteral("News"));
     QCOMPARE(window_->Data2->RecordCount(), 1);
+    QCOMPARE(main_->Data1->value(0, QStringLiteral("tvgid")).toString(), QString());
 
     click(window_->cmdImport_All_Groups);
     QCOMPARE(prompter_.messages.last(), mainText(20));
@@ -294,6 +295,11 @@ void TestEpgEditor::importAllMatchesWithoutRegardToCase() {
     // The playlist side returns to its first group.
     QCOMPARE(window_->ComboGroup->currentText(), QStringLiteral("SPORTS"));
     QCOMPARE(window_->Data1->value(0, QStringLiteral("tvgid")).toString(), QStringLiteral("sp1"));
+    // Back in the main window, its channel grid (read before the import) shows the new ids.
+    window_->close();
+    QVERIFY(main_->isVisible());
+    QCOMPARE(main_->Data1->value(0, QStringLiteral("name")).toString(), QStringLiteral("News One"));
+    QCOMPARE(main_->Data1->value(0, QStringLiteral("tvgid")).toString(), QStringLiteral("n1"));
 }
 
 void TestEpgEditor::importAllNeedsArchiveRowsOnTheRight() {
