@@ -1,6 +1,7 @@
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
+#include "main_window/glavna.h"
 #include "playback/player_window.h"
 #include "playback/recording_player.h"
 #include "playback/single_player_window.h"
@@ -256,6 +257,33 @@ private slots:
         QCOMPARE(store::scalar(db(), QStringLiteral("SELECT count FROM Grupa WHERE grupa='News'"))
                      .toInt(),
                  3);
+    }
+
+    // Opened from the main window on its second group: after a delete and the close, the
+    // main window is back on that group, lists what is left and shows the new count.
+    void deleteSeenByTheMainWindow() {
+        fixture::recountGroups(db());
+        Glavna main;
+        main.Load();
+        main.show();
+        QVERIFY(main.Data2->setAbsolutePosition(1));
+        settle();
+        QCOMPARE(main.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("Films"));
+        QCOMPARE(main.Data1->RecordCount(), 1);
+        QCOMPARE(main.Data2->field(QStringLiteral("count")).toInt(), 1);
+        auto media = std::make_unique<RecordingPlayer>();
+        player_ = std::make_unique<playback::Player>(std::move(media));
+        player_->openChannel(fixture::channelRowid(db(), QStringLiteral("f")), QString(), &main);
+        settle();
+        QVERIFY(!main.isVisible());
+        player_->cmdChannel_delete_Click();
+        player_->close();
+        settle();
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("Films"));
+        QCOMPARE(main.Data2->field(QStringLiteral("count")).toInt(), 0);
+        QCOMPARE(main.Data1->RecordCount(), 0);
+        player_.reset();
     }
 
     // Deleting the only channel leaves nothing playing and an empty list.
