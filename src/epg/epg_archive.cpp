@@ -166,4 +166,12 @@ store::CommandOutcome importFromShippedList(const QSqlDatabase& playlistDb,
     return store::CommandOutcome::success(ids.matched);
 }
 
+std::optional<bool> hasShippedList(const QSqlDatabase& logoDb) {
+    QSqlQuery query(logoDb);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT 1 FROM EPG LIMIT 1")))
+        return std::nullopt;
+    return query.next();
+}
+
 } // namespace epg

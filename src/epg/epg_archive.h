@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The EPG identifiers kept outside the playlist: the user's archive (table EPG of
 // data.mdb) and the shipped list (table EPG of logo.mdb). The two are not connected: the
@@ -36,5 +37,10 @@ QString matchKey(const QString& shippedName);
 store::CommandOutcome importFromShippedList(const QSqlDatabase& playlistDb,
                                             const QSqlDatabase& logoDb,
                                             const KeepResponsive& keepResponsive = {});
+
+// Whether the shipped list holds any row. The editor ships it empty (there is no list it
+// may pass on), so the commands that read it say so instead of reporting work done.
+// Nothing when the list cannot be read.
+std::optional<bool> hasShippedList(const QSqlDatabase& logoDb);
 
 } // namespace epg

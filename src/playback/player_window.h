@@ -31,7 +31,9 @@ public:
     // The entry point of every opener: plays the channel with this row id of the playlist
     // in the list of its group. `selectedGroup` is preselected in the group list (the group
     // the opener last showed); `opener` is hidden now and shown again when the player
-    // closes (none: nothing is shown then). An unknown channel opens an empty list.
+    // closes (none: nothing is shown then); an opener that is a window_kit::DialogCaller
+    // reads its lists again first when a channel was deleted or renamed here. An unknown
+    // channel opens an empty list.
     void openChannel(qint64 channelRowid, const QString& selectedGroup, QWidget* opener);
 
     void Nastavitve_Grida();
@@ -70,10 +72,12 @@ private:
     void rowChange();
     void playCurrentRow();
     void moveTo(int row);
+    void noteChannelsChanged();
 
     std::unique_ptr<MediaPlayer> media_;
     PlayerControls* controls_ = nullptr;
     QPointer<QWidget> opener_;
+    bool channelsChanged_ = false; // the opener reads its lists again when it returns
 };
 
 } // namespace playback
