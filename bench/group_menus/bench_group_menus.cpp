@@ -1,9 +1,10 @@
 // The windows with group menus opened over a generated playlist of 1M entries whose groups
 // mix live channels and films, so the reader makes a Live and a VOD group row of each name
 // (about 55k group rows). For each window: the time from its making to its first painted
-// frame, the time a group submenu takes to show the first time, the time the window's
-// rebuild after a command that changed groups takes, and the memory still held once the
-// window has closed. KALVENTO_BENCH_ENTRIES sets another size (3000000: about 167k rows).
+// frame, the time a group submenu takes to show the first time, the time the window's menu
+// rebuild after a command that changed groups takes (and that of all its group lists, as
+// the group dialogs ask for), and the memory still held once the window has closed.
+// KALVENTO_BENCH_ENTRIES sets another size (3000000: about 167k rows).
 #include "channel_editor/editor_channels.h"
 #include "explorer/channel_explorer.h"
 #include "generator/playlist_generator.h"
@@ -108,7 +109,7 @@ void openWindow(benchmark::State& state, const char* menuName,
                 const std::function<void(Window&)>& load,
                 const std::function<void(Window&)>& rebuild) {
     const double before = residentMiB();
-    double menuFirst = 0, rebuildMs = 0, menuAfter = 0;
+    double menuFirst = 0, rebuildMs = 0, menuAfter = 0, listsMs = 0;
     for (auto _ : state) {
         Window* window = nullptr;
         const double paint = timed([&] {
@@ -124,6 +125,10 @@ void openWindow(benchmark::State& state, const char* menuName,
         menuFirst += firstMenuShow(menu);
         rebuildMs += timed([&] { rebuild(*window); });
         menuAfter += firstMenuShow(menu);
+        // What the add-group and edit-group dialogs ask of the window: its group lists and
+        // menus, and the main window's menus.
+        listsMs +=
+            timed([&] { static_cast<window_kit::DialogCaller*>(window)->rebuildGroupLists(); });
         window->close();
         settle();
         mainWindow->show();
@@ -133,6 +138,7 @@ void openWindow(benchmark::State& state, const char* menuName,
     state.counters["menu_first_show_ms"] = menuFirst / runs;
     state.counters["rebuild_ms"] = rebuildMs / runs;
     state.counters["menu_show_after_rebuild_ms"] = menuAfter / runs;
+    state.counters["all_group_lists_rebuild_ms"] = listsMs / runs;
     state.counters["kept_after_close_MiB"] = residentMiB() - before;
 }
 
@@ -157,28 +163,23 @@ void BM_ChannelSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_ChannelSearch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// The main window's menu-bar "Move to group": first show, the rebuild after a command,
-// and the show after it.
+// The main window's menu-bar "Move to group": its first show since start-up, the rebuild
+// after a command that changed groups, and the show after it.
 void BM_MainWindowMoveToGroupMenu(benchmark::State& state) {
     QMenu* menu = mainWindow->mnuMoveToGroupMenu;
     double rebuildMs = 0, menuAfter = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        mainWindow->Kreiraj_Meni(); // each round starts from menus not yet shown
-        state.ResumeTiming();
-        const double first = firstMenuShow(menu);
-        state.SetIterationTime(first / 1000.0);
+        state.SetIterationTime(firstMenuShow(menu) / 1000.0);
         rebuildMs += timed([] { mainWindow->Kreiraj_Meni(); });
         menuAfter += firstMenuShow(menu);
     }
-    const double runs = double(state.iterations());
-    state.counters["rebuild_ms"] = rebuildMs / runs;
-    state.counters["menu_show_after_rebuild_ms"] = menuAfter / runs;
+    state.counters["rebuild_ms"] = rebuildMs;
+    state.counters["menu_show_after_rebuild_ms"] = menuAfter;
 }
 BENCHMARK(BM_MainWindowMoveToGroupMenu)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(1);
 
 } // namespace
 
