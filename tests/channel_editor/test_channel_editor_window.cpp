@@ -2,6 +2,7 @@
 // group lists follow one another, group and channel navigation, the rebuilt group
 // submenus, the popup menu, and the way back to the main window.
 #include "editor_fixture.h"
+#include "support/shown_menu.h"
 
 #include "store/settings.h"
 #include "window_kit/texts.h"
@@ -36,9 +37,9 @@ QString gridGroup(const Editor_Channels& editor) {
     return group;
 }
 
-QStringList itemTexts(const QMenu* menu) {
+QStringList itemTexts(QMenu* menu) {
     QStringList texts;
-    for (const QAction* item : menu->actions())
+    for (const QAction* item : testing_support::shownItems(menu))
         texts << item->text();
     return texts;
 }
