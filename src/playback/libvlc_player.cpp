@@ -1,5 +1,7 @@
 #include "playback/libvlc_player.h"
 
+#include "playback/redirect_resolver.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QWidget>
@@ -9,6 +11,16 @@
 #include <vector>
 
 namespace playback {
+
+namespace {
+
+bool isWebAddress(const QString& address) {
+    const QString text = address.trimmed();
+    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+} // namespace
 
 std::unique_ptr<LibVlcPlayer> LibVlcPlayer::create(const QStringList& options) {
     std::vector<QByteArray> bytes;
@@ -30,19 +42,22 @@ std::unique_ptr<LibVlcPlayer> LibVlcPlayer::create(const QStringList& options) {
 }
 
 LibVlcPlayer::LibVlcPlayer(libvlc_instance_t* instance, libvlc_media_player_t* player)
-    : instance_(instance), player_(player) {}
+    : instance_(instance), player_(player), resolver_(std::make_unique<RedirectResolver>()) {}
 
 LibVlcPlayer::~LibVlcPlayer() {
+    resolver_->cancel();
     libvlc_media_player_stop(player_);
     libvlc_media_player_release(player_);
     libvlc_release(instance_);
 }
 
 void LibVlcPlayer::stop() {
+    resolver_->cancel();
     libvlc_media_player_stop(player_);
 }
 
 void LibVlcPlayer::clear() {
+    resolver_->cancel();
     queue_.clear();
     libvlc_media_player_set_media(player_, nullptr);
 }
@@ -52,10 +67,23 @@ void LibVlcPlayer::add(const QString& address) {
 }
 
 void LibVlcPlayer::play() {
+    resolver_->cancel();
     if (queue_.isEmpty())
         return;
-    libvlc_media_t* media =
-        libvlc_media_new_location(instance_, queue_.first().toUtf8().constData());
+    const QString address = queue_.first();
+    if (!isWebAddress(address)) {
+        start(address);
+        return;
+    }
+    // A refused hop leaves the player stopped, as a refused address does.
+    resolver_->resolve(address, [this](const QString& resolved) {
+        if (!resolved.isEmpty())
+            start(resolved);
+    });
+}
+
+void LibVlcPlayer::start(const QString& address) {
+    libvlc_media_t* media = libvlc_media_new_location(instance_, address.toUtf8().constData());
     if (!media)
         return;
     libvlc_media_player_set_media(player_, media);
