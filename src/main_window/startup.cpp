@@ -4,6 +4,7 @@
 #include "window_kit/texts.h"
 
 #include "store/database.h"
+#include "store/integrity_check.h"
 #include "store/language.h"
 #include "store/program_folder.h"
 #include "store/program_folder_lock.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kAlreadyRunningKey = 182;
 constexpr int kReadOnlyStoreKey = 183;
+constexpr int kDamagedStoreKey = 402;
 
 QString withPath(int key, const QString& path) {
     return window_kit::languageText(QStringLiteral("Main"), key) + QStringLiteral("\n\n") + path;
@@ -39,6 +41,16 @@ bool startEditor(Glavna& window, store::ProgramFolderLock& lock) {
     window.show();
     if (store::isReadOnly(Funkcije::Main_Database()))
         window.prompter()->showError(withPath(kReadOnlyStoreKey, Funkcije::Database_Path()));
+    // Opening reads only the schema: damaged data pages would go unnoticed until a command
+    // (or the compaction at exit) fails on them. The check runs beside the window.
+    auto* check = new store::BackgroundQuickCheck(&window);
+    QObject::connect(check, &store::BackgroundQuickCheck::done, &window,
+                     [&window](const QString& path, const QString& fault) {
+                         if (!fault.isEmpty())
+                             window.prompter()->showError(withPath(kDamagedStoreKey, path) +
+                                                          QStringLiteral("\n\n") + fault);
+                     });
+    check->start(Funkcije::Database_Path());
     return true;
 }
 

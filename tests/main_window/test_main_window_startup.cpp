@@ -6,8 +6,10 @@
 #include "main_window/shared_state.h"
 #include "main_window/startup.h"
 #include "store/database.h"
+#include "store/integrity_check.h"
 #include "store/program_folder_lock.h"
 #include "store/sql.h"
+#include "support/damaged_store.h"
 #include "support/folder_holder.h"
 #include "window_kit/texts.h"
 
@@ -221,8 +223,34 @@ private slots:
         window.setPrompter(&prompter);
         store::ProgramFolderLock lock;
         QVERIFY(main_window::startEditor(window, lock));
+        auto* check = window.findChild<store::BackgroundQuickCheck*>();
+        QVERIFY(check);
+        QTRY_VERIFY(!check->isRunning());
         QVERIFY(prompter.errors.isEmpty());
         window.hide();
+    }
+
+    // Damaged data pages do not stop the store from opening; the check that runs beside
+    // the shown window names the file and what to do, once.
+    void damagedStoreIsNamedAfterStartUp() {
+        const QString data = folder_->file(QStringLiteral("data.mdb"));
+        QVERIFY(testing_support::fillWithChannels(Funkcije::Main_Database(), 20000));
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+        QVERIFY(testing_support::damageDataPages(data));
+        window_kit::ScriptedPrompter prompter;
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QVERIFY(main_window::startEditor(window, lock));
+        QVERIFY(window.isVisible());
+        QTRY_COMPARE(prompter.errors.size(), 1);
+        QVERIFY(prompter.errors.at(0).startsWith(
+            window_kit::languageText(QStringLiteral("Main"), 402)));
+        QVERIFY(prompter.errors.at(0).contains(data));
+        QTest::qWait(50);
+        QCOMPARE(prompter.errors.size(), 1);
+        window.hide();
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
     }
 
     void menusAndPopups() {
