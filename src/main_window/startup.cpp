@@ -15,18 +15,37 @@ namespace {
 constexpr int kAlreadyRunningKey = 182;
 constexpr int kReadOnlyStoreKey = 183;
 constexpr int kDamagedStoreKey = 402;
+constexpr int kTakeOverLockKey = 403;
 
 QString withPath(int key, const QString& path) {
     return window_kit::languageText(QStringLiteral("Main"), key) + QStringLiteral("\n\n") + path;
 }
 
+// The lock file and its holder, as the lock messages name them.
+QString lockDetails(const store::ProgramFolderLock& lock) {
+    return QStringLiteral("\n\n") + store::ProgramFolderLock::path() + QStringLiteral("\n") +
+           lock.holderText();
+}
+
 } // namespace
 
 bool startEditor(Glavna& window, store::ProgramFolderLock& lock) {
-    if (lock.tryLock() == store::ProgramFolderLock::Result::HeldByAnother) {
-        // The main window has not read the language yet; the message speaks the chosen one.
+    store::ProgramFolderLock::Result locked = lock.tryLock();
+    if (locked == store::ProgramFolderLock::Result::HeldByAnother) {
+        // The main window has not read the language yet; the messages speak the chosen one.
         window_kit::setLanguageFileName(Funkcije::Stored_Language_File_Name());
-        window.prompter()->showError(withPath(kAlreadyRunningKey, store::ProgramFolder::path()));
+        window_kit::fixLanguageFile();
+        // Whether an editor on another machine still runs cannot be seen from here: a
+        // folder carried over after a crash there would stay locked for ever.
+        if (lock.heldOnAnotherMachine() &&
+            window.prompter()->askYesNo(
+                window_kit::languageText(QStringLiteral("Main"), kTakeOverLockKey) +
+                lockDetails(lock)))
+            locked = lock.takeOver();
+    }
+    if (locked == store::ProgramFolderLock::Result::HeldByAnother) {
+        window.prompter()->showError(withPath(kAlreadyRunningKey, store::ProgramFolder::path()) +
+                                     lockDetails(lock));
         return false;
     }
     try {

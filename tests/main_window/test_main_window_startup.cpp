@@ -175,6 +175,10 @@ private slots:
             QVERIFY(prompter.errors.at(0).startsWith(
                 window_kit::languageText(QStringLiteral("Main"), 182)));
             QVERIFY(prompter.errors.at(0).contains(folder_->path()));
+            // A running holder of this machine is never offered for taking over.
+            QVERIFY(prompter.questions.isEmpty());
+            QVERIFY(
+                prompter.errors.at(0).contains(QStringLiteral("PID %1 @").arg(first.processId())));
         }
 
         first.kill();
@@ -192,6 +196,46 @@ private slots:
         QCOMPARE(third.start(folder_->path()), QStringLiteral("locked-out"));
         lock.unlock();
         QVERIFY(!QFile::exists(store::ProgramFolderLock::path()));
+        window.hide();
+    }
+
+    // A portable folder carried from a machine where the editor crashed: its lock names a
+    // process there, which this machine cannot see. The user is asked, with the lock file
+    // and the holder named, and may take the folder over.
+    void lockFromAnotherMachine_data() {
+        QTest::addColumn<bool>("takeOver");
+        QTest::newRow("taken over") << true;
+        QTest::newRow("left alone") << false;
+    }
+    void lockFromAnotherMachine() {
+        QFETCH(bool, takeOver);
+        QFile lockFile(store::ProgramFolderLock::path());
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write("4242\nkalvento\nfar-away-pc\n\n\n");
+        lockFile.close();
+        window_kit::ScriptedPrompter prompter;
+        prompter.answers = {takeOver};
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QCOMPARE(main_window::startEditor(window, lock), takeOver);
+        QCOMPARE(prompter.questions.size(), 1);
+        QVERIFY2(prompter.questions.at(0).startsWith(
+                     window_kit::languageText(QStringLiteral("Main"), 403)),
+                 qPrintable(prompter.questions.at(0) + QStringLiteral(" | ") +
+                            window_kit::languageText(QStringLiteral("Main"), 403)));
+        for (const QString& shown : prompter.questions + prompter.errors) {
+            QVERIFY(shown.contains(store::ProgramFolderLock::path()));
+            QVERIFY(shown.contains(QStringLiteral("PID 4242 @ far-away-pc")));
+        }
+        QCOMPARE(lock.isLocked(), takeOver);
+        QCOMPARE(window.isVisible(), takeOver);
+        QCOMPARE(prompter.errors.size(), takeOver ? 0 : 1);
+        if (!takeOver) {
+            QVERIFY(prompter.errors.at(0).startsWith(
+                window_kit::languageText(QStringLiteral("Main"), 182)));
+            QVERIFY(QFile::exists(store::ProgramFolderLock::path()));
+        }
         window.hide();
     }
 
