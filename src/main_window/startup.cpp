@@ -4,10 +4,12 @@
 #include "window_kit/texts.h"
 
 #include "store/database.h"
+#include "store/ini_handling.h"
 #include "store/integrity_check.h"
 #include "store/language.h"
 #include "store/program_folder.h"
 #include "store/program_folder_lock.h"
+#include "store/settings.h"
 
 namespace main_window {
 namespace {
@@ -25,6 +27,35 @@ QString withPath(int key, const QString& path) {
 QString lockDetails(const store::ProgramFolderLock& lock) {
     return QStringLiteral("\n\n") + store::ProgramFolderLock::path() + QStringLiteral("\n") +
            lock.holderText();
+}
+
+// A settings or language file that cannot be read. Its own texts may be what is broken, so
+// the message is the program's own English.
+void tellUnreadableFiles(Glavna& window) {
+    const struct {
+        QString path;
+        const char* standIn;
+    } files[] = {{Funkcije::Settings_File(), "its default settings"},
+                 {Funkcije::Language_File_Path(Funkcije::Language_File_Name()),
+                  "its built-in English texts"}};
+    for (const auto& file : files) {
+        const char* why = nullptr;
+        switch (INIhandling::Check_File(file.path)) {
+        case INIhandling::FileState::TooLarge:
+            why = "it is larger than 1 MiB";
+            break;
+        case INIhandling::FileState::NotText:
+            why = "it is not a text file";
+            break;
+        case INIhandling::FileState::Readable:
+        case INIhandling::FileState::Missing:
+            continue;
+        }
+        window.prompter()->showError(
+            QStringLiteral("This file cannot be read: %1. The editor goes on with %2; "
+                           "replace the file by a good copy.\n\n%3")
+                .arg(QLatin1String(why), QLatin1String(file.standIn), file.path));
+    }
 }
 
 } // namespace
@@ -58,6 +89,7 @@ bool startEditor(Glavna& window, store::ProgramFolderLock& lock) {
         return false;
     }
     window.show();
+    tellUnreadableFiles(window);
     if (store::isReadOnly(Funkcije::Main_Database()))
         window.prompter()->showError(withPath(kReadOnlyStoreKey, Funkcije::Database_Path()));
     // Opening reads only the schema: damaged data pages would go unnoticed until a command

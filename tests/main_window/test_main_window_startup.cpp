@@ -6,6 +6,7 @@
 #include "main_window/shared_state.h"
 #include "main_window/startup.h"
 #include "store/database.h"
+#include "store/ini_handling.h"
 #include "store/integrity_check.h"
 #include "store/program_folder_lock.h"
 #include "store/sql.h"
@@ -236,6 +237,34 @@ private slots:
                 window_kit::languageText(QStringLiteral("Main"), 182)));
             QVERIFY(QFile::exists(store::ProgramFolderLock::path()));
         }
+        window.hide();
+    }
+
+    // A settings file of megabytes and a binary language file: the editor starts at once
+    // with its defaults and its built-in English captions, and names both files.
+    void unreadableSettingsAndLanguageAreNamed() {
+        const QString settings = folder_->file(QStringLiteral("Settings.ini"));
+        const QString english = folder_->file(QStringLiteral("English.lng"));
+        {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(INIhandling::kLargestFile, ';'));
+            QFile language(english);
+            QVERIFY(language.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            language.write(QByteArray(4096, '\0'));
+        }
+        window_kit::ScriptedPrompter prompter;
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QVERIFY(main_window::startEditor(window, lock));
+        QVERIFY(window.isVisible());
+        QCOMPARE(prompter.errors.size(), 2);
+        QVERIFY(prompter.errors.at(0).contains(QLatin1String("larger than 1 MiB")));
+        QVERIFY(prompter.errors.at(0).endsWith(settings));
+        QVERIFY(prompter.errors.at(1).contains(QLatin1String("not a text file")));
+        QVERIFY(prompter.errors.at(1).endsWith(english));
+        QCOMPARE(window_kit::languageText(QStringLiteral("Main"), 117), QStringLiteral("Channels"));
         window.hide();
     }
 
