@@ -12,61 +12,12 @@
 #include "store/sql.h"
 #include "support/damaged_store.h"
 #include "support/folder_holder.h"
+#include "support/write_protection.h"
 #include "window_kit/texts.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-namespace {
-
-// Makes a file write-protected for this process, and writable again when it goes. A
-// process that may write any file (root) gets the immutable flag as well, where the file
-// system and its rights allow it.
-class WriteProtection {
-public:
-    explicit WriteProtection(const QString& path) : path_(path) {
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (::access(QFile::encodeName(path_).constData(), W_OK) != 0) {
-            active_ = true;
-            return;
-        }
-        immutable_ = setImmutable(true);
-        active_ = immutable_;
-    }
-    ~WriteProtection() {
-        if (immutable_)
-            setImmutable(false);
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    bool active() const { return active_; }
-
-private:
-    bool setImmutable(bool on) {
-        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    QString path_;
-    bool active_ = false;
-    bool immutable_ = false;
-};
-
-} // namespace
 
 class TestMainWindowStartup : public QObject {
     Q_OBJECT
@@ -273,7 +224,7 @@ private slots:
     void writeProtectedStoreIsNamedAtStartUp() {
         const QString data = folder_->file(QStringLiteral("data.mdb"));
         store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
-        WriteProtection protection(data);
+        testing_support::WriteProtection protection(data);
         if (!protection.active())
             QSKIP("this user can write any file, and files cannot be made immutable here");
         window_kit::ScriptedPrompter prompter;
