@@ -123,13 +123,10 @@ FileStamp stampOf(const QString& path) {
     return stamp;
 }
 
-bool holdsControlBytes(QByteArrayView content) {
-    for (const char c : content) {
-        const auto byte = quint8(c);
-        if ((byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F)
-            return true;
-    }
-    return false;
+// No text file holds a NUL byte; a binary one (a picture, a program, a damaged copy) holds
+// many. Other control bytes stay readable: an old file may end in a DOS end-of-file mark.
+bool isBinary(QByteArrayView content) {
+    return content.contains('\0');
 }
 
 // Section and key names match without regard to letter case.
@@ -210,7 +207,7 @@ public:
         if (file.content.size() > INIhandling::kLargestFile) {
             file.content.clear();
             file.state = INIhandling::FileState::TooLarge;
-        } else if (holdsControlBytes(file.content)) {
+        } else if (isBinary(file.content)) {
             file.content.clear();
             file.state = INIhandling::FileState::NotText;
         } else {

@@ -24,7 +24,7 @@ enum class FileState {
     Readable,
     Missing,  // no file, or it cannot be opened
     TooLarge, // larger than kLargestFile
-    NotText,  // holds control bytes (NUL and the like) that no INI file holds: a binary file
+    NotText,  // holds NUL bytes, which no text file holds: a binary file
 };
 // How the file at `file` reads. Reads deliver "" from a file that is not Readable, so the
 // callers' defaults apply; writes leave a TooLarge or NotText file alone.

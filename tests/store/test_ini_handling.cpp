@@ -340,8 +340,10 @@ void TestIniHandling::unreadableFilesAreRefused_data() {
         << int(INIhandling::FileState::TooLarge);
     QTest::newRow("a NUL byte") << start + QByteArray("2=a\0b\r\n", 7)
                                 << int(INIhandling::FileState::NotText);
-    QTest::newRow("an escape byte") << start + "2=\x1b[1m\r\n"
-                                    << int(INIhandling::FileState::NotText);
+    QTest::newRow("a NUL at the end")
+        << start + QByteArray(1, '\0') << int(INIhandling::FileState::NotText);
+    QTest::newRow("a DOS end-of-file mark")
+        << start + "\x1a" << int(INIhandling::FileState::Readable);
 }
 
 // A file too large or not text is no settings file: reads give the defaults (""), and a
