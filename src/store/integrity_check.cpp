@@ -22,7 +22,10 @@ QString quickCheckFault(const QString& path) {
     QString fault;
     sqlite3_stmt* statement = nullptr;
     // One fault is enough to tell the user; the rest would only take longer to find.
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr) != SQLITE_OK) {
+    const int prepared = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    if (prepared == SQLITE_BUSY || prepared == SQLITE_LOCKED) {
+        // Not checked this time (see below).
+    } else if (prepared != SQLITE_OK) {
         fault = QString::fromUtf8(sqlite3_errmsg(db));
     } else {
         const int step = sqlite3_step(statement);
@@ -31,7 +34,9 @@ QString quickCheckFault(const QString& path) {
             const QString answer = text ? QString::fromUtf8(text) : QString();
             if (answer != QLatin1String("ok"))
                 fault = answer.isEmpty() ? QStringLiteral("the check gave no answer") : answer;
-        } else {
+        } else if (step != SQLITE_BUSY && step != SQLITE_LOCKED) {
+            // A store another connection keeps locked (a long load's commit) is not
+            // damaged: it is only not checked this time.
             fault = QString::fromUtf8(sqlite3_errmsg(db));
         }
     }

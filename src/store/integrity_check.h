@@ -6,8 +6,9 @@
 namespace store {
 
 // SQLite's quick check of a database file on a connection of its own, read-only: walks
-// every page of every table and index. Empty when the file is sound; else the first fault
-// SQLite names (or why the file could not be read at all).
+// every page of every table and index. Empty when the file is sound (or kept locked by a
+// writer past the busy time-out: not checked then); else the first fault SQLite names, or
+// why the file could not be read at all.
 QString quickCheckFault(const QString& path);
 
 // Runs quickCheckFault on a thread of its own: on a million channels it reads a few
