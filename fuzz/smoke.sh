@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the three fuzzers side by side for a while each, from the seed corpus in fuzz/seeds
+# Runs the fuzzers side by side for a while each, from the seed corpus in fuzz/seeds
 # plus what earlier runs of the same build folder found. Fails when one of them finds a
 # crash, a sanitizer report or a broken invariant, and says where it kept that input.
 #   fuzz/smoke.sh BUILD_DIR [SECONDS]      BUILD_DIR configured with -DKALVENTO_FUZZ=ON
@@ -14,7 +14,8 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # target, seed folder, options of its own
-targets=("m3u_reader m3u -max_len=8192" "ini_reader ini" "collation collation")
+targets=("m3u_reader m3u -max_len=8192" "ini_reader ini" "collation collation"
+  "merge m3u -max_len=8192")
 
 # Each playlist input is a load with a commit and each INI input a file replaced: in memory
 # when the machine offers it, so the disk does not set the pace.

@@ -14,10 +14,53 @@ using detail::Operation;
 
 namespace {
 
-ChannelFields storable(const ChannelFields& typed) {
-    return {storableText(typed.group), storableText(typed.name),      storableText(typed.tvgname),
-            storableText(typed.tvgid), storableText(typed.logo),      storableText(typed.link),
-            storableText(typed.type),  storableText(typed.parentCode)};
+RecordResult refused(RecordRefusal why, const QString& text) {
+    RecordResult result;
+    result.ok = false;
+    result.refused = why;
+    result.error = text;
+    return result;
+}
+
+// The refusal of a text that cannot be stored as it stands; nullopt when it can.
+std::optional<RecordResult> refusalOfText(const QString& text, RecordField field) {
+    std::optional<RecordResult> result;
+    switch (storableTextProblem(text)) {
+    case TextProblem::None:
+        return result;
+    case TextProblem::ControlCharacter:
+        result = refused(RecordRefusal::ControlCharacter,
+                         QStringLiteral("a field holds a control character"));
+        break;
+    case TextProblem::TooLong:
+        result = refused(RecordRefusal::TextTooLong,
+                         QStringLiteral("a field is longer than a playlist line may be"));
+        break;
+    }
+    result->field = field;
+    return result;
+}
+
+// The first field whose text cannot be stored; a field equal to its counterpart in
+// `stored` (the row as it is) passes, so an edit never refuses what it did not touch.
+std::optional<RecordResult> refusalOfFields(const ChannelFields& typed,
+                                            const ChannelFields* stored = nullptr) {
+    const std::pair<const QString ChannelFields::*, RecordField> members[] = {
+        {&ChannelFields::group, RecordField::Group},
+        {&ChannelFields::name, RecordField::Name},
+        {&ChannelFields::tvgname, RecordField::TvgName},
+        {&ChannelFields::tvgid, RecordField::TvgId},
+        {&ChannelFields::logo, RecordField::Logo},
+        {&ChannelFields::link, RecordField::Link},
+        {&ChannelFields::type, RecordField::Type},
+        {&ChannelFields::parentCode, RecordField::ParentCode}};
+    for (const auto& [member, field] : members) {
+        if (stored && typed.*member == stored->*member)
+            continue;
+        if (std::optional<RecordResult> refusal = refusalOfText(typed.*member, field))
+            return refusal;
+    }
+    return std::nullopt;
 }
 
 // The channel dialogs show a stored "no code" as "0"; saved back unchanged it still means
@@ -26,14 +69,6 @@ std::optional<QString> parentalCodeOfField(const QString& field) {
     if (field.trimmed() == QLatin1String("0"))
         return QStringLiteral("0");
     return parentalCodeToStore(field);
-}
-
-RecordResult refused(RecordRefusal why, const QString& text) {
-    RecordResult result;
-    result.ok = false;
-    result.refused = why;
-    result.error = text;
-    return result;
 }
 
 // Runs a renumbering of this library as a step of `op`, taking over its failure.
@@ -83,9 +118,10 @@ const QString kTakenName = QStringLiteral("another group already has this name")
 
 } // namespace
 
-RecordResult addChannel(const QSqlDatabase& db, const ChannelFields& typed,
+RecordResult addChannel(const QSqlDatabase& db, const ChannelFields& fields,
                         const store::TablePair& tables) {
-    const ChannelFields fields = storable(typed);
+    if (std::optional<RecordResult> refusal = refusalOfFields(fields))
+        return *refusal;
     const std::optional<QString> code = parentalCodeOfField(fields.parentCode);
     if (!code)
         return refused(RecordRefusal::BadParentalCode, kBadCode);
@@ -142,9 +178,14 @@ std::optional<ChannelFields> readChannel(const QSqlDatabase& db, qint64 rowid,
     return ChannelFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)};
 }
 
-RecordResult saveChannel(const QSqlDatabase& db, qint64 rowid, const ChannelFields& typed,
+RecordResult saveChannel(const QSqlDatabase& db, qint64 rowid, const ChannelFields& fields,
                          const store::TablePair& tables) {
-    const ChannelFields fields = storable(typed);
+    // The row as it is: the fields the edit left alone pass as they stand. A row that is
+    // gone is found below, inside the transaction.
+    const std::optional<ChannelFields> stored = readChannel(db, rowid, tables);
+    if (stored)
+        if (std::optional<RecordResult> refusal = refusalOfFields(fields, &*stored))
+            return *refusal;
     const std::optional<QString> code = parentalCodeOfField(fields.parentCode);
     if (!code)
         return refused(RecordRefusal::BadParentalCode, kBadCode);
@@ -186,9 +227,10 @@ RecordResult saveChannel(const QSqlDatabase& db, qint64 rowid, const ChannelFiel
     return result;
 }
 
-RecordResult addGroup(const QSqlDatabase& db, const QString& typedName, const QString& kind,
+RecordResult addGroup(const QSqlDatabase& db, const QString& name, const QString& kind,
                       const store::TablePair& tables) {
-    const QString name = storableText(typedName);
+    if (std::optional<RecordResult> refusal = refusalOfText(name, RecordField::Group))
+        return *refusal;
     if (name.isEmpty())
         return refused(RecordRefusal::EmptyGroupName, kEmptyGroup);
     RecordResult result;
@@ -203,15 +245,18 @@ RecordResult addGroup(const QSqlDatabase& db, const QString& typedName, const QS
         return refused(RecordRefusal::GroupNameTaken, kTakenName);
     }
     bool created = false;
-    groupRowFor(op, name, storableText(kind), &created);
+    groupRowFor(op, name, kind, &created);
     if (op.finish())
         result.groupsChanged = created;
     return result;
 }
 
-RecordResult renameGroup(const QSqlDatabase& db, const QString& oldName, const QString& typedName,
+RecordResult renameGroup(const QSqlDatabase& db, const QString& oldName, const QString& name,
                          const store::TablePair& tables) {
-    const QString name = storableText(typedName);
+    // The old name passes as it stands: a rename that keeps it changes nothing.
+    if (name != oldName)
+        if (std::optional<RecordResult> refusal = refusalOfText(name, RecordField::Group))
+            return *refusal;
     if (name.isEmpty())
         return refused(RecordRefusal::EmptyGroupName, kEmptyGroup);
     RecordResult result;

@@ -11,8 +11,10 @@
 
 // The store side of the four one-record dialogs: add a channel, save an edited channel,
 // add a group, rename a group. Each is one transaction (a savepoint inside a caller's);
-// a refused or failed one changes nothing. Field texts are stored without control
-// characters (editing::storableText); group names are matched by the store's case rule.
+// a refused or failed one changes nothing. Field texts are stored exactly as typed: one
+// holding a control character or longer than a playlist line is refused, naming the field
+// (editing::storableTextProblem), except a field the edit left as it was stored, which is
+// written back as it stands. Group names are matched by the store's case rule.
 namespace editing {
 
 // What the channel dialogs show and store, one text per field.
@@ -32,11 +34,17 @@ enum class RecordRefusal {
     None,
     BadParentalCode, // not four ASCII digits and not empty
     EmptyGroupName,
-    GroupNameTaken, // another group already has the name
+    GroupNameTaken,   // another group already has the name
+    ControlCharacter, // RecordResult::field holds a tab, a line break or another control
+    TextTooLong,      // RecordResult::field is longer than a playlist line may be
 };
+
+// The field a refusal is about.
+enum class RecordField { Group, Name, TvgName, TvgId, Logo, Link, Type, ParentCode };
 
 struct RecordResult : Result {
     RecordRefusal refused = RecordRefusal::None;
+    RecordField field = RecordField::Group;
     // The channel added or saved; 0 when none was.
     qint64 rowid = 0;
 };
@@ -58,7 +66,8 @@ RecordResult addChannel(const QSqlDatabase& db, const ChannelFields& fields,
 std::optional<ChannelFields> readChannel(const QSqlDatabase& db, qint64 rowid,
                                          const store::TablePair& tables = store::tables::live());
 
-// Writes the fields into the channel row `rowid`, and into no other. When that row is gone
+// Writes the fields into the channel row `rowid`, and into no other; a field equal to the
+// stored value is written back byte for byte. When that row is gone
 // nothing is written (ok, rowid 0). An empty group name is refused. A group without a
 // group row is created as in addChannel. A channel that changes group is moved by the
 // shared move-to-group operation to the end of its new group: the playlist is numbered

@@ -6,6 +6,7 @@
 #include "controls/drawn_button_pictures.h"
 #include "controls/twips.h"
 #include "logos/logo_editing.h"
+#include "store/database.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
 #include "window_kit/menu_bar_room.h"
@@ -205,12 +206,30 @@ bool Logo_Editor::Load() {
         logoFile_.reset();
         return false;
     }
-    if (!runBusy([this] { return logos::openArchive(logoDatabase(), keepResponsive()); }))
+    // A write-protected file (a read-only medium, a shared folder) is still read as it is
+    // by the main window's imports: here it is shown, and nothing that writes is offered.
+    readOnly_ = store::isReadOnly(logoDatabase());
+    if (!readOnly_ &&
+        !runBusy([this] { return logos::openArchive(logoDatabase(), keepResponsive()); }))
         return false;
     bindGroupList();
     bindAllRows();
     Prevedi();
+    if (readOnly_)
+        offerReadingOnly();
     return true;
+}
+
+void Logo_Editor::offerReadingOnly() {
+    setWindowTitle(kCaption + QStringLiteral("      logo.mdb is write-protected: read only"));
+    for (controls::Gumb* writer :
+         {cmdChannel_undo2, cmdSave2, cmdLast_undo, cmdDelete_group, cmdDelete_all_logos,
+          cmdBrisi_Brez_logotipa, cmdChannel_delete, cmdCapitalize_text, cmdUpper_case_group,
+          cmdCapitalize_channels, cmdUppercase_channels, cmdZamijeniIme})
+        writer->setEnabled(false);
+    for (QAction* writer : {mnuMultiselect_group, mnuDisable_multiselect, mnuSelet_all, mnuDelete,
+                            mnuImport_orginal_logo})
+        writer->setEnabled(false);
 }
 
 void Logo_Editor::bindGroupList() {

@@ -124,6 +124,8 @@ private:
     void buildMenu();
     void wireCommands();
     void bindAllRows();
+    // Disables every command that writes logo.mdb (a write-protected file).
+    void offerReadingOnly();
     void bindGroupList();
     void refreshGroups();
     void refreshChannels();
@@ -139,6 +141,7 @@ private:
     window_kit::QtPrompter ownPrompter_{this};
     window_kit::WindowPrompter* prompter_ = &ownPrompter_;
     std::unique_ptr<store::LogoFile> logoFile_;
+    bool readOnly_ = false;
     int channelGridRow_ = -1;
     int selectedGroupPosition_ = -1;
     // The group row a refresh from code made current: the row change the grid reports for

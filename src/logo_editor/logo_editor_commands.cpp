@@ -120,7 +120,7 @@ void Logo_Editor::TDBGrid1_Row_Change() {
 
 void Logo_Editor::TDBGrid2_Column_Toggle(int column) {
     const qint64 rowid = currentGroupRowid();
-    if (column != 0 || rowid < 0)
+    if (column != 0 || rowid < 0 || readOnly_)
         return;
     if (report(logos::toggleGroupTick(logoDatabase(), rowid)))
         Data2->model()->invalidateRow(Data2->AbsolutePosition());

@@ -2,6 +2,7 @@
 // load snapshot and the backup slots.
 #include "merge/merge_playlist.h"
 
+#include "editing/beside_the_event_loop.h"
 #include "editing/session.h"
 #include "store/database.h"
 #include "store/group_counts.h"
@@ -80,9 +81,17 @@ void Merge_Playlist::Merge() {
         return;
     busy_ = true;
     setCommandsEnabled(false);
-    QCoreApplication::processEvents();
+    // A million rows merge in a few long statements: they run beside the event loop, so
+    // this window keeps painting and the progress window moves. The grids let go of their
+    // rows meanwhile and read them again afterwards.
+    Data1->close();
+    Data2->close();
+    window_kit::Working::Open();
     const editing::Result result =
-        editing::Session(Funkcije::Main_Database()).mergeFrom(store::tables::second());
+        editing::runBesideTheEventLoop(Funkcije::Database_Path(), [](const QSqlDatabase& db) {
+            return editing::Session(db).mergeFrom(store::tables::second());
+        });
+    window_kit::Working::Close();
     busy_ = false;
     setCommandsEnabled(true);
     if (!result) {

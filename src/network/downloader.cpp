@@ -35,6 +35,11 @@ bool hasScheme(const QUrl& url, QLatin1StringView scheme) {
     return url.scheme().compare(scheme, Qt::CaseInsensitive) == 0;
 }
 
+// What the network layer may hold of a body that has not been written yet. Without a
+// bound a fast server fills the memory while the disk falls behind; with it the transfer
+// waits for the disk.
+constexpr qint64 kReadBufferBytes = qint64(1) << 20;
+
 QString seconds(std::chrono::milliseconds duration) {
     return QString::number(double(duration.count()) / 1000.0, 'g', 4);
 }
@@ -111,6 +116,7 @@ void Downloader::request(const QUrl& url) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     reply_ = manager_->get(request);
+    reply_->setReadBufferSize(kReadBufferBytes);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
     connect(reply_, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &Downloader::onFinished);

@@ -1,5 +1,7 @@
 #include "playback/libvlc_player.h"
 
+#include "playback/redirect_resolver.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QWidget>
@@ -12,6 +14,16 @@
 #include <vector>
 
 namespace playback {
+
+namespace {
+
+bool isWebAddress(const QString& address) {
+    const QString text = address.trimmed();
+    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+} // namespace
 
 std::unique_ptr<LibVlcPlayer> LibVlcPlayer::create(const QStringList& options) {
     std::vector<QByteArray> bytes;
@@ -61,11 +73,13 @@ struct LibVlcPlayer::ErrorLog {
 };
 
 LibVlcPlayer::LibVlcPlayer(libvlc_instance_t* instance, libvlc_media_player_t* player)
-    : instance_(instance), player_(player), errors_(std::make_unique<ErrorLog>()) {
+    : instance_(instance), player_(player), errors_(std::make_unique<ErrorLog>()),
+      resolver_(std::make_unique<RedirectResolver>()) {
     libvlc_log_set(instance_, &ErrorLog::receive, errors_.get());
 }
 
 LibVlcPlayer::~LibVlcPlayer() {
+    resolver_->cancel();
     libvlc_media_player_stop(player_);
     libvlc_media_player_release(player_);
     // No message may arrive once the log is gone.
@@ -74,10 +88,12 @@ LibVlcPlayer::~LibVlcPlayer() {
 }
 
 void LibVlcPlayer::stop() {
+    resolver_->cancel();
     libvlc_media_player_stop(player_);
 }
 
 void LibVlcPlayer::clear() {
+    resolver_->cancel();
     queue_.clear();
     libvlc_media_player_set_media(player_, nullptr);
 }
@@ -87,10 +103,23 @@ void LibVlcPlayer::add(const QString& address) {
 }
 
 void LibVlcPlayer::play() {
+    resolver_->cancel();
     if (queue_.isEmpty())
         return;
-    libvlc_media_t* media =
-        libvlc_media_new_location(instance_, queue_.first().toUtf8().constData());
+    const QString address = queue_.first();
+    if (!isWebAddress(address)) {
+        start(address);
+        return;
+    }
+    // A refused hop leaves the player stopped, as a refused address does.
+    resolver_->resolve(address, [this](const QString& resolved) {
+        if (!resolved.isEmpty())
+            start(resolved);
+    });
+}
+
+void LibVlcPlayer::start(const QString& address) {
+    libvlc_media_t* media = libvlc_media_new_location(instance_, address.toUtf8().constData());
     if (!media)
         return;
     libvlc_media_player_set_media(player_, media);

@@ -11,9 +11,13 @@ struct libvlc_media_player_t;
 
 namespace playback {
 
+class RedirectResolver;
+
 // The media player over libVLC: the play list is kept here, the first address of it is
 // what libVLC plays. Under X11 the picture goes into the surface widget's window; the
-// sound goes to the default output.
+// sound goes to the default output. A web address is handed over only after its HTTP
+// redirects have been followed here (RedirectResolver): libVLC itself would follow one to
+// a local file.
 class LibVlcPlayer : public MediaPlayer {
 public:
     // The player, or nothing when libVLC cannot start (no plugins found, ...). `options`
@@ -40,6 +44,7 @@ public:
 private:
     LibVlcPlayer(libvlc_instance_t* instance, libvlc_media_player_t* player);
     struct ErrorLog;
+    void start(const QString& address);
 
     libvlc_instance_t* instance_;
     libvlc_media_player_t* player_;
@@ -47,6 +52,7 @@ private:
     std::unique_ptr<ErrorLog> errors_;
     // Whether the stream started last was seen playing.
     mutable bool played_ = false;
+    std::unique_ptr<RedirectResolver> resolver_;
 };
 
 // The player the windows get: libVLC when it starts, else one that plays nothing.

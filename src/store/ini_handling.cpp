@@ -3,8 +3,15 @@
 #include "store/file_writing.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +93,150 @@ QByteArrayView withoutQuotes(QByteArrayView value) {
     return value;
 }
 
+// What tells one version of a file from the next without reading it.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 inode = 0;
+    qint64 modified = 0; // nanoseconds
+    qint64 changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path) {
+    FileStamp stamp;
+    struct stat info {};
+    if (path.startsWith(QLatin1Char(':'))) {
+        // A built-in file never changes.
+        QFile file(path);
+        stamp.exists = file.exists();
+        stamp.size = file.size();
+        return stamp;
+    }
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.st_size;
+    stamp.inode = qint64(info.st_ino);
+    stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changed = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    return stamp;
+}
+
+// No text file holds a NUL byte; a binary one (a picture, a program, a damaged copy) holds
+// many. Other control bytes stay readable: an old file may end in a DOS end-of-file mark.
+bool isBinary(QByteArrayView content) {
+    return content.contains('\0');
+}
+
+// Section and key names match without regard to letter case.
+QString nameKey(QByteArrayView name) {
+    return QString::fromLatin1(name.data(), name.size()).toCaseFolded();
+}
+
+// One file as read: its bytes, the first value of each key of each first section.
+struct IndexedFile {
+    FileStamp stamp;
+    qint64 readAt = 0;
+    INIhandling::FileState state = INIhandling::FileState::Missing;
+    QByteArray content;
+    QHash<QString, QHash<QString, QByteArray>> sections;
+};
+
+void index(IndexedFile& file, const QList<QByteArrayView>& lines) {
+    QHash<QString, QByteArray>* section = nullptr;
+    for (const QByteArrayView line : lines) {
+        QByteArrayView name;
+        if (sectionName(line, &name)) {
+            // Only the first section of a name counts.
+            const QString key = nameKey(name);
+            section = file.sections.contains(key) ? nullptr : &file.sections[key];
+            continue;
+        }
+        QByteArrayView storedKey;
+        QByteArrayView value;
+        if (section && keyLine(line, &storedKey, &value)) {
+            const QString key = nameKey(storedKey);
+            if (!section->contains(key)) {
+                value = withoutQuotes(value);
+                section->insert(
+                    key,
+                    value.first(std::min<qsizetype>(value.size(), INIhandling::kMaxValueLength))
+                        .toByteArray());
+            }
+        }
+    }
+}
+
+// The file system's clock moves in steps of a few milliseconds: a file rewritten within
+// one step after it was read keeps its stamp. A file whose last change lies a second or more
+// before it was read shows any later change in its stamp; one changed just before is
+// compared byte for byte as well.
+constexpr qint64 kClockStepBound = 1000000000; // nanoseconds
+
+qint64 nowNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+class FileCache {
+public:
+    // The file as it is now; read again only when it changed.
+    const IndexedFile& get(const QString& path) {
+        const FileStamp stamp = stampOf(path);
+        auto found = files_.find(path);
+        if (found != files_.end() && found->stamp == stamp &&
+            (!stamp.exists || settled(*found) || sameContent(path, *found)))
+            return *found;
+        IndexedFile& file = files_[path];
+        file = IndexedFile();
+        file.stamp = stamp;
+        file.readAt = nowNs();
+        if (!stamp.exists)
+            return file;
+        if (stamp.size > INIhandling::kLargestFile) {
+            file.state = INIhandling::FileState::TooLarge;
+            return file;
+        }
+        QFile input(path);
+        if (!input.open(QIODevice::ReadOnly))
+            return file;
+        // Read at most one byte past the limit: a file that grew meanwhile is still refused.
+        file.content = input.read(INIhandling::kLargestFile + 1);
+        if (file.content.size() > INIhandling::kLargestFile) {
+            file.content.clear();
+            file.state = INIhandling::FileState::TooLarge;
+        } else if (isBinary(file.content)) {
+            file.content.clear();
+            file.state = INIhandling::FileState::NotText;
+        } else {
+            file.state = INIhandling::FileState::Readable;
+            index(file, splitLines(file.content));
+        }
+        return file;
+    }
+    void forget(const QString& path) { files_.remove(path); }
+    QMutex mutex;
+
+private:
+    static bool settled(const IndexedFile& file) {
+        return std::max(file.stamp.modified, file.stamp.changed) < file.readAt - kClockStepBound;
+    }
+    static bool sameContent(const QString& path, const IndexedFile& file) {
+        if (file.state != INIhandling::FileState::Readable)
+            return true; // refused by its stamp's size or its bytes; both compare below
+        QFile input(path);
+        return input.open(QIODevice::ReadOnly) && input.readAll() == file.content;
+    }
+    QHash<QString, IndexedFile> files_;
+};
+
+FileCache& cache() {
+    static FileCache files;
+    return files;
+}
+
 QByteArray readFile(const QString& path, bool* ok) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -150,37 +301,33 @@ QByteArray oneLine(const QString& text) {
 
 namespace INIhandling {
 
-QString Read_Ini(const QString& section, const QString& key, const QString& file) {
-    bool ok = false;
-    const QByteArray content = readFile(file, &ok);
-    if (!ok || content.isEmpty())
-        return QString();
+FileState Check_File(const QString& file) {
+    if (file.isEmpty())
+        return FileState::Missing;
+    QMutexLocker lock(&cache().mutex);
+    return cache().get(file).state;
+}
 
-    bool inSection = false;
-    const QList<QByteArrayView> lines = splitLines(content);
-    for (const QByteArrayView line : lines) {
-        QByteArrayView name;
-        if (sectionName(line, &name)) {
-            if (inSection)
-                return QString(); // the first matching section has no such key
-            inSection = sameName(name, section);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        QByteArrayView storedKey;
-        QByteArrayView value;
-        if (keyLine(line, &storedKey, &value) && sameName(storedKey, key)) {
-            value = withoutQuotes(value);
-            return QString::fromLatin1(
-                value.first(std::min<qsizetype>(value.size(), kMaxValueLength)));
-        }
-    }
-    return QString();
+QString Read_Ini(const QString& section, const QString& key, const QString& file) {
+    if (file.isEmpty())
+        return QString();
+    QMutexLocker lock(&cache().mutex);
+    const IndexedFile& indexed = cache().get(file);
+    const auto found = indexed.sections.constFind(nameKey(section.toLatin1()));
+    if (found == indexed.sections.cend())
+        return QString();
+    return QString::fromLatin1(found->value(nameKey(key.toLatin1())));
 }
 
 bool Write_Ini(const QString& section, const QString& key, const QString& value,
                const QString& file) {
+    {
+        QMutexLocker lock(&cache().mutex);
+        const FileState state = cache().get(file).state;
+        cache().forget(file);
+        if (state == FileState::TooLarge || state == FileState::NotText)
+            return false; // not a file of ours: the user is told at start-up
+    }
     bool existed = false;
     const QByteArray content = readFile(file, &existed);
     if (!existed && QFile::exists(file))

@@ -16,9 +16,25 @@ namespace INIhandling {
 // The longest value a read delivers; longer values are cut to their first characters.
 inline constexpr int kMaxValueLength = 254;
 
+// The largest file read: settings and language files are a few kilobytes; a larger one is
+// something else, and would make every start slow.
+inline constexpr qint64 kLargestFile = qint64(1) << 20;
+
+enum class FileState {
+    Readable,
+    Missing,  // no file, or it cannot be opened
+    TooLarge, // larger than kLargestFile
+    NotText,  // holds NUL bytes, which no text file holds: a binary file
+};
+// How the file at `file` reads. Reads deliver "" from a file that is not Readable, so the
+// callers' defaults apply; writes leave a TooLarge or NotText file alone.
+FileState Check_File(const QString& file);
+
 // The value of `key` in `section` of the file at `file`, one character per stored byte
 // (pass it through UTF8::Decode_UTF8 for language texts). "" when the file, the section or
-// the key is missing. Never longer than kMaxValueLength.
+// the key is missing, and from a file Check_File refuses. Never longer than kMaxValueLength.
+// A file is read and indexed once and kept until it changes (on disk, or by Write_Ini), so
+// the hundreds of texts a start reads cost one read of each file.
 QString Read_Ini(const QString& section, const QString& key, const QString& file);
 
 // Sets `key` of `section` to `value` in the file at `file`, creating the file, the section

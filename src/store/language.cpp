@@ -32,9 +32,18 @@ void Set_Language_File_Name(const QString& fileName) {
 }
 
 QString Language_File() {
-    if (languageFile().isEmpty())
-        return Language_File_Path(languageFileName());
-    return languageFile();
+    const QString path =
+        languageFile().isEmpty() ? Language_File_Path(languageFileName()) : languageFile();
+    // A file too large or not text would blank the captions, the way to another language
+    // among them: the English texts built into the program stand in (start-up says so).
+    const INIhandling::FileState state = INIhandling::Check_File(path);
+    if (state == INIhandling::FileState::TooLarge || state == INIhandling::FileState::NotText)
+        return Built_In_Language_File();
+    return path;
+}
+
+QString Built_In_Language_File() {
+    return QStringLiteral(":/builtin/English.lng");
 }
 
 void Set_Language_File(const QString& path) {

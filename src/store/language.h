@@ -3,8 +3,8 @@
 #include <QString>
 
 // The language file in use and the texts read from it. A language file is an INI file of the
-// program folder whose values are UTF-8 with optional percent escapes; every lookup reads the
-// file again (nothing is cached).
+// program folder whose values are UTF-8 with optional percent escapes; the file is read once
+// and kept until it changes.
 namespace Funkcije {
 
 // File name (no folder) of the chosen language file; "" when no language is chosen.
@@ -12,8 +12,11 @@ QString Language_File_Name();
 void Set_Language_File_Name(const QString& fileName);
 
 // Full path of the language file in use. Until a window has fixed it (Update_Language_File)
-// it is the path that the chosen name gives, so no text is ever read from nowhere.
+// it is the path that the chosen name gives, so no text is ever read from nowhere. When
+// that file is too large or not text, the built-in English texts.
 QString Language_File();
+// The English texts built into the program.
+QString Built_In_Language_File();
 void Set_Language_File(const QString& path);
 
 // The path rule: the chosen file of the program folder, or English.lng when none is chosen

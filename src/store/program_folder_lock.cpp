@@ -2,6 +2,9 @@
 
 #include "store/program_folder.h"
 
+#include <QFile>
+#include <QSysInfo>
+
 namespace store {
 
 ProgramFolderLock::~ProgramFolderLock() {
@@ -16,6 +19,7 @@ ProgramFolderLock::Result ProgramFolderLock::tryLock() {
     if (isLocked())
         return Result::Taken;
     holder_ = 0;
+    holderHost_.clear();
     auto lock = std::make_unique<QLockFile>(path());
     // An editor runs for hours: only a holder that has ended makes the lock stale, never
     // the lock's age.
@@ -26,10 +30,27 @@ ProgramFolderLock::Result ProgramFolderLock::tryLock() {
     }
     if (lock->error() != QLockFile::LockFailedError)
         return Result::NotPossible;
-    QString host;
     QString application;
-    lock->getLockInfo(&holder_, &host, &application);
+    lock->getLockInfo(&holder_, &holderHost_, &application);
     return Result::HeldByAnother;
+}
+
+bool ProgramFolderLock::heldOnAnotherMachine() const {
+    return !holderHost_.isEmpty() && holderHost_ != QSysInfo::machineHostName();
+}
+
+QString ProgramFolderLock::holderText() const {
+    return QStringLiteral("PID %1 @ %2").arg(holder_).arg(holderHost_);
+}
+
+ProgramFolderLock::Result ProgramFolderLock::takeOver() {
+    if (isLocked())
+        return Result::Taken;
+    QLockFile stale(path());
+    // Fails while a process of this machine holds the file's native lock.
+    if (!stale.removeStaleLockFile() && QFile::exists(path()))
+        return Result::HeldByAnother;
+    return tryLock();
 }
 
 bool ProgramFolderLock::isLocked() const {

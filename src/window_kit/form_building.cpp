@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace window_kit {
 
 namespace {
@@ -36,6 +38,10 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption,
 
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, const QRect& place) {
     return placed(new QLineEdit(parent), name, place);
+}
+
+void takeAnyLength(QLineEdit* box) {
+    box->setMaxLength(std::numeric_limits<int>::max());
 }
 
 QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& caption,

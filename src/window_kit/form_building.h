@@ -31,6 +31,9 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& captio
                      const QRect& place);
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place);
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, const QRect& place);
+// Lets a text box that shows stored data hold a text of any length: Qt's default cuts a
+// text at 32,767 characters without a word, and a playlist's logo or group may be longer.
+void takeAnyLength(QLineEdit* box);
 QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& caption,
                      const QRect& place, bool ticked = false);
 // An editable list that accepts typing but adds no entry for what is typed.

@@ -2,7 +2,9 @@
 // saving exactly the edited row (and moving it when its group changes), adding and
 // renaming groups, what each refuses, and that a failure half-way changes nothing.
 #include "editing/one_record.h"
+#include "editing/record_text.h"
 #include "store/database.h"
+#include "store/m3u_line_reader.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -120,29 +122,125 @@ private slots:
         QCOMPARE(column(QStringLiteral("new"), "parent_code"), QStringLiteral("0"));
     }
 
-    void fieldsAreStoredWithoutControlCharacters() {
-        ChannelFields channel = fields(QStringLiteral("News"), QStringLiteral("x"));
-        channel.name = QStringLiteral("Line\r\none\ttwo\x1b\u2028");
-        channel.link = QStringLiteral("http://x/a\n#EXTINF:-1,injected\nhttp://evil");
-        channel.tvgname = QStringLiteral("\x7f\u0085tvg");
-        QVERIFY(editing::addChannel(db(), channel).ok);
-        const qint64 rowid = channelRowid(db(), QStringLiteral("Lineone two"));
-        QVERIFY(rowid > 0);
-        const std::optional<ChannelFields> stored = editing::readChannel(db(), rowid);
+    void controlCharactersAreRefusedNamingTheField_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        const auto field = [](editing::RecordField f) { return int(f); };
+        QTest::newRow("line break in the name")
+            << field(editing::RecordField::Name) << QStringLiteral("Line\r\none");
+        QTest::newRow("a tab in the name")
+            << field(editing::RecordField::Name) << QStringLiteral("one\ttwo");
+        QTest::newRow("an entry smuggled into the link")
+            << field(editing::RecordField::Link)
+            << QStringLiteral("http://x/a\n#EXTINF:-1,injected\nhttp://evil");
+        QTest::newRow("DEL and NEL in the tvg-name")
+            << field(editing::RecordField::TvgName) << QStringLiteral("\x7f\u0085tvg");
+        QTest::newRow("line separator in the logo")
+            << field(editing::RecordField::Logo) << QStringLiteral("http://l/\u2028x.png");
+        QTest::newRow("escape in the group")
+            << field(editing::RecordField::Group) << QStringLiteral("News\x1b");
+    }
+    void controlCharactersAreRefusedNamingTheField() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        const auto typedWith = [&](ChannelFields channel) {
+            QString* members[] = {&channel.group, &channel.name,      &channel.tvgname,
+                                  &channel.tvgid, &channel.logo,      &channel.link,
+                                  &channel.type,  &channel.parentCode};
+            *members[field] = text;
+            return channel;
+        };
+        const QString before = dump(db());
+        const qint64 n1 = channelRowid(db(), QStringLiteral("n1"));
+        QList<editing::RecordResult> results = {
+            editing::addChannel(db(),
+                                typedWith(fields(QStringLiteral("News"), QStringLiteral("x")))),
+            editing::saveChannel(db(), n1, typedWith(*editing::readChannel(db(), n1)))};
+        if (field == int(editing::RecordField::Group)) {
+            results << editing::addGroup(db(), text, QStringLiteral("Live"))
+                    << editing::renameGroup(db(), QStringLiteral("News"), text);
+        }
+        for (const editing::RecordResult& result : results) {
+            QVERIFY(!result.ok);
+            QCOMPARE(result.refused, RecordRefusal::ControlCharacter);
+            QCOMPARE(int(result.field), field);
+        }
+        QCOMPARE(dump(db()), before);
+    }
+
+    // Real playlists hold logos as data addresses of tens of kilobytes, and group names
+    // may be as long; a dialog stores them whole.
+    void longTextsAreStoredWhole() {
+        const QString logo = QStringLiteral("data:image/png;base64,") +
+                             QString(100'000, QLatin1Char('A')) + QStringLiteral("ß==");
+        const QString group = QStringLiteral("İstanbul ") + QString(40'000, QChar(0x0416));
+        ChannelFields channel = fields(group, QStringLiteral("long"));
+        channel.logo = logo;
+        const editing::RecordResult added = editing::addChannel(db(), channel);
+        QVERIFY2(added.ok, qPrintable(added.error));
+        std::optional<ChannelFields> stored = editing::readChannel(db(), added.rowid);
         QVERIFY(stored);
-        QCOMPARE(stored->link, QStringLiteral("http://x/a#EXTINF:-1,injectedhttp://evil"));
-        QCOMPARE(stored->tvgname, QStringLiteral("tvg"));
+        QCOMPARE(stored->logo, logo);
+        QCOMPARE(stored->group, group);
+        QVERIFY(groups().contains(group + QStringLiteral(":Live:1:5")));
 
-        channel.name = QStringLiteral("Saved\r\nname");
-        channel.group = QStringLiteral("News\n");
-        QVERIFY(editing::saveChannel(db(), rowid, channel).ok);
-        QCOMPARE(editing::readChannel(db(), rowid)->name, QStringLiteral("Savedname"));
-        QCOMPARE(editing::readChannel(db(), rowid)->group, QStringLiteral("News"));
+        const QString longGroup = QString(100'000, QLatin1Char('g'));
+        QVERIFY(editing::addGroup(db(), longGroup, QStringLiteral("VOD")).ok);
+        QVERIFY(groups().contains(longGroup + QStringLiteral(":VOD:0:6")));
+        const QString renamed = longGroup + QStringLiteral("h");
+        QVERIFY(editing::renameGroup(db(), longGroup, renamed).ok);
+        QVERIFY(groups().contains(renamed + QStringLiteral(":VOD:0:6")));
+    }
 
-        QVERIFY(editing::addGroup(db(), QStringLiteral("Two\nlines"), QStringLiteral("Live")).ok);
-        QVERIFY(groups().contains(QStringLiteral("Twolines:Live:0:5")));
-        QVERIFY(editing::renameGroup(db(), QStringLiteral("Twolines"), QStringLiteral("A\rB")).ok);
-        QVERIFY(groups().contains(QStringLiteral("AB:Live:0:5")));
+    void textLongerThanAPlaylistLineIsRefused() {
+        // Three bytes of UTF-8 each: the limit falls between these two lengths.
+        const QChar threeBytes(0x0939);
+        const qsizetype fits = m3u::kLongestLine / 3;
+        QCOMPARE(editing::storableTextProblem(QString(fits, threeBytes)),
+                 editing::TextProblem::None);
+        const QString tooLong(fits + 1, threeBytes);
+        QCOMPARE(editing::storableTextProblem(tooLong), editing::TextProblem::TooLong);
+        ChannelFields channel = fields(QStringLiteral("News"), QStringLiteral("x"));
+        channel.tvgid = tooLong;
+        const QString before = dump(db());
+        const editing::RecordResult result = editing::addChannel(db(), channel);
+        QCOMPARE(result.refused, RecordRefusal::TextTooLong);
+        QCOMPARE(result.field, editing::RecordField::TvgId);
+        QCOMPARE(dump(db()), before);
+    }
+
+    // A field the user did not touch is written back as it stands, whatever it holds:
+    // a tab read from a playlist, a group name of 40,000 characters.
+    void unchangedFieldsAreWrittenBackAsTheyStand() {
+        const QString group = QStringLiteral("Sport\tHD ") + QString(40'000, QLatin1Char('s'));
+        addGroup(db(), {group, QStringLiteral("Live"), 9, 1});
+        addChannel(db(), {group,
+                          QStringLiteral("Tab\tname"),
+                          QStringLiteral("tvg\x01"),
+                          {},
+                          QString(40'000, QLatin1Char('L')),
+                          QStringLiteral("http://x/t"),
+                          10});
+        const qint64 rowid = channelRowid(db(), QStringLiteral("Tab\tname"));
+        std::optional<ChannelFields> loaded = editing::readChannel(db(), rowid);
+        QVERIFY(loaded);
+        const QString groupsBefore = groups();
+        loaded->tvgid = QStringLiteral("changed.id");
+        const editing::RecordResult saved = editing::saveChannel(db(), rowid, *loaded);
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        const std::optional<ChannelFields> after = editing::readChannel(db(), rowid);
+        QCOMPARE(after->group, group);
+        QCOMPARE(after->name, QStringLiteral("Tab\tname"));
+        QCOMPARE(after->tvgname, QStringLiteral("tvg\x01"));
+        QCOMPARE(after->logo, loaded->logo);
+        QCOMPARE(after->tvgid, QStringLiteral("changed.id"));
+        QCOMPARE(groups(), groupsBefore);
+        // A name changed to hold a control character again is refused.
+        loaded->name = QStringLiteral("Tab\tname 2");
+        QCOMPARE(editing::saveChannel(db(), rowid, *loaded).refused,
+                 RecordRefusal::ControlCharacter);
+        // Renaming a group to the name it has passes as well.
+        QVERIFY(editing::renameGroup(db(), group, group).ok);
     }
 
     void parentalCodes_data() {
@@ -302,7 +400,7 @@ private slots:
                     << QString::fromLatin1(operation) << name << refusal;
             };
             row("empty", QString(), empty);
-            row("only a line break", QStringLiteral("\r\n"), empty);
+            row("only a line break", QStringLiteral("\r\n"), int(RecordRefusal::ControlCharacter));
             row("another group's name", QStringLiteral("Films"), taken);
             row("another group's name, other case", QStringLiteral("fILMS"), taken);
         }

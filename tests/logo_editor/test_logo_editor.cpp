@@ -1,9 +1,11 @@
 // The logo archive editor driven as the user drives it, over a real main window: the first
 // opening, the deletes, the backup slot, the import of the ticked groups, the name tools
 // and the way back to the main window.
+#include "support/file_bytes.h"
 #include "support/playlist_fixture.h"
 #include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
+#include "support/write_protection.h"
 
 #include "logo_editor/logo_editor.h"
 #include "main_window/glavna.h"
@@ -65,6 +67,7 @@ private slots:
     void nameTools_data();
     void nameTools();
     void toolsOnEmptyGridsDoNothing();
+    void writeProtectedArchiveOpensForReading();
 
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
@@ -397,6 +400,45 @@ void TestLogoEditor::toolsOnEmptyGridsDoNothing() {
     QCOMPARE(prompter_.messages, QStringList{Language::Text(QStringLiteral("Main"), 20)});
     QVERIFY(window_->txtIme1->text().isEmpty());
     QVERIFY(window_->txtIme2->text().isEmpty());
+}
+
+// The main window's imports read a write-protected logo.mdb; the editor shows it too, with
+// every command that would write it disabled.
+void TestLogoEditor::writeProtectedArchiveOpensForReading() {
+    fill(QStringLiteral("Logo_User"), QStringLiteral("Sport:Sky:s.png;News:CNN:c.png"));
+    {
+        const store::LogoFile file;
+        for (const char* group : {"News", "Sport"})
+            QVERIFY(testing_support::mustExecute(
+                file.database(),
+                QStringLiteral("INSERT INTO Logo_Grupa (izberi, Grupa) VALUES (0, ?)"),
+                {QString::fromLatin1(group)}));
+    }
+    const QString logo = folder_->file(QStringLiteral("logo.mdb"));
+    const QByteArray before = testing_support::fileBytes(logo);
+    testing_support::WriteProtection protection(logo);
+    if (!protection.active())
+        QSKIP("this user can write any file, and files cannot be made immutable here");
+    openFromMenu();
+    QCOMPARE(prompter_.errors, QStringList());
+    QCOMPARE(column(window_->Data2, QStringLiteral("Grupa")),
+             (QStringList{QStringLiteral("News"), QStringLiteral("Sport")}));
+    QCOMPARE(window_->Data1->RecordCount(), 2);
+    for (controls::Gumb* writer :
+         {window_->cmdChannel_undo2, window_->cmdSave2, window_->cmdLast_undo,
+          window_->cmdDelete_group, window_->cmdDelete_all_logos, window_->cmdBrisi_Brez_logotipa,
+          window_->cmdChannel_delete, window_->cmdCapitalize_text, window_->cmdUpper_case_group,
+          window_->cmdCapitalize_channels, window_->cmdUppercase_channels, window_->cmdZamijeniIme})
+        QVERIFY2(!writer->isEnabled(), qPrintable(writer->objectName()));
+    QVERIFY(!window_->mnuMultiselect_group->isEnabled());
+    QVERIFY(!window_->mnuImport_orginal_logo->isEnabled());
+    QVERIFY(window_->cmdExit->isEnabled());
+    tick(QStringLiteral("Sport"));
+    QCOMPARE(prompter_.errors, QStringList());
+    click(window_->cmdExit);
+    deleteClosedWindows();
+    QVERIFY(main_->isVisible());
+    QCOMPARE(testing_support::fileBytes(logo), before);
 }
 
 QTEST_MAIN(TestLogoEditor)

@@ -6,64 +6,18 @@
 #include "main_window/shared_state.h"
 #include "main_window/startup.h"
 #include "store/database.h"
+#include "store/ini_handling.h"
+#include "store/integrity_check.h"
 #include "store/program_folder_lock.h"
 #include "store/sql.h"
+#include "support/damaged_store.h"
 #include "support/folder_holder.h"
+#include "support/write_protection.h"
 #include "window_kit/texts.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-namespace {
-
-// Makes a file write-protected for this process, and writable again when it goes. A
-// process that may write any file (root) gets the immutable flag as well, where the file
-// system and its rights allow it.
-class WriteProtection {
-public:
-    explicit WriteProtection(const QString& path) : path_(path) {
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (::access(QFile::encodeName(path_).constData(), W_OK) != 0) {
-            active_ = true;
-            return;
-        }
-        immutable_ = setImmutable(true);
-        active_ = immutable_;
-    }
-    ~WriteProtection() {
-        if (immutable_)
-            setImmutable(false);
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    bool active() const { return active_; }
-
-private:
-    bool setImmutable(bool on) {
-        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    QString path_;
-    bool active_ = false;
-    bool immutable_ = false;
-};
-
-} // namespace
 
 class TestMainWindowStartup : public QObject {
     Q_OBJECT
@@ -173,6 +127,10 @@ private slots:
             QVERIFY(prompter.errors.at(0).startsWith(
                 window_kit::languageText(QStringLiteral("Main"), 182)));
             QVERIFY(prompter.errors.at(0).contains(folder_->path()));
+            // A running holder of this machine is never offered for taking over.
+            QVERIFY(prompter.questions.isEmpty());
+            QVERIFY(
+                prompter.errors.at(0).contains(QStringLiteral("PID %1 @").arg(first.processId())));
         }
 
         first.kill();
@@ -193,12 +151,80 @@ private slots:
         window.hide();
     }
 
+    // A portable folder carried from a machine where the editor crashed: its lock names a
+    // process there, which this machine cannot see. The user is asked, with the lock file
+    // and the holder named, and may take the folder over.
+    void lockFromAnotherMachine_data() {
+        QTest::addColumn<bool>("takeOver");
+        QTest::newRow("taken over") << true;
+        QTest::newRow("left alone") << false;
+    }
+    void lockFromAnotherMachine() {
+        QFETCH(bool, takeOver);
+        QFile lockFile(store::ProgramFolderLock::path());
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write("4242\nkalvento\nfar-away-pc\n\n\n");
+        lockFile.close();
+        window_kit::ScriptedPrompter prompter;
+        prompter.answers = {takeOver};
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QCOMPARE(main_window::startEditor(window, lock), takeOver);
+        QCOMPARE(prompter.questions.size(), 1);
+        QVERIFY2(prompter.questions.at(0).startsWith(
+                     window_kit::languageText(QStringLiteral("Main"), 403)),
+                 qPrintable(prompter.questions.at(0) + QStringLiteral(" | ") +
+                            window_kit::languageText(QStringLiteral("Main"), 403)));
+        for (const QString& shown : prompter.questions + prompter.errors) {
+            QVERIFY(shown.contains(store::ProgramFolderLock::path()));
+            QVERIFY(shown.contains(QStringLiteral("PID 4242 @ far-away-pc")));
+        }
+        QCOMPARE(lock.isLocked(), takeOver);
+        QCOMPARE(window.isVisible(), takeOver);
+        QCOMPARE(prompter.errors.size(), takeOver ? 0 : 1);
+        if (!takeOver) {
+            QVERIFY(prompter.errors.at(0).startsWith(
+                window_kit::languageText(QStringLiteral("Main"), 182)));
+            QVERIFY(QFile::exists(store::ProgramFolderLock::path()));
+        }
+        window.hide();
+    }
+
+    // A settings file of megabytes and a binary language file: the editor starts at once
+    // with its defaults and its built-in English captions, and names both files.
+    void unreadableSettingsAndLanguageAreNamed() {
+        const QString settings = folder_->file(QStringLiteral("Settings.ini"));
+        const QString english = folder_->file(QStringLiteral("English.lng"));
+        {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(INIhandling::kLargestFile, ';'));
+            QFile language(english);
+            QVERIFY(language.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            language.write(QByteArray(4096, '\0'));
+        }
+        window_kit::ScriptedPrompter prompter;
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QVERIFY(main_window::startEditor(window, lock));
+        QVERIFY(window.isVisible());
+        QCOMPARE(prompter.errors.size(), 2);
+        QVERIFY(prompter.errors.at(0).contains(QLatin1String("larger than 1 MiB")));
+        QVERIFY(prompter.errors.at(0).endsWith(settings));
+        QVERIFY(prompter.errors.at(1).contains(QLatin1String("not a text file")));
+        QVERIFY(prompter.errors.at(1).endsWith(english));
+        QCOMPARE(window_kit::languageText(QStringLiteral("Main"), 117), QStringLiteral("Channels"));
+        window.hide();
+    }
+
     // SQLite opens a write-protected file read-only without a word, and every change fails
     // later with a puzzling error: start-up says so at once, naming the file.
     void writeProtectedStoreIsNamedAtStartUp() {
         const QString data = folder_->file(QStringLiteral("data.mdb"));
         store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
-        WriteProtection protection(data);
+        testing_support::WriteProtection protection(data);
         if (!protection.active())
             QSKIP("this user can write any file, and files cannot be made immutable here");
         window_kit::ScriptedPrompter prompter;
@@ -221,8 +247,34 @@ private slots:
         window.setPrompter(&prompter);
         store::ProgramFolderLock lock;
         QVERIFY(main_window::startEditor(window, lock));
+        auto* check = window.findChild<store::BackgroundQuickCheck*>();
+        QVERIFY(check);
+        QTRY_VERIFY(!check->isRunning());
         QVERIFY(prompter.errors.isEmpty());
         window.hide();
+    }
+
+    // Damaged data pages do not stop the store from opening; the check that runs beside
+    // the shown window names the file and what to do, once.
+    void damagedStoreIsNamedAfterStartUp() {
+        const QString data = folder_->file(QStringLiteral("data.mdb"));
+        QVERIFY(testing_support::fillWithChannels(Funkcije::Main_Database(), 20000));
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+        QVERIFY(testing_support::damageDataPages(data));
+        window_kit::ScriptedPrompter prompter;
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QVERIFY(main_window::startEditor(window, lock));
+        QVERIFY(window.isVisible());
+        QTRY_COMPARE(prompter.errors.size(), 1);
+        QVERIFY(prompter.errors.at(0).startsWith(
+            window_kit::languageText(QStringLiteral("Main"), 402)));
+        QVERIFY(prompter.errors.at(0).contains(data));
+        QTest::qWait(50);
+        QCOMPARE(prompter.errors.size(), 1);
+        window.hide();
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
     }
 
     void menusAndPopups() {

@@ -189,6 +189,46 @@ private slots:
         QVERIFY(w.isEnabled());
     }
 
+    // As a user does it: a playlist whose channel has a 40 KB data logo, opened; Edit
+    // channel on it saved unchanged; the playlist saved: its lines are those of the same
+    // playlist saved without the edit, the logo whole.
+    void unchangedEditKeepsALongLogoInTheSavedPlaylist() {
+        const QByteArray logo = "data:image/png;base64," + QByteArray(40000, 'Q') + "==";
+        const QString source = folder_->file(QStringLiteral("logos.m3u"));
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#EXTM3U\r\n#EXTINF:-1 tvg-id=\"l.tv\" tvg-name=\"Logo TV\" tvg-logo=\"" +
+                       logo + "\" group-title=\"News\",Logo TV\r\nhttp://x/logo\r\n");
+        }
+        road::Window window;
+        Glavna& w = window.glavna;
+        w.show();
+        road::openFromMenu(window, source);
+        QVERIFY(road::selectGroup(w, QStringLiteral("News")));
+        const QString before = folder_->file(QStringLiteral("before.m3u"));
+        window.prompter.savePaths << before;
+        emit w.cmdSave->Click();
+        settle();
+
+        window.prompter.messages.clear(); // what the save said
+        w.Data1->setAbsolutePosition(0);
+        settle();
+        emit w.TDBGrid1->Double_Click();
+        window_kit::Edit_Channel* dialog = openDialog<window_kit::Edit_Channel>(w);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
+        letDialogsGo();
+        QCOMPARE((window.prompter.messages + window.prompter.errors).join("|"), QString());
+        const QString after = folder_->file(QStringLiteral("after.m3u"));
+        window.prompter.savePaths << after;
+        emit w.cmdSave->Click();
+        settle();
+        const QByteArray written = readFile(after);
+        QVERIFY(written.contains("tvg-logo=\"" + logo + "\""));
+        QCOMPARE(written, readFile(before));
+    }
+
     void editChannelToAnotherGroupFromTheMenu() {
         fillPlaylist();
         road::Window window;

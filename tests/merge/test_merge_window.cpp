@@ -10,8 +10,10 @@
 #include "store/database.h"
 #include "store/language.h"
 #include "store/load_snapshot.h"
+#include "store/playlist_queries.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
+#include "window_kit/working.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -75,6 +77,7 @@ private slots:
     void readerFailureRestoresTheWindow();
     void mergeFailureChangesNothing();
     void restoreKeepsTheSecondPlaylist();
+    void largeMergeKeepsTheWindowsPainted();
 
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
@@ -235,7 +238,9 @@ void TestMergeWindow::mergeFailureChangesNothing() {
     const QString open = playlist_fixture::dump(db());
     const QString side = playlist_fixture::dump(db(), store::tables::second());
     // The last step, the numbering of the groups, is refused.
-    QVERIFY(playlist_fixture::run(db(), "CREATE TEMP TRIGGER refuse BEFORE UPDATE OF broj ON Grupa "
+    // In the file, not the connection's temporary schema: the merge runs on a connection
+    // of its own.
+    QVERIFY(playlist_fixture::run(db(), "CREATE TRIGGER refuse BEFORE UPDATE OF broj ON Grupa "
                                         "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
     click(window_->cmdMerge);
     QVERIFY(window_);
@@ -266,6 +271,37 @@ void TestMergeWindow::restoreKeepsTheSecondPlaylist() {
     // The merge still takes the second playlist read before the restore.
     click(window_->cmdMerge);
     QCOMPARE(groupRows(), QStringLiteral("News:Live:2 Sport:Live:1 Movies:Live:1 News2:Live:2"));
+}
+
+// A merge of many channels is a few long statements: meanwhile the progress window shows
+// and the event loop goes on (the windows paint), then the merge lands whole.
+void TestMergeWindow::largeMergeKeepsTheWindowsPainted() {
+    fillOpenPlaylist();
+    openFromMenu();
+    prompter_.openPaths << writeSecondPlaylist();
+    click(window_->cmdOpen);
+    QVERIFY(playlist_fixture::run(
+        db(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+              "INSERT INTO Playlist_Second (grupa, name, tvgname, link, broj, type) "
+              "SELECT 'Movies', 'Film ' || i, 'Film ' || i, 'http://s/f' || i, i + 10, 'Live' "
+              "FROM n"));
+    int ticksWithProgress = 0;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, [&] {
+        if (window_kit::Working::instance() && window_kit::Working::instance()->isVisible())
+            ++ticksWithProgress;
+    });
+    ticks.start(5);
+    click(window_->cmdMerge);
+    ticks.stop();
+    QCOMPARE(prompter_.errors, QStringList());
+    QCOMPARE(prompter_.messages, QStringList{mainText(172)});
+    QVERIFY2(ticksWithProgress >= 2, qPrintable(QString::number(ticksWithProgress)));
+    QVERIFY(!window_kit::Working::instance());
+    QCOMPARE(store::channelCount(db()), 3 + 3 + 100000);
+    QCOMPARE(playlist_fixture::invariantFault(db()), QString());
+    deleteClosedWindows();
+    QVERIFY(main_->isVisible());
 }
 
 QTEST_MAIN(TestMergeWindow)

@@ -5,11 +5,14 @@
 #include "store/settings.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
+#include "support/flood_server.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using network::Downloader;
 using network::DownloadResult;
@@ -17,6 +20,8 @@ using Status = network::DownloadResult::Status;
 using testing_support::TempProgramFolder;
 
 Q_DECLARE_METATYPE(Status)
+
+KALVENTO_SMALL_ASAN_QUARANTINE
 
 namespace {
 
@@ -51,6 +56,7 @@ private slots:
     void oversizedAnswerStops_data();
     void oversizedAnswerStops();
     void fullDiskStopsTheDownload();
+    void fastEndlessBodyKeepsMemoryBounded();
     void webPages_data();
     void webPages();
 
@@ -408,6 +414,38 @@ void TestDownloader::fullDiskStopsTheDownload() {
     // With room again the same download goes through.
     QVERIFY(downloader.run(server_->url(QStringLiteral("/large")), target).ok());
     QCOMPARE(fileBytes(target), large.body);
+}
+
+void TestDownloader::fastEndlessBodyKeepsMemoryBounded() {
+    // The body would go on for a gigabyte; the deadline ends the download first.
+    testing_support::FloodServer flood(qint64(1) << 30);
+    QVERIFY(flood.isListening());
+    Downloader downloader;
+    downloader.setDeadline(std::chrono::milliseconds(2500));
+    // A slow disk: the window's thread is busy now and then while the network goes on.
+    QTimer slowDisk;
+    connect(&slowDisk, &QTimer::timeout, [] { QThread::msleep(30); });
+    slowDisk.start(10);
+    const qint64 before = testing_support::residentBytes();
+    QVERIFY(before > 0);
+    qint64 peak = before;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout,
+            [&peak] { peak = std::max(peak, testing_support::residentBytes()); });
+    sampler.start(5);
+    const QString target = folder_->file(QStringLiteral("16.m3u"));
+    const DownloadResult result = downloader.run(flood.url(), target);
+    sampler.stop();
+    slowDisk.stop();
+    const qint64 grown = peak - before;
+    QVERIFY2(grown < (qint64(64) << 20),
+             qPrintable(QStringLiteral("memory grew by %1 MiB while %2 MiB were sent")
+                            .arg(grown >> 20)
+                            .arg(flood.sent() >> 20)));
+    QCOMPARE(result.status, Status::Failed);
+    QVERIFY2(result.error.contains(QLatin1String("did not finish")), qPrintable(result.error));
+    QVERIFY(flood.sent() > (qint64(4) << 20));
+    QVERIFY(!QFile::exists(Downloader::partPath(target)));
 }
 
 void TestDownloader::webPages_data() {

@@ -138,6 +138,56 @@ private slots:
             QVERIFY(server.requests.contains(QStringLiteral("/missing.ts")));
     }
 
+    // A channel's web address that redirects: to another web address it plays, to a local
+    // file or a device nothing plays, as for a refused address.
+    void redirectIsFollowedOnlyToStreams_data() {
+        QTest::addColumn<QString>("target"); // "<file>": the tone file, "<web>": the server
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("to the web") << "<web>/tone.wav" << true;
+        QTest::newRow("to a local file") << "file://<file>" << false;
+        QTest::newRow("to a local file, two hops") << "<web>/to-file" << false;
+        QTest::newRow("to a device") << "v4l2:///dev/video0" << false;
+    }
+    void redirectIsFollowedOnlyToStreams() {
+        QFETCH(QString, target);
+        QFETCH(bool, plays);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("tone.wav")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(toneWav());
+        file.close();
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route tone;
+        tone.headers = {{"Content-Type", "audio/wav"}};
+        tone.body = toneWav();
+        server.setRoute(QStringLiteral("/tone.wav"), tone);
+        const QString root = server.url(QString()).toString();
+        const auto location = [&](const QString& text) {
+            return QString(text)
+                .replace(QLatin1String("<file>"), file.fileName())
+                .replace(QLatin1String("<web>"), root)
+                .toUtf8();
+        };
+        server.setRoute(QStringLiteral("/to-file"),
+                        LocalHttpServer::redirect(location(QStringLiteral("file://<file>"))));
+        server.setRoute(QStringLiteral("/to"), LocalHttpServer::redirect(location(target)));
+        player_->stop();
+        player_->clear();
+        player_->add(server.url(QStringLiteral("/to")).toString());
+        player_->play();
+        if (plays) {
+            QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 20000);
+            QVERIFY(server.requests.contains(QStringLiteral("/tone.wav")));
+        } else {
+            for (int i = 0; i < 30; ++i) {
+                QTest::qWait(100);
+                QVERIFY(!reached(*player_));
+            }
+        }
+        player_->stop();
+    }
+
     // An empty play list starts nothing.
     void emptyPlayListPlaysNothing() {
         player_->stop();

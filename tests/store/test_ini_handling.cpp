@@ -47,6 +47,10 @@ private slots:
     void failedWriteLeavesTheFileAlone_data();
     void failedWriteLeavesTheFileAlone();
     void unwritablePathCreatesNothing();
+    void unreadableFilesAreRefused_data();
+    void unreadableFilesAreRefused();
+    void changedFileIsReadAgain_data();
+    void changedFileIsReadAgain();
 
 private:
     QString path() const { return dir_.filePath(QStringLiteral("Settings.ini")); }
@@ -321,6 +325,64 @@ void TestIniHandling::unwritablePathCreatesNothing() {
     QVERIFY(!INIhandling::Write_Ini("A", "1", "x", folderInTheWay));
     QVERIFY(QFileInfo(folderInTheWay).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestIniHandling::unreadableFilesAreRefused_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("state");
+    const QByteArray start = "[Main]\r\n1=Open\r\n";
+    QTest::newRow("readable") << start << int(INIhandling::FileState::Readable);
+    QTest::newRow("exactly 1 MiB")
+        << start + QByteArray(INIhandling::kLargestFile - start.size(), ';')
+        << int(INIhandling::FileState::Readable);
+    QTest::newRow("one byte over 1 MiB")
+        << start + QByteArray(INIhandling::kLargestFile - start.size() + 1, ';')
+        << int(INIhandling::FileState::TooLarge);
+    QTest::newRow("a NUL byte") << start + QByteArray("2=a\0b\r\n", 7)
+                                << int(INIhandling::FileState::NotText);
+    QTest::newRow("a NUL at the end")
+        << start + QByteArray(1, '\0') << int(INIhandling::FileState::NotText);
+    QTest::newRow("a DOS end-of-file mark")
+        << start + "\x1a" << int(INIhandling::FileState::Readable);
+}
+
+// A file too large or not text is no settings file: reads give the defaults (""), and a
+// write leaves it as it is.
+void TestIniHandling::unreadableFilesAreRefused() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, state);
+    writeBytes(path(), content);
+    QCOMPARE(int(INIhandling::Check_File(path())), state);
+    const bool readable = state == int(INIhandling::FileState::Readable);
+    QCOMPARE(INIhandling::Read_Ini("Main", "1", path()),
+             readable ? QStringLiteral("Open") : QString());
+    QCOMPARE(INIhandling::Write_Ini("Main", "9", "x", path()), readable);
+    if (!readable)
+        QCOMPARE(fileBytes(path()), content);
+}
+
+void TestIniHandling::changedFileIsReadAgain_data() {
+    QTest::addColumn<int>("padding"); // comment bytes after the entries
+    QTest::newRow("small") << 0;
+    QTest::newRow("large") << 200 * 1024;
+}
+
+// Reads are served from the file as read once; a file changed on disk, even to the same
+// size at once, or by a write, is read again.
+void TestIniHandling::changedFileIsReadAgain() {
+    QFETCH(int, padding);
+    const QByteArray pad(padding, ';');
+    writeBytes(path(), "[A]\r\n1=one\r\n" + pad);
+    QCOMPARE(INIhandling::Read_Ini("A", "1", path()), QStringLiteral("one"));
+    // Rewritten at once, within the file system clock's step (of the same size for the
+    // small file): the bytes tell.
+    const QByteArray second = padding > 0 ? "twotwo" : "two";
+    writeBytes(path(), "[A]\r\n1=" + second + "\r\n" + pad);
+    QCOMPARE(INIhandling::Read_Ini("A", "1", path()), QString::fromLatin1(second));
+    QVERIFY(INIhandling::Write_Ini("A", "1", "three", path()));
+    QCOMPARE(INIhandling::Read_Ini("a", "1", path()), QStringLiteral("three"));
+    QFile::remove(path());
+    QCOMPARE(INIhandling::Read_Ini("A", "1", path()), QString());
 }
 
 QTEST_APPLESS_MAIN(TestIniHandling)

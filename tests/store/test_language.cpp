@@ -51,6 +51,8 @@ private slots:
     void shippedEnglishSelectionCaptions_data();
     void shippedEnglishSelectionCaptions();
     void shippedEnglishIsCleanIni();
+    void unreadableFileGivesTheBuiltInEnglish_data();
+    void unreadableFileGivesTheBuiltInEnglish();
 
 private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -221,6 +223,33 @@ void TestLanguage::shippedEnglishIsCleanIni() {
                  text.constData());
     }
     QCOMPARE(Language::Text("Main", 165) + QStringLiteral(" 1"), QStringLiteral("Backup  1"));
+}
+
+void TestLanguage::unreadableFileGivesTheBuiltInEnglish_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    // Shipped English with a NUL in it: a few captions would read as cut or empty.
+    QByteArray binary = fileBytes(TempProgramFolder::pristineFolder() + "/English.lng");
+    binary.insert(binary.indexOf("117="), QByteArray("\0\x01\x02", 3));
+    QTest::newRow("binary English") << "English.lng" << binary;
+    QByteArray huge = kGerman;
+    huge.append(QByteArray(INIhandling::kLargestFile, ';'));
+    QTest::newRow("chosen language over 1 MiB") << "Germany.lng" << huge;
+}
+
+void TestLanguage::unreadableFileGivesTheBuiltInEnglish() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    writeBytes(folder_->file(file), bytes);
+    Funkcije::Set_Language_File_Name(file);
+    Funkcije::Update_Language_File();
+    QCOMPARE(Funkcije::Language_File(), Funkcije::Built_In_Language_File());
+    QCOMPARE(Language::Text("Main", 117), QStringLiteral("Channels"));
+    QCOMPARE(Language::Text("Main", 116), QStringLiteral("Groups"));
+    // Mended, the file is read again.
+    writeBytes(folder_->file(file), kGerman);
+    QCOMPARE(Funkcije::Language_File(), folder_->file(file));
+    QCOMPARE(Language::Text("Main", 2), QStringLiteral(u"Öffnen"));
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)

@@ -1,11 +1,13 @@
 #include "store/compaction.h"
 #include "store/database.h"
 #include "store/group_counts.h"
+#include "store/integrity_check.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
 #include "store/table_names.h"
 #include "store/transaction.h"
 #include "store/unicode_collation.h"
+#include "support/damaged_store.h"
 #include "support/file_bytes.h"
 #include "support/folder_holder.h"
 #include "support/temp_program_folder.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -67,6 +70,7 @@ private slots:
     void compactionShrinksAndReplaces();
     void compactionLeavesFileIntactOnFailure();
     void compactionLeavesAFileAnotherProcessHolds();
+    void quickCheckFindsDamagedPages();
     void compactionClearsWhatACrashLeft_data();
     void compactionClearsWhatACrashLeft();
     void fileExists();
@@ -437,6 +441,35 @@ void TestStoreDatabase::fileExists() {
     QVERIFY(Funkcije::File_Exists(folder.file("data.mdb")));
     QVERIFY(!Funkcije::File_Exists(folder.path()));
     QVERIFY(!Funkcije::File_Exists(folder.file("missing.mdb")));
+}
+
+// Opening reads only the schema, so a file with damaged data pages opens without a word;
+// the quick check walks every page and names the fault.
+void TestStoreDatabase::quickCheckFindsDamagedPages() {
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QString data = store::ProgramFolder::file(QStringLiteral("data.mdb"));
+    QVERIFY(testing_support::fillWithChannels(Funkcije::Main_Database(), 20000));
+    QCOMPARE(store::quickCheckFault(data), QString());
+    store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+    QVERIFY(testing_support::damageDataPages(data));
+    Funkcije::Open_Database(); // the schema still reads
+    const QString fault = store::quickCheckFault(data);
+    QVERIFY(!fault.isEmpty());
+
+    store::BackgroundQuickCheck check;
+    QSignalSpy done(&check, &store::BackgroundQuickCheck::done);
+    check.start(data);
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(done.at(0).at(0).toString(), data);
+    QCOMPARE(done.at(0).at(1).toString(), fault);
+
+    const QString notADatabase = QDir(folder.path()).filePath(QStringLiteral("text.mdb"));
+    QFile text(notADatabase);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(8192, 'x'));
+    text.close();
+    QVERIFY(!store::quickCheckFault(notADatabase).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStoreDatabase)

@@ -426,6 +426,87 @@ private slots:
         QVERIFY(prompter_.messages.isEmpty());
     }
 
+    // A 40 KB data logo and a 40,000-character group survive an unchanged Edit byte for
+    // byte: Qt's text boxes would cut both at 32,767 characters, and the cut group name
+    // would become a new group.
+    void editChannelKeepsLongTextsWhole() {
+        const QString group = QStringLiteral("Groß ") + QString(40'000, QChar(0x0416));
+        const QString logo = QStringLiteral("data:image/png;base64,") +
+                             QString(40'000, QLatin1Char('Q')) + QStringLiteral("==");
+        addGroup(db(), {group, QStringLiteral("Live"), 5, 1});
+        addChannel(db(), {group,
+                          QStringLiteral("long"),
+                          QStringLiteral("long"),
+                          {},
+                          logo,
+                          QStringLiteral("http://x/long"),
+                          10});
+        const QString before = dump(db());
+        auto* dialog = new window_kit::Edit_Channel(
+            nullptr, caller_, prompter_, db(), channelRowid(db(), QStringLiteral("long")), 0, 4);
+        dialog->showModal();
+        QCOMPARE(dialog->Frame1->txtlogo->text(), logo);
+        QCOMPARE(dialog->Frame1->ComboGroup->currentText(), group);
+        QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
+        letDialogsGo();
+        QCOMPARE(prompter_.messages + prompter_.errors, QStringList());
+        QCOMPARE(dump(db()), before);
+    }
+
+    void pastedLongTextsAreStoredWhole() {
+        const QString pasted = QString(100'000, QLatin1Char('p'));
+        auto* add = new window_kit::Add_channel(nullptr, caller_, prompter_, db(),
+                                                QStringLiteral("News"), 1);
+        add->showModal();
+        add->Frame1->txtChannel->setText(QStringLiteral("pasted"));
+        add->Frame1->txtlogo->setFocus();
+        add->Frame1->txtlogo->insert(pasted);
+        QTest::mouseClick(add->cmdSave, Qt::LeftButton);
+        letDialogsGo();
+        QCOMPARE(column(QStringLiteral("pasted"), "logo"), pasted);
+
+        auto* group = new window_kit::Add_Group(nullptr, caller_, prompter_, db());
+        group->showModal();
+        group->txtIme->insert(pasted);
+        QTest::mouseClick(group->cmdSave, Qt::LeftButton);
+        letDialogsGo();
+        QCOMPARE(groupNumbers(db()),
+                 QStringLiteral("Lead:1 News:2 Empty:3 Films:4 %1:5").arg(pasted));
+
+        auto* edit = new window_kit::Edit_Group(nullptr, caller_, prompter_, db(), pasted, 5);
+        edit->showModal();
+        edit->txtGroup->end(false);
+        edit->txtGroup->insert(QStringLiteral("!"));
+        QTest::mouseClick(edit->cmdSave, Qt::LeftButton);
+        letDialogsGo();
+        QCOMPARE(groupNumbers(db()),
+                 QStringLiteral("Lead:1 News:2 Empty:3 Films:4 %1!:5").arg(pasted));
+        QCOMPARE(prompter_.errors, QStringList());
+    }
+
+    // A control character typed or pasted into a field is refused with a message that
+    // names the field; nothing is stored and the dialog stays open.
+    void controlCharacterIsRefusedNamingTheField() {
+        const QString before = dump(db());
+        auto* edit = new window_kit::Edit_Channel(nullptr, caller_, prompter_, db(),
+                                                  channelRowid(db(), QStringLiteral("n1")), 0, 1);
+        edit->showModal();
+        edit->Frame1->txtChannel->setText(QStringLiteral("two\tparts"));
+        QTest::mouseClick(edit->cmdSave, Qt::LeftButton);
+        QVERIFY(edit->isVisible());
+        auto* group = new window_kit::Add_Group(nullptr, caller_, prompter_, db());
+        group->showModal();
+        group->txtIme->setText(QStringLiteral("Line\nbreak"));
+        QTest::mouseClick(group->cmdSave, Qt::LeftButton);
+        QVERIFY(group->isVisible());
+        QCOMPARE(prompter_.messages,
+                 (QStringList{text("Main", 400) + QStringLiteral("\n\nChannel name"),
+                              text("Main", 400) + QStringLiteral("\n\n") + text("Add_group", 1)}));
+        QCOMPARE(dump(db()), before);
+        delete edit;
+        delete group;
+    }
+
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
     RecordingCaller caller_;

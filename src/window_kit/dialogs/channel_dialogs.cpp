@@ -4,6 +4,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace window_kit {
 
 namespace {
@@ -15,8 +17,12 @@ void placeFrames(QDialog* dialog, QWidget* fields, QWidget* buttons) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+// A box that shows nothing: empty, or holding control characters only.
 bool blank(const QLineEdit* box) {
-    return editing::storableText(box->text()).isEmpty();
+    const QString text = box->text();
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return editing::storableTextProblem(QString(c)) != editing::TextProblem::None;
+    });
 }
 
 } // namespace
@@ -40,6 +46,10 @@ Add_channel::Add_channel(QWidget* owner, DialogCaller& caller, Prompter& prompte
 
 void Add_channel::Prevedi() {
     setWindowTitle(dialogText("Channel", 1));
+}
+
+QString Add_channel::fieldCaption(editing::RecordField field) const {
+    return Frame1->caption(field);
 }
 
 void Add_channel::cmdSave_Click() {
@@ -105,6 +115,10 @@ void Edit_Channel::selectKind() {
 
 void Edit_Channel::Prevedi() {
     setWindowTitle(dialogText("Channel", 4));
+}
+
+QString Edit_Channel::fieldCaption(editing::RecordField field) const {
+    return Frame1->caption(field);
 }
 
 void Edit_Channel::cmdSave_Click() {

@@ -21,6 +21,7 @@ public:
 
 private:
     void cmdSave_Click() override;
+    QString fieldCaption(editing::RecordField field) const override;
     int groupRow_;
 };
 
@@ -43,6 +44,7 @@ private:
     void Napuni_Podatke();
     void selectKind();
     void cmdSave_Click() override;
+    QString fieldCaption(editing::RecordField field) const override;
 
     qint64 rowid_;
     int channelRow_;

@@ -1,6 +1,7 @@
 #include "window_kit/dialogs/channel_fields_form.h"
 
 #include "store/unicode_collation.h"
+#include "window_kit/form_building.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -13,6 +14,7 @@ namespace {
 QLineEdit* textBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
+    takeAnyLength(box);
     return box;
 }
 
@@ -58,6 +60,7 @@ ChannelFieldsForm::ChannelFieldsForm(GroupEntry entry, QWidget* parent)
         // The group is typed or chosen in the list itself; the text box is kept hidden.
         ComboGroup->setEditable(true);
         ComboGroup->setInsertPolicy(QComboBox::NoInsert);
+        takeAnyLength(ComboGroup->lineEdit());
         txtGroup->hide();
         grid->addWidget(ComboGroup, 0, 1, 1, 2);
     }
@@ -150,6 +153,14 @@ void ChannelFieldsForm::setFields(const editing::ChannelFields& fields) {
     txtLink->setText(fields.link);
     txtType->setText(fields.type);
     txtParent_Code->setText(fields.parentCode);
+}
+
+QString ChannelFieldsForm::caption(editing::RecordField field) const {
+    // The labels follow the order of the fields.
+    QString text = Label1[int(field)]->text().trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
 }
 
 } // namespace window_kit

@@ -45,6 +45,8 @@ public:
     // The field texts; the group from the group field or the group list's text.
     editing::ChannelFields fields() const;
     void setFields(const editing::ChannelFields& fields);
+    // The label of a field as a message names it ("Logo"), without the closing colon.
+    QString caption(editing::RecordField field) const;
 
     // A click on the tvg-name field, when it is empty, copies the channel name into it.
     void setCopyNameToTvgName(bool copy) { copyNameToTvgName_ = copy; }

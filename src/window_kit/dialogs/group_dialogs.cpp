@@ -1,5 +1,7 @@
 #include "window_kit/dialogs/group_dialogs.h"
 
+#include "window_kit/form_building.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -24,6 +26,7 @@ Add_Group::Add_Group(QWidget* owner, DialogCaller& caller, Prompter& prompter, Q
     txtIme->setObjectName(QStringLiteral("txtIme"));
     ComboType->setObjectName(QStringLiteral("ComboType"));
     txtIme->setMinimumWidth(300);
+    takeAnyLength(txtIme);
     (new QVBoxLayout(Frame1_0))->addWidget(txtIme);
     (new QVBoxLayout(Frame1_1))->addWidget(ComboType);
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +43,10 @@ void Add_Group::Prevedi() {
     setWindowTitle(dialogText("Add_group", 1));
     Frame1_0->setTitle(dialogText("Add_group", 1));
     Frame1_1->setTitle(dialogText("Add_group", 2));
+}
+
+QString Add_Group::fieldCaption(editing::RecordField) const {
+    return Frame1_0->title();
 }
 
 void Add_Group::cmdSave_Click() {
@@ -64,6 +71,9 @@ Edit_Group::Edit_Group(QWidget* owner, DialogCaller& caller, Prompter& prompter,
     txtIzbrana_Grupa->setObjectName(QStringLiteral("txtIzbrana_Grupa"));
     Label1_0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtGroup->setMinimumWidth(300);
+    // The hidden box holds the name the rename looks for: cut, it would find no group.
+    takeAnyLength(txtGroup);
+    takeAnyLength(txtIzbrana_Grupa);
     txtIzbrana_Grupa->hide();
     auto* field = new QHBoxLayout;
     field->addWidget(Label1_0);
@@ -80,6 +90,13 @@ Edit_Group::Edit_Group(QWidget* owner, DialogCaller& caller, Prompter& prompter,
 void Edit_Group::Prevedi() {
     setWindowTitle(dialogText("Main", 57));
     Label1_0->setText(dialogText("Main", 58));
+}
+
+QString Edit_Group::fieldCaption(editing::RecordField) const {
+    QString text = Label1_0->text().trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
 }
 
 void Edit_Group::cmdSave_Click() {

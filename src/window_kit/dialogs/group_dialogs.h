@@ -25,6 +25,7 @@ public:
 
 private:
     void cmdSave_Click() override;
+    QString fieldCaption(editing::RecordField field) const override;
 };
 
 // Renames the group `oldName` (every row of that name, with its channels). On Save the
@@ -44,6 +45,7 @@ public:
 
 private:
     void cmdSave_Click() override;
+    QString fieldCaption(editing::RecordField field) const override;
     int groupRow_;
 };
 

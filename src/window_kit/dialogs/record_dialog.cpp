@@ -13,6 +13,10 @@ namespace {
 
 // [Main] text of a group name another group already has.
 constexpr int kGroupNameTakenKey = 215;
+// [Main] texts of a field holding a control character, and of one too long; the field's
+// caption follows them.
+constexpr int kControlCharacterKey = 400;
+constexpr int kTextTooLongKey = 401;
 
 controls::Gumb* makeButton(QWidget* parent, const char* name) {
     auto* button = new controls::Gumb(parent, controls::commandButtonDesign());
@@ -93,6 +97,14 @@ void RecordDialog::tellNotStored(const editing::RecordResult& result, const QStr
         return;
     case editing::RecordRefusal::GroupNameTaken:
         prompter_.showMessage(dialogText("Main", kGroupNameTakenKey));
+        return;
+    case editing::RecordRefusal::ControlCharacter:
+    case editing::RecordRefusal::TextTooLong:
+        prompter_.showMessage(
+            dialogText("Main", result.refused == editing::RecordRefusal::TextTooLong
+                                   ? kTextTooLongKey
+                                   : kControlCharacterKey) +
+            QStringLiteral("\n\n") + fieldCaption(result.field));
         return;
     case editing::RecordRefusal::None:
         prompter_.showError(result.error);

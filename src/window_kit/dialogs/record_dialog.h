@@ -48,6 +48,9 @@ protected:
 
     void done(int result) override;
 
+    // The caption of the dialog's field that a refusal names.
+    virtual QString fieldCaption(editing::RecordField field) const = 0;
+
     DialogCaller& caller() { return caller_; }
     Prompter& prompter() { return prompter_; }
     const QSqlDatabase& database() const { return db_; }
