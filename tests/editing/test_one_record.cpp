@@ -265,6 +265,33 @@ private slots:
         QCOMPARE(column(channel, "grupa"), group);
     }
 
+    // Films is held by a VOD row and a Live row: an added or regrouped channel counts on
+    // both, so neither row shows a stale count.
+    void nameHeldByTwoRowsCountsOnBoth_data() {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("Add channel") << true;
+        QTest::newRow("Edit channel's change of group") << false;
+    }
+    void nameHeldByTwoRowsCountsOnBoth() {
+        QFETCH(bool, add);
+        addGroups(db(), "films:5:Live");
+        QVERIFY(run(db(), QStringLiteral("UPDATE Grupa SET count = 2 WHERE grupa = 'films'")));
+        editing::RecordResult result;
+        if (add) {
+            result =
+                editing::addChannel(db(), fields(QStringLiteral("Films"), QStringLiteral("new")));
+        } else {
+            const qint64 rowid = channelRowid(db(), QStringLiteral("n1"));
+            ChannelFields edited = *editing::readChannel(db(), rowid);
+            edited.group = QStringLiteral("films");
+            result = editing::saveChannel(db(), rowid, edited);
+        }
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(groups().section(QLatin1Char(' '), 3),
+                 QStringLiteral("Films:VOD:3:4 films:Live:3:5"));
+        QCOMPARE(invariantFault(db()), QString());
+    }
+
     void emptiedGroupIsRecountedToZero() {
         const qint64 rowid = channelRowid(db(), QStringLiteral("f1"));
         ChannelFields edited = *editing::readChannel(db(), rowid);
