@@ -118,6 +118,15 @@ Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& 
                       .toLongLong()
                 : touched.targetLast;
         touched.last = std::max(touched.last, touched.targetLast + qint64(rowids.size()));
+        // Those numbers may reach into the next group's block: the range then takes in all
+        // of that block, or numbering the range from its start would split it.
+        const QVariant blockEnd =
+            op.scalar(QStringLiteral("SELECT MAX(broj) FROM %1 WHERE grupa = "
+                                     "(SELECT grupa FROM %1 WHERE broj = ? LIMIT 1)")
+                          .arg(op.channels()),
+                      {touched.last});
+        if (!touched.whole && !blockEnd.isNull())
+            touched.last = std::max(touched.last, blockEnd.toLongLong());
         const QString sql =
             QStringLiteral("UPDATE %1 SET grupa = ?, broj = ? WHERE rowid = ?").arg(op.channels());
         for (qint64 rowid : rowids)

@@ -59,6 +59,7 @@ private slots:
     void movesIntoANameHeldByTwoRows_data();
     void movesIntoANameHeldByTwoRows();
     void tickedMoveOfNothingIntoAnEmptyGroup();
+    void atEndAfterADeleteKeepsTheNextBlockWhole();
 
 private:
     QSqlDatabase db() const { return Funkcije::Main_Database(); }
@@ -414,6 +415,18 @@ void TestGroupMoves::tickedMoveOfNothingIntoAnEmptyGroup() {
         editing::Session(db()).moveChannelsToGroup({999999}, "E", Landing::AtEnd);
     QVERIFY2(gone.ok, qPrintable(gone.error));
     QCOMPARE(dump(db()), before);
+}
+
+// A delete leaves a free number between blocks; the number after the target's last then
+// belongs to the next group, whose block must stay whole when the range closes up.
+void TestGroupMoves::atEndAfterADeleteKeepsTheNextBlockWhole() {
+    QVERIFY(run(db(), "DELETE FROM Playlist"));
+    addChannels(db(), "a1:A:1 a2:A:2 P:G:4 Q:G:5 h1:H:6 h2:H:7");
+    const editing::Result result =
+        editing::Session(db()).moveChannelsToGroup(rowids("a1"), "G", Landing::AtEnd);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelNumbers(db()), QString("a2:1 P:2 Q:3 a1:4 h1:5 h2:6"));
+    QCOMPARE(invariantFault(db()), QString());
 }
 
 QTEST_GUILESS_MAIN(TestGroupMoves)
