@@ -187,6 +187,34 @@ private slots:
         }
     }
 
+    // An import keeps parent-code="0123" as 123: a dialog that loaded that code and saves
+    // it back unchanged must not be refused, while the same text typed for another channel
+    // is.
+    void loadedCodeSavedBackUnchanged_data() {
+        QTest::addColumn<QString>("storedCode");
+        QTest::newRow("leading zero lost") << "123";
+        QTest::newRow("longer") << "12345";
+        QTest::newRow("not digits") << "12a4";
+    }
+    void loadedCodeSavedBackUnchanged() {
+        QFETCH(QString, storedCode);
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("UPDATE Playlist SET parent_code = ? WHERE name = 'n1'"));
+        q.addBindValue(storedCode);
+        QVERIFY(q.exec());
+        const qint64 rowid = channelRowid(db(), QStringLiteral("n1"));
+        ChannelFields loaded = *editing::readChannel(db(), rowid);
+        loaded.name = QStringLiteral("n1 renamed");
+        const editing::RecordResult saved = editing::saveChannel(db(), rowid, loaded);
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QCOMPARE(column(QStringLiteral("n1 renamed"), "parent_code"), storedCode);
+
+        const qint64 other = channelRowid(db(), QStringLiteral("n2"));
+        ChannelFields typed = *editing::readChannel(db(), other);
+        typed.parentCode = storedCode;
+        QCOMPARE(editing::saveChannel(db(), other, typed).refused, RecordRefusal::BadParentalCode);
+    }
+
     void saveWritesExactlyTheLoadedRow() {
         // A channel of another group holding the same number: a save by number alone
         // would overwrite it.
