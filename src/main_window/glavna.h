@@ -142,6 +142,11 @@ public:
     // Runs the tick changes and refreshes a selection command asks for (on the group grid's
     // current group), then draws the state.
     void runSelectionEffects(window_kit::SelectionEffects effects);
+    // The group side's commands read the group list again but stay on the group the user is
+    // on; the group grid's row change then leaves the channel side alone (true once for the
+    // group `rowid` so kept).
+    void refreshGroupsKeepingGroup();
+    bool takeGroupKeptByRefresh(qint64 rowid);
     void toggleMoveToGroupMode();
     void enterCopyToGroupMode();
     void toggleChannelDeleteMode();
@@ -307,6 +312,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    qint64 groupKeptByRefresh_ = -1;
     void buildLayout();
     void buildLoadingPanel(QWidget* form);
     void buildMenus();

@@ -135,7 +135,7 @@ void Glavna::runSelectionEffects(SelectionEffects effects) {
         selectionModes_.showChannelTicks(channelTicks);
     }
     if (effects.testFlag(SelectionEffect::RefreshGroups)) {
-        playlist_->refreshGroups();
+        refreshGroupsKeepingGroup();
         selectionModes_.showGroupTicks(groupTicks);
     }
     applySelectionModes();
@@ -166,8 +166,27 @@ void Glavna::toggleChannelDeleteMode() {
     runSelectionEffects(selectionModes_.toggleChannelDelete());
 }
 
-void Glavna::toggleGroupDeleteMode() {
+// The two sides are independent: a tick state of the group list must not end a channel
+// mode or drop its ticks, which a change of the current group would.
+void Glavna::refreshGroupsKeepingGroup() {
+    const int position = Data2->AbsolutePosition();
+    const qint64 rowid = position >= 0 ? Data2->model()->rowId(position) : -1;
     playlist_->refreshGroups();
+    const int row = rowid >= 0 ? Data2->rowOfId(rowid, position) : -1;
+    if (row < 0)
+        return;
+    groupKeptByRefresh_ = rowid;
+    Data2->setAbsolutePosition(row);
+}
+
+bool Glavna::takeGroupKeptByRefresh(qint64 rowid) {
+    const bool kept = rowid >= 0 && rowid == groupKeptByRefresh_;
+    groupKeptByRefresh_ = -1;
+    return kept;
+}
+
+void Glavna::toggleGroupDeleteMode() {
+    refreshGroupsKeepingGroup();
     if (Data2->RecordCount() == 0) {
         applySelectionModes();
         return;
