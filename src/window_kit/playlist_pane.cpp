@@ -50,6 +50,10 @@ void PlaylistPane::showGroupChannels(const QVariant& group, bool byName) {
     refreshChannels();
 }
 
+bool PlaylistPane::showsChannelsByName() const {
+    return channelData_->recordSource().orderBy == QLatin1String("name");
+}
+
 void PlaylistPane::showAllGroups() {
     showGroups(QStringLiteral("type, broj"));
 }

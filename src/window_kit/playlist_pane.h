@@ -37,6 +37,8 @@ public:
     void showAllChannels();
     // Channel grid: the channels of `group` (bound as a value), ordered by name or by number.
     void showGroupChannels(const QVariant& group, bool byName = false);
+    // Whether the channel grid lists its group by name (after a click on the name heading).
+    bool showsChannelsByName() const;
     // Group grid: every group, ordered by kind, then number.
     void showAllGroups();
     // Group grid: every group in number order, as the group moves leave it.
