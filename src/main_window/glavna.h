@@ -229,6 +229,7 @@ public:
     PanelWidgets loadingWidgets() const override;
     void layOutChannelGrid() override { Nastavitve_Grida(); }
     void layOutGroupGrid() override { Nastavitve_Grida_Grupa(); }
+    void channelsDeleted(int position) override;
     void rebuildGroupMenus() override { Kreiraj_Meni(); }
     void disableAll() override { Isklopi_Sve(); }
     void enableAll() override { Uklopi_Sve(); }

@@ -169,14 +169,7 @@ void Glavna::toggleChannelDeleteMode() {
 // The two sides are independent: a tick state of the group list must not end a channel
 // mode or drop its ticks, which a change of the current group would.
 void Glavna::refreshGroupsKeepingGroup() {
-    const int position = Data2->AbsolutePosition();
-    const qint64 rowid = position >= 0 ? Data2->model()->rowId(position) : -1;
-    playlist_->refreshGroups();
-    const int row = rowid >= 0 ? Data2->rowOfId(rowid, position) : -1;
-    if (row < 0)
-        return;
-    groupKeptByRefresh_ = rowid;
-    Data2->setAbsolutePosition(row);
+    groupKeptByRefresh_ = playlist_->refreshGroupsKeepingCurrent();
 }
 
 bool Glavna::takeGroupKeptByRefresh(qint64 rowid) {

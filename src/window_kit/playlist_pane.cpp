@@ -84,6 +84,17 @@ void PlaylistPane::refreshMovedChannels(const QList<qint64>& changed) {
         layOutChannels_();
 }
 
+qint64 PlaylistPane::refreshGroupsKeepingCurrent() {
+    const int position = groupData_->AbsolutePosition();
+    const qint64 rowid = position >= 0 ? groupData_->model()->rowId(position) : -1;
+    refreshGroups();
+    const int row = rowid >= 0 ? groupData_->rowOfId(rowid, position) : -1;
+    if (row < 0)
+        return -1;
+    groupData_->setAbsolutePosition(row);
+    return rowid;
+}
+
 void PlaylistPane::refreshGroups() {
     groupData_->Refresh();
     if (layOutGroups_)

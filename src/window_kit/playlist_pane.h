@@ -47,6 +47,9 @@ public:
     // Runs the data source's statement again and lays its grid out; the binding stays.
     void refreshChannels();
     void refreshGroups();
+    // Refreshes the group grid and puts it back on the group it stood on (by rowid); the
+    // rowid of that group, -1 when there was none or it is gone.
+    qint64 refreshGroupsKeepingCurrent();
     // After a move that renumbered the channels `changed` only: the channel grid shows
     // what refreshChannels() would, putting just those rows in place when it can.
     void refreshMovedChannels(const QList<qint64>& changed);
