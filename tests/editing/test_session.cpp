@@ -816,7 +816,7 @@ void TestSession::countGroupKeepsTheCountOfAnEmptyGroup() {
     QVERIFY2(counted.ok, qPrintable(counted.error));
     QCOMPARE(counted.changedRows, qint64(1));
     QVERIFY(session.countGroup("H").ok);
-    // The count goes to the first row of the name; the empty group keeps its count.
+    // The count goes to every row of the name; the empty group keeps its count.
     QCOMPARE(groupCounts(db(), store::tables::live()), QString("A:3 G:4 H:2 a:3"));
 
     // Counting again changes nothing.
