@@ -37,8 +37,7 @@ void Editor_Channels::deleteChannels(bool stayOnFollowingRow) {
     // after the popup item, the grid stays on its first row.
     if (stayOnFollowingRow && position > 0 && position < Data1->RecordCount())
         Data1->setAbsolutePosition(position);
+    // Every delete hands its row to the main window, which stands on the row before it.
+    host_.channelsDeleted(position);
     refreshMainWindow(result.groupsChanged);
-    controls::DataSource* mainChannels = host_.playlist().channelData();
-    if (!failed && position >= 0 && position < mainChannels->RecordCount())
-        mainChannels->setAbsolutePosition(position);
 }

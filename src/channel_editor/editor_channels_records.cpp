@@ -27,10 +27,12 @@ qint64 Editor_Channels::currentRowid() const {
     return position >= 0 ? Data1->model()->rowId(position) : -1;
 }
 
+// The main window stays on its group; its group grid's row change then shows that group's
+// channels again (and takes up a delete's handshake).
 void Editor_Channels::refreshMainWindow(bool groupsChanged) {
     window_kit::PlaylistPane& main = host_.playlist();
     main.refreshChannels();
-    main.refreshGroups();
+    main.refreshGroupsKeepingCurrent();
     if (groupsChanged)
         host_.rebuildGroupMenus();
 }

@@ -53,7 +53,7 @@ TickedStepResult Pozicija_Nova_Dole_Sve(const QSqlDatabase& db, const QString& g
 // --- To the top or the bottom ---------------------------------------------------------
 
 // Moves the ticked channels of `group` as one block to the top (bottom) of the group, in
-// the order they were added; the others keep their order. The group's block runs on from
+// their former order; the others keep their order. The group's block runs on from
 // its first number without gaps. Then every tick of the channel table is cleared. Does
 // nothing when no channel of the group is ticked.
 OrderingResult Premakni_Sve_Na_Vrh(const QSqlDatabase& db, const QString& group,
@@ -62,8 +62,8 @@ OrderingResult Premakni_Sve_Na_Dno(const QSqlDatabase& db, const QString& group,
                                    const store::TablePair& tables = store::tables::live());
 
 // The same for the ticked groups in the group list: numbered 1..n with the ticked groups
-// first (last); then every tick of the group table is cleared. Channel numbers do not
-// change. Does nothing when no group is ticked.
+// first (last), each part in its former order; then every tick of the group table is cleared.
+// Channel numbers do not change. Does nothing when no group is ticked.
 OrderingResult Premakni_Sve_Na_Vrh_Grupa(const QSqlDatabase& db,
                                          const store::TablePair& tables = store::tables::live());
 OrderingResult Premakni_Sve_Na_Dno_Grupa(const QSqlDatabase& db,

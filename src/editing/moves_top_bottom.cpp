@@ -10,12 +10,11 @@ using detail::Operation;
 
 namespace {
 
-// Ticked rows first (to the top) or last (to the bottom), among themselves in the order
-// they were added; the others in their number order.
-const QString kTickedFirst =
-    QStringLiteral("(izberi = 0), CASE WHEN izberi <> 0 THEN rowid END, broj, rowid");
-const QString kTickedLast =
-    QStringLiteral("(izberi <> 0), CASE WHEN izberi <> 0 THEN rowid END, broj, rowid");
+// Ticked rows first (to the top) or last (to the bottom); the ticked rows among themselves
+// and the others among themselves keep their number order. Rowid order (the order rows were
+// added) would undo every earlier move of the ticked rows.
+const QString kTickedFirst = QStringLiteral("(izberi = 0), broj, rowid");
+const QString kTickedLast = QStringLiteral("(izberi <> 0), broj, rowid");
 const QString kRowFirst = QStringLiteral("(rowid <> ?), broj, rowid");
 const QString kRowLast = QStringLiteral("(rowid = ?), broj, rowid");
 

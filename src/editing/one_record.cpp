@@ -112,6 +112,20 @@ qint64 numberAfterGroup(Operation& op, const QString& group) {
            1;
 }
 
+// The parental code stored in the channel row `rowid`, as readChannel shows it; none when
+// the row is gone or has no code.
+std::optional<QString> storedParentalCode(const QSqlDatabase& db, qint64 rowid,
+                                          const store::TablePair& tables) {
+    if (!store::tables::isKnownPair(tables))
+        return std::nullopt;
+    QSqlQuery query = store::select(
+        db, QStringLiteral("SELECT parent_code FROM %1 WHERE rowid=?").arg(tables.channels),
+        {rowid});
+    if (!query.isActive() || !query.next() || query.value(0).isNull())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
 const QString kBadCode = QStringLiteral("a parental code is four digits");
 const QString kEmptyGroup = QStringLiteral("a group needs a name");
 const QString kTakenName = QStringLiteral("another group already has this name");
@@ -186,7 +200,13 @@ RecordResult saveChannel(const QSqlDatabase& db, qint64 rowid, const ChannelFiel
     if (stored)
         if (std::optional<RecordResult> refusal = refusalOfFields(fields, &*stored))
             return *refusal;
-    const std::optional<QString> code = parentalCodeOfField(fields.parentCode);
+    // The code the dialog loaded and the user left alone goes back as it is: an imported
+    // code may be stored in another form (parent-code="0123" kept as 123), and that must
+    // not block an edit of the name. The four-digit rule is for a code the user types.
+    const std::optional<QString> loadedCode = storedParentalCode(db, rowid, tables);
+    const std::optional<QString> code = loadedCode && *loadedCode == fields.parentCode
+                                            ? loadedCode
+                                            : parentalCodeOfField(fields.parentCode);
     if (!code)
         return refused(RecordRefusal::BadParentalCode, kBadCode);
     if (fields.group.isEmpty())

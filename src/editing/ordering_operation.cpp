@@ -228,9 +228,7 @@ bool writeNumbers(Operation& op, const QString& table, std::vector<store::RowidV
 }
 
 bool writeGroupCount(Operation& op, const QString& group, qint64 count) {
-    return op.exec(QStringLiteral("UPDATE %1 SET count = ? WHERE rowid = (SELECT rowid FROM %1 "
-                                  "WHERE grupa = ? ORDER BY broj, rowid LIMIT 1) "
-                                  "AND count IS NOT ?")
+    return op.exec(QStringLiteral("UPDATE %1 SET count = ? WHERE grupa = ? AND count IS NOT ?")
                        .arg(op.groups()),
                    {count, group, count});
 }

@@ -98,7 +98,8 @@ bool numberGroups(Operation& op, const QString& order, const QVariantList& order
 // Writes new numbers for rows addressed by rowid in one statement, each rowid once.
 bool writeNumbers(Operation& op, const QString& table, std::vector<store::RowidValue> rows);
 
-// Writes the channel count of a group into its first group row in number order.
+// Writes the channel count of a group into every group row of its name (a Live and a VOD
+// row of one title count the same channels).
 bool writeGroupCount(Operation& op, const QString& group, qint64 count);
 
 } // namespace editing::detail

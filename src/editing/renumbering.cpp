@@ -86,19 +86,25 @@ OrderingResult Osvezi_Grupu(const QSqlDatabase& db, const QString& xGrupa,
     Operation op(db, tables, result);
     if (!op.started())
         return result;
-    // The count is taken whole: a group of more than 32,767 channels is counted too. The
-    // kind is compared byte for byte: the column's own rule ignores letter case, and "live"
-    // beside channels of kind "Live" must still be rewritten.
+    // The count is taken whole: a group of more than 32,767 channels is counted too. It
+    // goes into every row of the name (a Live and a VOD row of one title both show the
+    // channels of that title, so neither count is left stale); the kind only into the last
+    // row, so such a pair keeps its two kinds. The kind is compared byte for byte: the
+    // column's own rule ignores letter case, and "live" beside channels of kind "Live"
+    // must still be rewritten.
     op.exec(QStringLiteral("WITH channels AS (SELECT COUNT(*) AS n, "
                            "(SELECT type FROM %1 WHERE grupa = ? ORDER BY rowid DESC LIMIT 1) "
-                           "AS kind FROM %1 WHERE grupa = ?) "
-                           "UPDATE %2 SET count = channels.n, type = channels.kind FROM channels "
-                           "WHERE channels.n > 0 AND %2.rowid = (SELECT rowid FROM %2 "
-                           "WHERE grupa = ? ORDER BY rowid DESC LIMIT 1) "
-                           "AND (%2.count IS NOT channels.n "
-                           "OR %2.type IS NOT channels.kind COLLATE BINARY)")
+                           "AS kind FROM %1 WHERE grupa = ?), "
+                           "last_row AS (SELECT rowid AS id FROM %2 WHERE grupa = ? "
+                           "ORDER BY rowid DESC LIMIT 1) "
+                           "UPDATE %2 SET count = channels.n, "
+                           "type = CASE WHEN %2.rowid = last_row.id THEN channels.kind "
+                           "ELSE %2.type END FROM channels, last_row "
+                           "WHERE channels.n > 0 AND %2.grupa = ? "
+                           "AND (%2.count IS NOT channels.n OR (%2.rowid = last_row.id "
+                           "AND %2.type IS NOT channels.kind COLLATE BINARY))")
                 .arg(op.channels(), op.groups()),
-            {xGrupa, xGrupa, xGrupa});
+            {xGrupa, xGrupa, xGrupa, xGrupa});
     op.finish();
     return result;
 }

@@ -24,8 +24,8 @@ OrderingResult Zapisi_Nove_Brojeve(const QSqlDatabase& db,
                                    const store::TablePair& tables = store::tables::live());
 
 // Numbers one group's channels in their present order from `xPocetniBroj` (from 1 when it
-// is below 1) and writes their number, 0 included, into the count of the group's first
-// row. When the block would run into another group's channels, the group shares out its
+// is below 1) and writes their number, 0 included, into the count of every row of the
+// group's name. When the block would run into another group's channels, the group shares out its
 // own numbers instead, so no number is ever held twice.
 OrderingResult Zapisi_Nove_Brojeve_Channels(const QSqlDatabase& db, const QString& xGrupa,
                                             qint64 xPocetniBroj,
@@ -42,9 +42,9 @@ OrderingResult
 Zapisi_Nove_Brojeve_Groups_Sort_By_Name(const QSqlDatabase& db,
                                         const store::TablePair& tables = store::tables::live());
 
-// Writes the group's channel count and the kind of its last channel (in the order the
-// channels were added) into the last group row of that name. Does nothing for "..." (the
-// group menus' placeholder), for a group without channels, or without a group row.
+// Writes the group's channel count into every group row of that name and the kind of its
+// last channel (in the order the channels were added) into the last of those rows. Does nothing for
+// "..." (the group menus' placeholder), for a group without channels, or without a group row.
 OrderingResult Osvezi_Grupu(const QSqlDatabase& db, const QString& xGrupa,
                             const store::TablePair& tables = store::tables::live());
 

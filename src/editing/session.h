@@ -83,7 +83,7 @@ public:
     Result setGroupParentalCode(const QString& group, const QString& typed) const;
     Result setChannelsParentalCode(const QList<qint64>& rowids, const QString& typed) const;
 
-    // Writes the group's channel count into its first row in number order. A group left
+    // Writes the group's channel count into every row of its name. A group left
     // without channels keeps the count it had.
     Result countGroup(const QString& group) const;
 

@@ -21,6 +21,7 @@ const QString kCopiedColumns = QStringLiteral(
 struct TouchedNumbers {
     qint64 first = 0;
     qint64 last = 0;
+    qint64 targetFirst = 0;
     qint64 targetLast = 0;
     bool whole = false;
 };
@@ -39,8 +40,10 @@ TouchedNumbers touchedNumbers(Operation& op, const QString& target, const QStrin
         }
         const qint64 first = found.value(0).toLongLong();
         const qint64 last = found.value(1).toLongLong();
-        if (group == target)
+        if (group == target) {
+            touched.targetFirst = first;
             touched.targetLast = last;
+        }
         touched.first = any ? std::min(touched.first, first) : first;
         touched.last = any ? std::max(touched.last, last) : last;
         any = true;
@@ -49,22 +52,27 @@ TouchedNumbers touchedNumbers(Operation& op, const QString& target, const QStrin
 }
 
 // Numbers the channels that hold the numbers first..last again from first: group after
-// group in group order (a name's place is that of its first group row), each group's
-// channels in their present order, channels of no group row last. They take only numbers of
-// that range and every other channel keeps its own, so no number is ever held twice; in a
-// playlist laid out in group blocks this is what numbering the whole playlist gives, without
-// reading the channels outside the range.
-void numberRange(Operation& op, qint64 first, qint64 last) {
-    op.exec(
-        QStringLiteral("WITH places AS (SELECT grupa, MIN(broj) AS place FROM %2 GROUP BY grupa), "
-                       "numbered AS (SELECT p.rowid AS id, p.broj AS old, ? - 1 + ROW_NUMBER() "
-                       "OVER (ORDER BY places.place IS NULL, places.place, p.broj, p.rowid) "
-                       "AS nb FROM %1 AS p LEFT JOIN places ON places.grupa = p.grupa "
-                       "WHERE p.broj BETWEEN ? AND ?) "
-                       "UPDATE %1 SET broj = numbered.nb FROM numbered "
-                       "WHERE %1.rowid = numbered.id AND numbered.old IS NOT numbered.nb")
-            .arg(op.channels(), op.groups()),
-        {first, first, last});
+// group, each group's channels in their present order. A group keeps the place its block
+// had in the playlist (its lowest number in the range; the target its first number before
+// the move, which moved channels must not change). The blocks follow the channel numbers,
+// not the group rows' order: after a group move the two differ until the whole playlist is
+// numbered again, and a group placed by its row would take numbers from the middle of other
+// groups' blocks. They take only numbers of that range and every other channel keeps its
+// own, so no number is ever held twice and no channel outside the range moves.
+void numberRange(Operation& op, const QString& target, const TouchedNumbers& touched) {
+    op.exec(QStringLiteral(
+                "WITH places AS (SELECT grupa, CASE WHEN grupa = ? THEN ? ELSE MIN(broj) END "
+                "AS place FROM %1 WHERE broj BETWEEN ? AND ? GROUP BY grupa), "
+                "numbered AS (SELECT p.rowid AS id, p.broj AS old, ? - 1 + ROW_NUMBER() "
+                "OVER (ORDER BY places.place, p.broj, p.rowid) AS nb FROM %1 AS p "
+                "JOIN places ON places.grupa = p.grupa "
+                "OR (places.grupa IS NULL AND p.grupa IS NULL) "
+                "WHERE p.broj BETWEEN ? AND ?) "
+                "UPDATE %1 SET broj = numbered.nb FROM numbered "
+                "WHERE %1.rowid = numbered.id AND numbered.old IS NOT numbered.nb")
+                .arg(op.channels()),
+            {target, touched.targetFirst, touched.first, touched.last, touched.first, touched.first,
+             touched.last});
 }
 
 // The end of every move: the touched numbers numbered again group by group, the target
@@ -77,7 +85,7 @@ void settleMove(Operation& op, Result& result, const QString& target, QStringLis
     if (touched.whole)
         detail::takeStep(op, Zapisi_Nove_Brojeve(db, tables));
     else if (op.ok())
-        numberRange(op, touched.first, touched.last);
+        numberRange(op, target, touched);
     detail::takeStep(op, Osvezi_Grupu(db, target, tables));
     sources.removeAll(target);
     const bool removed =
@@ -99,6 +107,7 @@ Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& 
     const QString group = detail::existingGroup(op, target);
     const QStringList sources = detail::groupsOfChannels(op, rowids);
     TouchedNumbers touched = touchedNumbers(op, group, sources);
+    const qint64 changedBefore = result.changedRows;
     if (landing == Landing::AtEnd) {
         // Numbers after the target's last sort the moved ones after its own channels (past
         // every channel when it has none); the renumbering then closes the numbers up.
@@ -109,6 +118,15 @@ Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& 
                       .toLongLong()
                 : touched.targetLast;
         touched.last = std::max(touched.last, touched.targetLast + qint64(rowids.size()));
+        // Those numbers may reach into the next group's block: the range then takes in all
+        // of that block, or numbering the range from its start would split it.
+        const QVariant blockEnd =
+            op.scalar(QStringLiteral("SELECT MAX(broj) FROM %1 WHERE grupa = "
+                                     "(SELECT grupa FROM %1 WHERE broj = ? LIMIT 1)")
+                          .arg(op.channels()),
+                      {touched.last});
+        if (!touched.whole && !blockEnd.isNull())
+            touched.last = std::max(touched.last, blockEnd.toLongLong());
         const QString sql =
             QStringLiteral("UPDATE %1 SET grupa = ?, broj = ? WHERE rowid = ?").arg(op.channels());
         for (qint64 rowid : rowids)
@@ -119,7 +137,10 @@ Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& 
         for (qint64 rowid : rowids)
             op.exec(sql, {group, rowid});
     }
-    settleMove(op, result, group, sources, touched, emptied);
+    // No channel left to move (all gone since the caller listed them): nothing is numbered
+    // or counted again, so the playlist stays exactly as it was.
+    if (result.changedRows > changedBefore)
+        settleMove(op, result, group, sources, touched, emptied);
     if (!op.finish())
         result.groupsChanged = false;
     return result;
@@ -147,10 +168,14 @@ Result Session::moveTickedChannelsToGroup(const QString& target, const QString& 
     found.finish();
     const TouchedNumbers touched = touchedNumbers(op, group, sources);
     // The moved channels keep their numbers: the renumbering places them by those.
+    const qint64 changedBefore = result.changedRows;
     op.exec(
         QStringLiteral("UPDATE %1 SET grupa = ?, izberi = 0 WHERE %2").arg(op.channels(), where),
         QVariantList{group} + whereValues);
-    settleMove(op, result, group, sources, touched, emptied);
+    // Nothing ticked: the playlist and the groups stay as they were (an empty target would
+    // otherwise have the whole playlist numbered again for nothing).
+    if (result.changedRows > changedBefore)
+        settleMove(op, result, group, sources, touched, emptied);
     if (!op.finish())
         result.groupsChanged = false;
     return result;

@@ -61,7 +61,9 @@ public:
     void moveOneStep(ExplorerPane& pane, bool up);
     void moveToEnd(ExplorerPane& pane, bool top);
     // The ticked channels of the pane's group: one place, or to the group's top or bottom.
-    void moveTickedOneStep(ExplorerPane& pane, bool up);
+    // The pane's buttons stand on the first channel moved afterwards, the popup items on
+    // the pane's first row.
+    void moveTickedOneStep(ExplorerPane& pane, bool up, bool fromButton = false);
     void moveTickedToEnd(ExplorerPane& pane, bool top);
     void addParentalCode(ExplorerPane& pane);
     void removeParentalCode(ExplorerPane& pane);

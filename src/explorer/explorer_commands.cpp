@@ -8,6 +8,7 @@
 #include "editing/session.h"
 #include "store/database.h"
 #include "store/playlist_queries.h"
+#include "store/settings.h"
 #include "window_kit/dialogs/channel_dialogs.h"
 #include "window_kit/parental_code_refusal.h"
 #include "window_kit/remembered_row.h"
@@ -143,7 +144,9 @@ void Channel_Explorer::copyToGroup(ExplorerPane& pane, const QString& target) {
     const editing::Session session(db());
     const bool ticked = pane.ticksShown();
     const editing::Result result =
-        ticked ? session.copyTickedChannelsToGroup(pane.group(), target)
+        // Every ticked channel of the playlist, as the move between the panes takes them:
+        // the copy clears every tick, so it must not leave ticked channels uncopied.
+        ticked ? session.copyTickedChannelsToGroup(QString(), target)
                : session.copyChannelsToGroup({rowid}, target, editing::Session::Landing::AtEnd);
     if (reportFailure(result.ok, result.error))
         return;
@@ -256,7 +259,7 @@ void Channel_Explorer::deleteChannels(ExplorerPane& pane) {
 void Channel_Explorer::moveOneStep(ExplorerPane& pane, bool up) {
     // With channels of the group ticked, the buttons move those.
     if (store::tickedChannelCount(db(), pane.group()) > 0) {
-        moveTickedOneStep(pane, up);
+        moveTickedOneStep(pane, up, true);
         return;
     }
     const qint64 rowid = pane.currentRowid();
@@ -283,28 +286,44 @@ void Channel_Explorer::moveToEnd(ExplorerPane& pane, bool top) {
     standOn(pane, rowid, 0);
 }
 
-void Channel_Explorer::moveTickedOneStep(ExplorerPane& pane, bool up) {
+void Channel_Explorer::moveTickedOneStep(ExplorerPane& pane, bool up, bool fromButton) {
     const editing::TickedStepResult result =
         up ? editing::Pozicija_Nova_Gore_Sve(db(), pane.group())
            : editing::Pozicija_Nova_Dole_Sve(db(), pane.group());
     if (reportFailure(result.ok, result.error))
         return;
+    // The place of the first channel moved is kept for the next run; a run that moved
+    // nothing stands on the place an earlier one kept.
+    const QString section =
+        QString::fromLatin1(up ? Settings::Section::PozicijaUP : Settings::Section::PozicijaDown);
+    if (const std::optional<int> first = result.firstNonZeroPosition())
+        Settings::Write_Position(section, *first);
     refreshPane(pane);
-    // The ticks stay, so they stay in sight; the pane stands on the last channel moved.
+    // The ticks stay, so they stay in sight.
     pane.grid()->setColumnWidthTwips(0, 400);
     pane.grid()->setColumnVisible(0, true);
-    if (!result.positions.isEmpty())
-        standOn(pane, -1, result.positions.last());
+    if (!fromButton)
+        return; // the refresh left the first row current
+    if (const std::optional<int> row = Settings::Position(section))
+        standOn(pane, -1, *row);
 }
 
 void Channel_Explorer::moveTickedToEnd(ExplorerPane& pane, bool top) {
+    if (!pane.hasRows())
+        return;
+    // With nothing ticked the command only shows the tick column, so channels can be ticked.
+    if (store::tickedChannelCount(db(), pane.group()) == 0) {
+        pane.grid()->setColumnWidthTwips(0, 400);
+        pane.grid()->setColumnVisible(0, true);
+        return;
+    }
     const editing::OrderingResult result = top ? editing::Premakni_Sve_Na_Vrh(db(), pane.group())
                                                : editing::Premakni_Sve_Na_Dno(db(), pane.group());
     if (reportFailure(result.ok, result.error))
         return;
-    // Every tick is gone with the move.
+    // Every tick is gone with the move; the refresh leaves the pane on its first row.
     refreshPane(pane);
-    standOn(pane, -1, top ? 0 : pane.data()->RecordCount() - 1);
+    standOn(pane, -1, 0);
 }
 
 // --- Parental codes ----------------------------------------------------------------------

@@ -143,6 +143,11 @@ public:
     // Runs the tick changes and refreshes a selection command asks for (on the group grid's
     // current group), then draws the state.
     void runSelectionEffects(window_kit::SelectionEffects effects);
+    // The group side's commands read the group list again but stay on the group the user is
+    // on; the group grid's row change then leaves the channel side alone (true once for the
+    // group `rowid` so kept).
+    void refreshGroupsKeepingGroup();
+    bool takeGroupKeptByRefresh(qint64 rowid);
     void toggleMoveToGroupMode();
     void enterCopyToGroupMode();
     void toggleChannelDeleteMode();
@@ -225,6 +230,7 @@ public:
     PanelWidgets loadingWidgets() const override;
     void layOutChannelGrid() override { Nastavitve_Grida(); }
     void layOutGroupGrid() override { Nastavitve_Grida_Grupa(); }
+    void channelsDeleted(int position) override;
     void rebuildGroupMenus() override { Kreiraj_Meni(); }
     void disableAll() override { Isklopi_Sve(); }
     void enableAll() override { Uklopi_Sve(); }
@@ -308,6 +314,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    qint64 groupKeptByRefresh_ = -1;
     void buildLayout();
     void buildLoadingPanel(QWidget* form);
     void buildMenus();

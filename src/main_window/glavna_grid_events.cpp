@@ -44,6 +44,13 @@ public:
             return;
         const bool hasGroup = w.Data2->AbsolutePosition() >= 0;
         const QVariant group = hasGroup ? w.Data2->field(QStringLiteral("grupa")) : QVariant();
+        if (w.takeGroupKeptByRefresh(hasGroup ? w.Data2->model()->rowId(w.Data2->AbsolutePosition())
+                                              : -1)) {
+            // The group list was read again on the same group: the channel side stays.
+            Selected_Group_Broj = w.Data2->field(QStringLiteral("broj")).toInt();
+            Selected_Group_Position = w.Data2->AbsolutePosition();
+            return;
+        }
         w.playlist().showGroupChannels(group);
         if (Channel_Deleted == 1) {
             // Back to the row above the deleted one; after the first row the first stays.

@@ -1,5 +1,7 @@
 #include "main_window/glavna.h"
 
+#include "main_window/shared_state.h"
+
 #include <QTimer>
 
 // The main window's side of the window kit's host interfaces.
@@ -30,6 +32,11 @@ void Glavna::showMainWindow() {
 
 void Glavna::hideMainWindow() {
     hide();
+}
+
+void Glavna::channelsDeleted(int position) {
+    Deleted_Channel_Position = position;
+    Channel_Deleted = 1;
 }
 
 void Glavna::refreshLists() {

@@ -66,9 +66,14 @@ bool Glavna::reportFailure(const editing::Result& result) {
 
 // The channel grid keeps what it showed (a group, or the whole playlist) and its current
 // row follows the moved channel, wherever the move put it. When the move names the rows it
-// renumbered, only those are put in place: a 100k-channel group is not read again.
+// renumbered, only those are put in place: a 100k-channel group is not read again. A group
+// listed by name shows no move at all: it is listed in number order again, so the user
+// sees where the channel went.
 void Glavna::reselectChannel(qint64 rowid, int hint, const QList<qint64>& renumbered) {
-    if (renumbered.isEmpty())
+    if (playlist_->showsChannelsByName())
+        playlist_->showGroupChannels(
+            Data2->AbsolutePosition() >= 0 ? Data2->field(QStringLiteral("grupa")) : QVariant());
+    else if (renumbered.isEmpty())
         playlist_->refreshChannels();
     else
         playlist_->refreshMovedChannels(renumbered);

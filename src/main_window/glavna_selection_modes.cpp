@@ -135,7 +135,7 @@ void Glavna::runSelectionEffects(SelectionEffects effects) {
         selectionModes_.showChannelTicks(channelTicks);
     }
     if (effects.testFlag(SelectionEffect::RefreshGroups)) {
-        playlist_->refreshGroups();
+        refreshGroupsKeepingGroup();
         selectionModes_.showGroupTicks(groupTicks);
     }
     applySelectionModes();
@@ -166,8 +166,20 @@ void Glavna::toggleChannelDeleteMode() {
     runSelectionEffects(selectionModes_.toggleChannelDelete());
 }
 
+// The two sides are independent: a tick state of the group list must not end a channel
+// mode or drop its ticks, which a change of the current group would.
+void Glavna::refreshGroupsKeepingGroup() {
+    groupKeptByRefresh_ = playlist_->refreshGroupsKeepingCurrent();
+}
+
+bool Glavna::takeGroupKeptByRefresh(qint64 rowid) {
+    const bool kept = rowid >= 0 && rowid == groupKeptByRefresh_;
+    groupKeptByRefresh_ = -1;
+    return kept;
+}
+
 void Glavna::toggleGroupDeleteMode() {
-    playlist_->refreshGroups();
+    refreshGroupsKeepingGroup();
     if (Data2->RecordCount() == 0) {
         applySelectionModes();
         return;

@@ -50,6 +50,10 @@ void PlaylistPane::showGroupChannels(const QVariant& group, bool byName) {
     refreshChannels();
 }
 
+bool PlaylistPane::showsChannelsByName() const {
+    return channelData_->recordSource().orderBy == QLatin1String("name");
+}
+
 void PlaylistPane::showAllGroups() {
     showGroups(QStringLiteral("type, broj"));
 }
@@ -78,6 +82,17 @@ void PlaylistPane::refreshMovedChannels(const QList<qint64>& changed) {
     // Laid out as after any refresh, so the grid looks the same either way.
     if (layOutChannels_)
         layOutChannels_();
+}
+
+qint64 PlaylistPane::refreshGroupsKeepingCurrent() {
+    const int position = groupData_->AbsolutePosition();
+    const qint64 rowid = position >= 0 ? groupData_->model()->rowId(position) : -1;
+    refreshGroups();
+    const int row = rowid >= 0 ? groupData_->rowOfId(rowid, position) : -1;
+    if (row < 0)
+        return -1;
+    groupData_->setAbsolutePosition(row);
+    return rowid;
 }
 
 void PlaylistPane::refreshGroups() {

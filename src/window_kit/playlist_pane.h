@@ -37,6 +37,8 @@ public:
     void showAllChannels();
     // Channel grid: the channels of `group` (bound as a value), ordered by name or by number.
     void showGroupChannels(const QVariant& group, bool byName = false);
+    // Whether the channel grid lists its group by name (after a click on the name heading).
+    bool showsChannelsByName() const;
     // Group grid: every group, ordered by kind, then number.
     void showAllGroups();
     // Group grid: every group in number order, as the group moves leave it.
@@ -45,6 +47,9 @@ public:
     // Runs the data source's statement again and lays its grid out; the binding stays.
     void refreshChannels();
     void refreshGroups();
+    // Refreshes the group grid and puts it back on the group it stood on (by rowid); the
+    // rowid of that group, -1 when there was none or it is gone.
+    qint64 refreshGroupsKeepingCurrent();
     // After a move that renumbered the channels `changed` only: the channel grid shows
     // what refreshChannels() would, putting just those rows in place when it can.
     void refreshMovedChannels(const QList<qint64>& changed);

@@ -26,6 +26,10 @@ public:
     // changed the store re-queries or rebinds them, so the main window is current when it
     // is shown again.
     virtual PlaylistPane& playlist() const = 0;
+    // A tool window deleted channels, its current row standing at `position` of its grid:
+    // the next row change of the main window's group grid puts its channel grid on the row
+    // before that position.
+    virtual void channelsDeleted(int /*position*/) {}
 };
 
 // The window that opened a dialog or a tool window, as the dialog sees it when it closes.

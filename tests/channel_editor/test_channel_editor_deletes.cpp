@@ -38,6 +38,8 @@ private slots:
     void deletes();
     void otherKeysDoNothing();
     void tickBoxClicksChooseWhatIsDeleted();
+    void mainWindowStandsBeforeTheDeletedRow_data();
+    void mainWindowStandsBeforeTheDeletedRow();
     void failureIsReportedAndChangesNothing_data();
     void failureIsReportedAndChangesNothing();
 };
@@ -146,6 +148,41 @@ void TestChannelEditorDeletes::deletes() {
     if (deleteSelection)
         QVERIFY(tickedNames().contains(QStringLiteral("N1")) ==
                 ticks.contains(QStringLiteral("N1")));
+    // The hidden main window keeps its group and lists its channels as they now are.
+    QCoreApplication::processEvents();
+    QCOMPARE(f.main->Data2->field(QStringLiteral("grupa")).toString(), group);
+    QStringList mainRows;
+    for (int r = 0; r < f.main->Data1->RecordCount(); ++r)
+        mainRows << f.main->Data1->value(r, QStringLiteral("name")).toString();
+    QCOMPARE(mainRows.join(QLatin1Char(' ')), playlist_fixture::channelOrder(db(), group));
+}
+
+// The delete hands its row to the main window: on the group it stood on, it stands on the
+// row before the deleted one (the first row when the first was deleted).
+void TestChannelEditorDeletes::mainWindowStandsBeforeTheDeletedRow_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("mainCurrent");
+    QTest::newRow("third row") << "M3"
+                               << "M2";
+    QTest::newRow("last row") << "M4"
+                              << "M3";
+    QTest::newRow("first row") << "M1"
+                               << "M2";
+}
+
+void TestChannelEditorDeletes::mainWindowStandsBeforeTheDeletedRow() {
+    QFETCH(QString, row);
+    QFETCH(QString, mainCurrent);
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    f.open(QStringLiteral("Music"));
+    Editor_Channels& e = *f.editor;
+    QVERIFY(standOn(e, row));
+    runDelete(e, QStringLiteral("cmdChannel_delete"));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.main->Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("Music"));
+    QCOMPARE(f.main->Data1->field(QStringLiteral("name")).toString(), mainCurrent);
 }
 
 // The user ticks by clicking the boxes of rows that are not current: each click ticks and

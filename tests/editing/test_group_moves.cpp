@@ -1,6 +1,7 @@
 // Moving and copying channels to another group through the editing session: where the
 // channels land, what the touched groups count afterwards, what happens to an emptied
 // group, and that a target without a group row is refused.
+#include "editing/moves.h"
 #include "editing/session.h"
 #include "store/database.h"
 #include "support/playlist_fixture.h"
@@ -53,6 +54,12 @@ private slots:
     void copyKeepsEveryColumnButTheTick();
     void targetMustHaveAGroupRow();
     void awkwardGroupNames();
+    void movesAfterAGroupMovedFirst_data();
+    void movesAfterAGroupMovedFirst();
+    void movesIntoANameHeldByTwoRows_data();
+    void movesIntoANameHeldByTwoRows();
+    void tickedMoveOfNothingIntoAnEmptyGroup();
+    void atEndAfterADeleteKeepsTheNextBlockWhole();
 
 private:
     QSqlDatabase db() const { return Funkcije::Main_Database(); }
@@ -296,6 +303,129 @@ void TestGroupMoves::awkwardGroupNames() {
     QVERIFY(session.deleteGroups({groupRowid(db(), odd)}).ok);
     QCOMPARE(column(db(), "SELECT grupa FROM Grupa ORDER BY broj"), QString("A G H Film's x"));
     QCOMPARE(column(db(), "SELECT COUNT(*) FROM Playlist"), QString("5"));
+    QCOMPARE(invariantFault(db()), QString());
+}
+
+// F holds f1..f10 (1..10), G P..T (11..15), H h1 h2 (16, 17), added in another order
+// than they stand; then "Move group top" puts H first in the group list while the
+// channel blocks keep their numbers.
+static void fillMovedFirst(const QSqlDatabase& db) {
+    QVERIFY(run(db, "DELETE FROM Playlist"));
+    QVERIFY(run(db, "DELETE FROM Grupa"));
+    addGroups(db, "F:1 G:2 H:3 E:4");
+    addChannels(db, "h2:H:17 T:G:15 S:G:14 R:G:13 Q:G:12 P:G:11 h1:H:16");
+    for (int i = 10; i >= 1; --i)
+        addChannel(db, QStringLiteral("f%1").arg(i), QStringLiteral("F"), i);
+    QVERIFY(run(db, "UPDATE Grupa SET count = CASE grupa WHEN 'F' THEN 10 WHEN 'G' THEN 5 "
+                    "WHEN 'H' THEN 2 ELSE 0 END"));
+    QVERIFY(editing::moveGroupToTop(db, groupRowid(db, "H")).ok);
+    QCOMPARE(groupNumbers(db), QString("H:1 F:2 G:3 E:4"));
+}
+
+void TestGroupMoves::movesAfterAGroupMovedFirst_data() {
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<Landing>("landing");
+    QTest::addColumn<QString>("targetOrder");
+    QTest::addColumn<QString>("numbersOfH");
+
+    // Edit channel's change of group: to the end of the new group.
+    QTest::newRow("f1 to the end of G") << "f1"
+                                        << "G" << Landing::AtEnd << "P Q R S T f1"
+                                        << "h1:16 h2:17";
+    QTest::newRow("f1 and f2 to the end of G") << "f2 f1"
+                                               << "G" << Landing::AtEnd << "P Q R S T f2 f1"
+                                               << "h1:16 h2:17";
+    QTest::newRow("P to the end of F")
+        << "P"
+        << "F" << Landing::AtEnd << "f1 f2 f3 f4 f5 f6 f7 f8 f9 f10 P"
+        << "h1:16 h2:17";
+    QTest::newRow("f1 by its number into G") << "f1"
+                                             << "G" << Landing::ByNumber << "f1 P Q R S T"
+                                             << "h1:16 h2:17";
+    QTest::newRow("h1 to the end of G") << "h1"
+                                        << "G" << Landing::AtEnd << "P Q R S T h1"
+                                        << "h2:17";
+}
+
+// A channel never leaves its group's block, also when the group rows are no longer in the
+// order of the blocks.
+void TestGroupMoves::movesAfterAGroupMovedFirst() {
+    QFETCH(QString, moved);
+    QFETCH(QString, target);
+    QFETCH(Landing, landing);
+    QFETCH(QString, targetOrder);
+    QFETCH(QString, numbersOfH);
+    fillMovedFirst(db());
+
+    const editing::Result result =
+        editing::Session(db()).moveChannelsToGroup(rowids(moved), target, landing);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(invariantFault(db()), QString());
+    QCOMPARE(channelOrder(db(), target), targetOrder);
+    QCOMPARE(column(db(), "SELECT name || ':' || broj FROM Playlist WHERE grupa = 'H' "
+                          "ORDER BY broj"),
+             numbersOfH);
+    QCOMPARE(groupNumbers(db()), QString("H:1 F:2 G:3 E:4"));
+    QCOMPARE(column(db(), "SELECT COUNT(*) FROM Playlist"), QString("17"));
+}
+
+void TestGroupMoves::movesIntoANameHeldByTwoRows_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("one channel") << "single";
+    QTest::newRow("one channel at the end") << "at end";
+    QTest::newRow("ticked channels") << "ticked";
+}
+
+// A Live and a VOD row of one title both count the title's channels: neither is left with
+// the count from before the move.
+void TestGroupMoves::movesIntoANameHeldByTwoRows() {
+    QFETCH(QString, how);
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 0"));
+    addGroup(db(), {QStringLiteral("M"), QStringLiteral("Live"), 4, 2});
+    addGroup(db(), {QStringLiteral("m"), QStringLiteral("VOD"), 5, 2});
+    addChannels(db(), "m1:M:8 m2:m:9");
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE name = 'P'"));
+    const editing::Session session(db());
+
+    const editing::Result result =
+        how == "ticked"
+            ? session.moveTickedChannelsToGroup("M", "G")
+            : session.moveChannelsToGroup(rowids("P"), "M",
+                                          how == "at end" ? Landing::AtEnd : Landing::ByNumber);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(groupCounts(db()), QString("A:2 G:2 H:2 M:3 m:3"));
+    QCOMPARE(invariantFault(db()), QString());
+}
+
+// With nothing ticked the move has nothing to do: an empty target must not have the whole
+// playlist numbered again (which, after a group move, would shift every block).
+void TestGroupMoves::tickedMoveOfNothingIntoAnEmptyGroup() {
+    fillMovedFirst(db());
+    const QString before = dump(db());
+    for (const QString& from : {QString(), QStringLiteral("F")}) {
+        const editing::Result result = editing::Session(db()).moveTickedChannelsToGroup("E", from);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.changedRows, qint64(0));
+        QCOMPARE(dump(db()), before);
+    }
+    const editing::Result gone =
+        editing::Session(db()).moveChannelsToGroup({999999}, "E", Landing::AtEnd);
+    QVERIFY2(gone.ok, qPrintable(gone.error));
+    QCOMPARE(dump(db()), before);
+}
+
+// A delete leaves a free number between blocks; the number after the target's last then
+// belongs to the next group, whose block must stay whole when the range closes up.
+void TestGroupMoves::atEndAfterADeleteKeepsTheNextBlockWhole() {
+    QVERIFY(run(db(), "DELETE FROM Playlist"));
+    addChannels(db(), "a1:A:1 a2:A:2 P:G:4 Q:G:5 h1:H:6 h2:H:7");
+    const editing::Result result =
+        editing::Session(db()).moveChannelsToGroup(rowids("a1"), "G", Landing::AtEnd);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelNumbers(db()), QString("a2:1 P:2 Q:3 a1:4 h1:5 h2:6"));
     QCOMPARE(invariantFault(db()), QString());
 }
 

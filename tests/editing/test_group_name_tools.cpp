@@ -57,6 +57,12 @@ int orphans() {
         .toInt();
 }
 
+// Group rows whose count is not the number of their name's channels.
+QString staleCounts() {
+    return rows("SELECT grupa || ':' || count FROM Grupa WHERE count IS NOT (SELECT COUNT(*) "
+                "FROM Playlist WHERE Playlist.grupa = Grupa.grupa) ORDER BY broj");
+}
+
 using GroupTool = std::function<editing::Result()>;
 
 } // namespace
@@ -72,6 +78,8 @@ private slots:
 
     void capitaliseCarriesEveryChannel();
     void upperCase();
+    void channelsTakeTheSpellingOfARowThatStays_data();
+    void channelsTakeTheSpellingOfARowThatStays();
     void addTextToTickedGroupsAtOnce_data();
     void addTextToTickedGroupsAtOnce();
     void removeLeadingTags();
@@ -126,11 +134,35 @@ void TestGroupNameTools::upperCase() {
     addGroup(db(), Group{"Sport Hd", "Live", 2});
     addChannel(db(), "c1", "sport hd", 1);
     addChannel(db(), "c2", "A", 2);
+    recountGroups(db());
     const editing::Result result = tools().upperCase();
     QVERIFY(result.ok);
     QCOMPARE(groups(), QString("A, SPORT HD"));
     QCOMPARE(channelGroups(), QString("c1|SPORT HD, c2|A"));
     QCOMPARE(result.changedRows, qint64(2));
+}
+
+// A group row that needs no change may still have channels that spell its name in another
+// letter case; they take the row's spelling, or Save would write that other spelling.
+void TestGroupNameTools::channelsTakeTheSpellingOfARowThatStays_data() {
+    QTest::addColumn<GroupTool>("tool");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("upper case") << GroupTool([] { return tools().upperCase(); }) << "SPORT";
+    QTest::newRow("capitalise") << GroupTool([] { return tools().capitalise(); }) << "Sport";
+}
+
+void TestGroupNameTools::channelsTakeTheSpellingOfARowThatStays() {
+    QFETCH(GroupTool, tool);
+    QFETCH(QString, group);
+    addGroup(db(), Group{group, "Live", 1, 2});
+    addChannel(db(), "c1", group, 1);
+    addChannel(db(), "c2", group.toLower(), 2);
+    const editing::Result result = tool();
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelGroups(), QStringLiteral("c1|%1, c2|%1").arg(group));
+    QCOMPARE(result.changedRows, qint64(1));
+    QCOMPARE(staleCounts(), QString());
+    QCOMPARE(tool().changedRows, qint64(0));
 }
 
 void TestGroupNameTools::addTextToTickedGroupsAtOnce_data() {
@@ -156,6 +188,7 @@ void TestGroupNameTools::addTextToTickedGroupsAtOnce() {
     addChannel(db(), "b1", "B", 3);
     addChannel(db(), "s1", "Sport", 4);
     addChannel(db(), "s2", "sport", 5, false, "VOD");
+    recountGroups(db());
 
     const editing::Result result = tools().addText("HD", TextPlace(place));
     QVERIFY2(result.ok, qPrintable(result.error));
@@ -164,6 +197,10 @@ void TestGroupNameTools::addTextToTickedGroupsAtOnce() {
     QCOMPARE(channelGroups(), channels);
     QCOMPARE(orphans(), 0);
     QCOMPARE(tickedGroups(db()), 0);
+    // Only one of the two Sport rows was ticked: its channels went with it, and the other
+    // row counts none now instead of keeping its old count.
+    QCOMPARE(staleCounts(), QString());
+    QCOMPARE(rows("SELECT count FROM Grupa WHERE grupa = 'Sport'"), QString("0"));
 }
 
 void TestGroupNameTools::removeLeadingTags() {

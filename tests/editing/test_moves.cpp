@@ -183,10 +183,20 @@ void TestMoves::channelMoves_data() {
                                                             << "block bottom"
                                                             << "X"
                                                             << "x2:1 x3:2 x1:3 y1:4" << true;
-    QTest::newRow("block with every channel ticked, to the top: the order added")
+    QTest::newRow("block with every channel ticked, to the top: their former order")
         << playlistAround(rowidOrder) << "block top"
         << "G"
-        << "T:11 S:12 R:13 Q:14 P:15" << true;
+        << "T:15 S:14 R:13 Q:12 P:11" << true;
+    // An edited group: T was moved to the top earlier, so the rows were added in another
+    // order than they stand. The ticked block keeps the order the user sees.
+    QTest::newRow("block to the bottom after T went to the top: R and T keep T before R")
+        << playlistAround("P:G:12 Q:G:13 R:G:14:t S:G:15 T:G:11:t") << "block bottom"
+        << "G"
+        << "P:11 Q:12 S:13 T:14 R:15" << true;
+    QTest::newRow("block to the top after T went to the top: T and R keep T before R")
+        << playlistAround("P:G:12 Q:G:13 R:G:14:t S:G:15 T:G:11:t") << "block top"
+        << "G"
+        << "T:11 R:12 P:13 Q:14 S:15" << true;
     QTest::newRow("block with every channel ticked, to the bottom")
         << playlistAround(allTicked) << "block bottom"
         << "G"
@@ -309,6 +319,15 @@ void TestMoves::groupMoves_data() {
                                                  << "group block bottom"
                                                  << ""
                                                  << "B:1 D:2 E:3 A:4 C:5";
+    // H was moved to the top earlier (rowid order F G H, number order H F G).
+    QTest::newRow("ticked groups to the bottom keep their former order") << "A:2:t B:3 C:1:t"
+                                                                         << "group block bottom"
+                                                                         << ""
+                                                                         << "B:1 C:2 A:3";
+    QTest::newRow("ticked groups to the top keep their former order") << "A:2:t B:3 C:1:t"
+                                                                      << "group block top"
+                                                                      << ""
+                                                                      << "C:1 A:2 B:3";
     QTest::newRow("no ticked group changes nothing") << five << "group block top"
                                                      << "" << five;
 }

@@ -285,6 +285,34 @@ private slots:
         }
     }
 
+    // An import keeps parent-code="0123" as 123: a dialog that loaded that code and saves
+    // it back unchanged must not be refused, while the same text typed for another channel
+    // is.
+    void loadedCodeSavedBackUnchanged_data() {
+        QTest::addColumn<QString>("storedCode");
+        QTest::newRow("leading zero lost") << "123";
+        QTest::newRow("longer") << "12345";
+        QTest::newRow("not digits") << "12a4";
+    }
+    void loadedCodeSavedBackUnchanged() {
+        QFETCH(QString, storedCode);
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("UPDATE Playlist SET parent_code = ? WHERE name = 'n1'"));
+        q.addBindValue(storedCode);
+        QVERIFY(q.exec());
+        const qint64 rowid = channelRowid(db(), QStringLiteral("n1"));
+        ChannelFields loaded = *editing::readChannel(db(), rowid);
+        loaded.name = QStringLiteral("n1 renamed");
+        const editing::RecordResult saved = editing::saveChannel(db(), rowid, loaded);
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QCOMPARE(column(QStringLiteral("n1 renamed"), "parent_code"), storedCode);
+
+        const qint64 other = channelRowid(db(), QStringLiteral("n2"));
+        ChannelFields typed = *editing::readChannel(db(), other);
+        typed.parentCode = storedCode;
+        QCOMPARE(editing::saveChannel(db(), other, typed).refused, RecordRefusal::BadParentalCode);
+    }
+
     void saveWritesExactlyTheLoadedRow() {
         // A channel of another group holding the same number: a save by number alone
         // would overwrite it.
@@ -361,6 +389,33 @@ private slots:
         QCOMPARE(groups(), groupRows);
         QCOMPARE(invariantFault(db()), QString());
         QCOMPARE(column(channel, "grupa"), group);
+    }
+
+    // Films is held by a VOD row and a Live row: an added or regrouped channel counts on
+    // both, so neither row shows a stale count.
+    void nameHeldByTwoRowsCountsOnBoth_data() {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("Add channel") << true;
+        QTest::newRow("Edit channel's change of group") << false;
+    }
+    void nameHeldByTwoRowsCountsOnBoth() {
+        QFETCH(bool, add);
+        addGroups(db(), "films:5:Live");
+        QVERIFY(run(db(), QStringLiteral("UPDATE Grupa SET count = 2 WHERE grupa = 'films'")));
+        editing::RecordResult result;
+        if (add) {
+            result =
+                editing::addChannel(db(), fields(QStringLiteral("Films"), QStringLiteral("new")));
+        } else {
+            const qint64 rowid = channelRowid(db(), QStringLiteral("n1"));
+            ChannelFields edited = *editing::readChannel(db(), rowid);
+            edited.group = QStringLiteral("films");
+            result = editing::saveChannel(db(), rowid, edited);
+        }
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(groups().section(QLatin1Char(' '), 3),
+                 QStringLiteral("Films:VOD:3:4 films:Live:3:5"));
+        QCOMPARE(invariantFault(db()), QString());
     }
 
     void emptiedGroupIsRecountedToZero() {

@@ -1,5 +1,7 @@
 // The editing session: the shared delete, count, tick, new-playlist and restore commands,
 // on the open playlist and on the merge window's second table pair, and what each reports.
+#include "editing/moves.h"
+#include "editing/one_record.h"
 #include "editing/session.h"
 #include "store/database.h"
 #include "store/load_snapshot.h"
@@ -145,6 +147,7 @@ private slots:
     void deleteTickedChannels();
     void deleteTickedGroups();
     void randomCommandsKeepTheOrderSound();
+    void randomRunOnAnEditedPlaylist();
     void parentalCodes();
     void countGroupKeepsTheCountOfAnEmptyGroup();
     void tickClearing();
@@ -452,6 +455,313 @@ void TestSession::randomCommandsKeepTheOrderSound() {
     }
 }
 
+namespace {
+
+// Group names of an edited playlist: quotes, wildcard characters of SQL, Central European,
+// Turkish, German and Cyrillic letters, and a title held by a Live and a VOD row.
+const QStringList& editedGroupNames() {
+    static const QStringList names = {
+        QStringLiteral("Sport \"HD\""), QStringLiteral("50% off"),  QStringLiteral("a_b's"),
+        QStringLiteral("Čšž Őű"),       QStringLiteral("İstanbul"), QStringLiteral("Straße"),
+        QStringLiteral("Кино"),         QStringLiteral("Film"),     QStringLiteral("film")};
+    return names;
+}
+
+// A playlist as it looks after some editing: rows added in another order than they
+// stand, group rows no longer in the order of the channel blocks (groups moved first), a
+// Live and a VOD row of one title, counts true.
+void fillEditedPlaylist(const QSqlDatabase& db, QRandomGenerator& random) {
+    QVERIFY(run(db, "DELETE FROM Playlist"));
+    QVERIFY(run(db, "DELETE FROM Grupa"));
+    const QStringList& names = editedGroupNames();
+    // Group rows added last to first; the VOD row of the title "film" right after "Film".
+    for (qsizetype i = names.size() - 1; i >= 0; --i)
+        addGroup(db, names.at(i), i + 1,
+                 names.at(i) == QStringLiteral("film") ? QStringLiteral("VOD")
+                                                       : QStringLiteral("Live"));
+    // Blocks in group order; inside each block the channels are added in a shuffled order.
+    qint64 broj = 0;
+    for (qsizetype g = 0; g < names.size() - 1; ++g) {
+        const int n = 2 + random.bounded(4);
+        QList<qint64> numbers;
+        for (int c = 0; c < n; ++c)
+            numbers << ++broj;
+        for (int c = 0; c < n; ++c) {
+            const qint64 b = numbers.takeAt(random.bounded(int(numbers.size())));
+            // The title's channels spell it both ways.
+            const QString group =
+                g == names.size() - 2 && b % 2 ? QStringLiteral("film") : names.at(g);
+            addChannel(db, QStringLiteral("c%1 '%2%'").arg(b).arg(g), group, b);
+        }
+    }
+    QVERIFY(run(db, "UPDATE Grupa SET count = (SELECT COUNT(*) FROM Playlist "
+                    "WHERE Playlist.grupa = Grupa.grupa)"));
+    // Moves that leave the group rows out of the blocks' order, and channels out of the
+    // order they were added.
+    for (const char* first : {"Straße", "Кино"})
+        QVERIFY(editing::moveGroupToTop(db, groupRowid(db, QString::fromUtf8(first))).ok);
+    QVERIFY(editing::moveGroupToBottom(db, groupRowid(db, QStringLiteral("50% off"))).ok);
+}
+
+QList<qint64> rowidsOf(const QSqlDatabase& db, const QString& sql,
+                       const QVariantList& values = {}) {
+    QList<qint64> out;
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& value : values)
+        q.addBindValue(value);
+    q.exec();
+    while (q.next())
+        out << q.value(0).toLongLong();
+    return out;
+}
+
+// What is wrong with the playlist, empty when nothing: a number held twice, a group that
+// is not one block, a channel of no group row, a count that is not true.
+QString editedPlaylistFault(const QSqlDatabase& db) {
+    const auto any = [&](const char* sql) {
+        QSqlQuery q(db);
+        q.exec(QString::fromUtf8(sql));
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    if (const QString number = any("SELECT broj FROM Playlist GROUP BY broj HAVING COUNT(*) > 1");
+        !number.isEmpty())
+        return QStringLiteral("the number %1 is held twice").arg(number);
+    if (const QString group = any("SELECT grupa FROM Playlist GROUP BY grupa "
+                                  "HAVING MAX(broj) - MIN(broj) + 1 <> COUNT(*)");
+        !group.isEmpty())
+        return QStringLiteral("the group %1 is not one block").arg(group);
+    if (const QString orphan = any("SELECT name FROM Playlist p WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM Grupa g WHERE g.grupa = p.grupa)");
+        !orphan.isEmpty())
+        return QStringLiteral("the channel %1 has no group row").arg(orphan);
+    if (const QString stale = any("SELECT grupa || ':' || type || ' counts ' || count FROM Grupa g "
+                                  "WHERE count IS NOT (SELECT COUNT(*) FROM Playlist p "
+                                  "WHERE p.grupa = g.grupa)");
+        !stale.isEmpty())
+        return QStringLiteral("a stale count: %1").arg(stale);
+    return invariantFault(db);
+}
+
+} // namespace
+
+// Every shared editing command in a seeded random run on an edited playlist. After each
+// command: numbers unique, each group one block, every count true, no channel lost or
+// added beyond what the command removes or copies, and a ticked block move keeps the
+// ticked rows in their former order. KALVENTO_RANDOM_SEED replays a printed seed.
+void TestSession::randomRunOnAnEditedPlaylist() {
+    const quint32 seed = qEnvironmentVariableIsSet("KALVENTO_RANDOM_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("KALVENTO_RANDOM_SEED"))
+                             : 39u;
+    QRandomGenerator random(seed);
+    const QSqlDatabase& database = db();
+    const editing::Session session(database);
+    const auto pick = [&](const QList<qint64>& from) {
+        return from.isEmpty() ? qint64(0) : from.at(random.bounded(int(from.size())));
+    };
+    const auto emptied = [&] {
+        return random.bounded(2) ? editing::Session::EmptiedGroup::Remove
+                                 : editing::Session::EmptiedGroup::Keep;
+    };
+    const auto landing = [&] {
+        return random.bounded(2) ? editing::Session::Landing::AtEnd
+                                 : editing::Session::Landing::ByNumber;
+    };
+    const auto nameOf = [&](const QString& table, qint64 rowid) {
+        QSqlQuery q(database);
+        q.prepare(QStringLiteral("SELECT grupa FROM %1 WHERE rowid = ?").arg(table));
+        q.addBindValue(rowid);
+        q.exec();
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const auto names = [&] {
+        QHash<qint64, QString> out;
+        QSqlQuery q(database);
+        q.exec(QStringLiteral("SELECT rowid, name FROM Playlist"));
+        while (q.next())
+            out.insert(q.value(0).toLongLong(), q.value(1).toString());
+        return out;
+    };
+    fillEditedPlaylist(database, random);
+    QCOMPARE(editedPlaylistFault(database), QString());
+
+    for (int step = 0; step < 400; ++step) {
+        const QList<qint64> channels = rowidsOf(database, "SELECT rowid FROM Playlist");
+        const QList<qint64> groupRows = rowidsOf(database, "SELECT rowid FROM Grupa");
+        if (channels.size() < 6 || groupRows.size() < 3) {
+            fillEditedPlaylist(database, random);
+            continue;
+        }
+        QList<qint64> some;
+        for (int i = 0, n = 1 + random.bounded(3); i < n; ++i)
+            some << pick(channels);
+        const qint64 groupRow = pick(groupRows);
+        const QString group = nameOf(QStringLiteral("Grupa"), groupRow);
+        const QString other = nameOf(QStringLiteral("Grupa"), pick(groupRows));
+        const qint64 channel = pick(channels);
+        const bool up = random.bounded(2) != 0;
+
+        const QHash<qint64, QString> before = names();
+        QSet<qint64> removed;
+        qint64 added = 0;
+        QList<qint64> expectedOrder; // a ticked block move: the order it must leave
+        QString orderSql;
+        QVariantList orderValues;
+        const int command = random.bounded(19);
+        editing::Result result;
+        switch (command) {
+        case 0:
+            removed = QSet<qint64>(some.begin(), some.end());
+            result = session.deleteChannels(some, emptied());
+            break;
+        case 1:
+            for (qint64 r :
+                 rowidsOf(database, "SELECT rowid FROM Playlist WHERE grupa = ?", {group}))
+                removed.insert(r);
+            result = session.deleteGroups({groupRow});
+            break;
+        case 2:
+            result = session.moveChannelsToGroup(some, group, landing(), emptied());
+            break;
+        case 3: {
+            const QString from = random.bounded(2) ? other : QString();
+            result = session.moveTickedChannelsToGroup(group, from, emptied());
+            break;
+        }
+        case 4:
+            added = some.size();
+            result = session.copyChannelsToGroup(some, group, landing());
+            break;
+        case 5:
+            added = rowidsOf(database, "SELECT rowid FROM Playlist WHERE izberi <> 0 AND grupa = ?",
+                             {other})
+                        .size();
+            result = session.copyTickedChannelsToGroup(other, group);
+            break;
+        case 6:
+            for (qint64 r :
+                 rowidsOf(database, "SELECT rowid FROM Playlist WHERE izberi <> 0 AND grupa = ?",
+                          {group}))
+                removed.insert(r);
+            result = session.deleteTickedChannels(group, emptied());
+            break;
+        case 7:
+            // Rarely: it tends to empty the playlist.
+            if (random.bounded(4) == 0) {
+                for (qint64 r :
+                     rowidsOf(database, "SELECT p.rowid FROM Playlist p WHERE EXISTS (SELECT 1 "
+                                        "FROM Grupa g WHERE g.izberi <> 0 AND g.grupa = p.grupa)"))
+                    removed.insert(r);
+                result = session.deleteTickedGroups();
+            }
+            break;
+        case 8:
+            QVERIFY(run(database, QStringLiteral("UPDATE Playlist SET izberi = 1 - izberi WHERE "
+                                                 "rowid % 3 = %1")
+                                      .arg(random.bounded(3))));
+            QVERIFY(run(database, QStringLiteral("UPDATE Grupa SET izberi = (rowid % 4 = %1)")
+                                      .arg(random.bounded(6))));
+            break;
+        case 9: {
+            orderSql = QStringLiteral("SELECT rowid FROM Playlist WHERE grupa = ? ORDER BY broj");
+            orderValues = {group};
+            const QList<qint64> ticked =
+                rowidsOf(database,
+                         "SELECT rowid FROM Playlist WHERE grupa = ? AND izberi <> 0 ORDER BY broj",
+                         {group});
+            const QList<qint64> plain = rowidsOf(
+                database, "SELECT rowid FROM Playlist WHERE grupa = ? AND izberi = 0 ORDER BY broj",
+                {group});
+            if (!ticked.isEmpty())
+                expectedOrder = up ? ticked + plain : plain + ticked;
+            result = up ? editing::Premakni_Sve_Na_Vrh(database, group)
+                        : editing::Premakni_Sve_Na_Dno(database, group);
+            break;
+        }
+        case 10: {
+            orderSql = QStringLiteral("SELECT rowid FROM Grupa ORDER BY broj");
+            const QList<qint64> ticked =
+                rowidsOf(database, "SELECT rowid FROM Grupa WHERE izberi <> 0 ORDER BY broj");
+            const QList<qint64> plain =
+                rowidsOf(database, "SELECT rowid FROM Grupa WHERE izberi = 0 ORDER BY broj");
+            if (!ticked.isEmpty())
+                expectedOrder = up ? ticked + plain : plain + ticked;
+            result = up ? editing::Premakni_Sve_Na_Vrh_Grupa(database)
+                        : editing::Premakni_Sve_Na_Dno_Grupa(database);
+            break;
+        }
+        case 11:
+            result = up ? editing::moveChannelToTop(database, channel)
+                        : editing::moveChannelToBottom(database, channel);
+            break;
+        case 12:
+            result = up ? editing::moveGroupToTop(database, groupRow)
+                        : editing::moveGroupToBottom(database, groupRow);
+            break;
+        case 13:
+            result = up ? editing::Pozicija_Nova_Gore(database, channel)
+                        : editing::Pozicija_Nova_Dole(database, channel);
+            break;
+        case 14:
+            result = up ? editing::Pozicija_Nova_Gore_Sve(database, group)
+                        : editing::Pozicija_Nova_Dole_Sve(database, group);
+            break;
+        case 15:
+            result = up ? editing::Pozicija_Nova_Gore_Grupa(database, groupRow)
+                        : editing::Pozicija_Nova_Dole_Grupa(database, groupRow);
+            break;
+        case 16: {
+            // Add channel, now and then into a group typed in another letter case.
+            editing::ChannelFields fields;
+            fields.group = random.bounded(3) == 0 ? group.toUpper() : group;
+            fields.name = QStringLiteral("new %1 \"_%\"").arg(step);
+            fields.type = QStringLiteral("Live");
+            added = 1;
+            result = editing::addChannel(database, fields);
+            break;
+        }
+        default: {
+            // Edit channel's change of group.
+            std::optional<editing::ChannelFields> fields = editing::readChannel(database, channel);
+            QVERIFY(fields.has_value());
+            fields->group = group;
+            result = editing::saveChannel(database, channel, *fields);
+            break;
+        }
+        }
+        const QString where = QStringLiteral("seed %1 (replay with KALVENTO_RANDOM_SEED), step "
+                                             "%2, command %3")
+                                  .arg(seed)
+                                  .arg(step)
+                                  .arg(command);
+        QVERIFY2(result.ok, qPrintable(where + QStringLiteral(": ") + result.error));
+        const QString fault = editedPlaylistFault(database);
+        QVERIFY2(fault.isEmpty(), qPrintable(where + QStringLiteral(": ") + fault));
+
+        const QHash<qint64, QString> after = names();
+        qint64 gone = 0;
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (removed.contains(it.key())) {
+                ++gone;
+                QVERIFY2(
+                    !after.contains(it.key()),
+                    qPrintable(where + QStringLiteral(": %1 was not deleted").arg(it.value())));
+            } else {
+                QVERIFY2(after.value(it.key()) == it.value(),
+                         qPrintable(where + QStringLiteral(": %1 was lost").arg(it.value())));
+            }
+        }
+        QVERIFY2(after.size() - (before.size() - gone) == added,
+                 qPrintable(where + QStringLiteral(": %1 channels added, %2 expected")
+                                        .arg(after.size() - (before.size() - gone))
+                                        .arg(added)));
+        if (!expectedOrder.isEmpty()) {
+            QVERIFY2(rowidsOf(database, orderSql, orderValues) == expectedOrder,
+                     qPrintable(where + QStringLiteral(": the ticked rows lost their order")));
+        }
+    }
+}
+
 void TestSession::parentalCodes() {
     fill(store::tables::live());
     QVERIFY(run(db(), "UPDATE Playlist SET parent_code = '7777' WHERE name = 'h1'"));
@@ -506,7 +816,7 @@ void TestSession::countGroupKeepsTheCountOfAnEmptyGroup() {
     QVERIFY2(counted.ok, qPrintable(counted.error));
     QCOMPARE(counted.changedRows, qint64(1));
     QVERIFY(session.countGroup("H").ok);
-    // The count goes to the first row of the name; the empty group keeps its count.
+    // The count goes to every row of the name; the empty group keeps its count.
     QCOMPARE(groupCounts(db(), store::tables::live()), QString("A:3 G:4 H:2 a:3"));
 
     // Counting again changes nothing.

@@ -77,6 +77,7 @@ private slots:
     void copyKeepsTheSourceAndCopiesTheTickedInTickMode();
     void deleteTakesTheCurrentOrTheTickedChannels();
     void movesWithinAPane();
+    void tickedMovesWithinAPane();
     void editSavesThePanesOwnRow();
     void parentalCodes_data();
     void parentalCodes();
@@ -279,14 +280,20 @@ void TestChannelExplorer::copyKeepsTheSourceAndCopiesTheTickedInTickMode() {
              QStringLiteral("VOD"));
 
     // In tick mode the ticked channels are copied, not the current one.
+    // A tick left in another group is copied too, as the move takes it: the copy clears
+    // every tick, so none may be lost uncopied.
+    QVERIFY(store::execute(db(), QStringLiteral("UPDATE Playlist SET izberi=1 WHERE name='N1'")));
     choose(left(), QStringLiteral("Sport"));
     window_->toggleMoveToGroupMode(left());
     standOn(left(), QStringLiteral("S2"));
     window_->toggleTick(left(), 0);
     standOn(left(), QStringLiteral("S3"));
     copyItem(left(), QStringLiteral("Music"))->trigger();
-    QCOMPARE(namesOf(right()), QStringList({"M1", "N2", "S2"}));
+    QCOMPARE(namesOf(right()), QStringList({"N1", "M1", "N2", "S2"}));
     QCOMPARE(namesOf(left()), QStringList({"S1", "S2", "S3"}));
+    QCOMPARE(
+        store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi")).toInt(),
+        0);
 }
 
 void TestChannelExplorer::deleteTakesTheCurrentOrTheTickedChannels() {
@@ -355,6 +362,39 @@ void TestChannelExplorer::movesWithinAPane() {
     // To the top: the ticked block, then every tick is gone.
     left().tickedToTop->trigger();
     QCOMPARE(namesOf(left()), QStringList({"S1", "S2", "S3"}));
+    QCOMPARE(
+        store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi")).toInt(),
+        0);
+}
+
+// The ticked moves: with nothing ticked they show the tick column; the button stands on the
+// first channel moved, the popup items and the moves to the top or bottom on the first row.
+void TestChannelExplorer::tickedMovesWithinAPane() {
+    fillPlaylist();
+    open();
+    choose(left(), QStringLiteral("Sport"));
+    const auto current = [this] { return left().data()->field(QStringLiteral("name")).toString(); };
+    for (QAction* item : {left().tickedToBottom, left().tickedToTop}) {
+        left().grid()->setColumnVisible(0, false);
+        item->trigger();
+        QVERIFY(left().grid()->columnVisible(0));
+        QCOMPARE(namesOf(left()), QStringList({"S1", "S2", "S3"}));
+    }
+
+    QVERIFY(store::execute(
+        db(), QStringLiteral("UPDATE Playlist SET izberi=1 WHERE name IN ('S1','S2')")));
+    standOn(left(), QStringLiteral("S3"));
+    left().down->press(); // S2 trades with S3 first, then S1
+    QCOMPARE(namesOf(left()), QStringList({"S3", "S1", "S2"}));
+    QCOMPARE(current(), QStringLiteral("S2"));
+    left().tickedUp->trigger();
+    QCOMPARE(namesOf(left()), QStringList({"S1", "S2", "S3"}));
+    QCOMPARE(left().data()->AbsolutePosition(), 0);
+
+    standOn(left(), QStringLiteral("S3"));
+    left().tickedToBottom->trigger();
+    QCOMPARE(namesOf(left()), QStringList({"S3", "S1", "S2"}));
+    QCOMPARE(left().data()->AbsolutePosition(), 0);
     QCOMPARE(
         store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi")).toInt(),
         0);

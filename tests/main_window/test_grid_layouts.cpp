@@ -160,7 +160,8 @@ private slots:
 
     void oneGroupCount() {
         const QSqlDatabase db = Funkcije::Main_Database();
-        // Two rows share a name: only the one with the smaller number is counted.
+        // Two rows share a name (a Live and a VOD row of one title): both count its channels,
+        // so neither shows a stale count.
         playlist_fixture::fill(db,
                                {{QStringLiteral("Mixed"), QStringLiteral("VOD"), 4, 0},
                                 {QStringLiteral("Mixed"), QStringLiteral("Live"), 2, 0},
@@ -180,7 +181,7 @@ private slots:
                 .toInt();
         };
         QCOMPARE(count(QStringLiteral("Mixed"), 2), 2);
-        QCOMPARE(count(QStringLiteral("Mixed"), 4), 0);
+        QCOMPARE(count(QStringLiteral("Mixed"), 4), 2);
 
         QVERIFY(store::execute(
             db, QStringLiteral("INSERT INTO Playlist(grupa,name,broj) VALUES('Four','f5',7)")));
@@ -192,7 +193,7 @@ private slots:
         window.Napuni_Kombo_Group_Channel(QStringLiteral("Four"));
         QCOMPARE(count(QStringLiteral("Four"), 1), 5);
         window.Napuni_Kombo_Group_Channel(QStringLiteral("Nobody"));
-        QCOMPARE(store::scalar(db, QStringLiteral("SELECT SUM(count) FROM Grupa")).toInt(), 7);
+        QCOMPARE(store::scalar(db, QStringLiteral("SELECT SUM(count) FROM Grupa")).toInt(), 9);
     }
 
 private:

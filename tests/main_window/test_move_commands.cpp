@@ -6,6 +6,8 @@
 
 #include "store/settings.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QtTest>
 
 using road::count;
@@ -193,6 +195,57 @@ private slots:
         const bool block = command.contains(QLatin1String("_to_"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi<>0")),
                  block ? 0 : int(ticked.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()));
+    }
+
+    // After a click on the name heading the grid lists the group by name, where a move
+    // would not show: the move lists the group in number order again, the moved channel
+    // current.
+    void moveInTheNameSortedViewShowsTheNewOrder_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("down") << "mnuDown"
+                              << "Yankee Alpha Bravo Mike Zulu";
+        QTest::newRow("up") << "cmdChannel_up"
+                            << "Yankee Mike Alpha Bravo Zulu";
+        QTest::newRow("top") << "mnuMove_Channel_to_top2"
+                             << "Mike Yankee Alpha Bravo Zulu";
+        QTest::newRow("bottom") << "mnuMove_Channel_to_bottom"
+                                << "Yankee Alpha Bravo Zulu Mike";
+    }
+    void moveInTheNameSortedViewShowsTheNewOrder() {
+        QFETCH(QString, command);
+        QFETCH(QString, after);
+        // Number order P Q R S T, name order Q S R P T.
+        const QStringList names = {"Yankee", "Alpha", "Mike", "Bravo", "Zulu"};
+        const QStringList old = {"P", "Q", "R", "S", "T"};
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(store::execute(db(), QStringLiteral("UPDATE Playlist SET name=? WHERE name=?"),
+                                   {names.at(i), old.at(i)}));
+        road::Window window;
+        Glavna& w = window.glavna;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(road::selectGroup(w, QStringLiteral("G")));
+        QHeaderView* header = w.TDBGrid1->view()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(2) + 5, 5));
+        settle();
+        auto shown = [&w] {
+            QStringList rows;
+            for (int row = 0; row < w.Data1->RecordCount(); ++row)
+                rows << w.Data1->value(row, QStringLiteral("name")).toString();
+            return rows.join(QLatin1Char(' '));
+        };
+        QCOMPARE(shown(), QStringLiteral("Alpha Bravo Mike Yankee Zulu"));
+        w.Data1->setAbsolutePosition(2); // Mike
+        settle();
+
+        choose(w, command);
+
+        QCOMPARE(order(QStringLiteral("G")), after);
+        QCOMPARE(shown(), after);
+        QCOMPARE(currentName(w.Data1, "name"), QStringLiteral("Mike"));
+        QVERIFY(numbersSound());
     }
 
     void tickedMoveWithNothingTickedShowsTheTickColumn_data() {

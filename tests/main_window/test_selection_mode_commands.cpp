@@ -221,6 +221,50 @@ private slots:
         QVERIFY(!w.TDBGrid2->columnVisible(0));
     }
 
+    // The two sides are independent: entering or leaving the group delete mode, ticking
+    // every group or "Disable multiselect mode" re-read the group list on the same group,
+    // and a channel move or delete mode stays on with its ticks and tick column.
+    void groupSideCommandsLeaveTheChannelModeOn_data() {
+        QTest::addColumn<QString>("channelMode");
+        QTest::addColumn<int>("onKey");
+        QTest::addColumn<QStringList>("groupCommands");
+        const QStringList commands[] = {
+            {"mnuMultiselect_delete_groups"},
+            {"mnuMultiselect_delete_groups2", "mnuSelect_all_delete_group"},
+            {"mnuMultiselect_delete_groups", "mnuMultiselect_delete_groups2"},
+            {"mnuDisable_multiselect_mode_group1"},
+        };
+        const char* names[] = {"enter group delete", "group select all", "leave group delete",
+                               "disable multiselect mode"};
+        for (int i = 0; i < 4; ++i) {
+            QTest::addRow("move to group, %s", names[i])
+                << "mnuMulitiselect_move_to_group" << 69 << commands[i];
+            QTest::addRow("channel delete, %s", names[i])
+                << "mnuMultiselect_delete_channels" << 76 << commands[i];
+        }
+    }
+    void groupSideCommandsLeaveTheChannelModeOn() {
+        QFETCH(QString, channelMode);
+        QFETCH(int, onKey);
+        QFETCH(QStringList, groupCommands);
+        Glavna& w = window_->glavna;
+        QVERIFY(road::selectGroup(w, QStringLiteral("Group 3")));
+        choose(w, qPrintable(channelMode));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("UPDATE Playlist SET izberi=1 WHERE name IN "
+                                              "('Group 3 ch 2', 'Group 3 ch 4')")));
+
+        for (const QString& command : groupCommands)
+            choose(w, qPrintable(command));
+
+        QCOMPARE(w.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("Group 3"));
+        QCOMPARE(w.Data1->field(QStringLiteral("grupa")).toString(), QStringLiteral("Group 3"));
+        QCOMPARE(caption(w, qPrintable(channelMode)), mainText(onKey));
+        QCOMPARE(ticked("Playlist WHERE izberi<>0 AND grupa='Group 3'"), 2);
+        QVERIFY(w.TDBGrid1->columnVisible(0));
+        QVERIFY(w.cmdChannel_up->isHidden());
+    }
+
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
     std::unique_ptr<road::Window> window_;

@@ -23,8 +23,9 @@ eachName(std::function<QString(const QString&)> rule) {
 }
 
 // A rename that treats the channels without a group row by the same one-name rule.
-detail::GroupRename everyName(const std::function<QString(const QString&)>& rule) {
-    return {eachName(rule), false, rule};
+detail::GroupRename everyName(const std::function<QString(const QString&)>& rule,
+                              bool respellChannels = false) {
+    return {eachName(rule), false, rule, respellChannels};
 }
 
 Result runRename(const QSqlDatabase& db, const store::TablePair& tables,
@@ -47,14 +48,16 @@ GroupNameTools::GroupNameTools(QSqlDatabase db, store::TablePair tables)
     : db_(std::move(db)), tables_(std::move(tables)) {}
 
 Result GroupNameTools::capitalise() const {
-    return runRename(db_, tables_, everyName([](const QString& name) {
-                         return capitaliseText(name, name, groupReplacements());
-                     }));
+    return runRename(
+        db_, tables_,
+        everyName(
+            [](const QString& name) { return capitaliseText(name, name, groupReplacements()); },
+            true));
 }
 
 Result GroupNameTools::upperCase() const {
     return runRename(db_, tables_,
-                     everyName([](const QString& name) { return rename::upperCase(name); }));
+                     everyName([](const QString& name) { return rename::upperCase(name); }, true));
 }
 
 Result GroupNameTools::addText(const QString& text, TextPlace place) const {

@@ -74,8 +74,10 @@ bool writeNames(Operation& op, const QString& table, std::vector<NamedRow> rows)
 }
 
 // Fills the rename list: the first row of each name (in group order) decides what its
-// channels become; names that stay as they are carry no entry.
-bool fillRenames(Operation& op, const std::vector<GroupRow>& groups, const QStringList& newNames) {
+// channels become; names that stay as they are carry no entry unless `respell` (their
+// channels then take the row's spelling).
+bool fillRenames(Operation& op, const std::vector<GroupRow>& groups, const QStringList& newNames,
+                 bool respell) {
     if (!op.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kalvento_group_renames "
                                 "(old TEXT COLLATE NOCASE PRIMARY KEY, new TEXT)"),
                  {}, false) ||
@@ -87,8 +89,21 @@ bool fillRenames(Operation& op, const std::vector<GroupRow>& groups, const QStri
         if (!op.exec(insert, {groups[i].name, newNames.at(qsizetype(i))}, false))
             return false;
     }
-    return op.exec(QStringLiteral("DELETE FROM %1 WHERE old = new COLLATE BINARY").arg(kRenames),
+    return respell ||
+           op.exec(QStringLiteral("DELETE FROM %1 WHERE old = new COLLATE BINARY").arg(kRenames),
                    {}, false);
+}
+
+// Every row of a renamed group's old or new name counts its channels again: the channels
+// of a name follow only one of its rows (the other row of a Live and VOD pair, or an
+// unticked one, is left without them), and a new name may join an existing group.
+void recountRenamedNames(Operation& op) {
+    const QString counted = QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %1.grupa = %2.grupa)")
+                                .arg(op.channels(), op.groups());
+    op.exec(QStringLiteral("UPDATE %1 SET count = %2 WHERE grupa IN (SELECT old FROM %3 WHERE "
+                           "old <> new COLLATE BINARY UNION ALL SELECT new FROM %3 WHERE "
+                           "old <> new COLLATE BINARY) AND count IS NOT %2")
+                .arg(op.groups(), counted, kRenames));
 }
 
 } // namespace
@@ -112,19 +127,21 @@ bool renameGroups(Operation& op, const GroupRename& rename) {
     std::vector<NamedRow> unmatched;
     if (rename.unmatchedChannels && op.ok())
         unmatched = renamedUnmatchedChannels(op, rename.unmatchedChannels);
-    if (!op.ok() || (renamedGroups.empty() && unmatched.empty()))
+    if (!op.ok() || (renamedGroups.empty() && unmatched.empty() && !rename.respellChannels) ||
+        !fillRenames(op, groups, newNames, rename.respellChannels))
         return false;
 
     // Every channel is looked up once against the old names, so a channel renamed to a
-    // name that is itself being renamed is not renamed again.
-    if (!renamedGroups.empty() && fillRenames(op, groups, newNames)) {
-        op.exec(QStringLiteral("UPDATE %1 SET grupa = renames.new FROM %2 AS renames "
-                               "WHERE %1.grupa = renames.old")
-                    .arg(op.channels(), kRenames));
-        op.exec(QStringLiteral("DELETE FROM %1").arg(kRenames), {}, false);
-    }
-    return writeNames(op, op.channels(), unmatched) && writeNames(op, op.groups(), renamedGroups) &&
-           !renamedGroups.empty();
+    // name that is itself being renamed is not renamed again. Channels that already spell
+    // their group's new name byte for byte are left alone.
+    op.exec(QStringLiteral("UPDATE %1 SET grupa = renames.new FROM %2 AS renames "
+                           "WHERE %1.grupa = renames.old AND %1.grupa <> renames.new "
+                           "COLLATE BINARY")
+                .arg(op.channels(), kRenames));
+    if (writeNames(op, op.channels(), unmatched) && writeNames(op, op.groups(), renamedGroups))
+        recountRenamedNames(op);
+    op.exec(QStringLiteral("DELETE FROM %1").arg(kRenames), {}, false);
+    return op.ok() && !renamedGroups.empty();
 }
 
 } // namespace editing::rename::detail

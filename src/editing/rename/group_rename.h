@@ -18,6 +18,9 @@ struct GroupRename {
     bool tickedOnly = false;
     // The rule for channels whose group name matches no group row; none leaves them alone.
     std::function<QString(const QString&)> unmatchedChannels;
+    // The letter-case tools: channels that spell their group's name in another letter case
+    // take the row's spelling also when the row itself keeps its name.
+    bool respellChannels = false;
 };
 
 // Renames the groups of `op`'s pair by `rename`, their channels with them. True when a
