@@ -28,28 +28,8 @@ char32_t upperLetter(char32_t character) {
 }
 
 QString lowerCaseText(const QString& text) {
-    QString result = text;
-    QChar* data = nullptr; // the copy is made on the first change only
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const char32_t point =
-            pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
-        const char32_t mapped = lowerLetter(point);
-        if (mapped != point && QChar::requiresSurrogates(mapped) == pair) {
-            if (data == nullptr)
-                data = result.data();
-            if (pair) {
-                data[i] = QChar(QChar::highSurrogate(mapped));
-                data[i + 1] = QChar(QChar::lowSurrogate(mapped));
-            } else {
-                data[i] = QChar(char16_t(mapped));
-            }
-        }
-        if (pair)
-            ++i;
-    }
-    return result;
+    return mapCodePoints(text,
+                         [](char32_t point, qsizetype, char32_t) { return lowerLetter(point); });
 }
 
 } // namespace store

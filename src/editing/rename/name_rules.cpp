@@ -13,38 +13,6 @@ namespace {
 using store::lowerLetter;
 using store::upperLetter;
 
-// `map`(code point, its 0-based place, the code point before it or 0) applied to every
-// code point of `text`. Walks the UTF-16 text in place; only a text that changes is
-// copied, once.
-template <typename Map> QString mapCodePoints(const QString& text, Map map) {
-    QString result = text;
-    QChar* data = nullptr;
-    char32_t previous = 0;
-    qsizetype place = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++place) {
-        const bool pair =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const char32_t point =
-            pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
-        char32_t mapped = map(point, place, previous);
-        // A case map that would change the number of UTF-16 units keeps the letter.
-        if (mapped != point && QChar::requiresSurrogates(mapped) == pair) {
-            if (data == nullptr)
-                data = result.data();
-            if (pair) {
-                data[i] = QChar(QChar::highSurrogate(mapped));
-                data[i + 1] = QChar(QChar::lowSurrogate(mapped));
-            } else {
-                data[i] = QChar(char16_t(mapped));
-            }
-        }
-        previous = point;
-        if (pair)
-            ++i;
-    }
-    return result;
-}
-
 // Whether `text` holds more than `limit` code points; stops counting there.
 bool longerThan(QStringView text, qsizetype limit) {
     qsizetype count = 0;
@@ -84,7 +52,7 @@ char32_t capitalOf(char32_t point) {
 
 // Proper case, with the first `head` code points in upper case as well.
 QString properCaseWithHead(const QString& text, qsizetype head) {
-    return mapCodePoints(text, [head](char32_t point, qsizetype place, char32_t previous) {
+    return store::mapCodePoints(text, [head](char32_t point, qsizetype place, char32_t previous) {
         const bool capital = place < head || place == 0 || startsAWordAfter(previous);
         return capital ? capitalOf(point) : lowerLetter(point);
     });
@@ -231,8 +199,8 @@ QString properCase(const QString& text) {
 }
 
 QString upperCase(const QString& text) {
-    return mapCodePoints(text,
-                         [](char32_t point, qsizetype, char32_t) { return upperLetter(point); });
+    return store::mapCodePoints(
+        text, [](char32_t point, qsizetype, char32_t) { return upperLetter(point); });
 }
 
 QString capitaliseText(const QString& text, const QString& deciding,
