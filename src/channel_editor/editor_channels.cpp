@@ -6,10 +6,12 @@
 #include "controls/twips.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
+#include "window_kit/menu_bar_room.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QTableView>
 
 #include <optional>
@@ -186,30 +188,78 @@ void Editor_Channels::buildToolFrames() {
                                 {QStringLiteral("Find and replace")});
 }
 
+// The menu bar holds "Channel" and "Exit"; the "Channel" menu is also the grid's popup, so
+// its items are reachable without a row and with the exit button hidden.
 void Editor_Channels::buildMenu() {
-    mChannel = new QMenu(this);
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    mChannel = menuBar->addMenu(QStringLiteral("Channel"));
     mChannel->setObjectName(QStringLiteral("mChannel"));
     const auto item = [this](const char* name, const QString& caption) {
         QAction* action = mChannel->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
+    const auto separator = [this](const char* name, bool visible = true) {
+        QAction* line = mChannel->addSeparator();
+        line->setObjectName(QString::fromLatin1(name));
+        line->setVisible(visible);
+    };
+    const auto submenu = [this](const char* name, const QString& caption) {
+        QMenu* menu = mChannel->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->addAction(QStringLiteral("..."));
+        return menu;
+    };
+    mnuAddChannelClick = item("mnuAddChannelClick", QStringLiteral("Add channel"));
+    mnuEditChannelClick = item("mnuEditChannelClick", QStringLiteral("Edit channel"));
+    separator("c1");
+    mnuAdd_Parents_Code = item("mnuAdd_Parents_Code", QStringLiteral("Add Parents Code"));
+    mnuRemove_parents_code = item("mnuRemove_parents_code", QStringLiteral("Remove Parents Code"));
+    separator("c6");
+    mnuDelete_channel = item("mnuDelete_channel", QStringLiteral("Delete channel"));
+    mnuMultiselect_delete_channels =
+        item("mnuMultiselect_delete_channels", QStringLiteral("Multiselect delete channels"));
+    mnuSelect_all_delete = item("mnuSelect_all_delete", QStringLiteral("Select all"));
+    separator("c2");
+    // Never shown: the play button plays.
+    mnuPlayChannel = item("mnuPlayChannel", QStringLiteral("Play channel"));
+    mnuPlayChannel->setVisible(false);
+    separator("c3", false);
+    mnuCopy = submenu("mnuCopy", QStringLiteral("Copy to group"));
+    mnuMultiselect_copy_to_group =
+        item("mnuMultiselect_copy_to_group", QStringLiteral("Multiselect copy to group"));
+    separator("c7", false);
+    mnuSelect_all = item("mnuSelect_all", QStringLiteral("Select all"));
+    separator("c11");
+    mnuxxx = submenu("mnuxxx", QStringLiteral("Move to group"));
+    mnuMulitiselect_move_to_group =
+        item("mnuMulitiselect_move_to_group", QStringLiteral("Multiselect move to group"));
+    separator("c4");
     mnuMoveChannelUp = item("mnuMoveChannelUp", QStringLiteral("Move channel up"));
     mnuMoveChannelDown = item("mnuMoveChannelDown", QStringLiteral("Move channel down"));
+    separator("c5");
+    mnuMultiselect_move_up =
+        item("mnuMultiselect_move_up", QStringLiteral("Multiselect move to up"));
+    mnuMultiselect_move_down =
+        item("mnuMultiselect_move_down", QStringLiteral("Multiselect move to down"));
+    separator("c9");
+    mnuDisable_multiselect_mode =
+        item("mnuDisable_multiselect_mode", QStringLiteral("Disable multiselect mode"));
+    separator("c12");
+    mnuMultiselect_move_to_top =
+        item("mnuMultiselect_move_to_top", QStringLiteral("Multiselect move to top"));
+    mnuMultiselect_move_to_bottom =
+        item("mnuMultiselect_move_to_bottom", QStringLiteral("Multiselect move to bottom"));
+    separator("c10");
     mnuMove_Channel_to_top =
         item("mnuMove_Channel_to_top", QStringLiteral("Move the channel to the top"));
     mnuMove_Channel_to_bottom =
         item("mnuMove_Channel_to_bottom", QStringLiteral("Move the channel to the bottom"));
-    mChannel->addSeparator();
-    mnuxxx = mChannel->addMenu(QStringLiteral("Move to group"));
-    mnuxxx->setObjectName(QStringLiteral("mnuxxx"));
-    mnuxxx->addAction(QStringLiteral("..."));
-    mnuCopy = mChannel->addMenu(QStringLiteral("Copy to group"));
-    mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
-    mnuCopy->addAction(QStringLiteral("..."));
-    mChannel->addSeparator();
-    mnuExit = mChannel->addAction(QStringLiteral("Exit"));
+
+    mnuExit = menuBar->addAction(QStringLiteral("Exit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    window_kit::makeRoomForMenuBar(*this, *menuBar);
 }
 
 void Editor_Channels::Nastavitve_Grida() {

@@ -36,7 +36,7 @@ QString gridGroup(const Editor_Channels& editor) {
     return group;
 }
 
-QStringList itemTexts(const QMenu* menu) {
+QStringList itemTexts(const QWidget* menu) {
     QStringList texts;
     for (const QAction* item : menu->actions())
         texts << item->text();
@@ -60,6 +60,8 @@ private slots:
     void rowChangeRemembersTheRow();
     void groupSubmenusListEachGroupOnce();
     void popupOnlyOverRows();
+    void menuBarAndPopupOrder();
+    void menuBarExitWorksWithoutRows();
     void closingGivesTheMainWindowBack_data();
     void closingGivesTheMainWindowBack();
 };
@@ -349,6 +351,74 @@ void TestChannelEditorWindow::popupOnlyOverRows() {
     e.TDBGrid1_Mouse_Button(Qt::RightButton, e.mapToGlobal(QPoint(20, 20)));
     QVERIFY(e.mChannel->isVisible());
     e.mChannel->close();
+}
+
+// The menu bar holds "Channel" and "Exit"; "Channel" is the popup too, in this order ("-" a
+// separator line; hidden items left out).
+void TestChannelEditorWindow::menuBarAndPopupOrder() {
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    f.open(QStringLiteral("Music"));
+    Editor_Channels& e = *f.editor;
+    QVERIFY(e.menuBar && e.menuBar->isVisible());
+    QCOMPARE(itemTexts(e.menuBar), (QStringList{"Channel", "Exit"}));
+    QCOMPARE(e.menuBar->actions().at(0)->menu(), e.mChannel);
+    QCOMPARE(e.menuBar->actions().at(1), e.mnuExit);
+    QStringList shown;
+    for (const QAction* item : e.mChannel->actions()) {
+        if (item->isVisible())
+            shown << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    const QStringList expected{"Add channel",
+                               "Edit channel",
+                               "-",
+                               "Add Parents Code",
+                               "Remove Parents Code",
+                               "-",
+                               "Delete channel",
+                               "Multiselect delete channels",
+                               "-",
+                               "Copy to group",
+                               "Multiselect copy to group",
+                               "-",
+                               "Move to group",
+                               "Multiselect move to group",
+                               "-",
+                               "Move channel up",
+                               "Move channel down",
+                               "-",
+                               "Multiselect move to up",
+                               "Multiselect move to down",
+                               "-",
+                               "Disable multiselect mode",
+                               "-",
+                               "Multiselect move to top",
+                               "Multiselect move to bottom",
+                               "-",
+                               "Move the channel to the top",
+                               "Move the channel to the bottom"};
+    QCOMPARE(shown, expected);
+    // The grid and the tool frames sit below the bar, as laid out.
+    QVERIFY(e.Frame5->geometry().top() >= e.menuBar->geometry().bottom());
+    QVERIFY(e.Frame6->geometry().top() >= e.menuBar->geometry().bottom());
+}
+
+// With the exit button hidden and a group without rows (no popup), the menu bar still
+// closes the window.
+void TestChannelEditorWindow::menuBarExitWorksWithoutRows() {
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    playlist_fixture::addGroup(db(), QStringLiteral("Empty"), 9);
+    f.open(QStringLiteral("Empty"));
+    Editor_Channels& e = *f.editor;
+    QCOMPARE(e.Data1->RecordCount(), 0);
+    QVERIFY(!e.cmdIzlaz->isVisible());
+    QTest::mouseClick(e.menuBar, Qt::LeftButton, {}, e.menuBar->actionGeometry(e.mnuExit).center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!f.editor);
+    QVERIFY(f.main->isVisible());
 }
 
 void TestChannelEditorWindow::closingGivesTheMainWindowBack_data() {
