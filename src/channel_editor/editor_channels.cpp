@@ -18,9 +18,9 @@
 
 using window_kit::makeButton;
 using window_kit::makeCheck;
+using window_kit::makeChoiceList;
 using window_kit::makeFrame;
 using window_kit::makeLabel;
-using window_kit::makeList;
 using window_kit::makeTextBox;
 
 using controls::twipsRect;
@@ -54,7 +54,7 @@ void Editor_Channels::buildLayout() {
     Frame5 = makeFrame(this, "Frame5", QString(), twipsRect(120, 0, 7455, 735));
     cmd_Naz_G = makeButton(Frame5, "cmd_Naz_G", twipsRect(120, 220, 420, 400), QStringLiteral("<"),
                            {QStringLiteral("Previous group")});
-    ComboGroup = makeList(Frame5, "ComboGroup", twipsRect(600, 240, 4215, 360));
+    ComboGroup = makeChoiceList(Frame5, "ComboGroup", twipsRect(600, 240, 4215, 360));
     cmdNap_G = makeButton(Frame5, "cmdNap_G", twipsRect(4880, 220, 420, 400), QStringLiteral(">"),
                           {QStringLiteral("Next group")});
     Label10_5 = makeLabel(Frame5, "Label10_5", QStringLiteral("add group"),
@@ -127,23 +127,23 @@ void Editor_Channels::buildToolFrames() {
         makeFrame(this, "Frame6", QStringLiteral("Sort channels"), twipsRect(7680, 0, 6015, 770));
     Check3 =
         makeCheck(Frame6, "Check3", QStringLiteral("Sort by name"), twipsRect(120, 300, 1800, 300));
-    Combo_Group_Name = makeList(Frame6, "Combo_Group_Name", twipsRect(2000, 270, 3800, 360));
+    Combo_Group_Name = makeChoiceList(Frame6, "Combo_Group_Name", twipsRect(2000, 270, 3800, 360));
 
     Frame2 = makeFrame(this, "Frame2", QStringLiteral("Remove first parameter for channels"),
                        twipsRect(7680, 770, 6015, 900));
-    Combo_Grupa1 = makeList(Frame2, "Combo_Grupa1", twipsRect(1500, 360, 3000, 360));
+    Combo_Grupa1 = makeChoiceList(Frame2, "Combo_Grupa1", twipsRect(1500, 360, 3000, 360));
     cmdSpremeni_ime = makeButton(Frame2, "cmdSpremeni_ime", twipsRect(4700, 320, 1100, 420), start,
                                  {QStringLiteral("Remove leading tag")});
 
     Frame3_0 = makeFrame(this, "Frame3_0", QStringLiteral("Capitalize text for channels"),
                          twipsRect(7680, 1650, 6015, 930));
-    Combo_Grupa2 = makeList(Frame3_0, "Combo_Grupa2", twipsRect(1500, 380, 3000, 360));
+    Combo_Grupa2 = makeChoiceList(Frame3_0, "Combo_Grupa2", twipsRect(1500, 380, 3000, 360));
     cmdCapitalize_text = makeButton(Frame3_0, "cmdCapitalize_text", twipsRect(4700, 340, 1100, 420),
                                     start, {QStringLiteral("Capitalize channel names")});
 
     Frame4 = makeFrame(this, "Frame4", QStringLiteral("Uppercase for channels"),
                        twipsRect(7680, 2560, 6015, 880));
-    Combo_Grupa3 = makeList(Frame4, "Combo_Grupa3", twipsRect(1500, 360, 3000, 360));
+    Combo_Grupa3 = makeChoiceList(Frame4, "Combo_Grupa3", twipsRect(1500, 360, 3000, 360));
     cmdUper_case = makeButton(Frame4, "cmdUper_case", twipsRect(4700, 320, 1100, 420), start,
                               {QStringLiteral("Upper-case channel names")});
 
@@ -175,7 +175,8 @@ void Editor_Channels::buildToolFrames() {
                   twipsRect(7680, 5880, 6015, 2055));
     Label10_4 = makeLabel(Frame1_3, "Label10_4", QStringLiteral("select group"),
                           twipsRect(120, 330, 1300, 300));
-    Combo_Group_Find = makeList(Frame1_3, "Combo_Group_Find", twipsRect(1500, 300, 3000, 360));
+    Combo_Group_Find =
+        makeChoiceList(Frame1_3, "Combo_Group_Find", twipsRect(1500, 300, 3000, 360));
     Label10_1 =
         makeLabel(Frame1_3, "Label10_1", QStringLiteral("text"), twipsRect(120, 760, 1300, 300));
     txtIme1 = makeTextBox(Frame1_3, "txtIme1", twipsRect(1500, 730, 3000, 360));

@@ -61,6 +61,7 @@ private slots:
     void groupSubmenusListEachGroupOnce();
     void popupOnlyOverRows();
     void menuBarAndPopupOrder();
+    void scopeListsAreChooseOnly();
     void menuBarExitWorksWithoutRows();
     void closingGivesTheMainWindowBack_data();
     void closingGivesTheMainWindowBack();
@@ -402,6 +403,30 @@ void TestChannelEditorWindow::menuBarAndPopupOrder() {
     // The grid and the tool frames sit below the bar, as laid out.
     QVERIFY(e.Frame5->geometry().top() >= e.menuBar->geometry().bottom());
     QVERIFY(e.Frame6->geometry().top() >= e.menuBar->geometry().bottom());
+}
+
+// Typing into a group list picks an entry (or nothing): a scope is never "All" with typed
+// text after it.
+void TestChannelEditorWindow::scopeListsAreChooseOnly() {
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    f.open(QStringLiteral("Music"));
+    Editor_Channels& e = *f.editor;
+    for (QComboBox* box : {e.ComboGroup, e.Combo_Group_Find, e.Combo_Group_Name, e.Combo_Grupa1,
+                           e.Combo_Grupa2, e.Combo_Grupa3}) {
+        QVERIFY2(!box->isEditable(), qPrintable(box->objectName()));
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries << box->itemText(i);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("Kino"));
+        QVERIFY2(entries.contains(box->currentText()),
+                 qPrintable(box->objectName() + u' ' + box->currentText()));
+    }
+    // A tool list's "All" stays entry 0, and the grid keeps its group.
+    QCOMPARE(e.Combo_Grupa2->currentIndex(), e.Combo_Grupa2->findText(QStringLiteral("Music")));
+    QCOMPARE(gridGroup(e), QStringLiteral("Music"));
 }
 
 // With the exit button hidden and a group without rows (no popup), the menu bar still
