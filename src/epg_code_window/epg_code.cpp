@@ -121,6 +121,7 @@ void EPG_Code::buildLayout() {
                           QStringLiteral("tvgname"), QStringLiteral("tvgid"),
                           QStringLiteral("logo"), QStringLiteral("link"), QStringLiteral("broj")});
     TDBGrid1->setDataSource(Data1);
+    TDBGrid1->setRecordSelectors(false);
     TDBGrid1->setToolTip(QStringLiteral(" Select channel for find EPG "));
     TDBGrid1->setGeometry(twipsRect(120, 900, 6900, 5000));
 

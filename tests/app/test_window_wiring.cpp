@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -75,6 +76,27 @@ void closeNextModal(ModalSeen& seen, QObject* context) {
         poll->deleteLater();
     });
     poll->start(10);
+}
+
+// The grids of `window` whose rows start with a record-selector column, by name.
+QStringList gridsWithSelectors(QWidget* window) {
+    // Laid out as on screen.
+    QCoreApplication::processEvents();
+    QStringList names;
+    for (controls::DataGrid* grid : window->findChildren<controls::DataGrid*>()) {
+        if (!grid->isVisibleTo(window))
+            continue;
+        // What the user sees: the rows start right at the grid's left edge, or after the
+        // selector column.
+        const bool shown = grid->view()->viewport()->geometry().left() > grid->view()->frameWidth();
+        if (shown)
+            names << grid->objectName();
+        // The setting says what is seen.
+        if (shown != grid->recordSelectors())
+            names << grid->objectName() + QStringLiteral(" (setting differs)");
+    }
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -145,44 +167,51 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("groupList"); // "" when the window shows no one group
         QTest::addColumn<bool>("mainHidden");
+        // The grids that show a record-selector column (the EPG code window's has none).
+        QTest::addColumn<QStringList>("selectors");
+        const QStringList one{"TDBGrid1"};
+        const QStringList two{"TDBGrid1", "TDBGrid2"};
         QTest::newRow("channel editor") << "cmdEdit_Channels"
                                         << "Editor_Channels"
-                                        << "ComboGroup" << true;
+                                        << "ComboGroup" << true << one;
         QTest::newRow("group editor") << "cmdEdit_Groups"
                                       << "Editor_Groups"
-                                      << "" << true;
+                                      << "" << true << one;
         QTest::newRow("explorer") << "cmdChannel_Explorer"
                                   << "Channel_Explorer"
-                                  << "" << true;
+                                  << "" << true << two;
         QTest::newRow("search") << "cmdChannel_find"
                                 << "Poisci_Kanal"
-                                << "" << true;
+                                << "" << true << one;
         QTest::newRow("merge") << "cmdMerge"
                                << "Merge_Playlist"
-                               << "" << true;
+                               << "" << true << two;
         QTest::newRow("EPG code window") << "mnuAdd_epg_url"
                                          << "EPG_Code"
-                                         << "ComboGroup" << true;
+                                         << "ComboGroup" << true << QStringList();
         QTest::newRow("EPG archive editor") << "mnuEPG_editor"
                                             << "EPG_Editor"
-                                            << "ComboGroup" << true;
+                                            << "ComboGroup" << true << two;
         QTest::newRow("logo editor") << "mnuLogo_editor"
                                      << "Logo_Editor"
-                                     << "" << true;
+                                     << "" << true << two;
         QTest::newRow("link check") << "mnuCheck_broken_channels"
                                     << "Check_Validate"
-                                    << "" << false;
+                                    << "" << false << one;
     }
     void commandOpensItsWindow() {
         QFETCH(QString, command);
         QFETCH(QString, window);
         QFETCH(QString, groupList);
         QFETCH(bool, mainHidden);
+        QFETCH(QStringList, selectors);
+        QCOMPARE(gridsWithSelectors(&main()), QStringList({"TDBGrid1", "TDBGrid2"}));
         showGroup(QStringLiteral("Kids"));
         useCommand(main(), command);
         QWidget* opened = shownWindow(window);
         QVERIFY2(opened, qPrintable(window + QStringLiteral(" did not open")));
         QCOMPARE(main().isVisible(), !mainHidden);
+        QCOMPARE(gridsWithSelectors(opened), selectors);
         if (!groupList.isEmpty()) {
             auto* list = opened->findChild<QComboBox*>(groupList);
             QVERIFY(list);
@@ -211,6 +240,8 @@ private slots:
         QVERIFY(player);
         QVERIFY(!main().isVisible());
         QCOMPARE(player->Data1->field(QStringLiteral("name")).toString(), QStringLiteral("Сказка"));
+        // The player's list starts at its left edge: no record-selector column.
+        QCOMPARE(gridsWithSelectors(player), QStringList());
         const auto& media = static_cast<const playback::RecordingPlayer&>(player->media());
         QTRY_VERIFY2(media.added().endsWith(QStringLiteral("http://x/Сказка")),
                      qPrintable(media.calls.join(u',')));
