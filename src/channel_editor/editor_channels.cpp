@@ -9,6 +9,7 @@
 #include "window_kit/menu_bar_room.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -40,6 +41,7 @@ Editor_Channels::Editor_Channels(window_kit::MainWindowHost& host, QWidget* pare
     wireCommands();
     buildHandOffs();
     Resize = new controls::AutoResize(this);
+    window_kit::centreOnScreen(*this);
 }
 
 Editor_Channels::~Editor_Channels() = default;

@@ -10,6 +10,7 @@
 #include "window_kit/form_building.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QTableView>
@@ -90,6 +91,7 @@ EPG_Code::EPG_Code(window_kit::MainWindowHost& host, QWidget* parent)
     buildLayout();
     wireCommands();
     Resize = new controls::AutoResize(this);
+    window_kit::centreOnScreen(*this);
 }
 
 EPG_Code::~EPG_Code() = default;

@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -212,6 +214,15 @@ private slots:
         QVERIFY2(opened, qPrintable(window + QStringLiteral(" did not open")));
         QCOMPARE(main().isVisible(), !mainHidden);
         QCOMPARE(gridsWithSelectors(opened), selectors);
+        // Where a desktop user expects it: in the middle of the screen.
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(free.size(), QSize(1920, 1080));
+        // (A window frame may add a few pixels.)
+        const QPoint offCentre = opened->frameGeometry().center() - free.center();
+        QVERIFY2(
+            qAbs(offCentre.x()) <= 8 && qAbs(offCentre.y()) <= 8,
+            qPrintable(
+                QStringLiteral("%1,%2 from the centre").arg(offCentre.x()).arg(offCentre.y())));
         if (!groupList.isEmpty()) {
             auto* list = opened->findChild<QComboBox*>(groupList);
             QVERIFY(list);
@@ -357,5 +368,21 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowWiring)
+// A screen as large as a desktop's, so that every window fits on it and where it opens
+// shows.
+int main(int argc, char* argv[]) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,
+                     "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+        return 1;
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestWindowWiring test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_window_wiring.moc"
