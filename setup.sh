@@ -7,15 +7,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ make cmake pkgconf qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxkbcommon-dev
-  libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output libbenchmark-dev qt6-svg-dev
-  qt6-translations-l10n
-  xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
-  clang libclang-rt-14-dev llvm)
+# What building and running the editor needs.
+run_packages=(g++ make cmake pkgconf qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxkbcommon-dev
+  libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output qt6-svg-dev qt6-translations-l10n
+  fonts-dejavu-core fonts-liberation2)
+# What only the tests, the second compiler, the fuzzers and the benchmarks need.
+test_packages=(libbenchmark-dev xvfb xauth imagemagick clang libclang-rt-14-dev llvm)
 
 install_packages() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -30,7 +31,7 @@ jobs=${KALVENTO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Builds the tests in their own folder with the given C and C++ compilers and runs them.
 build_and_test() {
-  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON \
+  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON -DKALVENTO_TEST_BUILD=ON \
     -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3"
   cmake --build "$1" -j "$jobs"
   ctest --test-dir "$1" --output-on-failure -j "$jobs"
@@ -38,13 +39,13 @@ build_and_test() {
 
 case "${1:-}" in
   run)
-    install_packages
+    install_packages "${run_packages[@]}"
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKALVENTO_TESTS=OFF
     cmake --build build -j "$jobs"
     exec ./build/bin/kalvento
     ;;
   test)
-    install_packages
+    install_packages "${run_packages[@]}" "${test_packages[@]}"
     export QT_QPA_PLATFORM=offscreen
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR

@@ -221,6 +221,12 @@ CREATE TABLE SS_Epg (
   ssepgurl TEXT COLLATE NOCASE
 );
 
+-- The guide address the load snapshot was taken with; restoring the snapshot brings it
+-- back. (Stores made before it get it from store/schema_upgrade.cpp when opened.)
+CREATE TABLE SS_Epg_backup (
+  ssepgurl TEXT COLLATE NOCASE
+);
+
 -- The user's EPG archive.
 CREATE TABLE EPG (
   izberi INTEGER NOT NULL DEFAULT 0,

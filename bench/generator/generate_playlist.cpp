@@ -1,4 +1,4 @@
-// generate_playlist ENTRIES OUTPUT [--seed N] [--lf] [--per-group N]
+// generate_playlist ENTRIES OUTPUT [--seed N] [--lf] [--per-group N] [--mixed]
 // Writes a realistic extended-M3U playlist of ENTRIES channels to OUTPUT.
 #include "generator/playlist_generator.h"
 
@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
             options.lineEnd = "\n";
         } else if (arg == QStringLiteral("--seed") && i + 1 < args.size()) {
             options.seed = args[++i].toULongLong();
+        } else if (arg == QStringLiteral("--mixed")) {
+            options.mixedKinds = true;
         } else if (arg == QStringLiteral("--per-group") && i + 1 < args.size()) {
             options.channelsPerGroup = std::max(1, args[++i].toInt());
         } else {
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
         options.entries = positional[0].toLongLong(&ok);
     if (!ok || options.entries < 0) {
         std::fprintf(stderr, "usage: generate_playlist ENTRIES OUTPUT [--seed N] [--lf] "
-                             "[--per-group N]\n");
+                             "[--per-group N] [--mixed]\n");
         return 2;
     }
     playlist_generator::Summary summary;

@@ -80,6 +80,13 @@ public:
     void entry(std::int64_t index, QByteArray& out) {
         if (index % options_.channelsPerGroup == 0)
             newGroup();
+        if (options_.mixedKinds) {
+            // The first two channels of a group are one of each kind, the rest by chance.
+            const std::int64_t place = index % options_.channelsPerGroup;
+            kind_ = place == 0                            ? Kind::Live
+                    : place == 1 || random_.below(2) == 0 ? Kind::Vod
+                                                          : Kind::Live;
+        }
         const QByteArray number = QByteArray::number(index + 1);
         const QByteArray name =
             word(random_) + ' ' + word(random_) + ' ' + random_.pick(kSuffix) + ' ' + number;
@@ -146,7 +153,10 @@ private:
         ++summary_.groups;
         const int roll = random_.below(20);
         kind_ = roll < 13 ? Kind::Live : roll < 19 ? Kind::Vod : Kind::Radio;
-        const char* prefix = kind_ == Kind::Live ? "" : kind_ == Kind::Vod ? "VOD | " : "Radio | ";
+        const char* prefix = options_.mixedKinds   ? ""
+                             : kind_ == Kind::Live ? ""
+                             : kind_ == Kind::Vod  ? "VOD | "
+                                                   : "Radio | ";
         const QByteArray title =
             random_.below(5) == 0 ? word(random_) : QByteArray(random_.pick(kGroupWord));
         group_ = QByteArray(prefix) + random_.pick(kCountry) + " | " + title + ' ' +

@@ -19,6 +19,9 @@ struct Options {
     std::int64_t entries = 10'000;
     std::uint64_t seed = 20261214;
     int channelsPerGroup = 50;
+    // Groups hold live channels and films mixed, as some providers hand them out; the
+    // line-by-line reader then makes a Live and a VOD group row of each name.
+    bool mixedKinds = false;
     QByteArray lineEnd = "\r\n";
     // Further text for the header line; a header of more than 500 characters sends the
     // file through the one-entry-per-line rewrite of the reader.

@@ -65,15 +65,18 @@ void Windows::playChannel(qint64 channelRowid, const QString& group, QWidget* op
         player_->close();
     player_ = new playback::Player(makePlayer_());
     player_->setAttribute(Qt::WA_DeleteOnClose);
-    // A channel deleted or renamed in the player is seen in the main window's list.
+    // A channel deleted or renamed in the player is seen in the main window's lists (its
+    // group counts too); the opener reads its own lists when the player gives it back.
     QObject::connect(player_, &playback::Player::channelsChanged, &main_,
-                     [this] { main_.playlist().refreshChannels(); });
+                     [this] { main_.refreshLists(); });
     player_->openChannel(channelRowid, group, opener);
 }
 
 void Windows::checkLinks() {
     auto* window = new playback::Check_Validate(*main_.prompter(), &main_);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(window, &playback::Check_Validate::channelsChanged, &main_,
+                     [this] { main_.refreshLists(); });
     window->setWindowModality(Qt::ApplicationModal);
     window->Form_Load();
     window->show();

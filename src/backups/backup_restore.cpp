@@ -8,8 +8,9 @@ using controls::twipsRect;
 namespace backups {
 namespace {
 
-// The delete buttons sit at the right end of each row, beside the date label.
-constexpr double kDateWidth = 2235;
+// The delete buttons sit at the right end of each row, beside the date label, which
+// reaches up to them (long option captions take room from its left end).
+constexpr double kDateWidth = 2505;
 constexpr double kDeleteLeft = 4170;
 constexpr double kDeleteSize = 375;
 

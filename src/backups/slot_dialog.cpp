@@ -1,5 +1,6 @@
 #include "backups/slot_dialog.h"
 
+#include "controls/caption_fitting.h"
 #include "controls/drawn_button_designs.h"
 #include "controls/twips.h"
 #include "store/backup_slots.h"
@@ -60,6 +61,8 @@ void SlotDialog::placeRow(int slot, double dateWidth, QWidget* name) {
     option->setGeometry(twipsRect(240, top, 1335, 285));
     option->setCursor(Qt::PointingHandCursor);
     option->setChecked(slot == 1);
+    // "Backup" is a long word in many languages: the slot number must still show.
+    controls::fitCaptionToPlace(option);
     connect(option, &QRadioButton::clicked, this, [this, slot] { highlight(slot); });
     Option[slot - 1] = option;
 
@@ -70,6 +73,7 @@ void SlotDialog::placeRow(int slot, double dateWidth, QWidget* name) {
     QPalette datePalette = date->palette();
     datePalette.setColor(QPalette::WindowText, kDateColour);
     date->setPalette(datePalette);
+    controls::fitCaptionToPlace(date);
     lblDatum[slot - 1] = date;
 
     name->setGeometry(twipsRect(240, top + 345, kFrameWidth - 480, 315));
@@ -148,7 +152,32 @@ bool SlotDialog::translateCommon() {
     for (int slot = 1; slot <= kSlots; ++slot)
         Option[slot - 1]->setText(text("Main", 165) + QLatin1Char(' ') + QString::number(slot));
     cmdCancel->setCaption(text("Channel", 3));
+    makeRoomForOptions();
     return true;
+}
+
+void SlotDialog::makeRoomForOptions() {
+    // The rows are laid out for "Backup  1"; the word is much longer in some languages.
+    // The options take what they need from the date labels beside them, as far as the
+    // widest date still shows in nine tenths of its size; the caption fitting shrinks
+    // whatever still does not fit, the number never drops off.
+    int extra = 0;
+    for (const QRadioButton* option : Option)
+        extra = qMax(extra, option->sizeHint().width() - option->width());
+    const QString widestDate =
+        store::backups::dateText(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)));
+    const QLabel* date = lblDatum[0];
+    const int spare =
+        date->width() - int(0.9 * QFontMetrics(date->font()).horizontalAdvance(widestDate)) - 4;
+    extra = qMin(extra, spare);
+    if (extra <= 0)
+        return;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        QRadioButton* option = Option[slot - 1];
+        option->resize(option->width() + extra, option->height());
+        QLabel* label = lblDatum[slot - 1];
+        label->setGeometry(label->geometry().adjusted(extra, 0, 0, 0));
+    }
 }
 
 void SlotDialog::highlight(int slot) {

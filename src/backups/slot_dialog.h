@@ -78,6 +78,7 @@ protected:
 private:
     void placeRow(int slot, double dateWidth, QWidget* name);
     void finishLayout();
+    void makeRoomForOptions();
 
     std::array<QWidget*, kSlots> nameWidgets_{};
     std::array<QString, kSlots> names_{};

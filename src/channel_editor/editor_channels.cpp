@@ -6,6 +6,7 @@
 #include "controls/twips.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
+#include "window_kit/memory_return.h"
 #include "window_kit/menu_bar_room.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
@@ -33,11 +34,13 @@ Editor_Channels::Editor_Channels(window_kit::MainWindowHost& host, QWidget* pare
     : QWidget(parent, Qt::Window), host_(host) {
     setObjectName(QStringLiteral("Editor_Channels"));
     setAttribute(Qt::WA_DeleteOnClose);
+    window_kit::returnMemoryWhenDestroyed(this);
     setWindowTitle(QString(49, QLatin1Char(' ')) + QStringLiteral("Channel editor"));
     resize(controls::twipsSize(13800, 8025));
     buildLayout();
     buildToolFrames();
     buildMenu();
+    buildGroupMenus();
     wireCommands();
     buildHandOffs();
     Resize = new controls::AutoResize(this);

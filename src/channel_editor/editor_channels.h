@@ -5,6 +5,7 @@
 #include "controls/drawn_button.h"
 #include "controls/proportional_resizer.h"
 #include "editing/result.h"
+#include "window_kit/group_menu.h"
 #include "window_kit/qt_prompter.h"
 #include "window_kit/selection_modes.h"
 #include "window_kit/window_hosts.h"
@@ -289,6 +290,7 @@ private:
     void buildLayout();
     void buildToolFrames();
     void buildMenu();
+    void buildGroupMenus();
     void wireCommands();
     // Selects `index` in `box` from code: the box's reaction runs only when the index changes.
     void choose(QComboBox* box, int index);
@@ -311,4 +313,6 @@ private:
     int selectedChannelBroj_ = 0;
     int selectedChannelPosition_ = -1;
     bool closing_ = false;
+    // Fill mnuxxx and mnuCopy when they are about to show (children of the two menus).
+    window_kit::GroupMenu* groupMenus_[2] = {};
 };

@@ -260,22 +260,22 @@ void Editor_Channels::TDBGrid1_Mouse_Button(int button, QPoint globalPosition) {
         mChannel->popup(globalPosition);
 }
 
+void Editor_Channels::buildGroupMenus() {
+    // Every group row in number order, after the "..." item that names none.
+    const auto names = [] {
+        QStringList groups;
+        QSqlQuery query = store::select(Funkcije::Main_Database(),
+                                        QStringLiteral("SELECT grupa FROM Grupa ORDER BY broj"));
+        while (query.next())
+            groups << query.value(0).toString();
+        return groups;
+    };
+    groupMenus_[0] = new window_kit::GroupMenu(mnuxxx, names);
+    groupMenus_[1] = new window_kit::GroupMenu(mnuCopy, names);
+}
+
 void Editor_Channels::Kreiraj_Meni() {
-    for (QMenu* menu : {mnuxxx, mnuCopy}) {
-        const QList<QAction*> items = menu->actions();
-        // Item 0 is the "..." entry, which stays.
-        for (qsizetype item = items.size() - 1; item >= 1; --item) {
-            menu->removeAction(items[item]);
-            delete items[item];
-        }
-    }
-    QSqlQuery query = store::select(Funkcije::Main_Database(),
-                                    QStringLiteral("SELECT grupa FROM Grupa ORDER BY broj"));
-    while (query.next()) {
-        const QString group = query.value(0).toString();
-        for (QMenu* menu : {mnuxxx, mnuCopy}) {
-            QAction* item = menu->addAction(group);
-            item->setData(group);
-        }
-    }
+    // The menus are filled when next opened; the group list may run to tens of thousands.
+    for (window_kit::GroupMenu* menu : groupMenus_)
+        menu->markStale();
 }

@@ -72,8 +72,11 @@ DataGrid::DataGrid(QWidget* parent)
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { emit Column_Sort(section); });
     connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            emit Column_Toggle(index.column());
+        if (!index.isValid())
+            return;
+        // The handlers act on the current row, so the clicked row must be it.
+        userMovedTo(index.row());
+        emit Column_Toggle(index.column());
     });
     setRowHeightTwips(250);
 }
@@ -325,13 +328,14 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
                                : mouse->button() == Qt::RightButton  ? 2
                                : mouse->button() == Qt::MiddleButton ? 4
                                                                      : 0;
-            if (mouse->button() == Qt::RightButton) {
-                // The right button makes the row under the pointer current first, as the
-                // popup's commands act on the current row.
-                const QModelIndex index = view_->indexAt(mouse->position().toPoint());
-                if (index.isValid())
-                    view_->setCurrentIndex(index);
-            }
+            const QModelIndex index = view_->indexAt(mouse->position().toPoint());
+            // The right button makes the row under the pointer current first, as the popup's
+            // commands act on the current row. So does a press on a tick box, which the item
+            // delegate takes before the view could move to its row.
+            if (index.isValid() &&
+                (mouse->button() == Qt::RightButton ||
+                 (mouse->button() == Qt::LeftButton && index.column() == tickColumn_)))
+                view_->setCurrentIndex(index);
             emit Mouse_Button(button, mouse->modifiers(), mouse->globalPosition().toPoint());
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             emit Double_Click();

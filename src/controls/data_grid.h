@@ -83,7 +83,8 @@ signals:
     // data source), when the code that caused it has finished.
     void Row_Change();
     void Double_Click();
-    // A click on a cell of the (then current) row; the column index in the grid.
+    // A click on a cell, after its row was made current (a tick box's too); the column
+    // index in the grid.
     void Column_Toggle(int column);
     void Column_Sort(int column);
     void Mouse_Button(int button, Qt::KeyboardModifiers modifiers, QPoint globalPosition);

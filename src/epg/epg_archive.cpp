@@ -83,7 +83,7 @@ bool readShippedKeys(const QSqlDatabase& logoDb, ShippedIds& ids, QString& error
             continue;
         // Table order: a later row with the same key replaces the earlier one.
         const QVariant tvgid = query.value(1);
-        ids.byKey.insert(store::foldCase(key),
+        ids.byKey.insert(key.toUtf8(), // folded already
                          tvgid.isNull() ? std::nullopt
                                         : std::optional<QByteArray>(tvgid.toString().toUtf8()));
     }
@@ -119,7 +119,10 @@ store::CommandOutcome saveToArchive(const QSqlDatabase& playlistDb) {
 }
 
 QString matchKey(const QString& shippedName) {
-    QString key = shippedName.toLower();
+    // The store's own folding, so that a name the store calls equal to a channel's name
+    // matches it here too (a full lower case gives "İ" a combining dot the channel side
+    // never has).
+    QString key = QString::fromUtf8(store::foldCase(shippedName));
     key.remove(QStringLiteral(" hd"));
     key.remove(QStringLiteral(" fhd"));
     return key;
@@ -161,6 +164,14 @@ store::CommandOutcome importFromShippedList(const QSqlDatabase& playlistDb,
     if (!transaction.commit())
         return store::CommandOutcome::failure(transaction.commitError());
     return store::CommandOutcome::success(ids.matched);
+}
+
+std::optional<bool> hasShippedList(const QSqlDatabase& logoDb) {
+    QSqlQuery query(logoDb);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT 1 FROM EPG LIMIT 1")))
+        return std::nullopt;
+    return query.next();
 }
 
 } // namespace epg

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The EPG identifiers kept outside the playlist: the user's archive (table EPG of
 // data.mdb) and the shipped list (table EPG of logo.mdb). The two are not connected: the
@@ -23,8 +24,9 @@ using KeepResponsive = std::function<void()>;
 // once per row. `rows` is the number of archived channels.
 store::CommandOutcome saveToArchive(const QSqlDatabase& playlistDb);
 
-// The key a shipped name is matched by: lower case, then every " hd" removed, then every
-// " fhd". "HBO HD" gives "hbo", "Nova Hdtv" gives "novatv".
+// The key a shipped name is matched by: folded as the store folds letter case
+// (store::foldCase), then every " hd" removed, then every " fhd". "HBO HD" gives "hbo",
+// "Nova Hdtv" gives "novatv".
 QString matchKey(const QString& shippedName);
 
 // "Import EPG channels settings": every channel of the playlist whose name equals the
@@ -35,5 +37,10 @@ QString matchKey(const QString& shippedName);
 store::CommandOutcome importFromShippedList(const QSqlDatabase& playlistDb,
                                             const QSqlDatabase& logoDb,
                                             const KeepResponsive& keepResponsive = {});
+
+// Whether the shipped list holds any row. The editor ships it empty (there is no list it
+// may pass on), so the commands that read it say so instead of reporting work done.
+// Nothing when the list cannot be read.
+std::optional<bool> hasShippedList(const QSqlDatabase& logoDb);
 
 } // namespace epg

@@ -126,7 +126,7 @@ TvgIdResult clearTvgIds(const QSqlDatabase& db, const QString& group) {
     };
     return inTransaction(db, [&](TvgIdResult& result) {
         QString error;
-        if (!store::copyPlaylist(db, store::tables::live(), store::tables::loadSnapshot(), &error))
+        if (!store::takeLoadSnapshot(db, &error))
             return fail(result, error);
         return rewriteGroup(db, group, rule, {}, result);
     });

@@ -1,5 +1,7 @@
 #include "epg/tvg_id_rules.h"
 
+#include "store/letter_case.h"
+
 #include <QList>
 
 #include <initializer_list>
@@ -72,7 +74,8 @@ QString idStem(const QString& name) {
     stem.remove(QLatin1Char(' '));
     stem.replace(QLatin1Char('&'), QLatin1String("and"));
     stem.remove(QLatin1Char('-'));
-    stem = stem.toLower();
+    // One code point for one: "İ" gives "i", never "i" and a combining dot above.
+    stem = store::lowerCaseText(stem);
     stem.replace(QChar(0x017E), QLatin1Char('z'));    // ž
     stem.replace(QChar(0x010D), QLatin1Char('c'));    // č
     stem.replace(QChar(0x0107), QLatin1Char('c'));    // ć
@@ -85,7 +88,7 @@ QString idStem(const QString& name) {
 }
 
 QString generatedTvgId(const QString& name, const QString& countryCode) {
-    return (idStem(name) + QLatin1Char('.') + countryCode).toLower();
+    return store::lowerCaseText(idStem(name) + QLatin1Char('.') + countryCode);
 }
 
 QString strippedTvgName(const QString& tvgname) {

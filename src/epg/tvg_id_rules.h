@@ -17,7 +17,8 @@ bool isNoIdentifier(const QVariant& tvgid);
 
 // The part of a generated tvg-id before the dot, derived from a channel name: quality,
 // region and country tags dropped, blanks and dashes removed, "&" spelled "and", lower
-// case with the Croatian letters folded to ASCII, cut before the first "(".
+// case one letter for one ("İ" gives "i") with the Croatian letters folded to ASCII, cut
+// before the first "(".
 QString idStem(const QString& name);
 
 // The tvg-id Generate gives a channel: the stem, a dot and the country code as typed

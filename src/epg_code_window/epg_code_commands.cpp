@@ -79,6 +79,10 @@ void EPG_Code::Load() {
     Prevedi();
     Napuni_Kombo_Group();
     Postavi_Poziciju_Group(mainGroup);
+    // The two pages are settings, empty as shipped: a button that would open nothing is
+    // disabled until its address is set (as the main window's Home page is).
+    cmdOnline->setEnabled(!network::webAddress(epg::searchPageSetting()).isEmpty());
+    cmdSIPTV->setEnabled(!network::webAddress(epg::channelCodePageSetting()).isEmpty());
 }
 
 void EPG_Code::bindGrid(const QString& group) {

@@ -6,6 +6,7 @@
 #include "controls/twips.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
+#include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
 #include "window_kit/window_placement.h"
 
@@ -205,6 +206,9 @@ void EPG_Editor::layOutGrid(controls::DataGrid* grid, bool archive) {
 void EPG_Editor::closeEvent(QCloseEvent* event) {
     if (!closing_) {
         closing_ = true;
+        // "Import all channels" and the per-channel import wrote tvg-ids, names and
+        // tvg-names into the playlist: the main window shows them when it comes back.
+        host_.playlist().refreshChannels();
         host_.showMainWindow();
         emit closed();
     }

@@ -133,6 +133,10 @@ void Zdruzi_Kanal_EPG::ComboOrginal_Click() {
 }
 
 void Zdruzi_Kanal_EPG::ComboArhiv_Click() {
+    // The empty first entry means "no archive row", as in the other list: looking it up
+    // would load a nameless archive row and write it over the channel or the archive.
+    if (ComboArhiv->currentIndex() <= 0)
+        return;
     epg::ChannelIds found;
     if (!epg::findArchiveRow(Funkcije::Main_Database(), Label_OROG[1], ComboArhiv->currentText(),
                              found))

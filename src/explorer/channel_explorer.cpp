@@ -10,6 +10,7 @@
 #include "store/playlist_queries.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
+#include "window_kit/memory_return.h"
 #include "window_kit/menu_bar_room.h"
 #include "window_kit/texts.h"
 #include "window_kit/window_placement.h"
@@ -44,6 +45,7 @@ Channel_Explorer::Channel_Explorer(window_kit::MainWindowHost& host, QWidget* pa
     : QWidget(parent, Qt::Window), host_(host) {
     setObjectName(QStringLiteral("Channel_Explorer"));
     setAttribute(Qt::WA_DeleteOnClose);
+    window_kit::returnMemoryWhenDestroyed(this);
     setWindowTitle(QString(14, QLatin1Char(' ')) + QStringLiteral("Channel explorer"));
     resize(controls::twipsSize(12660, 8025));
     menuBar = new QMenuBar(this);
@@ -150,6 +152,15 @@ void Channel_Explorer::buildPaneMenu(ExplorerPane& pane) {
     };
     pane.copyMenu = pane.menu->addMenu(QStringLiteral("Copy to group"));
     pane.copyMenu->setObjectName(named(pane, "mnuCopy_to_group"));
+    // "..." names no group: it carries no data, and choosing it does nothing. The copy menus
+    // list groups by number alone; the boxes list them by kind first.
+    pane.copyMenu->addAction(QStringLiteral("..."));
+    pane.copyGroups = new window_kit::GroupMenu(
+        pane.copyMenu, [] { return editing::groupNamesByNumber(Funkcije::Main_Database()); });
+    connect(pane.copyMenu, &QMenu::triggered, this, [this, &pane](QAction* item) {
+        if (item->data().isValid())
+            copyToGroup(pane, item->data().toString());
+    });
     pane.moveToGroupMode = item("mnuMulitiselect_move_to_group",
                                 left ? QStringLiteral("Multiselect move to group")
                                      : QStringLiteral("Multiselect move to Group"),
@@ -254,19 +265,9 @@ void Channel_Explorer::Napuni_Kombo_Group() {
 }
 
 void Channel_Explorer::Kreiraj_Meni() {
-    // The copy menus list groups by number alone; the boxes list them by kind first.
-    const QStringList groups = editing::groupNamesByNumber(Funkcije::Main_Database());
-    for (ExplorerPane& each : panes_) {
-        each.copyMenu->clear();
-        // "..." names no group: choosing it does nothing.
-        each.copyMenu->addAction(QStringLiteral("..."));
-        for (const QString& group : groups) {
-            QAction* action = each.copyMenu->addAction(group);
-            action->setData(group);
-            connect(action, &QAction::triggered, this,
-                    [this, &each, group] { copyToGroup(each, group); });
-        }
-    }
+    // Filled when next opened; the group list may run to tens of thousands.
+    for (ExplorerPane& each : panes_)
+        each.copyGroups->markStale();
 }
 
 void Channel_Explorer::rebuildGroupLists() {

@@ -3,6 +3,7 @@
 #include "controls/data_grid.h"
 #include "controls/data_source.h"
 #include "controls/drawn_button.h"
+#include "window_kit/group_menu.h"
 #include "window_kit/playlist_pane.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ struct ExplorerPane {
 
     QMenu* menu = nullptr;
     QMenu* copyMenu = nullptr;
+    window_kit::GroupMenu* copyGroups = nullptr; // fills copyMenu when it opens
     QAction* moveToGroupMode = nullptr;
     QAction* selectAll = nullptr;
     QAction* selectAllDelete = nullptr;

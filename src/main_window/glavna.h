@@ -8,6 +8,7 @@
 #include "main_window/command_button.h"
 #include "network/web_address.h"
 #include "store/m3u_reader.h"
+#include "window_kit/group_menu.h"
 #include "window_kit/loading_panel.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/qt_prompter.h"
@@ -318,7 +319,6 @@ private:
     void setupGrids();
     void showPlaylistName();
     QMenu* groupArrayMenu(GroupArray array) const;
-    void fillGroupArray(GroupArray array);
     void setEnabledItems(const QStringList& names, bool enabled);
     void disableUnbuiltCommands();
     void updateWebPageCommands();
@@ -381,8 +381,7 @@ private:
     QActionGroup* unbuilt_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, CommandButton*> buttons_;
-    QStringList groupNames_;
-    bool groupArrayStale_[4] = {true, true, true, true};
+    window_kit::GroupMenu* groupMenus_[4] = {}; // children of the four submenus
     bool shutDown_ = false;
     bool unloading_ = false; // Unload is running (the store is being compacted)
     QWidget* form_ = nullptr;

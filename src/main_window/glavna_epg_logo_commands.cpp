@@ -37,6 +37,9 @@ constexpr int kEpgListNotExported = 254;
 constexpr int kEpgAddressNotStored = 255;
 constexpr int kLogoExportFailed = 256;
 constexpr int kLogoImportFailed = 257;
+// [Main] texts of the shipped EPG list when it is empty, as the editor ships it.
+constexpr int kNoShippedEpgListImported = 258;
+constexpr int kNoShippedEpgListExported = 259;
 
 QString mainText(int key) {
     return window_kit::languageText(QStringLiteral("Main"), key);
@@ -113,6 +116,13 @@ void Glavna::Import_EPG() {
         prompter()->showError(failureText(kLogoFileUnreadable, logoFile.error()));
         return;
     }
+    // "Done." over an empty list would claim work that was not done. A list that cannot
+    // be read is reported by the import itself.
+    const std::optional<bool> shipped = epg::hasShippedList(logoFile.database());
+    if (shipped && !*shipped) {
+        prompter()->showMessage(mainText(kNoShippedEpgListImported));
+        return;
+    }
     beginArchiveWork(QString());
     const store::CommandOutcome imported = epg::importFromShippedList(
         Funkcije::Main_Database(), logoFile.database(), keepResponsive());
@@ -125,6 +135,23 @@ void Glavna::Import_EPG() {
 }
 
 void Glavna::Export_EPG() {
+    // The list is read first: an empty one (as the editor ships it) writes no file at all.
+    const store::LogoFile logoFile;
+    if (!logoFile.isOpen()) {
+        prompter()->showError(failureText(kLogoFileUnreadable, logoFile.error()));
+        return;
+    }
+    QList<epg::ShippedEntry> entries;
+    QString error;
+    if (!epg::readShippedList(logoFile.database(), entries, error)) {
+        prompter()->showError(failureText(kEpgListNotExported, error));
+        return;
+    }
+    if (entries.isEmpty()) {
+        prompter()->showMessage(mainText(kNoShippedEpgListExported));
+        return;
+    }
+
     window_kit::FileDialog dialog;
     dialog.title = QStringLiteral("Select File");
     dialog.filter = QStringLiteral("Apps (*.txt);;All files (*.*)");
@@ -135,16 +162,7 @@ void Glavna::Export_EPG() {
     const QString path = epg::listTextPath(chosen);
     if (Funkcije::File_Exists(path) && !prompter()->askYesNo(mainText(kOverwriteQuestion)))
         return;
-
-    const store::LogoFile logoFile;
-    if (!logoFile.isOpen()) {
-        prompter()->showError(failureText(kLogoFileUnreadable, logoFile.error()));
-        return;
-    }
-    QList<epg::ShippedEntry> entries;
-    QString error;
-    if (!epg::readShippedList(logoFile.database(), entries, error) ||
-        !epg::writeEpgList(path, entries, error)) {
+    if (!epg::writeEpgList(path, entries, error)) {
         prompter()->showError(failureText(kEpgListNotExported, error));
         return;
     }

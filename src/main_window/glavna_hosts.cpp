@@ -33,8 +33,13 @@ void Glavna::hideMainWindow() {
 }
 
 void Glavna::refreshLists() {
+    // A refresh alone would put the group grid back on its first row: the user stays on
+    // the group they were on (a dialog that changed the groups repositions afterwards).
+    const int groupRow = Data2->AbsolutePosition();
     playlist_->refreshChannels();
     playlist_->refreshGroups();
+    if (groupRow > 0 && groupRow < Data2->RecordCount())
+        Data2->setAbsolutePosition(groupRow);
 }
 
 void Glavna::reposition(int channelRow, int groupRow) {

@@ -1,5 +1,8 @@
 #include "main_window/glavna.h"
 
+#include "store/database.h"
+#include "store/playlist_queries.h"
+
 #include <QMenuBar>
 
 QAction* Glavna::item(QMenu* menu, const char* name, const QString& caption, bool hidden) {
@@ -200,7 +203,8 @@ void Glavna::buildMenus() {
                                   GroupArray::mnuxxxCopy2};
     for (GroupArray array : arrays) {
         QMenu* menu = groupArrayMenu(array);
-        connect(menu, &QMenu::aboutToShow, this, [this, array] { fillGroupArray(array); });
+        groupMenus_[int(array)] = new window_kit::GroupMenu(
+            menu, [] { return store::groupNames(Funkcije::Main_Database()); });
         connect(menu, &QMenu::triggered, this, [this, array, menu](QAction* chosen) {
             const int element = int(menu->actions().indexOf(chosen));
             if (element >= 0)

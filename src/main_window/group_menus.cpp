@@ -1,8 +1,5 @@
 #include "main_window/glavna.h"
 
-#include "store/database.h"
-#include "store/playlist_queries.h"
-
 #include <QCoreApplication>
 
 QMenu* Glavna::groupArrayMenu(GroupArray array) const {
@@ -19,38 +16,15 @@ QMenu* Glavna::groupArrayMenu(GroupArray array) const {
     return nullptr;
 }
 
-// Reads the group list once; the four arrays are filled from it when a submenu is first
-// opened (or asked for), so a playlist of many thousand groups starts without building
-// tens of thousands of menu items that nobody opens.
+// The four arrays list the groups by kind, then number. A change of groups only marks
+// them stale: each is filled when it is next opened (or asked for), so a playlist of many
+// thousand groups neither starts nor runs its commands building menu items nobody opens.
 void Glavna::Kreiraj_Meni() {
     QCoreApplication::processEvents();
-    groupNames_ = store::groupNames(Funkcije::Main_Database());
-    for (int i = 0; i < 4; ++i) {
-        QMenu* menu = groupArrayMenu(GroupArray(i));
-        const QList<QAction*> items = menu->actions();
-        for (qsizetype k = items.size() - 1; k >= 1; --k) {
-            menu->removeAction(items.at(k));
-            delete items.at(k);
-        }
-        groupArrayStale_[i] = true;
-    }
-}
-
-void Glavna::fillGroupArray(GroupArray array) {
-    const int i = int(array);
-    if (!groupArrayStale_[i])
-        return;
-    groupArrayStale_[i] = false;
-    QMenu* menu = groupArrayMenu(array);
-    for (const QString& name : std::as_const(groupNames_)) {
-        // The caption shows "&" as itself; the real name travels in the item's data.
-        QAction* action =
-            menu->addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        action->setData(name);
-    }
+    for (window_kit::GroupMenu* menu : groupMenus_)
+        menu->markStale();
 }
 
 QList<QAction*> Glavna::groupMenuItems(GroupArray array) {
-    fillGroupArray(array);
-    return groupArrayMenu(array)->actions();
+    return groupMenus_[int(array)]->items();
 }

@@ -58,15 +58,9 @@ OpenUrlResult OpenUrl::Open_URL() {
         return result;
     }
 
-    if (!store::Replace_Playlist(db_, store::Emptying::WithSlots, result.address, &result.error)) {
-        result.outcome = OpenUrlOutcome::StoreFailed;
-        prompter_.showError(
-            QStringLiteral("The open playlist could not be emptied: %1").arg(result.error));
-        return result;
-    }
+    // The open playlist stays until the new one has arrived: a typo, a 404 or a Cancel
+    // leaves the store as it was.
     playlistUrl_ = result.address;
-    host_.playlistEmptied(result.address);
-
     result.number = download_counter::next();
     const QString target = m3u::downloadedPlaylistPath(result.number);
     host_.downloadStarted(result.address);
@@ -74,8 +68,16 @@ OpenUrlResult OpenUrl::Open_URL() {
     host_.downloadEnded();
     if (!result.download.ok())
         return downloadFailed(result);
-
     download_counter::recordDownload(result.number);
+
+    if (!store::Replace_Playlist(db_, store::Emptying::WithSlots, result.address, &result.error)) {
+        result.outcome = OpenUrlOutcome::StoreFailed;
+        prompter_.showError(
+            QStringLiteral("The open playlist could not be emptied: %1").arg(result.error));
+        return result;
+    }
+    host_.playlistEmptied(result.address);
+
     result.read = m3u::loadDownloadedPlaylist(result.number, host_.importObserver());
     host_.loadEnded(result.read);
     if (result.read.status == m3u::LoadStatus::Failed && result.read.fileMissing) {

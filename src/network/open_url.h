@@ -27,8 +27,8 @@ public:
     // The input box for the address (placed over the window); "" when cancelled.
     virtual QString askAddress(const QString& prompt) = 0;
 
-    // The store now holds the empty playlist named `address`: New_Playlist is false and
-    // both grids are to show the empty playlist.
+    // The download has arrived and the store now holds the empty playlist named `address`:
+    // New_Playlist is false and both grids are to show the empty playlist.
     virtual void playlistEmptied(const QString& address) { (void)address; }
 
     // The download runs: show the loading panel with its Cancel button (which calls
@@ -55,9 +55,9 @@ enum class OpenUrlOutcome {
     NoAddress,         // the input box was cancelled or left empty: nothing changed
     AddressRefused,    // not an address that is ever downloaded: said so, nothing changed
     SaveFailed,        // the save chosen first failed: nothing was emptied
-    StoreFailed,       // the store could not be emptied: it is as it was
-    DownloadFailed,    // the failure question was asked; the counter is back
-    DownloadCancelled, // Cancel during the download; the counter is back
+    StoreFailed,       // downloaded, but the store could not be emptied: it is as it was
+    DownloadFailed,    // the failure question was asked; the counter and store are as they were
+    DownloadCancelled, // Cancel during the download; the counter and store are as they were
 };
 
 struct OpenUrlResult {
@@ -83,10 +83,12 @@ inline constexpr char kAddressPrompt[] = "Please paste you playlist !";
 
 // Glavna.Open_URL: replaces the open playlist by one downloaded from an address.
 //
-// The order keeps the open playlist until the user has committed to the download: the
-// save-first question (a failed save stops everything), then the address (an empty
-// answer, or one that is not an http or https address with a host, stops everything),
-// and only then the store is emptied and the address recorded as the playlist's name.
+// The order keeps the open playlist until the new one has arrived: the save-first
+// question (a failed save stops everything), then the address (an empty answer, or one
+// that is not an http or https address with a host, stops everything), then the download,
+// and only when the file is there the store is emptied (slots and snapshot too), the
+// address recorded as the playlist's name and the file read. A failed or cancelled
+// download changes nothing in the store.
 // The download goes to "<n>.m3u" of the program folder, n being the download counter plus
 // one; the counter keeps n after a download and goes back when the download fails or is
 // cancelled. A failed download asks whether to open the address in the browser; only http

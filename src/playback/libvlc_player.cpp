@@ -6,6 +6,9 @@
 
 #include <vlc/vlc.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace playback {
@@ -29,12 +32,44 @@ std::unique_ptr<LibVlcPlayer> LibVlcPlayer::create(const QStringList& options) {
     return std::unique_ptr<LibVlcPlayer>(new LibVlcPlayer(instance, player));
 }
 
+// libVLC logs from its own threads. The first errors after a start name the cause ("HTTP
+// 404 error", "connection failed: Connection refused"); the ones that follow only say
+// that the input cannot be opened, so the first two are kept for the window's state line.
+struct LibVlcPlayer::ErrorLog {
+    mutable std::mutex lock;
+    QStringList first;
+
+    static void receive(void* data, int level, const libvlc_log_t*, const char* format,
+                        va_list arguments) {
+        if (level < LIBVLC_ERROR)
+            return;
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        auto* log = static_cast<ErrorLog*>(data);
+        const std::lock_guard<std::mutex> guard(log->lock);
+        if (log->first.size() < 2)
+            log->first << QString::fromUtf8(text);
+    }
+    void clear() {
+        const std::lock_guard<std::mutex> guard(lock);
+        first.clear();
+    }
+    QString text() const {
+        const std::lock_guard<std::mutex> guard(lock);
+        return first.join(QStringLiteral("; "));
+    }
+};
+
 LibVlcPlayer::LibVlcPlayer(libvlc_instance_t* instance, libvlc_media_player_t* player)
-    : instance_(instance), player_(player) {}
+    : instance_(instance), player_(player), errors_(std::make_unique<ErrorLog>()) {
+    libvlc_log_set(instance_, &ErrorLog::receive, errors_.get());
+}
 
 LibVlcPlayer::~LibVlcPlayer() {
     libvlc_media_player_stop(player_);
     libvlc_media_player_release(player_);
+    // No message may arrive once the log is gone.
+    libvlc_log_unset(instance_);
     libvlc_release(instance_);
 }
 
@@ -60,6 +95,8 @@ void LibVlcPlayer::play() {
         return;
     libvlc_media_player_set_media(player_, media);
     libvlc_media_release(media); // the player keeps its own reference
+    errors_->clear();
+    played_ = false;
     libvlc_media_player_play(player_);
 }
 
@@ -76,12 +113,17 @@ LibVlcPlayer::State LibVlcPlayer::state() const {
     case libvlc_Buffering:
         return State::Buffering;
     case libvlc_Playing:
+        played_ = true;
         return State::Playing;
     case libvlc_Paused:
         return State::Paused;
     case libvlc_Stopped:
         return State::Stopped;
     case libvlc_Ended:
+        // A stream that could not be opened (a 404, a refused port) only "ends" in
+        // libVLC; it logged why.
+        if (!played_ && !errors_->text().isEmpty())
+            return State::Error;
         return State::Ended;
     case libvlc_Error:
         return State::Error;
@@ -89,6 +131,22 @@ LibVlcPlayer::State LibVlcPlayer::state() const {
         break;
     }
     return State::Idle;
+}
+
+QString LibVlcPlayer::errorText() const {
+    return errors_->text();
+}
+
+void LibVlcPlayer::setPaused(bool paused) {
+    libvlc_media_player_set_pause(player_, paused ? 1 : 0);
+}
+
+void LibVlcPlayer::setVolume(int percent) {
+    libvlc_audio_set_volume(player_, qBound(0, percent, 100));
+}
+
+void LibVlcPlayer::setMuted(bool muted) {
+    libvlc_audio_set_mute(player_, muted ? 1 : 0);
 }
 
 namespace {

@@ -29,16 +29,24 @@ public:
     void play() override;
     void setVideoSurface(QWidget* surface) override;
 
-    // What libVLC reports of the playing stream (for tests and diagnostics).
-    enum class State { Idle, Opening, Buffering, Playing, Paused, Stopped, Ended, Error };
-    State state() const;
+    // What libVLC reports of the playing stream.
+    State state() const override;
+    // Why the stream started last failed, from libVLC's first errors after the start.
+    QString errorText() const override;
+    void setPaused(bool paused) override;
+    void setVolume(int percent) override;
+    void setMuted(bool muted) override;
 
 private:
     LibVlcPlayer(libvlc_instance_t* instance, libvlc_media_player_t* player);
+    struct ErrorLog;
 
     libvlc_instance_t* instance_;
     libvlc_media_player_t* player_;
     QStringList queue_;
+    std::unique_ptr<ErrorLog> errors_;
+    // Whether the stream started last was seen playing.
+    mutable bool played_ = false;
 };
 
 // The player the windows get: libVLC when it starts, else one that plays nothing.

@@ -2,11 +2,11 @@
 
 #include "controls/drawn_button_designs.h"
 #include "controls/twips.h"
+#include "editing/session.h"
 #include "playback/window_parts.h"
 #include "store/database.h"
 #include "store/sql.h"
 #include "store/table_names.h"
-#include "store/transaction.h"
 #include "window_kit/fonts.h"
 #include "window_kit/prompts/window_prompter.h"
 #include "window_kit/texts.h"
@@ -246,17 +246,25 @@ void Check_Validate::cmdDelete_Broken_Click() {
         return;
     stopWalk();
     const QSqlDatabase db = Funkcije::Main_Database();
-    store::Transaction transaction(db);
-    const bool deleted =
-        transaction.active() &&
-        store::execute(db, QStringLiteral("DELETE FROM ") + store::tables::live().channels +
-                               QStringLiteral(" WHERE izberi=1")) &&
-        transaction.commit();
-    if (!deleted) {
-        transaction.rollback();
+    QList<qint64> ticked;
+    QSqlQuery query =
+        store::select(db, QStringLiteral("SELECT rowid FROM ") + store::tables::live().channels +
+                              QStringLiteral(" WHERE izberi=1"));
+    const bool read = query.isActive();
+    while (query.next())
+        ticked << query.value(0).toLongLong();
+    query.finish();
+    // The delete every window shares: each group that lost channels closes the gap in its
+    // numbers and is recounted, so the main window shows no stale count.
+    editing::Result result;
+    result.ok = false;
+    if (read)
+        result = editing::Session(db).deleteChannels(ticked);
+    if (!result)
         prompter_.showError(checkText(8));
-    }
     rebind();
+    if (result.changedRows > 0)
+        emit channelsChanged();
 }
 
 void Check_Validate::cmdIzlaz_Click() {
@@ -267,6 +275,12 @@ void Check_Validate::closeEvent(QCloseEvent* event) {
     stopWalk();
     event->accept();
     QDialog::closeEvent(event);
+}
+
+void Check_Validate::done(int result) {
+    // Escape ends the dialog here without a close event: the walk stops all the same.
+    stopWalk();
+    QDialog::done(result);
 }
 
 void Check_Validate::cmdAdd_Click() {

@@ -43,6 +43,8 @@ public:
     void cmdDelete_Broken_Click();
     void cmdIzlaz_Click();
     void cmdAdd_Click();
+    // Every way the dialog ends (Exit, Escape, the close box) stops the walk.
+    void done(int result) override;
 
     // How long the walk rests on each channel.
     void setWalkInterval(std::chrono::milliseconds interval);
@@ -57,6 +59,10 @@ public:
     QLineEdit* Text3 = nullptr;
     QLineEdit* Text1 = nullptr;
     QWidget* VLCPlugin21 = nullptr;
+
+signals:
+    // Channels were deleted here: the windows that list channels read them again.
+    void channelsChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

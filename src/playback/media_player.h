@@ -1,13 +1,15 @@
 #pragma once
 
-class QString;
+#include <QString>
+
 class QWidget;
 
 namespace playback {
 
 // What the player windows ask of a media player: a play list that they stop, empty, fill
-// with one address and start, and a place on the window where the picture goes. Nothing
-// is read back; a stream that cannot be played simply shows nothing.
+// with one address and start, and a place on the window where the picture goes; pause,
+// volume and mute for the player's toolbar; and the state it is in, so the window can
+// tell a dead stream from a live one.
 class MediaPlayer {
 public:
     virtual ~MediaPlayer() = default;
@@ -19,6 +21,16 @@ public:
 
     // The widget the picture is drawn into; set once, before anything plays.
     virtual void setVideoSurface(QWidget* surface) = 0;
+
+    enum class State { Idle, Opening, Buffering, Playing, Paused, Stopped, Ended, Error };
+    virtual State state() const { return State::Idle; }
+    // Why the stream failed, as the player reports it ("" when it gives no reason).
+    virtual QString errorText() const { return {}; }
+
+    virtual void setPaused(bool paused) { (void)paused; }
+    // 0 to 100 percent.
+    virtual void setVolume(int percent) { (void)percent; }
+    virtual void setMuted(bool muted) { (void)muted; }
 };
 
 } // namespace playback

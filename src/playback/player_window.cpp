@@ -1,6 +1,8 @@
 #include "playback/player_window.h"
 
 #include "controls/twips.h"
+#include "editing/session.h"
+#include "playback/player_controls.h"
 #include "playback/stream_address.h"
 #include "playback/window_parts.h"
 #include "store/database.h"
@@ -8,6 +10,7 @@
 #include "store/table_names.h"
 #include "window_kit/fonts.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_hosts.h"
 
 #include <QCloseEvent>
 #include <QSqlQuery>
@@ -26,6 +29,7 @@ Player::Player(std::unique_ptr<MediaPlayer> media, QWidget* parent)
     setObjectName(QStringLiteral("Player"));
     buildLayout();
     media_->setVideoSurface(VLCPlugin21);
+    connect(this, &Player::channelsChanged, this, &Player::noteChannelsChanged);
 }
 
 Player::~Player() = default;
@@ -91,7 +95,8 @@ void Player::buildLayout() {
     connect(Data1->model(), &QAbstractItemModel::dataChanged, this, &Player::channelsChanged);
 
     VLCPlugin21 = makeVideoSurface(this);
-    VLCPlugin21->setGeometry(twipsRect(3840, 120, 11535, 8055 - 390));
+    controls_ = new PlayerControls(*media_, this);
+    placeUnderPicture(VLCPlugin21, controls_, twipsRect(3840, 120, 11535, 8055 - 390));
 }
 
 void Player::Nastavitve_Grida() {
@@ -212,8 +217,17 @@ void Player::cmdChannel_delete_Click() {
     media_->stop();
     media_->clear();
     const int position = Data1->AbsolutePosition();
-    if (position < 0 || !Data1->deleteCurrent())
+    const qint64 rowid = position < 0 ? -1 : Data1->model()->rowId(position);
+    if (rowid < 0)
         return;
+    // The delete every window shares: the group closes the gap in its numbers and its
+    // count follows, so no list shows a stale count afterwards.
+    const editing::Session session(Funkcije::Main_Database());
+    if (!session.deleteChannels({rowid})) {
+        // Nothing was deleted: the channel plays on.
+        playCurrentRow();
+        return;
+    }
     Data1->Refresh();
     Nastavitve_Grida();
     // The channel that followed the deleted one plays; after the last one, the new last.
@@ -222,11 +236,21 @@ void Player::cmdChannel_delete_Click() {
     emit channelsChanged();
 }
 
+void Player::noteChannelsChanged() {
+    channelsChanged_ = true;
+}
+
 void Player::closeEvent(QCloseEvent* event) {
     media_->stop();
     media_->clear();
-    if (opener_)
+    if (opener_) {
+        // The opener lists what the player deleted or renamed before it is seen again.
+        if (channelsChanged_) {
+            if (auto* caller = dynamic_cast<window_kit::DialogCaller*>(opener_.data()))
+                caller->refreshLists();
+        }
         opener_->show();
+    }
     event->accept();
 }
 

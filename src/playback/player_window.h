@@ -16,6 +16,8 @@ class QCloseEvent;
 
 namespace playback {
 
+class PlayerControls;
+
 // The player window: the channels of one group on the left, the picture on the right.
 // Whatever channel becomes the list's current row plays, and the caption names it. The
 // window is opened for one channel and shows the window that opened it again when it
@@ -29,7 +31,9 @@ public:
     // The entry point of every opener: plays the channel with this row id of the playlist
     // in the list of its group. `selectedGroup` is preselected in the group list (the group
     // the opener last showed); `opener` is hidden now and shown again when the player
-    // closes (none: nothing is shown then). An unknown channel opens an empty list.
+    // closes (none: nothing is shown then); an opener that is a window_kit::DialogCaller
+    // reads its lists again first when a channel was deleted or renamed here. An unknown
+    // channel opens an empty list.
     void openChannel(qint64 channelRowid, const QString& selectedGroup, QWidget* opener);
 
     void Nastavitve_Grida();
@@ -53,6 +57,7 @@ public:
     controls::DataGrid* TDBGrid1 = nullptr;
     controls::DataSource* Data1 = nullptr;
     QWidget* VLCPlugin21 = nullptr; // the picture
+    PlayerControls* controls() const { return controls_; }
 
 signals:
     // A channel was deleted or renamed here: the windows that list channels read them again.
@@ -67,9 +72,12 @@ private:
     void rowChange();
     void playCurrentRow();
     void moveTo(int row);
+    void noteChannelsChanged();
 
     std::unique_ptr<MediaPlayer> media_;
+    PlayerControls* controls_ = nullptr;
     QPointer<QWidget> opener_;
+    bool channelsChanged_ = false; // the opener reads its lists again when it returns
 };
 
 } // namespace playback

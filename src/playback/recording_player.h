@@ -7,17 +7,25 @@
 namespace playback {
 
 // A media player that plays nothing and writes down every call ("stop", "clear",
-// "add <address>", "play"), so tests see exactly what a window asked for.
+// "add <address>", "play", "pause 1", "volume 40", "mute 0"), so tests see exactly what a
+// window asked for. The state it reports is whatever the test sets.
 class RecordingPlayer : public MediaPlayer {
 public:
     QStringList calls;
     QWidget* surface = nullptr;
+    State reported = State::Idle;
+    QString error;
 
     void stop() override { calls << QStringLiteral("stop"); }
     void clear() override { calls << QStringLiteral("clear"); }
     void add(const QString& address) override { calls << QStringLiteral("add ") + address; }
     void play() override { calls << QStringLiteral("play"); }
     void setVideoSurface(QWidget* widget) override { surface = widget; }
+    State state() const override { return reported; }
+    QString errorText() const override { return error; }
+    void setPaused(bool paused) override { calls << QStringLiteral("pause %1").arg(int(paused)); }
+    void setVolume(int percent) override { calls << QStringLiteral("volume %1").arg(percent); }
+    void setMuted(bool muted) override { calls << QStringLiteral("mute %1").arg(int(muted)); }
 
     // The addresses added since the calls were last cleared.
     QStringList added() const;

@@ -1,6 +1,7 @@
 #include "playback/single_player_window.h"
 
 #include "controls/twips.h"
+#include "playback/player_controls.h"
 #include "playback/stream_address.h"
 #include "playback/window_parts.h"
 
@@ -16,7 +17,9 @@ Player2::Player2(std::unique_ptr<MediaPlayer> media, QWidget* parent)
     setFixedSize(controls::twipsSize(12090 - 120, 7560 - 390));
     centreOnScreen(this);
     VLCPlugin21 = makeVideoSurface(this);
-    VLCPlugin21->setGeometry(controls::twipsRect(120, 120, 11895 - 120, 7335 - 390));
+    controls_ = new PlayerControls(*media_, this);
+    placeUnderPicture(VLCPlugin21, controls_,
+                      controls::twipsRect(120, 120, 11895 - 120, 7335 - 390));
     media_->setVideoSurface(VLCPlugin21);
 }
 

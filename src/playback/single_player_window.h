@@ -11,6 +11,8 @@ class QCloseEvent;
 
 namespace playback {
 
+class PlayerControls;
+
 // The small player (`Player2`): only the picture, for one channel that the channel search
 // found. It shows the window that opened it again when it closes.
 class Player2 : public QWidget {
@@ -25,12 +27,14 @@ public:
 
     MediaPlayer& media() const { return *media_; }
     QWidget* VLCPlugin21 = nullptr;
+    PlayerControls* controls() const { return controls_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     std::unique_ptr<MediaPlayer> media_;
+    PlayerControls* controls_ = nullptr;
     QPointer<QWidget> opener_;
 };
 

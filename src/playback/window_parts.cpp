@@ -1,6 +1,7 @@
 #include "playback/window_parts.h"
 
 #include "controls/drawn_button_designs.h"
+#include "playback/player_controls.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -29,6 +30,12 @@ QWidget* makeVideoSurface(QWidget* parent) {
     // libVLC draws into a window of its own under X11.
     surface->setAttribute(Qt::WA_NativeWindow);
     return surface;
+}
+
+void placeUnderPicture(QWidget* picture, QWidget* toolbar, const QRect& area) {
+    const int bar = PlayerControls::barHeight();
+    picture->setGeometry(area.adjusted(0, 0, 0, -bar));
+    toolbar->setGeometry(area.x(), area.bottom() + 1 - bar, area.width(), bar);
 }
 
 void centreOnScreen(QWidget* window) {

@@ -3,6 +3,7 @@
 #include "controls/drawn_button.h"
 #include "controls/drawn_button_pictures.h"
 
+class QRect;
 class QWidget;
 
 // What the player and link-check windows share of their look.
@@ -15,6 +16,9 @@ controls::Gumb* pictureButton(QWidget* parent, const char* name, controls::Comma
 
 // The picture area: black, with a native window libVLC can draw in.
 QWidget* makeVideoSurface(QWidget* parent);
+
+// Splits `area` between the picture and the player's toolbar below it.
+void placeUnderPicture(QWidget* picture, QWidget* toolbar, const QRect& area);
 
 // Puts a window in the middle of the screen.
 void centreOnScreen(QWidget* window);

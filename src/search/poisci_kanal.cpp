@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
+#include "window_kit/memory_return.h"
 #include "window_kit/texts.h"
 #include "window_kit/window_placement.h"
 
@@ -41,6 +42,7 @@ Poisci_Kanal::Poisci_Kanal(window_kit::MainWindowHost& host, QWidget* parent)
       search_(Funkcije::Main_Database()) {
     setObjectName(QStringLiteral("Poisci_Kanal"));
     setAttribute(Qt::WA_DeleteOnClose);
+    window_kit::returnMemoryWhenDestroyed(this);
     setWindowTitle(QStringLiteral(" "));
     setFixedSize(controls::twipsSize(8400, 7650));
     menuBar = new QMenuBar(this);
@@ -134,6 +136,12 @@ void Poisci_Kanal::buildMenus() {
     mChannel->addSeparator();
     mnuMoveToGroup = mChannel->addMenu(QStringLiteral("Move to group"));
     mnuMoveToGroup->setObjectName(QStringLiteral("mnuMoveToGroup"));
+    // Every group in number order, after the placeholder "...", which carries no data.
+    for (QMenu* menu : {mnuMoveToGroup, mnuCopy_to_group}) {
+        menu->addAction(QStringLiteral("..."));
+        groupMenus_.push_back(new window_kit::GroupMenu(
+            menu, [] { return editing::groupNamesByNumber(Funkcije::Main_Database()); }));
+    }
     mnuMulitiselect_move_to_group = mChannel->addAction(QStringLiteral("Multiselect move or copy"));
     mnuMulitiselect_move_to_group->setObjectName(QStringLiteral("mnuMulitiselect_move_to_group"));
     c2 = mChannel->addSeparator();
@@ -169,14 +177,9 @@ void Poisci_Kanal::Load() {
 }
 
 void Poisci_Kanal::Kreiraj_Meni() {
-    // Every group in number order, after the placeholder "...".
-    const QStringList groups = editing::groupNamesByNumber(Funkcije::Main_Database());
-    for (QMenu* menu : {mnuMoveToGroup, mnuCopy_to_group}) {
-        menu->clear();
-        menu->addAction(QStringLiteral("..."));
-        for (const QString& group : groups)
-            menu->addAction(group)->setData(group);
-    }
+    // Filled when next opened; the group list may run to tens of thousands.
+    for (window_kit::GroupMenu* menu : groupMenus_)
+        menu->markStale();
 }
 
 void Poisci_Kanal::Prevedi() {

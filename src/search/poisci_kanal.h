@@ -5,6 +5,7 @@
 #include "controls/drawn_button.h"
 #include "controls/proportional_resizer.h"
 #include "store/channel_search.h"
+#include "window_kit/group_menu.h"
 #include "window_kit/qt_prompter.h"
 #include "window_kit/window_hosts.h"
 
@@ -117,4 +118,6 @@ private:
     store::ChannelSearch search_;
     bool searched_ = false;
     bool closing_ = false;
+    // Fill the move and copy submenus when they are about to show (children of the menus).
+    QList<window_kit::GroupMenu*> groupMenus_;
 };

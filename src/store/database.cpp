@@ -5,6 +5,7 @@
 #include "store/row_rewrite.h"
 #include "store/rowid_texts.h"
 #include "store/rowid_values.h"
+#include "store/schema_upgrade.h"
 #include "store/unicode_collation.h"
 
 #include <QFileInfo>
@@ -93,7 +94,18 @@ QString& databasePath() {
 
 void Open_Database() {
     const QString path = store::ProgramFolder::file(QStringLiteral("data.mdb"));
-    store::openConnection(path, QString::fromLatin1(kMainConnection));
+    // A write-protected store is reported by the start-up checks; any other store gets
+    // the tables added since it was made.
+    QString error;
+    bool upgraded = true;
+    {
+        const QSqlDatabase db = store::openConnection(path, QString::fromLatin1(kMainConnection));
+        upgraded = store::isReadOnly(db) || store::upgradeMainStore(db, &error);
+    }
+    if (!upgraded) {
+        store::closeConnection(QString::fromLatin1(kMainConnection));
+        throw store::DatabaseError(path, error);
+    }
     databasePath() = path;
 }
 

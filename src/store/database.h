@@ -34,7 +34,8 @@ inline constexpr char kMainConnection[] = "Main_Database";
 inline constexpr char kLogoConnection[] = "Logo_Database";
 
 // Opens data.mdb of the program folder as Main_Database, replacing the connection held
-// before, and sets Database_Path. Throws store::DatabaseError when it cannot.
+// before, adds the tables a store of an older version lacks (store/schema_upgrade.h) and
+// sets Database_Path. Throws store::DatabaseError when it cannot.
 void Open_Database();
 
 // Opens logo.mdb of the program folder as Logo_Database, replacing the one held before.

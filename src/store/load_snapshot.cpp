@@ -49,10 +49,13 @@ bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables) {
     return !scalar(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tables.groups)).isValid();
 }
 
+bool takeLoadSnapshot(const QSqlDatabase& db, QString* error) {
+    return copyPlaylist(db, tables::live(), tables::loadSnapshot(), error) &&
+           copyTable(db, QStringLiteral("SS_Epg"), QStringLiteral("SS_Epg_backup"), error);
+}
+
 bool Backup(const QSqlDatabase& db, QString* error) {
-    return inTransaction(db, error, [&db](QString* cause) {
-        return copyPlaylist(db, tables::live(), tables::loadSnapshot(), cause);
-    });
+    return inTransaction(db, error, [&db](QString* cause) { return takeLoadSnapshot(db, cause); });
 }
 
 RestoreResult Restore(const QSqlDatabase& db, QString* error) {
@@ -60,7 +63,7 @@ RestoreResult Restore(const QSqlDatabase& db, QString* error) {
         return RestoreResult::SnapshotEmpty;
     const bool restored = inTransaction(db, error, [&db](QString* cause) {
         return copyPlaylist(db, tables::loadSnapshot(), tables::live(), cause) &&
-               run(db, QStringLiteral("DELETE FROM SS_Epg"), cause);
+               copyTable(db, QStringLiteral("SS_Epg_backup"), QStringLiteral("SS_Epg"), cause);
     });
     return restored ? RestoreResult::Restored : RestoreResult::Failed;
 }

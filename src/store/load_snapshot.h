@@ -17,9 +17,13 @@ bool copyPlaylist(const QSqlDatabase& db, const TablePair& from, const TablePair
 // True when the group table of `tables` holds no row (or cannot be read).
 bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables);
 
-// Takes the load snapshot: Playlist_backup and Grupa_backup become an exact copy of the
-// live tables. One transaction; on failure the previous snapshot stays and false returns,
-// with `error` (when given) set to the cause.
+// Takes the load snapshot inside the caller's transaction: Playlist_backup and
+// Grupa_backup become an exact copy of the live tables, and SS_Epg_backup of the guide
+// address (SS_Epg).
+bool takeLoadSnapshot(const QSqlDatabase& db, QString* error = nullptr);
+
+// takeLoadSnapshot() in a transaction of its own; on failure the previous snapshot stays
+// and false returns, with `error` (when given) set to the cause.
 bool Backup(const QSqlDatabase& db, QString* error = nullptr);
 
 enum class RestoreResult {
@@ -29,9 +33,9 @@ enum class RestoreResult {
 };
 
 // Brings the load snapshot back: the live tables become an exact copy of it (numbers,
-// counts and kinds included) and the playlist-wide EPG address is removed, since the
-// snapshot holds none. The snapshot stays, so this can be repeated. One transaction; on
-// failure `error` (when given) is set to the cause.
+// counts and kinds included) and the guide address is the one the snapshot was taken
+// with, so a save after it writes the header the load found. The snapshot stays, so this
+// can be repeated. One transaction; on failure `error` (when given) is set to the cause.
 RestoreResult Restore(const QSqlDatabase& db, QString* error = nullptr);
 
 } // namespace store

@@ -681,7 +681,13 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         return finish(LoadStatus::Stopped);
     if (options.takeLoadSnapshot) {
         observer.snapshotStarted();
-        if (!store::copyPlaylist(db, options.tables, store::tables::loadSnapshot(), &result.error))
+        // The live playlist's snapshot keeps the guide address the load found with it.
+        const bool taken = options.tables.channels == store::tables::live().channels &&
+                                   options.tables.groups == store::tables::live().groups
+                               ? store::takeLoadSnapshot(db, &result.error)
+                               : store::copyPlaylist(db, options.tables,
+                                                     store::tables::loadSnapshot(), &result.error);
+        if (!taken)
             return finish(LoadStatus::Failed);
     }
     return finish(LoadStatus::Complete);

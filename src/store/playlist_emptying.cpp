@@ -22,7 +22,8 @@ QStringList tablesToEmpty(Emptying emptying) {
         }
     }
     return groups + channels +
-           QStringList{QStringLiteral("Izbrana_Playlista"), QStringLiteral("SS_Epg")};
+           QStringList{QStringLiteral("Izbrana_Playlista"), QStringLiteral("SS_Epg"),
+                       QStringLiteral("SS_Epg_backup")};
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace window_kit {
@@ -12,6 +13,15 @@ namespace {
 
 QString title() {
     return QStringLiteral(KALVENTO_TITLE);
+}
+
+// The texts carry names from playlists and answers from servers: data, never markup. A
+// group named "<b>Filmy</b>" is shown with its tags, an HTML error page as its source.
+QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title(), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return QMessageBox::StandardButton(box.exec());
 }
 
 } // namespace
@@ -40,16 +50,16 @@ QString QtPrompter::runFileDialog(QFileDialog& box, const QString& proposedName)
 }
 
 bool QtPrompter::askYesNo(const QString& question) {
-    return QMessageBox::question(parent_, title(), question, QMessageBox::Yes | QMessageBox::No) ==
+    return showBox(parent_, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
 void QtPrompter::showMessage(const QString& text) {
-    QMessageBox::information(parent_, title(), text);
+    showBox(parent_, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void QtPrompter::showError(const QString& text) {
-    QMessageBox::warning(parent_, title(), text);
+    showBox(parent_, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 QString QtPrompter::askText(const QString& prompt, const QString& boxTitle,
@@ -57,6 +67,9 @@ QString QtPrompter::askText(const QString& prompt, const QString& boxTitle,
     QInputDialog box(parent_);
     box.setWindowTitle(boxTitle.isEmpty() ? title() : boxTitle);
     box.setLabelText(prompt);
+    // The prompt may name a group or a channel: plain text, as in the message boxes.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     box.setTextValue(defaultText);
     // Web addresses of playlists are long; a narrow box would hide most of one.
     box.setMinimumWidth(560);

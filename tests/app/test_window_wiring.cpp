@@ -11,6 +11,7 @@
 #include "store/database.h"
 #include "store/language.h"
 #include "store/program_folder_lock.h"
+#include "store/sql.h"
 #include "window_kit/prompts/window_prompter.h"
 
 #include <QApplication>
@@ -276,9 +277,17 @@ private slots:
         QVERIFY(!editor->isVisible());
         QCOMPARE(player->Data1->field(QStringLiteral("name")).toString(), QStringLiteral("N2"));
         QCOMPARE(Caller_Form, CallerForm::Editor_Channels);
+        // A delete in the player: the editor lists one channel fewer when it comes back,
+        // and the group's count follows.
+        player->cmdChannel_delete_Click();
         player->close();
         QVERIFY(editor->isVisible());
         QVERIFY(!main().isVisible());
+        QCOMPARE(editor->Data1->RecordCount(), 1);
+        QCOMPARE(editor->Data1->value(0, QStringLiteral("name")).toString(), QStringLiteral("N1"));
+        QCOMPARE(store::scalar(db(), QStringLiteral("SELECT count FROM Grupa WHERE grupa='News'"))
+                     .toInt(),
+                 1);
     }
 
     // The slot dialogs open modal over the window whose button asked, with that window as

@@ -3,6 +3,7 @@
 // Small helpers for driving the channel editor's commands in tests: a command by its
 // control name, a row by its channel name, and what the store holds afterwards.
 #include "editor_fixture.h"
+#include "support/shown_menu.h"
 
 #include "store/sql.h"
 #include "window_kit/texts.h"
@@ -87,7 +88,7 @@ inline bool tick(const QString& names) {
 
 // The submenu item of `menu` that carries `group`.
 inline QAction* groupItem(QMenu* menu, const QString& group) {
-    for (QAction* item : menu->actions()) {
+    for (QAction* item : testing_support::shownItems(menu)) {
         if (item->data().toString() == group)
             return item;
     }

@@ -4,6 +4,8 @@
 // command promises; a store refusal is reported and changes nothing.
 #include "editor_commands.h"
 
+#include "support/grid_clicks.h"
+
 using namespace channel_editor_testing;
 
 namespace {
@@ -35,6 +37,7 @@ private slots:
     void deletes_data();
     void deletes();
     void otherKeysDoNothing();
+    void tickBoxClicksChooseWhatIsDeleted();
     void failureIsReportedAndChangesNothing_data();
     void failureIsReportedAndChangesNothing();
 };
@@ -143,6 +146,30 @@ void TestChannelEditorDeletes::deletes() {
     if (deleteSelection)
         QVERIFY(tickedNames().contains(QStringLiteral("N1")) ==
                 ticks.contains(QStringLiteral("N1")));
+}
+
+// The user ticks by clicking the boxes of rows that are not current: each click ticks and
+// makes current the row clicked, and the ticked delete removes exactly those rows.
+void TestChannelEditorDeletes::tickBoxClicksChooseWhatIsDeleted() {
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    f.open(QStringLiteral("Music"));
+    Editor_Channels& e = *f.editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    press(e, QStringLiteral("mnuMultiselect_delete_channels"));
+    QVERIFY(e.TDBGrid1->columnVisible(0));
+    QVERIFY(standOn(e, QStringLiteral("M1")));
+    QCoreApplication::processEvents();
+
+    for (int row : {1, 3}) {
+        QVERIFY(grid_clicks::clickTickBox(e.TDBGrid1, row));
+        QCOMPARE(e.Data1->AbsolutePosition(), row);
+    }
+    QCOMPARE(tickedNames(), QStringLiteral("M2 M4"));
+
+    runDelete(e, QStringLiteral("cmdChannel_delete"));
+    QCOMPARE(playlist_fixture::channelNumbers(db()), QStringLiteral("N1:1 N2:2 M1:3 M3:4 L1:7"));
 }
 
 void TestChannelEditorDeletes::otherKeysDoNothing() {

@@ -218,7 +218,10 @@ void TestChannelEditorGroupMoves::theTargetMustStillExist() {
     f.open(QStringLiteral("Music"));
     Editor_Channels& e = *f.editor;
     QVERIFY(standOn(e, QStringLiteral("M2")));
-    // The group went behind the window's back; its items are still there.
+    // The user has opened both submenus; the group then goes behind the window's back and
+    // its items are still there.
+    QVERIFY(groupItem(e.mnuxxx, QStringLiteral("Sport")));
+    QVERIFY(groupItem(e.mnuCopy, QStringLiteral("Sport")));
     QVERIFY(playlist_fixture::run(db(), QStringLiteral("DELETE FROM Grupa WHERE grupa='Sport'")));
     const QString before = playlist_fixture::dump(db());
 

@@ -3,6 +3,8 @@
 // and the restore of the load snapshot.
 #include "editor_commands.h"
 
+#include "playback/player_window.h"
+#include "playback/recording_player.h"
 #include "window_kit/dialogs/channel_dialogs.h"
 #include "window_kit/dialogs/group_dialogs.h"
 
@@ -50,6 +52,8 @@ private slots:
     void addChannelProposesAGroup();
     void addGroupRebuildsTheLists();
     void playAsksForThePlayer();
+    void playerChangesReachTheEditor_data();
+    void playerChangesReachTheEditor();
     void backupSlots();
     void restoreLoadSnapshot();
     void mainWindowOpenersAskForTheEditor();
@@ -203,6 +207,67 @@ void TestChannelEditorRecords::playAsksForThePlayer() {
     QCOMPARE(play.size(), 1);
     QCOMPARE(play.first().at(0).toLongLong(), playlist_fixture::channelRowid(db(), "M2"));
     QCOMPARE(play.first().at(1).toString(), QStringLiteral("Music"));
+}
+
+// The player opened from the editor deletes or renames a channel: when it closes, the
+// editor comes back listing what the store holds, and every group count is right (the
+// group's numbers close the gap the delete left).
+void TestChannelEditorRecords::playerChangesReachTheEditor_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("counts");
+    QTest::newRow("delete") << "delete"
+                            << "M1 V1"
+                            << "N1:1 N2:2 M1:3 V1:4"
+                            << "News:2 Music:2";
+    QTest::newRow("rename") << "rename"
+                            << "M1 Müzik İ V1"
+                            << "N1:1 N2:2 M1:3 Müzik İ:4 V1:5"
+                            << "News:2 Music:3";
+}
+
+void TestChannelEditorRecords::playerChangesReachTheEditor() {
+    QFETCH(QString, change);
+    QFETCH(QString, names);
+    QFETCH(QString, numbers);
+    QFETCH(QString, counts);
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    playlist_fixture::recountGroups(db());
+    f.open(QStringLiteral("Music"));
+    Editor_Channels& e = *f.editor;
+    // The player as the program opens it on the editor's play request.
+    auto* media = new playback::RecordingPlayer;
+    playback::Player player{std::unique_ptr<playback::MediaPlayer>(media)};
+    QObject::connect(
+        &e, &Editor_Channels::playRequested, &player,
+        [&](qint64 rowid, const QString& group) { player.openChannel(rowid, group, &e); });
+    QVERIFY(standOn(e, QStringLiteral("M2")));
+    press(e, QStringLiteral("cmdPlay"));
+    QVERIFY(player.isVisible());
+    QVERIFY(!e.isVisible());
+    QCOMPARE(player.Data1->field(QStringLiteral("name")).toString(), QStringLiteral("M2"));
+
+    if (change == QLatin1String("delete")) {
+        player.cmdChannel_delete_Click();
+    } else {
+        auto* model = player.Data1->model();
+        QVERIFY(model->setData(model->index(player.Data1->AbsolutePosition(), 2),
+                               QStringLiteral("Müzik İ"), Qt::EditRole));
+    }
+    player.close();
+    QCoreApplication::processEvents();
+
+    QVERIFY(e.isVisible());
+    QCOMPARE(gridNames(e), names);
+    QCOMPARE(playlist_fixture::channelNumbers(db()), numbers);
+    // The count goes to the first row of the name (the VOD row of "Music" keeps its own).
+    QCOMPARE(groupCounts().section(QLatin1Char(' '), 0, 1), counts);
+    // The main window's group grid shows the new count as well.
+    QCOMPARE(f.main->Data2->value(1, QStringLiteral("count")).toString(),
+             counts.section(QLatin1Char(' '), 1, 1).section(QLatin1Char(':'), 1));
 }
 
 void TestChannelEditorRecords::backupSlots() {

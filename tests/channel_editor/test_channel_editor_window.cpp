@@ -2,6 +2,7 @@
 // group lists follow one another, group and channel navigation, the rebuilt group
 // submenus, the popup menu, and the way back to the main window.
 #include "editor_fixture.h"
+#include "support/shown_menu.h"
 
 #include "store/settings.h"
 #include "window_kit/texts.h"
@@ -36,9 +37,9 @@ QString gridGroup(const Editor_Channels& editor) {
     return group;
 }
 
-QStringList itemTexts(const QWidget* menu) {
+QStringList itemTexts(QMenu* menu) {
     QStringList texts;
-    for (const QAction* item : menu->actions())
+    for (const QAction* item : testing_support::shownItems(menu))
         texts << item->text();
     return texts;
 }
@@ -363,7 +364,10 @@ void TestChannelEditorWindow::menuBarAndPopupOrder() {
     f.open(QStringLiteral("Music"));
     Editor_Channels& e = *f.editor;
     QVERIFY(e.menuBar && e.menuBar->isVisible());
-    QCOMPARE(itemTexts(e.menuBar), (QStringList{"Channel", "Exit"}));
+    QStringList bar;
+    for (const QAction* item : e.menuBar->actions())
+        bar << item->text();
+    QCOMPARE(bar, (QStringList{"Channel", "Exit"}));
     QCOMPARE(e.menuBar->actions().at(0)->menu(), e.mChannel);
     QCOMPARE(e.menuBar->actions().at(1), e.mnuExit);
     QStringList shown;

@@ -53,40 +53,23 @@ QString names(qint64 broj) {
 
 using ChannelTool = std::function<editing::Result()>;
 
-// One channel's two names; empty for Null.
-struct Names {
-    std::optional<QString> name;
-    std::optional<QString> tvgname;
-    bool operator==(const Names&) const = default;
-};
-// What a tool does to one channel in scope, worked out from the name rules in memory.
-using NamesRule = std::function<Names(const Names&)>;
-
-std::optional<QString> nullable(const QVariant& value) {
-    return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
-}
-
-// Every channel as "group", names, by rowid.
-QList<std::pair<QString, Names>> allNames() {
-    QList<std::pair<QString, Names>> rows;
+// "name|tvgname" of every channel by rowid; Null shows as <null>.
+QStringList allNames() {
+    QStringList rows;
     QSqlQuery query(db());
-    if (!query.exec("SELECT grupa, name, tvgname FROM Playlist ORDER BY rowid"))
+    if (!query.exec("SELECT name, tvgname FROM Playlist ORDER BY rowid"))
         return rows;
+    const auto shown = [](const QVariant& value) {
+        return value.isNull() ? QStringLiteral("<null>") : value.toString();
+    };
     while (query.next())
-        rows.append(
-            {query.value(0).toString(), Names{nullable(query.value(1)), nullable(query.value(2))}});
+        rows << shown(query.value(0)) + "|" + shown(query.value(1));
     return rows;
-}
-
-std::optional<QString> applied(const std::optional<QString>& text,
-                               const std::function<QString(const QString&)>& rule) {
-    return text ? std::optional<QString>(rule(*text)) : std::nullopt;
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(ChannelTool)
-Q_DECLARE_METATYPE(NamesRule)
 using NameTool = std::function<editing::Result(const editing::rename::ChannelNameTools&)>;
 Q_DECLARE_METATYPE(NameTool)
 
@@ -323,31 +306,127 @@ void TestChannelNameTools::failureHalfWayChangesNothing() {
     QVERIFY(dump(db()) != before);
 }
 
+namespace {
+
+// Names the rules treat differently: already right, blanks kept, quotes and LIKE
+// wildcards, Central European, Cyrillic and Turkish letters, letters beyond 16 bits, tags,
+// empty and Null. Each is a channel of "Sport" with itself as tvg-name, then a channel of
+// "News" with the tvg-name "o.tvg".
+const QList<QVariant>& namesOfEveryKind() {
+    static const QList<QVariant> names = {
+        QVariant("Sport HD"),
+        QVariant("  two  blanks  "),
+        QVariant("it's \"50%\" o_ff"),
+        QVariant(QStringLiteral("žena tv ČŠĆĐ")),
+        QVariant(QStringLiteral("первый канал hd")),
+        QVariant(QStringLiteral("𝒜bc 𝒟ef fhd")),
+        QVariant("[UK] bbc: one (hd)"),
+        QVariant("SPORT"),
+        QVariant(""),
+        QVariant(),
+        QVariant(QStringLiteral("trt İzmİr ılıca")),
+    };
+    return names;
+}
+
+// The channels as namesOfEveryKind() puts them in, as allNames() shows them.
+QStringList unchangedNames() {
+    QStringList rows;
+    for (const QVariant& name : namesOfEveryKind()) {
+        const QString shown = name.isNull() ? QStringLiteral("<null>") : name.toString();
+        rows << shown + "|" + shown << shown + "|o.tvg";
+    }
+    return rows;
+}
+
+} // namespace
+
 void TestChannelNameTools::everyNameAsItsRuleSaysOnlyChangedRowsWritten_data() {
     QTest::addColumn<bool>("wholePlaylist"); // otherwise group "Sport" alone
     QTest::addColumn<bool>("countWrites");   // a trigger also makes the store gather rows first
     QTest::addColumn<ChannelTool>("tool");
-    QTest::addColumn<NamesRule>("rule");
-    const auto capitaliseRule = [](const Names& row) {
-        const QString deciding = row.name.value_or(QString());
-        const auto rule = [&](const QString& text) {
-            return capitaliseText(text, deciding, channelReplacements());
-        };
-        return Names{applied(row.name, rule), applied(row.tvgname, rule)};
+    // "name|tvgname" of each channel in turn (Sport, then News, per name) after a run over
+    // the whole playlist, written out by hand so that a fault in a rule shows.
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList capitalised = {
+        "Sport HD|Sport HD",
+        "Sport HD|O.tvg",
+        "  Two  Blanks  |  Two  Blanks  ",
+        "  Two  Blanks  |O.tvg",
+        "It's \"50%\" O_ff|It's \"50%\" O_ff",
+        "It's \"50%\" O_ff|O.tvg",
+        QStringLiteral("Žena TV Čšćđ|Žena TV Čšćđ"),
+        QStringLiteral("Žena TV Čšćđ|O.tvg"),
+        QStringLiteral("Первый Канал HD|Первый Канал HD"),
+        QStringLiteral("Первый Канал HD|O.tvg"),
+        // A blank as the 4th character puts the first three in capitals, in the tvg-name too.
+        QStringLiteral("𝒜BC 𝒟ef FHD|𝒜BC 𝒟ef FHD"),
+        QStringLiteral("𝒜BC 𝒟ef FHD|O.Tvg"),
+        "[uk] Bbc: One (hd)|[uk] Bbc: One (hd)",
+        "[uk] Bbc: One (hd)|O.tvg",
+        "Sport|Sport",
+        "Sport|O.tvg",
+        // A name of at most 3 characters puts its whole tvg-name in capitals.
+        "|",
+        "|O.TVG",
+        "<null>|<null>",
+        "<null>|O.TVG",
+        QStringLiteral("TRT İzmir Ilıca|TRT İzmir Ilıca"),
+        QStringLiteral("TRT İzmir Ilıca|O.Tvg"),
     };
-    const auto upperRule = [](const Names& row) {
-        return Names{applied(row.name, editing::rename::upperCase),
-                     applied(row.tvgname, editing::rename::upperCase)};
+    const QStringList upperCased = {
+        "SPORT HD|SPORT HD",
+        "SPORT HD|O.TVG",
+        "  TWO  BLANKS  |  TWO  BLANKS  ",
+        "  TWO  BLANKS  |O.TVG",
+        "IT'S \"50%\" O_FF|IT'S \"50%\" O_FF",
+        "IT'S \"50%\" O_FF|O.TVG",
+        QStringLiteral("ŽENA TV ČŠĆĐ|ŽENA TV ČŠĆĐ"),
+        QStringLiteral("ŽENA TV ČŠĆĐ|O.TVG"),
+        QStringLiteral("ПЕРВЫЙ КАНАЛ HD|ПЕРВЫЙ КАНАЛ HD"),
+        QStringLiteral("ПЕРВЫЙ КАНАЛ HD|O.TVG"),
+        QStringLiteral("𝒜BC 𝒟EF FHD|𝒜BC 𝒟EF FHD"),
+        QStringLiteral("𝒜BC 𝒟EF FHD|O.TVG"),
+        "[UK] BBC: ONE (HD)|[UK] BBC: ONE (HD)",
+        "[UK] BBC: ONE (HD)|O.TVG",
+        "SPORT|SPORT",
+        "SPORT|O.TVG",
+        "|",
+        "|O.TVG",
+        "<null>|<null>",
+        "<null>|O.TVG",
+        QStringLiteral("TRT İZMİR ILICA|TRT İZMİR ILICA"),
+        QStringLiteral("TRT İZMİR ILICA|O.TVG"),
     };
-    const auto replaceRule = [](const Names& row) {
-        const auto rule = [](const QString& text) { return replaceAll(text, "o", "%_'\""); };
-        return Names{applied(row.name, rule), applied(row.tvgname, rule)};
+    const QStringList replaced = {
+        "Sp%_'\"rt HD|Sp%_'\"rt HD",
+        "Sp%_'\"rt HD|%_'\".tvg",
+        "  tw%_'\"  blanks  |  tw%_'\"  blanks  ",
+        "  tw%_'\"  blanks  |%_'\".tvg",
+        "it's \"50%\" %_'\"_ff|it's \"50%\" %_'\"_ff",
+        "it's \"50%\" %_'\"_ff|%_'\".tvg",
+        QStringLiteral("žena tv ČŠĆĐ|žena tv ČŠĆĐ"),
+        QStringLiteral("žena tv ČŠĆĐ|%_'\".tvg"),
+        QStringLiteral("первый канал hd|первый канал hd"),
+        QStringLiteral("первый канал hd|%_'\".tvg"),
+        QStringLiteral("𝒜bc 𝒟ef fhd|𝒜bc 𝒟ef fhd"),
+        QStringLiteral("𝒜bc 𝒟ef fhd|%_'\".tvg"),
+        "[UK] bbc: %_'\"ne (hd)|[UK] bbc: %_'\"ne (hd)",
+        "[UK] bbc: %_'\"ne (hd)|%_'\".tvg",
+        "SPORT|SPORT",
+        "SPORT|%_'\".tvg",
+        "|",
+        "|%_'\".tvg",
+        "<null>|<null>",
+        "<null>|%_'\".tvg",
+        QStringLiteral("trt İzmİr ılıca|trt İzmİr ılıca"),
+        QStringLiteral("trt İzmİr ılıca|%_'\".tvg"),
     };
-    const auto tagsRule = [](const Names& row) {
-        const std::optional<QString> cut =
-            row.name ? channelNameWithoutTags(*row.name) : std::nullopt;
-        return cut ? Names{cut, cut} : row;
-    };
+    QStringList untagged = unchangedNames();
+    // Only the tags before the colon go; the cut name becomes the tvg-name as well.
+    untagged[12] = untagged[13] = "one (hd)|one (hd)";
+
     for (const bool whole : {true, false}) {
         for (const bool count : {false, true}) {
             const ChannelScope scope = whole ? ChannelScope::all() : ChannelScope::group("sport");
@@ -355,19 +434,18 @@ void TestChannelNameTools::everyNameAsItsRuleSaysOnlyChangedRowsWritten_data() {
                                    (count ? ", gathered first" : ", written as met");
             QTest::addRow("capitalise, %s", how.constData())
                 << whole << count << ChannelTool([scope] { return tools().capitalise(scope); })
-                << NamesRule(capitaliseRule);
+                << capitalised;
             QTest::addRow("upper case, %s", how.constData())
                 << whole << count << ChannelTool([scope] { return tools().upperCase(scope); })
-                << NamesRule(upperRule);
+                << upperCased;
             QTest::addRow("find and replace, %s", how.constData())
                 << whole << count << ChannelTool([scope] {
                        return tools().findAndReplace(scope, "o", "%_'\"", {true, true});
                    })
-                << NamesRule(replaceRule);
+                << replaced;
             QTest::addRow("remove tags, %s", how.constData())
                 << whole << count
-                << ChannelTool([scope] { return tools().removeLeadingTags(scope); })
-                << NamesRule(tagsRule);
+                << ChannelTool([scope] { return tools().removeLeadingTags(scope); }) << untagged;
         }
     }
 }
@@ -376,19 +454,18 @@ void TestChannelNameTools::everyNameAsItsRuleSaysOnlyChangedRowsWritten() {
     QFETCH(bool, wholePlaylist);
     QFETCH(bool, countWrites);
     QFETCH(ChannelTool, tool);
-    QFETCH(NamesRule, rule);
-    // Names the rules treat differently: already right, blanks kept, quotes and LIKE
-    // wildcards, Central European and Cyrillic letters, letters beyond 16 bits, tags.
+    QFETCH(QStringList, expected);
+    // Only the channels below; every other one of "Sport" gives its group in other letter
+    // case, which the store's case rule puts in the same group.
+    QVERIFY(run(db(), "DELETE FROM Playlist"));
     qint64 broj = 10;
-    for (const QVariant& name :
-         {QVariant("Sport HD"), QVariant("  two  blanks  "), QVariant("it's \"50%\" o_ff"),
-          QVariant(QStringLiteral("žena tv ČŠĆĐ")), QVariant(QStringLiteral("первый канал hd")),
-          QVariant(QStringLiteral("𝒜bc 𝒟ef fhd")), QVariant("[UK] bbc: one (hd)"),
-          QVariant("SPORT"), QVariant(""), QVariant()}) {
-        channel("Sport", name, name, broj++);
-        channel("News", name, QVariant("o.tvg"), broj++);
+    for (const QVariant& name : namesOfEveryKind()) {
+        channel(broj % 4 == 0 ? "sport" : "Sport", name, name, broj);
+        channel("News", name, QVariant("o.tvg"), broj + 1);
+        broj += 2;
     }
-    const QList<std::pair<QString, Names>> before = allNames();
+    const QStringList before = allNames();
+    QCOMPARE(before, unchangedNames());
     if (countWrites) {
         QVERIFY(run(db(), "CREATE TEMP TABLE written(n)"));
         QVERIFY(run(db(), "CREATE TEMP TRIGGER count_written AFTER UPDATE ON Playlist "
@@ -397,20 +474,16 @@ void TestChannelNameTools::everyNameAsItsRuleSaysOnlyChangedRowsWritten() {
     const editing::Result result = tool();
     QVERIFY2(result.ok, qPrintable(result.error));
 
-    const QList<std::pair<QString, Names>> after = allNames();
-    QCOMPARE(after.size(), before.size());
-    qint64 changed = 0;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        const bool inScope =
-            wholePlaylist || before[i].first.compare("sport", Qt::CaseInsensitive) == 0;
-        const Names expected = inScope ? rule(before[i].second) : before[i].second;
-        const auto shown = [](const Names& names) {
-            return names.name.value_or("<null>") + "|" + names.tvgname.value_or("<null>");
-        };
-        QCOMPARE(shown(after[i].second), shown(expected));
-        if (!(expected == before[i].second))
-            ++changed;
+    // One group alone leaves every News channel (the odd rows) as it was.
+    if (!wholePlaylist) {
+        for (qsizetype i = 1; i < expected.size(); i += 2)
+            expected[i] = before[i];
     }
+    const QStringList after = allNames();
+    QCOMPARE(after, expected);
+    qint64 changed = 0;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        changed += after[i] != before[i] ? 1 : 0;
     QVERIFY(changed > 0);
     QCOMPARE(result.changedRows, changed);
     if (countWrites)

@@ -1,5 +1,6 @@
 // The name rules of the bulk rename tools, as pure functions over tables of names.
 #include "editing/rename/name_rules.h"
+#include "support/letter_case_reference.h"
 
 #include <QTest>
 
@@ -27,6 +28,7 @@ private slots:
     void capitaliseIsStableOnItsOwnResult();
     void upperCaseKeepsLength_data();
     void upperCaseKeepsLength();
+    void everyLetterChangesCaseOneForOne();
     void replaceAll_data();
     void replaceAll();
     void addedText();
@@ -70,6 +72,19 @@ void TestNameRules::capitalise_data() {
          QStringLiteral("𝒜B C"));
     same("quotes, %, _, &, ; (4th a blank)", "'a' 50%_b&c;d", List::Channel, "'A' 50%_b&c;d");
     same("fix-ups are exact case", "hevc fhd", List::Channel, "HEVC FHD");
+    // Letters with special casing: one code point for one, in every word.
+    same("capital dotted I inside words", QStringLiteral("TRT İZMİR"), List::Channel,
+         QStringLiteral("TRT İzmir"));
+    same("capital dotted I in a group", QStringLiteral("TÜRKİYE İZMİR"), List::Group,
+         QStringLiteral("Türkiye İzmir"));
+    same("dotless i", QStringLiteral("ısparta ILICA"), List::Channel,
+         QStringLiteral("Isparta Ilica"));
+    same("dotted and dotless i side by side", QStringLiteral("istanbul ıİiI"), List::Group,
+         QStringLiteral("Istanbul Iiii"));
+    same("a capital at a word's start stays as written", QStringLiteral("ẞ straße ΚΩ"),
+         List::Channel, QStringLiteral("ẞ Straße Κω"));
+    same("Greek capital with iota below", QStringLiteral("ᾈδης ᾀσμα ᾳ"), List::Channel,
+         QStringLiteral("ᾈδης ᾈσμα ᾼ"));
 
     // The channel's name steers its tvg-name: the length and blank tests look at it.
     QTest::newRow("short name upper-cases the tvg-name")
@@ -118,6 +133,12 @@ void TestNameRules::upperCaseKeepsLength_data() {
     QTest::newRow("accents and Cyrillic")
         << QStringLiteral("čt1 канал") << QStringLiteral("ČT1 КАНАЛ");
     QTest::newRow("dotted i") << QStringLiteral("istanbul") << QStringLiteral("ISTANBUL");
+    QTest::newRow("Turkish i, ı, İ, I")
+        << QStringLiteral("İzmir ılıca iI") << QStringLiteral("İZMIR ILICA II");
+    QTest::newRow("Greek small letters with iota below")
+        << QStringLiteral("ᾀ ᾗ ᾧ ᾳ ῃ ῳ ᾈ") << QStringLiteral("ᾈ ᾟ ᾯ ᾼ ῌ ῼ ᾈ");
+    QTest::newRow("no one-letter capital, the letter stays")
+        << QStringLiteral("ŉ ǰ ᾲ ᾶ") << QStringLiteral("ŉ ǰ ᾲ ᾶ");
 }
 
 void TestNameRules::upperCaseKeepsLength() {
@@ -125,6 +146,34 @@ void TestNameRules::upperCaseKeepsLength() {
     QFETCH(QString, expected);
     QCOMPARE(upperCase(text), expected);
     QCOMPARE(upperCase(text).size(), text.size());
+}
+
+// Every code point of the first two planes, alone and as the start and the rest of a
+// word, against the case worked out from Unicode's full mappings: one code point for one,
+// never a mark the user cannot see.
+void TestNameRules::everyLetterChangesCaseOneForOne() {
+    using namespace letter_case_reference;
+    int differences = 0;
+    for (char32_t character = 0; character <= 0x1FFFF; ++character) {
+        if (character >= 0xD800 && character <= 0xDFFF)
+            continue;
+        const QString letter = textOf(character);
+        const char32_t lower = expectedLower(character);
+        // A capital starting a word stays the capital it is.
+        const char32_t capital = lower != character ? character : expectedUpper(character);
+        QString expectedWords = textOf(capital) + u' ' + u'X' + textOf(lower);
+        // A blank or a line break starts a word of its own.
+        if (character == 0 || (character >= 9 && character <= 13) || character == U' ')
+            expectedWords = letter + u' ' + u'X' + letter;
+        if (upperCase(letter) != textOf(expectedUpper(character)) ||
+            properCase(letter + u' ' + u'x' + letter) != expectedWords) {
+            if (++differences <= 5)
+                qWarning("U+%04X: upper case %s, proper case %s", unsigned(character),
+                         qPrintable(upperCase(letter)),
+                         qPrintable(properCase(letter + u' ' + u'x' + letter)));
+        }
+    }
+    QCOMPARE(differences, 0);
 }
 
 void TestNameRules::replaceAll_data() {

@@ -12,11 +12,13 @@
 #include "store/database.h"
 #include "store/logo_file.h"
 #include "store/sql.h"
+#include "store/unicode_collation.h"
 #include "window_kit/prompts/window_prompter.h"
 
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <array>
 #include <memory>
 
 using playlist_fixture::Channel;
@@ -77,6 +79,7 @@ private slots:
 
     void matchKey_data();
     void matchKey();
+    void matchKeysAgreeWithTheStoreOnEveryCharacter();
     void importByName_data();
     void importByName();
     void importOverwritesAndReportsItsCount();
@@ -205,12 +208,44 @@ void TestEpgArchive::matchKey_data() {
                                        << "  fox  ";
     QTest::newRow("non-ASCII lower case") << "ČT1 HD"
                                           << "čt1";
+    // Folded as the store folds: "İ" stays one letter, no dot is added.
+    QTest::newRow("capital dotted I")
+        << QStringLiteral("TRT MÜZİK HD") << QStringLiteral("trt müzİk");
+    QTest::newRow("i, ı, I") << QStringLiteral("iıI FHD") << QStringLiteral("iıi");
+    QTest::newRow("final sigma") << QStringLiteral("Ελλάς HD") << QStringLiteral("ελλάσ");
+    QTest::newRow("Greek capital with iota below")
+        << QStringLiteral("ᾈΔΗΣ") << QStringLiteral("ᾀδησ");
 }
 
 void TestEpgArchive::matchKey() {
     QFETCH(QString, name);
     QFETCH(QString, key);
     QCOMPARE(epg::matchKey(name), key);
+}
+
+// Two shipped names give one key exactly when the store's comparison calls them equal: each
+// character of the basic plane against its case variants, alone and after ASCII.
+void TestEpgArchive::matchKeysAgreeWithTheStoreOnEveryCharacter() {
+    int differences = 0;
+    for (char32_t character = 0; character <= 0xFFFF; ++character) {
+        if (character >= 0xD800 && character <= 0xDFFF)
+            continue;
+        const QString text = QString::fromUcs4(&character, 1);
+        const QList<QString> variants = {
+            text.toLower(), text.toUpper(), text.toCaseFolded(),
+            QString::fromUcs4(std::array{QChar::toTitleCase(character)}.data(), 1)};
+        for (const QString& variant : variants) {
+            for (const QString& start : {QString(), QStringLiteral("Ab ")}) {
+                const QString a = start + text;
+                const QString b = start.toUpper() + variant;
+                const bool storeEqual = store::compareIgnoringCase(a, b) == 0;
+                if ((epg::matchKey(a) == epg::matchKey(b)) != storeEqual && ++differences <= 5)
+                    qWarning("U+%04X against \"%s\": the store says %d", unsigned(character),
+                             qPrintable(variant), storeEqual);
+            }
+        }
+    }
+    QCOMPARE(differences, 0);
 }
 
 void TestEpgArchive::importByName_data() {
@@ -230,6 +265,21 @@ void TestEpgArchive::importByName_data() {
     QTest::newRow("case of every script") << "ČESKÁ=cz.id"
                                           << "česká"
                                           << "cz.id";
+    // What the store's own comparison calls equal matches, and nothing else.
+    QTest::newRow("capital dotted I on both sides")
+        << QStringLiteral("TRT MÜZİK HD=trt.id") << QStringLiteral("TRT MÜZİK|trt müzİk|trt müzik")
+        << "trt.id|trt.id|old";
+    QTest::newRow("capital dotted I, small i")
+        << QStringLiteral("İzmir=izmir.id") << QStringLiteral("İzmir|İZMIR|izmir|İZMİR")
+        << "izmir.id|izmir.id|old|old";
+    QTest::newRow("dotless i") << QStringLiteral("ıSPARTA=isparta.id")
+                               << QStringLiteral("ısparta|ISPARTA|İsparta") << "isparta.id|old|old";
+    QTest::newRow("capital I") << QStringLiteral("ISPARTA=isparta.id")
+                               << QStringLiteral("isparta|ısparta|İsparta") << "isparta.id|old|old";
+    QTest::newRow("final sigma") << QStringLiteral("ΕΛΛΆΣ=gr.id") << QStringLiteral("Ελλάς|ελλας")
+                                 << "gr.id|old";
+    QTest::newRow("Greek capital with iota below")
+        << QStringLiteral("ᾈδης=hades.id") << QStringLiteral("ᾀΔΗΣ") << "hades.id";
     QTest::newRow("equality, not containment") << "One=one.id"
                                                << "One Two|Someone"
                                                << "old|old";

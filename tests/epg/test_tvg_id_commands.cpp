@@ -92,6 +92,9 @@ void TestTvgIdCommands::cleanup() {
 
 void TestTvgIdCommands::generateFillsOnlyMissingIds() {
     fillExample();
+    // Tags in another letter case than the rule's stay, in the id and in the tvg-name.
+    add("News", "Sky De de", "Sport HD hd", QVariant(), 9);
+    add("News", QStringLiteral("TRT MÜZİK"), QStringLiteral("TRT MÜZİK Hd"), QString(), 10);
     // The group is found by the store's case rule.
     const epg::TvgIdResult result = epg::generateTvgIds(db(), QStringLiteral("news"), "uk");
     QVERIFY2(result.ok, qPrintable(result.error));
@@ -104,7 +107,9 @@ void TestTvgIdCommands::generateFillsOnlyMissingIds() {
     QCOMPARE(idsOf("Other"), QStringLiteral("ext2|Other"));
     QCOMPARE(idsOf("Unset"), QStringLiteral("unset.uk|Unset"));
     QCOMPARE(idsOf("Arena HD"), QStringLiteral("ext|Arena HD")); // another group
-    QCOMPARE(result.changedRows, qint64(5));
+    QCOMPARE(idsOf("Sky De de"), QStringLiteral("skyde.uk|Sport hd"));
+    QCOMPARE(idsOf(QStringLiteral("TRT MÜZİK")), QStringLiteral("trtmüzik.uk|TRT MÜZİK"));
+    QCOMPARE(result.changedRows, qint64(7));
 
     // A second run finds nothing left to do.
     QCOMPARE(epg::generateTvgIds(db(), QStringLiteral("News"), "uk").changedRows, qint64(0));

@@ -2,6 +2,7 @@
 // the tags Generate takes off tvg-names, Replace's exact matching and the cleaning of the
 // EPG search text.
 #include "epg/tvg_id_rules.h"
+#include "support/letter_case_reference.h"
 
 #include <QtTest>
 
@@ -11,6 +12,7 @@ class TestTvgIdRules : public QObject {
 private slots:
     void generatedIds_data();
     void generatedIds();
+    void everyLetterLowerCasedOneForOne();
     void noIdentifierValues_data();
     void noIdentifierValues();
     void tvgNameTags_data();
@@ -58,6 +60,31 @@ void TestTvgIdRules::generatedIds_data() {
     QTest::newRow("de is no tag") << "Sky de"
                                   << "uk"
                                   << "skyde.uk";
+    // Tags are removed in their exact letter case only.
+    QTest::newRow("De is a tag, de is none") << "Sky De de"
+                                             << "uk"
+                                             << "skyde.uk";
+    QTest::newRow("dE is no tag") << "Sky dE"
+                                  << "uk"
+                                  << "skyde.uk";
+    QTest::newRow("Hr is a tag, hr is none") << "Nova Hrvatska hr"
+                                             << "hr"
+                                             << "novavatskahr.hr";
+    QTest::newRow("sD is no tag") << "Kanal HD hd sD"
+                                  << "uk"
+                                  << "kanalsd.uk";
+    QTest::newRow("fHD is no tag") << "Kanal fHD"
+                                   << "uk"
+                                   << "kanalfhd.uk";
+    // Lower case one letter for one: no combining dot the user cannot see.
+    QTest::newRow("capital dotted I")
+        << QStringLiteral("TRT MÜZİK") << "tr" << QStringLiteral("trtmüzik.tr");
+    QTest::newRow("i, ı, I") << QStringLiteral("iıI Kanal") << "TR"
+                             << QStringLiteral("iıikanal.tr");
+    QTest::newRow("capital dotted I in the code")
+        << "Kanal" << QStringLiteral("Tİ") << QStringLiteral("kanal.ti");
+    QTest::newRow("Greek capital with iota below")
+        << QStringLiteral("ᾈδης") << "gr" << QStringLiteral("ᾀδης.gr");
     QTest::newRow("code lowered") << "Sport Klub 1 HD"
                                   << "UK"
                                   << "sportklub1.uk";
@@ -80,6 +107,26 @@ void TestTvgIdRules::generatedIds() {
     QFETCH(QString, code);
     QFETCH(QString, id);
     QCOMPARE(epg::generatedTvgId(name, code), id);
+}
+
+// Every code point of the first two planes in a name, against the lower case worked out
+// from Unicode's full mappings: one code point for one, never a mark the user cannot see.
+void TestTvgIdRules::everyLetterLowerCasedOneForOne() {
+    using namespace letter_case_reference;
+    // What the id drops or spells out itself, and the letters folded to ASCII.
+    const QString ownRules = QStringLiteral(" -&(žčćđšŽČĆĐŠ");
+    int differences = 0;
+    for (char32_t character = 0; character <= 0x1FFFF; ++character) {
+        if ((character >= 0xD800 && character <= 0xDFFF) || ownRules.contains(textOf(character)))
+            continue;
+        const QString letter = textOf(character);
+        const QString expected = u'x' + textOf(expectedLower(character)) + QStringLiteral(".tr");
+        if (epg::generatedTvgId(u'X' + letter, QStringLiteral("TR")) != expected &&
+            ++differences <= 5)
+            qWarning("U+%04X gives %s", unsigned(character),
+                     qPrintable(epg::generatedTvgId(u'X' + letter, QStringLiteral("TR"))));
+    }
+    QCOMPARE(differences, 0);
 }
 
 void TestTvgIdRules::noIdentifierValues_data() {
@@ -118,6 +165,10 @@ void TestTvgIdRules::tvgNameTags_data() {
                                          << "Nova";
     QTest::newRow("case counts") << "Sport hd"
                                  << "Sport hd";
+    QTest::newRow("HD removed, hd kept") << "Sport HD hd"
+                                         << "Sport hd";
+    QTest::newRow("uHD, fhd, hevc and (hr) kept") << "Kanal uHD fhd hevc (hr)"
+                                                  << "Kanal uHD fhd hevc (hr)";
 }
 
 void TestTvgIdRules::tvgNameTags() {
@@ -174,6 +225,8 @@ void TestTvgIdRules::searchText_data() {
                                    << "Sporttv";
     QTest::newRow("two blanks") << "Kanal  HD"
                                 << "Kanal ";
+    QTest::newRow("letter case counts") << "Sport hD sLO hR Srb"
+                                        << "Sport hD sLO hR";
     QTest::newRow("no trim") << " Pink Music "
                              << " Pink Music ";
 }

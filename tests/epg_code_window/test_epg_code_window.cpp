@@ -269,10 +269,16 @@ void TestEpgCodeWindow::searchTextAndWebPages() {
     // The row change fills the search box with the cleaned name.
     QTRY_COMPARE(window_->txtEPG_online->text(), QStringLiteral("Sport Klub 1"));
     QVERIFY(window_->Frame3[1]->title().contains(searchPage));
+    // A button whose page is not set (or is no web address) would open nothing: disabled.
+    QCOMPARE(window_->cmdOnline->isEnabled(), !searchOpened.isEmpty());
+    QCOMPARE(window_->cmdSIPTV->isEnabled(), !codeOpened.isEmpty());
 
     window_->txtEPG_online->setText(QStringLiteral("Pink Music&Co HD"));
     click(window_->cmdOnline);
-    QCOMPARE(window_->txtEPG_online->text(), QStringLiteral("Pink Music&Co"));
+    // Go cleans the search text first; a disabled Go does nothing at all.
+    QCOMPARE(window_->txtEPG_online->text(), searchOpened.isEmpty()
+                                                 ? QStringLiteral("Pink Music&Co HD")
+                                                 : QStringLiteral("Pink Music&Co"));
     click(window_->cmdSIPTV);
     QStringList opened;
     for (const QUrl& url : std::as_const(opened_))

@@ -110,6 +110,8 @@ private slots:
     void cancelAndCloseBoxWriteNothing_data();
     void cancelAndCloseBoxWriteNothing();
     void importWithoutTargetIsNotReportedAsSuccess();
+    void emptyArchiveEntryLoadsNothing_data();
+    void emptyArchiveEntryLoadsNothing();
 
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
@@ -283,6 +285,7 @@ void TestEpgEditor::importAllMatchesWithoutRegardToCase() {
     archive("Gone", "Nobody", "Nobody", "nb");
     OPEN_FROM_MENU(QStringLiteral("News"));
     QCOMPARE(window_->Data2->RecordCount(), 1);
+    QCOMPARE(main_->Data1->value(0, QStringLiteral("tvgid")).toString(), QString());
 
     click(window_->cmdImport_All_Groups);
     QCOMPARE(prompter_.messages.last(), mainText(20));
@@ -292,6 +295,11 @@ void TestEpgEditor::importAllMatchesWithoutRegardToCase() {
     // The playlist side returns to its first group.
     QCOMPARE(window_->ComboGroup->currentText(), QStringLiteral("SPORTS"));
     QCOMPARE(window_->Data1->value(0, QStringLiteral("tvgid")).toString(), QStringLiteral("sp1"));
+    // Back in the main window, its channel grid (read before the import) shows the new ids.
+    window_->close();
+    QVERIFY(main_->isVisible());
+    QCOMPARE(main_->Data1->value(0, QStringLiteral("name")).toString(), QStringLiteral("News One"));
+    QCOMPARE(main_->Data1->value(0, QStringLiteral("tvgid")).toString(), QStringLiteral("n1"));
 }
 
 void TestEpgEditor::importAllNeedsArchiveRowsOnTheRight() {
@@ -520,6 +528,53 @@ void TestEpgEditor::importWithoutTargetIsNotReportedAsSuccess() {
     click(dialog()->cmdSave);
     deleteClosedWindows();
     QCOMPARE(prompter_.messages, QStringList{mainText(330)});
+}
+
+// The archive list's first entry is empty and stands for "no archive row": choosing it,
+// by hand or because the opener's name is not in the list, loads nothing, even when the
+// archive holds a row without a name. The dialog then writes what the opener handed over.
+void TestEpgEditor::emptyArchiveEntryLoadsNothing_data() {
+    QTest::addColumn<bool>("exportSide");
+    QTest::addColumn<QStringList>("playlist");
+    QTest::addColumn<QStringList>("archive");
+    const QStringList nameless{"Sport//Nameless/nl", "Other/Boom HD/Boom HD/bhd"};
+    QTest::newRow("export, name not archived")
+        << true << QStringList{"Arena/Arena/a1"} << nameless + QStringList{"Sport/Arena/Arena/a1"};
+    // The archive grid shows another group than the playlist's: its row's name is not in
+    // the list, which holds the playlist group's archive rows.
+    QTest::newRow("import from another archive group")
+        << false << QStringList{"Boom HD/Boom HD/bhd"} << nameless;
+}
+
+void TestEpgEditor::emptyArchiveEntryLoadsNothing() {
+    QFETCH(bool, exportSide);
+    QFETCH(QStringList, playlist);
+    QFETCH(QStringList, archive);
+    playlist_fixture::addGroups(db(), QStringLiteral("Sport:1"));
+    add("Sport", "Arena", QStringLiteral("a1"), 1);
+    ::archive("Sport", QString(), "Nameless", "nl");
+    ::archive("Other", "Boom HD", "Boom HD", "bhd");
+    OPEN_FROM_MENU(QStringLiteral("Sport"));
+    choosePlaylistRow(0);
+    chooseArchiveGroup(QStringLiteral("Other"));
+    QVERIFY(window_->Data2->setAbsolutePosition(0));
+    if (exportSide)
+        window_->TDBGrid1_Double_Click();
+    else
+        window_->TDBGrid2_Double_Click();
+    QVERIFY(dialog());
+    QCOMPARE(dialog()->ComboArhiv->currentIndex(), 0);
+    const QString handedName = dialog()->Label_Arhiv[0];
+    QVERIFY(!handedName.isEmpty());
+    // The user's own choice of the empty entry changes nothing either.
+    dialog()->ComboArhiv->setCurrentIndex(0);
+    emit dialog()->ComboArhiv->activated(0);
+    QCOMPARE(dialog()->Label_Arhiv[0], handedName);
+    click(dialog()->cmdSave);
+    deleteClosedWindows();
+    QCOMPARE(prompter_.messages.last(), kSaved);
+    QCOMPARE(playlistRows(), playlist);
+    QCOMPARE(archiveRows(), archive);
 }
 
 QTEST_MAIN(TestEpgEditor)

@@ -2,6 +2,7 @@
 // and their navigation, moves and copies between the two groups, deletes, selection
 // modes, parental codes and the restore of the load snapshot.
 #include "support/playlist_fixture.h"
+#include "support/shown_menu.h"
 #include "support/temp_program_folder.h"
 
 #include "explorer/channel_explorer.h"
@@ -241,7 +242,7 @@ void TestChannelExplorer::movingTheLastChannelOutRemovesItsGroupEverywhere() {
     // Both boxes and both copy menus lose the group; no channel is left without a group.
     for (ExplorerPane* pane : {&left(), &right()}) {
         QCOMPARE(pane->combo->findText(QStringLiteral("Music")), -1);
-        for (QAction* item : pane->copyMenu->actions())
+        for (QAction* item : testing_support::shownItems(pane->copyMenu))
             QVERIFY(item->text() != QStringLiteral("Music"));
     }
     QCOMPARE(right().group(), QStringLiteral("Sport"));
@@ -259,7 +260,7 @@ void TestChannelExplorer::copyKeepsTheSourceAndCopiesTheTickedInTickMode() {
     choose(right(), QStringLiteral("Music"));
     standOn(left(), QStringLiteral("N2"));
     const auto copyItem = [](ExplorerPane& pane, const QString& caption) -> QAction* {
-        for (QAction* item : pane.copyMenu->actions())
+        for (QAction* item : testing_support::shownItems(pane.copyMenu))
             if (item->text() == caption)
                 return item;
         return nullptr;
@@ -510,7 +511,7 @@ void TestChannelExplorer::rowChangesAreRememberedForTheLeftGrid() {
     standOn(right(), QStringLiteral("S2"));
     QCoreApplication::processEvents();
     Settings::Write_Position(QString::fromLatin1(Settings::Section::PozicijaK), 1);
-    for (QAction* item : right().copyMenu->actions())
+    for (QAction* item : testing_support::shownItems(right().copyMenu))
         if (item->text() == QStringLiteral("Music"))
             item->trigger();
     QCOMPARE(left().data()->AbsolutePosition(), 1);
@@ -531,7 +532,7 @@ void TestChannelExplorer::copyMenusListGroupsByNumber() {
     QCOMPARE(boxed, QStringList({"News", "Films", "Series"}));
     for (ExplorerPane* pane : {&left(), &right()}) {
         QStringList listed;
-        for (QAction* item : pane->copyMenu->actions())
+        for (QAction* item : testing_support::shownItems(pane->copyMenu))
             listed << item->text();
         QCOMPARE(listed, QStringList({"...", "Films", "News", "Series"}));
     }

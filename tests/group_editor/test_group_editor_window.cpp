@@ -3,7 +3,10 @@
 // snapshot, and the way back to a main window that shows what changed.
 #include "group_editor_fixture.h"
 
+#include "support/grid_clicks.h"
+
 #include "store/ini_handling.h"
+#include "store/sql.h"
 #include "window_kit/dialogs/group_dialogs.h"
 
 using group_editor_testing::channelsPerGroup;
@@ -60,6 +63,7 @@ private slots:
     void deletes_data();
     void deletes();
     void deleteKeyKeepsTheMode();
+    void tickBoxClickChoosesTheGroupDeleted();
     void refusedDeleteChangesNothing();
     void editDialogCaseOnlyRenameKeepsEveryChannel();
     void addDialogAddsAGroup();
@@ -362,6 +366,32 @@ void TestGroupEditorWindow::deletes() {
              QStringLiteral("( %1 ) ").arg(numbers.count(QLatin1Char(':'))) + mainText(116));
     // The hidden main window lists what is left.
     QCOMPARE(f.main->Data2->RecordCount(), e.Data1->RecordCount());
+}
+
+// A click on the box of a group that is not current ticks that group and makes it
+// current; the ticked delete removes it and only it.
+void TestGroupEditorWindow::tickBoxClickChoosesTheGroupDeleted() {
+    GroupEditorFixture f;
+    fillPlaylist();
+    f.open();
+    Editor_Groups& e = *f.editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.mnuMultiselect_delete_groups->trigger();
+    f.goTo(QStringLiteral("News"));
+
+    QVERIFY(grid_clicks::clickTickBox(e.TDBGrid1, 2));
+    QCOMPARE(f.currentGroup(), QStringLiteral("Sport"));
+    QCOMPARE(store::scalar(db(), QStringLiteral("SELECT group_concat(grupa, ',') FROM Grupa "
+                                                "WHERE izberi<>0"))
+                 .toString(),
+             QStringLiteral("Sport"));
+
+    e.mnuDelete_group2->trigger();
+    f.settle();
+    QCOMPARE(store::scalar(db(), QStringLiteral("SELECT group_concat(grupa, ',') FROM (SELECT "
+                                                "grupa FROM Grupa ORDER BY broj)"))
+                 .toString(),
+             QStringLiteral("News,Movies,Music"));
 }
 
 void TestGroupEditorWindow::deleteKeyKeepsTheMode() {

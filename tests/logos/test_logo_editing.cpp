@@ -349,6 +349,8 @@ void TestLogoEditing::capitalisedNames_data() {
     row("Sport-HEVC", "Sport-hevc", "Sport-hevc");
     row("", "", "");
     row("čEŠKÁ televize", "Češká Televize", "Češká Televize");
+    row("trt İZMİR", "TRT İzmir", "TRT İzmir");
+    row("TÜRKİYE ᾀσμα", "Türkiye ᾈσμα", "Türkiye ᾈσμα");
     row("kid's \"tv\" 50%_a", "Kid's \"tv\" 50%_a", "Kid's \"tv\" 50%_a");
 }
 

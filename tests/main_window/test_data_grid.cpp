@@ -1,5 +1,6 @@
 // The data grid and its lazy model over the store: counts, order, bound conditions,
 // bounded memory, edits by row id, presentation and events.
+#include "support/grid_clicks.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -221,6 +222,33 @@ private slots:
         QSignalSpy doubleClick(&grid, &DataGrid::Double_Click);
         QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(doubleClick.count(), 1);
+    }
+
+    // The item delegate takes a press on a tick box before the view could move to the
+    // box's row; the grid still makes that row current before it reports the click, as
+    // the windows tick the current row.
+    void tickBoxClickActsOnItsRow() {
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 1, 30);
+        DataSource source;
+        source.setRecordSource(channels());
+        DataGrid grid;
+        grid.setColumns({QStringLiteral("izberi"), QStringLiteral("grupa"), QStringLiteral("name"),
+                         QStringLiteral("broj")});
+        grid.setTickColumn(0);
+        grid.setDataSource(&source);
+        grid.resize(600, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(source.Refresh());
+        QCOMPARE(source.AbsolutePosition(), 0);
+
+        QList<int> rowsAtToggle;
+        connect(&grid, &DataGrid::Column_Toggle, this,
+                [&](int column) { rowsAtToggle << column << source.AbsolutePosition(); });
+        QVERIFY(grid_clicks::clickTickBox(&grid, 5));
+        QCOMPARE(rowsAtToggle, (QList<int>{0, 5}));
+        QCOMPARE(grid.view()->currentIndex().row(), 5);
+        QVERIFY(grid.view()->selectionModel()->isRowSelected(5, {}));
     }
 
 private:

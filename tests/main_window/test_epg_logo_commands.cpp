@@ -94,6 +94,8 @@ private slots:
     void unreadableLogoFile_data();
     void unreadableLogoFile();
     void epgListExportAsksForTheTextFileOnly();
+    void emptyShippedListSaysSo_data();
+    void emptyShippedListSaysSo();
     void addressRefusedThenStoredThenSavedAndReopened();
     void logoExportThenImport();
     void logoExportAnsweredNo();
@@ -290,6 +292,32 @@ void TestEpgLogoCommands::epgListExportAsksForTheTextFileOnly() {
     QCOMPARE(playlist_fixture::readFile(textPath), line);
     QCOMPARE(prompter().messages, (QStringList{mainText(47), mainText(47)}));
     QVERIFY(prompter().errors.isEmpty());
+}
+
+// The editor ships the EPG list empty: the commands that read it say so, change no
+// channel, write no file and ask for none, instead of reporting work done.
+void TestEpgLogoCommands::emptyShippedListSaysSo_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("messageKey");
+    QTest::newRow("import") << "mnuImport_EPG_channels_settings" << 258;
+    QTest::newRow("text export") << "mnuExport_EPG_Channels_adress" << 259;
+}
+
+void TestEpgLogoCommands::emptyShippedListSaysSo() {
+    QFETCH(QString, item);
+    QFETCH(int, messageKey);
+    fillPlaylist();
+    const QString before = playlist_fixture::dump(mainDb());
+    open();
+    prompter().savePaths << folder_->file(QStringLiteral("list.txt"));
+    trigger(qPrintable(item));
+    QCOMPARE(prompter().messages, QStringList{mainText(messageKey)});
+    QVERIFY(!mainText(messageKey).isEmpty());
+    QVERIFY(prompter().errors.isEmpty());
+    QCOMPARE(prompter().savePaths.size(), 1);
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("list.txt"))));
+    QCOMPARE(playlist_fixture::dump(mainDb()), before);
+    QVERIFY(windowGivenBack(window_->glavna));
 }
 
 void TestEpgLogoCommands::addressRefusedThenStoredThenSavedAndReopened() {

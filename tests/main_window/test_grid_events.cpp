@@ -2,6 +2,7 @@
 // positions, the channel grid following the group grid, the Delete keys, tick cells,
 // the heading click, double clicks, the popups and the end of a selection mode.
 #include "road_support.h"
+#include "support/grid_clicks.h"
 #include "support/playlist_fixture.h"
 
 #include "main_window/shared_state.h"
@@ -36,6 +37,33 @@ QStringList groupNamesInMenu(Glavna& w) {
     for (QAction* action : w.groupMenuItems(Glavna::GroupArray::mnuxxx2))
         names << action->data().toString();
     return names;
+}
+
+// An edited playlist: the Cyrillic group was moved first, and the sport channels' rowid
+// order is not their number order.
+void fillEdited() {
+    const QSqlDatabase db = Funkcije::Main_Database();
+    playlist_fixture::addGroup(db, QStringLiteral("Spor İstanbul"), 2);
+    playlist_fixture::addGroup(db, QStringLiteral("Новости"), 1);
+    playlist_fixture::addGroup(db, QStringLiteral("Straße"), 3);
+    playlist_fixture::addChannel(db, QStringLiteral("Sport Klub 3"),
+                                 QStringLiteral("Spor İstanbul"), 6);
+    playlist_fixture::addChannel(db, QStringLiteral("Sport TV 1"), QStringLiteral("Spor İstanbul"),
+                                 3);
+    playlist_fixture::addChannel(db, QStringLiteral("Straße Sport"),
+                                 QStringLiteral("Spor İstanbul"), 5);
+    playlist_fixture::addChannel(db, QStringLiteral("Sport TV 2"), QStringLiteral("Spor İstanbul"),
+                                 4);
+    playlist_fixture::addChannel(db, QStringLiteral("Спорт 5"), QStringLiteral("Spor İstanbul"), 7);
+    playlist_fixture::addChannel(db, QStringLiteral("Первый"), QStringLiteral("Новости"), 1);
+    playlist_fixture::addChannel(db, QStringLiteral("Второй"), QStringLiteral("Новости"), 2);
+    playlist_fixture::addChannel(db, QStringLiteral("Berliner Straße"), QStringLiteral("Straße"),
+                                 8);
+    playlist_fixture::recountGroups(db);
+}
+
+QString names(const QString& sql) {
+    return store::scalar(Funkcije::Main_Database(), sql).toString();
 }
 
 } // namespace
@@ -254,6 +282,67 @@ private slots:
             controls::DataSource* source = groupGrid ? w.Data2 : w.Data1;
             QCOMPARE(source->field(QStringLiteral("izberi")).toInt(), 1);
         }
+    }
+
+    // A click on a channel's tick box while another channel is current ticks the clicked
+    // channel and makes it current; the delete mode then removes exactly those clicked.
+    void tickBoxClicksChooseTheChannelsDeleted() {
+        fillEdited();
+        road::Window window;
+        Glavna& w = window.glavna;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(road::selectGroup(w, QStringLiteral("Spor İstanbul")));
+        w.menuItem(QStringLiteral("mnuMultiselect_delete_channels"))->trigger();
+        settle();
+        QVERIFY(w.TDBGrid1->columnVisible(0));
+        QCOMPARE(w.Data1->AbsolutePosition(), 0); // "Sport TV 1"
+
+        for (int row : {1, 3, 4}) {
+            QVERIFY(grid_clicks::clickTickBox(w.TDBGrid1, row));
+            QCOMPARE(w.Data1->AbsolutePosition(), row);
+            QCOMPARE(w.Data1->field(QStringLiteral("izberi")).toInt(), 1);
+        }
+        QCOMPARE(names(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                      "Playlist WHERE izberi<>0 ORDER BY broj)")),
+                 QStringLiteral("Sport TV 2,Sport Klub 3,Спорт 5"));
+        // A second click on a box takes its tick away again.
+        QVERIFY(grid_clicks::clickTickBox(w.TDBGrid1, 2));
+        QVERIFY(grid_clicks::clickTickBox(w.TDBGrid1, 2));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi<>0")), 3);
+
+        emit w.cmdChannel_delete->Click();
+        settle();
+        QCOMPARE(names(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                      "Playlist ORDER BY broj)")),
+                 QStringLiteral("Первый,Второй,Sport TV 1,Straße Sport,Berliner Straße"));
+    }
+
+    // The same for a group: its box, clicked while another group is current, chooses the
+    // group the delete mode removes.
+    void tickBoxClickChoosesTheGroupDeleted() {
+        fillEdited();
+        road::Window window;
+        Glavna& w = window.glavna;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(road::selectGroup(w, QStringLiteral("Новости")));
+        w.menuItem(QStringLiteral("mnuMultiselect_delete_groups"))->trigger();
+        settle();
+        QVERIFY(w.TDBGrid2->columnVisible(0));
+
+        QVERIFY(grid_clicks::clickTickBox(w.TDBGrid2, 2)); // "Straße"
+        QCOMPARE(w.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("Straße"));
+        QCOMPARE(
+            names(QStringLiteral("SELECT group_concat(grupa, ',') FROM Grupa WHERE izberi<>0")),
+            QStringLiteral("Straße"));
+
+        emit w.cmdDelete_group->Click();
+        settle();
+        QCOMPARE(names(QStringLiteral("SELECT group_concat(grupa, ',') FROM (SELECT grupa FROM "
+                                      "Grupa ORDER BY broj)")),
+                 QStringLiteral("Новости,Spor İstanbul"));
+        QCOMPARE(rows("Playlist"), 7);
     }
 
     void headingClickSortsTheGroup() {

@@ -223,7 +223,11 @@ void TestOpenUrlWindow::failedDownloadLeavesAUsableWindow() {
         text->replace(QStringLiteral("DEAD"), QStringLiteral("127.0.0.1:%1").arg(deadPort));
     }
     playlist_fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+    playlist_fixture::setPlaylistName(Funkcije::Main_Database(), QStringLiteral("/old/list.m3u"));
     window_->Data1->Refresh();
+    window_->Data2->Refresh();
+    window_->Kreiraj_Meni();
+    const int groupItems = int(window_->groupMenuItems(Glavna::GroupArray::mnuxxx2).size());
     prompter_.answers << false << yes; // keep nothing first; then the failure question
     prompter_.texts << typed;
     window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
@@ -236,12 +240,12 @@ void TestOpenUrlWindow::failedDownloadLeavesAUsableWindow() {
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u.part"))));
-    // The store is the empty playlist named by the address as typed; the grids show it.
-    QCOMPARE(rows(QStringLiteral("Playlist")), 0);
-    QCOMPARE(window_->Data1->RecordCount(), 0);
-    QCOMPARE(window_->Data2->RecordCount(), 0);
-    QCOMPARE(store::playlistName(Funkcije::Main_Database()), typed);
-    QCOMPARE(window_->groupMenuItems(Glavna::GroupArray::mnuxxx2).size(), 1);
+    // The open playlist is as it was, and the grids and menus still show it.
+    QCOMPARE(rows(QStringLiteral("Playlist")), 6);
+    QCOMPARE(window_->Data1->RecordCount(), 6);
+    QCOMPARE(window_->Data2->RecordCount(), 2);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), QStringLiteral("/old/list.m3u"));
+    QCOMPARE(window_->groupMenuItems(Glavna::GroupArray::mnuxxx2).size(), groupItems);
     QVERIFY(prompter_.errors.isEmpty());
     verifyUsable();
     if (browserGets.isEmpty())

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using network::OpenUrl;
@@ -32,6 +34,33 @@ qint64 rows(const QString& table) {
     return store::scalar(Funkcije::Main_Database(),
                          QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))
         .toLongLong();
+}
+
+// Every table a replaced playlist touches, row by row with each value's type, so that
+// "unchanged" means byte-identical.
+QString storeDump() {
+    static const char* const tables[] = {
+        "Playlist",         "Grupa",         "Playlist_backup",   "Grupa_backup",
+        "Playlist_backup2", "Grupa_backup2", "Playlist_backup3",  "Grupa_backup3",
+        "Playlist_backup4", "Grupa_backup4", "Playlist_backup5",  "Grupa_backup5",
+        "Playlist_backup6", "Grupa_backup6", "Izbrana_Playlista", "SS_Epg"};
+    QString dump;
+    for (const char* table : tables) {
+        dump += QString::fromLatin1(table) + QLatin1Char('\n');
+        QSqlQuery query = store::select(
+            Funkcije::Main_Database(),
+            QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromLatin1(table)));
+        while (query.next()) {
+            for (int column = 0; column < query.record().count(); ++column) {
+                const QVariant value = query.value(column);
+                dump += QString::fromLatin1(value.typeName()) + QLatin1Char(':') +
+                        (value.isNull() ? QStringLiteral("NULL") : value.toString()) +
+                        QLatin1Char('|');
+            }
+            dump += QLatin1Char('\n');
+        }
+    }
+    return dump;
 }
 
 QString mainText(int key) {
@@ -100,7 +129,7 @@ private slots:
 
     void downloadsIntoTheNextNumberAndLoads();
     void longFirstLineLoadsThroughTheRewrite();
-    void savesFirstThenEmptiesAfterTheAddress();
+    void savesFirstThenEmptiesAfterTheDownload();
     void failedSaveEmptiesNothing();
     void noAddressChangesNothing_data();
     void noAddressChangesNothing();
@@ -146,18 +175,21 @@ void TestOpenUrl::cleanup() {
     folder_.reset();
 }
 
-// A playlist with one channel, a load snapshot, one backup slot and a name.
+// A playlist with one channel, a load snapshot, all five backup slots filled, a name and
+// a guide address.
 void TestOpenUrl::fillPlaylist() {
     const QSqlDatabase db = Funkcije::Main_Database();
     QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa, type, broj) VALUES ('Old', 'Live', 1)"));
     QVERIFY(store::execute(db, "INSERT INTO Playlist (grupa, name, link, type, broj) "
                                "VALUES ('Old', 'Old one', 'http://old/1', 'Live', 1)"));
-    for (const char* table : {"Grupa_backup", "Grupa_backup2"})
-        QVERIFY(
-            store::execute(db, QStringLiteral("INSERT INTO %1 SELECT * FROM Grupa").arg(table)));
-    for (const char* table : {"Playlist_backup", "Playlist_backup2"})
-        QVERIFY(
-            store::execute(db, QStringLiteral("INSERT INTO %1 SELECT * FROM Playlist").arg(table)));
+    for (const QString& suffix : {QString(), QStringLiteral("2"), QStringLiteral("3"),
+                                  QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}) {
+        QVERIFY(store::execute(
+            db, QStringLiteral("INSERT INTO Grupa_backup%1 SELECT * FROM Grupa").arg(suffix)));
+        QVERIFY(store::execute(
+            db,
+            QStringLiteral("INSERT INTO Playlist_backup%1 SELECT * FROM Playlist").arg(suffix)));
+    }
     QVERIFY(store::execute(db, "INSERT INTO Izbrana_Playlista (Ime) VALUES ('/old/list.m3u')"));
     QVERIFY(store::execute(db, "INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg/old')"));
 }
@@ -197,8 +229,8 @@ void TestOpenUrl::downloadsIntoTheNextNumberAndLoads() {
     QCOMPARE(rows(QStringLiteral("Playlist_backup")), 3);
     QCOMPARE(store::playlistName(Funkcije::Main_Database()), address);
     QCOMPARE(host_.calls, (QStringList{"showAllChannels", "askAddress:Please paste you playlist !",
-                                       "playlistEmptied:" + address, "downloadStarted",
-                                       "downloadEnded", "loadEnded"}));
+                                       "downloadStarted", "downloadEnded",
+                                       "playlistEmptied:" + address, "loadEnded"}));
 
     // The next download takes the next number; both files stay.
     QCOMPARE(run(address).outcome, OpenUrlOutcome::Loaded);
@@ -220,7 +252,7 @@ void TestOpenUrl::longFirstLineLoadsThroughTheRewrite() {
     QCOMPARE(rows(QStringLiteral("Playlist")), 3);
 }
 
-void TestOpenUrl::savesFirstThenEmptiesAfterTheAddress() {
+void TestOpenUrl::savesFirstThenEmptiesAfterTheDownload() {
     fillPlaylist();
     prompter_.answers = {true};
     prompter_.savePaths = {folder_->file(QStringLiteral("saved.m3u"))};
@@ -229,7 +261,8 @@ void TestOpenUrl::savesFirstThenEmptiesAfterTheAddress() {
     QCOMPARE(result.outcome, OpenUrlOutcome::Loaded);
     QCOMPARE(prompter_.questions, QStringList{mainText(network::kSaveFirstQuestionKey)});
     QVERIFY(fileBytes(folder_->file(QStringLiteral("saved.m3u"))).contains("Old one"));
-    // Everything of the old playlist went at once, slots too, before the download.
+    // Everything of the old playlist went at once, slots too, once the file had arrived.
+    QVERIFY(server_->requests.contains(QStringLiteral("/list.m3u")));
     QCOMPARE(host_.channelsWhenEmptied, 0);
     QCOMPARE(host_.slotRowsWhenEmptied, 0);
     QCOMPARE(rows(QStringLiteral("Playlist_backup2")), 0);
@@ -331,23 +364,27 @@ void TestOpenUrl::failures() {
         address = QStringLiteral("http://127.0.0.1:%1/list.m3u").arg(LocalHttpServer::deadPort());
     else if (address.startsWith(QLatin1Char('/')))
         address = server_->url(address).toString();
-    prompter_.answers = {answer};
+    fillPlaylist();
+    const QString before = storeDump();
+    prompter_.answers = {false, answer}; // not saved first; the failure question
     const OpenUrlResult result = run(address);
 
     QCOMPARE(result.outcome, OpenUrlOutcome::DownloadFailed);
     // The question names the cause below the language text.
     QVERIFY(!result.error.isEmpty());
-    QCOMPARE(prompter_.questions, QStringList{mainText(network::kDownloadFailedQuestionKey) +
-                                              QStringLiteral("\n\n") + result.error});
+    QCOMPARE(prompter_.questions, (QStringList{mainText(network::kSaveFirstQuestionKey),
+                                               mainText(network::kDownloadFailedQuestionKey) +
+                                                   QStringLiteral("\n\n") + result.error}));
     QVERIFY(!mainText(network::kDownloadFailedQuestionKey).isEmpty());
     // The counter is back, no file was made, the window left the download state.
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u.part"))));
     QCOMPARE(host_.calls.last(), QStringLiteral("downloadEnded"));
-    // The store holds the empty playlist named by the address.
-    QCOMPARE(rows(QStringLiteral("Playlist")), 0);
-    QCOMPARE(store::playlistName(Funkcije::Main_Database()), address);
+    // The playlist, its snapshot, every slot, its name and guide address are untouched.
+    QCOMPARE(storeDump(), before);
+    QCOMPARE(rows(QStringLiteral("Playlist")), 1);
+    QVERIFY(!host_.calls.contains("playlistEmptied:" + address));
     // Yes opens the address in the browser, but only a web address.
     QCOMPARE(result.browserOpened, opens);
     QCOMPARE(opened_.size(), opens ? 1 : 0);
@@ -396,10 +433,14 @@ void TestOpenUrl::cancelDuringTheDownload() {
     slow.stallAfter = 2000;
     server_->setRoute(QStringLiteral("/slow"), slow);
     host_.cancelWhileDownloading = true;
+    fillPlaylist();
+    const QString before = storeDump();
     const OpenUrlResult result = run(server_->url(QStringLiteral("/slow")).toString());
     QCOMPARE(result.outcome, OpenUrlOutcome::DownloadCancelled);
-    // Cancel is no failure to ask about: no question, no browser, the counter is back.
-    QVERIFY(prompter_.questions.isEmpty());
+    QCOMPARE(storeDump(), before);
+    // Cancel is no failure to ask about: no question but saving first, no browser, the
+    // counter is back.
+    QCOMPARE(prompter_.questions, QStringList{mainText(network::kSaveFirstQuestionKey)});
     QVERIFY(opened_.isEmpty());
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u"))));

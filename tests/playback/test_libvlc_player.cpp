@@ -1,6 +1,7 @@
 #include "../network/local_http_server.h"
 
 #include "playback/libvlc_player.h"
+#include "playback/player_controls.h"
 
 #include <QDataStream>
 #include <QTemporaryDir>
@@ -98,6 +99,43 @@ private slots:
         player_->stop();
         player_->clear();
         QVERIFY(!reached(*player_));
+    }
+
+    // A dead stream no longer looks like a live one: against a loopback 404 and a port
+    // nothing listens on, the toolbar's state line shows an error within ten seconds.
+    void deadStreamShowsAnError_data() {
+        QTest::addColumn<bool>("notFound");
+        QTest::newRow("404") << true;
+        QTest::newRow("refused port") << false;
+    }
+    void deadStreamShowsAnError() {
+        QFETCH(bool, notFound);
+        LocalHttpServer server;
+        QString address;
+        if (notFound) {
+            QVERIFY(server.listen());
+            LocalHttpServer::Route missing;
+            missing.status = 404;
+            missing.reason = "Not Found";
+            missing.body = "<html><body><h1>Not Found</h1></body></html>";
+            server.setRoute(QStringLiteral("/missing.ts"), missing);
+            address = server.url(QStringLiteral("/missing.ts")).toString();
+        } else {
+            address =
+                QStringLiteral("http://127.0.0.1:%1/live.ts").arg(LocalHttpServer::deadPort());
+        }
+        QWidget window;
+        playback::PlayerControls controls(*player_, &window);
+        player_->add(address);
+        player_->play();
+        QTRY_VERIFY_WITH_TIMEOUT(controls.stateText().startsWith(QLatin1String("Error")), 10000);
+        QCOMPARE(player_->state(), LibVlcPlayer::State::Error);
+        // The reason names the cause, not only that the input cannot be opened.
+        QVERIFY2(controls.stateText().contains(notFound ? QLatin1String("404")
+                                                        : QLatin1String("connection")),
+                 qPrintable(controls.stateText()));
+        if (notFound)
+            QVERIFY(server.requests.contains(QStringLiteral("/missing.ts")));
     }
 
     // After a tone has played, stop and clear leave nothing to play: a play on the empty

@@ -7,7 +7,9 @@
 #include "window_kit/prompts/window_prompter.h"
 #include "window_kit/texts.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -133,18 +135,24 @@ private slots:
         QCOMPARE(shownGroup(), QStringLiteral("Films"));
     }
 
-    // Ticks set in two groups go together after Yes; the group counts stay. No changes
-    // nothing.
+    // Ticks set in two groups go together after Yes: each group closes its gap and is
+    // recounted (the emptied one keeps its row with count 0), and the main window is told
+    // to read its lists again. No changes nothing and tells nobody.
     void deleteBrokenChannels_data() {
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("left");
-        QTest::newRow("yes") << true << "n2:2 n3:3";
-        QTest::newRow("no") << false << "n1:1 n2:2 n3:3 f1:4";
+        QTest::addColumn<int>("news");
+        QTest::addColumn<int>("films");
+        QTest::newRow("yes") << true << "n2:1 n3:2" << 2 << 0;
+        QTest::newRow("no") << false << "n1:1 n2:2 n3:3 f1:4" << 9 << 7;
     }
     void deleteBrokenChannels() {
         QFETCH(bool, yes);
         QFETCH(QString, left);
+        QFETCH(int, news);
+        QFETCH(int, films);
         open();
+        QSignalSpy changed(window_.get(), &playback::Check_Validate::channelsChanged);
         window_->Data1->setAbsolutePosition(0);
         window_->TDBGrid1->Column_Toggle(0);
         window_->cmdNap_G_Click();
@@ -154,9 +162,10 @@ private slots:
         window_->cmdDelete_Broken_Click();
         QCOMPARE(prompter_.questions, QStringList({window_kit::languageText("Check_Link", 6)}));
         QCOMPARE(fixture::channelNumbers(db()), left);
-        QCOMPARE(groupCount(QStringLiteral("News")), 9);
-        QCOMPARE(groupCount(QStringLiteral("Films")), 7);
+        QCOMPARE(groupCount(QStringLiteral("News")), news);
+        QCOMPARE(groupCount(QStringLiteral("Films")), films);
         QCOMPARE(window_->Data1->RecordCount(), yes ? 0 : 1);
+        QCOMPARE(changed.count(), yes ? 1 : 0);
     }
 
     // A delete the store refuses changes nothing and says so.
@@ -167,8 +176,10 @@ private slots:
         fixture::run(db(), QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Playlist "
                                           "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
         prompter_.answers = {true};
+        QSignalSpy changed(window_.get(), &playback::Check_Validate::channelsChanged);
         window_->cmdDelete_Broken_Click();
         QCOMPARE(fixture::channelNumbers(db()), QStringLiteral("n1:1 n2:2 n3:3 f1:4"));
+        QCOMPARE(changed.count(), 0);
         QCOMPARE(prompter_.errors, QStringList({window_kit::languageText("Check_Link", 8)}));
         QCOMPARE(window_->Data1->RecordCount(), 3);
     }
@@ -212,46 +223,82 @@ private slots:
     }
 
     // The test request posts an empty form to the first channel of the shown group and
-    // shows the beginning of the answer.
-    void testRequestAgainstALocalServer() {
+    // shows the server's status line with the beginning of its answer: an empty body and a
+    // redirect that is not followed still show their status, and a server that sends a
+    // byte now and then is stopped by the total limit, with what it sent.
+    void testRequestAnswers_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("shown"); // a trailing "*": the message starts with it
+        QTest::newRow("body") << "body"
+                              << "HTTP 200 OK\nerror: HTTP/1.0 400: " + QString(112, 'z');
+        QTest::newRow("404 without a body") << "404"
+                                            << "HTTP 404 Not Found";
+        QTest::newRow("redirect not followed") << "redirect"
+                                               << "HTTP 302 Found";
+        QTest::newRow("drip") << "drip"
+                              << "HTTP 200 OK\nq*";
+    }
+    void testRequestAnswers() {
+        QFETCH(QString, kind);
+        QFETCH(QString, shown);
         LocalHttpServer server;
         QVERIFY(server.listen());
         LocalHttpServer::Route route;
-        route.body = QByteArray("  HTTP/1.0 400: ") + QByteArray(300, 'z');
+        if (kind == QLatin1String("body")) {
+            route.body = QByteArray("  HTTP/1.0 400: ") + QByteArray(300, 'z');
+        } else if (kind == QLatin1String("404")) {
+            route.status = 404;
+            route.reason = "Not Found";
+        } else if (kind == QLatin1String("redirect")) {
+            route = LocalHttpServer::redirect("ftp://127.0.0.1/elsewhere");
+        } else {
+            // Fifty bytes a fifth of a second apart: each byte comes well within any
+            // transfer time-out, the whole never within the limit.
+            route.body = QByteArray(50, 'q');
+            route.dripIntervalMs = 200;
+        }
         server.setRoute(QStringLiteral("/live"), route);
         fixture::run(db(), QStringLiteral("UPDATE Playlist SET link='%1' WHERE name='n1'")
                                .arg(server.url(QStringLiteral("/live")).toString()));
         open();
+        window_->testRequest().setTimeout(kind == QLatin1String("drip") ? 600ms : 10s);
         window_->cmdAdd_Click();
-        QTRY_COMPARE_WITH_TIMEOUT(prompter_.messages.size(), 1, 10000);
-        const QString shown = prompter_.messages.first();
-        QVERIFY2(shown.startsWith(QStringLiteral("error: HTTP/1.0 400: zzz")), qPrintable(shown));
-        QCOMPARE(shown.size(), 7 + 128 - 2);
+        QTRY_COMPARE_WITH_TIMEOUT(prompter_.messages.size(), 1, 5000);
+        const QString message = prompter_.messages.first();
+        if (shown.endsWith(QLatin1Char('*'))) {
+            QVERIFY2(message.startsWith(shown.chopped(1)), qPrintable(message));
+            QVERIFY2(message.endsWith(QStringLiteral("\ntimed out")), qPrintable(message));
+        } else {
+            QCOMPARE(message, shown);
+        }
         QCOMPARE(server.requests, QStringList({"/live"}));
         QVERIFY(prompter_.errors.isEmpty());
     }
 
     // A request that gets no answer says so instead of showing nothing: a dead port, a
-    // server that never finishes (time-out), an address that is no web address.
+    // server that takes the connection and never answers (said as "timed out", not as a
+    // cancel), an address that is no web address.
     void testRequestFailures_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("dead port") << "dead";
-        QTest::newRow("time-out") << "stall";
-        QTest::newRow("not a web address") << "rtsp";
+        QTest::addColumn<QString>("reason"); // empty: any
+        QTest::newRow("dead port") << "dead"
+                                   << "";
+        QTest::newRow("time-out") << "silent"
+                                  << "timed out";
+        QTest::newRow("not a web address") << "rtsp"
+                                           << "not an http or https address";
     }
     void testRequestFailures() {
         QFETCH(QString, kind);
-        LocalHttpServer server;
-        QVERIFY(server.listen());
-        LocalHttpServer::Route route;
-        route.body = QByteArray(50, 'q');
-        route.stallAfter = 0;
-        server.setRoute(QStringLiteral("/stall"), route);
+        QFETCH(QString, reason);
+        // Takes connections and never reads nor answers them.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         QString address;
         if (kind == QLatin1String("dead"))
             address = QStringLiteral("http://127.0.0.1:%1/x").arg(LocalHttpServer::deadPort());
-        else if (kind == QLatin1String("stall"))
-            address = server.url(QStringLiteral("/stall")).toString();
+        else if (kind == QLatin1String("silent"))
+            address = QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort());
         else
             address = QStringLiteral("rtsp://127.0.0.1/x");
         fixture::run(db(),
@@ -260,8 +307,25 @@ private slots:
         window_->testRequest().setTimeout(300ms);
         window_->cmdAdd_Click();
         QTRY_COMPARE_WITH_TIMEOUT(prompter_.errors.size(), 1, 10000);
-        QVERIFY(prompter_.errors.first().startsWith(window_kit::languageText("Check_Link", 7)));
+        const QString error = prompter_.errors.first();
+        const QString lead = window_kit::languageText("Check_Link", 7) + QLatin1Char(' ');
+        QVERIFY2(error.startsWith(lead) && error.size() > lead.size(), qPrintable(error));
+        if (!reason.isEmpty())
+            QCOMPARE(error, lead + reason);
         QVERIFY(prompter_.messages.isEmpty());
+    }
+
+    // Escape ends the window as Exit and the close box do: the walk stops with it.
+    void escapeStopsTheWalk() {
+        open();
+        window_->setWalkInterval(20ms);
+        window_->cmdCheck_Click();
+        QVERIFY(window_->isWalking());
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QVERIFY(!window_->isVisible());
+        QVERIFY(!window_->isWalking());
+        QTest::qWait(100);
+        QCOMPARE(prompter_.messages, QStringList());
     }
 };
 

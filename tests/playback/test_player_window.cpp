@@ -1,10 +1,12 @@
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
+#include "main_window/glavna.h"
 #include "playback/player_window.h"
 #include "playback/recording_player.h"
 #include "playback/single_player_window.h"
 #include "store/database.h"
+#include "store/sql.h"
 #include "window_kit/texts.h"
 
 #include <QSignalSpy>
@@ -221,21 +223,21 @@ private slots:
     }
 
     // Delete removes the playing channel from the store and plays the one that followed
-    // it; after the last channel the new last one plays. The other numbers keep their gap,
-    // and the opener's lists are told to read the channels again.
+    // it; after the last channel the new last one plays. The group closes the gap from its
+    // first number and is recounted, and the opener's lists are told to read it again.
     void deletePlaysTheNextChannel_data() {
         QTest::addColumn<QString>("deleted");
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("left");
         QTest::newRow("middle") << "b"
                                 << "c"
-                                << "a:10 c:30 d:40 f:50";
+                                << "a:10 c:11 d:12 f:50";
         QTest::newRow("first") << "a"
                                << "b"
-                               << "b:20 c:30 d:40 f:50";
+                               << "b:10 c:11 d:12 f:50";
         QTest::newRow("last") << "d"
                               << "c"
-                              << "a:10 b:20 c:30 f:50";
+                              << "a:10 b:11 c:12 f:50";
     }
     void deletePlaysTheNextChannel() {
         QFETCH(QString, deleted);
@@ -252,6 +254,36 @@ private slots:
                  QStringList({"stop", "clear"}) + played(QStringLiteral("http://h/") + next));
         QCOMPARE(player_->windowTitle(), next);
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(store::scalar(db(), QStringLiteral("SELECT count FROM Grupa WHERE grupa='News'"))
+                     .toInt(),
+                 3);
+    }
+
+    // Opened from the main window on its second group: after a delete and the close, the
+    // main window is back on that group, lists what is left and shows the new count.
+    void deleteSeenByTheMainWindow() {
+        fixture::recountGroups(db());
+        Glavna main;
+        main.Load();
+        main.show();
+        QVERIFY(main.Data2->setAbsolutePosition(1));
+        settle();
+        QCOMPARE(main.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("Films"));
+        QCOMPARE(main.Data1->RecordCount(), 1);
+        QCOMPARE(main.Data2->field(QStringLiteral("count")).toInt(), 1);
+        auto media = std::make_unique<RecordingPlayer>();
+        player_ = std::make_unique<playback::Player>(std::move(media));
+        player_->openChannel(fixture::channelRowid(db(), QStringLiteral("f")), QString(), &main);
+        settle();
+        QVERIFY(!main.isVisible());
+        player_->cmdChannel_delete_Click();
+        player_->close();
+        settle();
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("Films"));
+        QCOMPARE(main.Data2->field(QStringLiteral("count")).toInt(), 0);
+        QCOMPARE(main.Data1->RecordCount(), 0);
+        player_.reset();
     }
 
     // Deleting the only channel leaves nothing playing and an empty list.

@@ -2,6 +2,7 @@
 // search as typed, play, move and copy of the found channels (current or ticked), the
 // selection mode, the restores and the main window's openers.
 #include "support/playlist_fixture.h"
+#include "support/shown_menu.h"
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
@@ -124,14 +125,14 @@ private:
         QFAIL(qPrintable(name + QStringLiteral(" is not found")));
     }
     static QAction* item(QMenu* menu, const QString& caption) {
-        for (QAction* action : menu->actions())
+        for (QAction* action : testing_support::shownItems(menu))
             if (action->text() == caption)
                 return action;
         return nullptr;
     }
     static QStringList captions(QMenu* menu) {
         QStringList listed;
-        for (QAction* action : menu->actions())
+        for (QAction* action : testing_support::shownItems(menu))
             listed << action->text();
         return listed;
     }
@@ -397,6 +398,9 @@ void TestSearchWindow::failedMoveOrCopyChangesNothing() {
         emit window_->TDBGrid1->Column_Toggle(0);
     }
     standOn(QStringLiteral("News HD"));
+    // The user has opened the submenus; the group then goes behind the window's back.
+    QVERIFY(captions(window_->mnuMoveToGroup).contains(QStringLiteral("Music")));
+    QVERIFY(captions(window_->mnuCopy_to_group).contains(QStringLiteral("Music")));
     if (failure == QStringLiteral("vanished"))
         QVERIFY(store::execute(db(), QStringLiteral("DELETE FROM Grupa WHERE grupa='Music'")));
     else

@@ -39,8 +39,9 @@ bool run(const QString& sql) {
     return store::execute(db(), sql);
 }
 
+// 30 channels in 8 group rows, under a header with a guide address.
 void loadSample() {
-    QByteArray file = "#EXTM3U\r\n";
+    QByteArray file = "#EXTM3U x-tvg-url=\"http://epg/loaded.xml\"\r\n";
     for (int i = 1; i <= 30; ++i) {
         file += "#EXTINF:-1 tvg-id=\"c" + QByteArray::number(i) + "\" group-title=\"G" +
                 QByteArray::number(i % 4) + "\" parent-code=\"" + QByteArray::number(i % 3) +
@@ -61,7 +62,8 @@ void editPlaylist() {
     QVERIFY(run("UPDATE Playlist SET name = 'renamed', izberi = 1 WHERE broj = 7"));
     QVERIFY(run("UPDATE Grupa SET grupa = 'Other', count = 99, broj = 0 WHERE broj = 1"));
     QVERIFY(run("INSERT INTO Playlist (grupa, name, broj) VALUES ('New', 'added', 100)"));
-    QVERIFY(run("INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg/guide.xml')"));
+    QVERIFY(run("DELETE FROM SS_Epg"));
+    QVERIFY(run("INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg/edited.xml')"));
 }
 
 } // namespace
@@ -100,6 +102,7 @@ void TestLoadSnapshot::backupCopiesTheLiveTablesExactly() {
     QVERIFY(store::Backup(db()));
     QCOMPARE(table("Playlist_backup"), table("Playlist"));
     QCOMPARE(table("Grupa_backup"), table("Grupa"));
+    QCOMPARE(table("SS_Epg_backup"), QStringList{"http://epg/edited.xml"});
 }
 
 void TestLoadSnapshot::restoreBringsTheLoadBackAndCanBeRepeated() {
@@ -114,9 +117,22 @@ void TestLoadSnapshot::restoreBringsTheLoadBackAndCanBeRepeated() {
         QCOMPARE(store::Restore(db()), store::RestoreResult::Restored);
         QCOMPARE(table("Playlist"), loadedChannels);
         QCOMPARE(table("Grupa"), loadedGroups);
-        QCOMPARE(table("SS_Epg"), QStringList{});
+        // The guide address the load found comes back with the playlist, so a save
+        // writes the header as it was.
+        QCOMPARE(table("SS_Epg"), QStringList{"http://epg/loaded.xml"});
     }
     QCOMPARE(table("Playlist_backup"), loadedChannels);
+
+    // A load without a guide address leaves none in its snapshot.
+    QFile plain(store::ProgramFolder::file("plain.m3u"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("#EXTM3U\r\n#EXTINF:-1 group-title=\"G\",One\r\nhttp://s/1\r\n");
+    plain.close();
+    m3u::ImportObserver quiet;
+    QCOMPARE(m3u::loadPlaylistFile(plain.fileName(), quiet).status, m3u::LoadStatus::Complete);
+    editPlaylist();
+    QCOMPARE(store::Restore(db()), store::RestoreResult::Restored);
+    QCOMPARE(table("SS_Epg"), QStringList{});
 }
 
 void TestLoadSnapshot::restoreOfAnEmptySnapshotChangesNothing() {

@@ -63,6 +63,7 @@ private slots:
     void groupCountsByNameWhateverTheKind();
     void transactionRollsBackUnlessCommitted();
     void openDatabaseNeverCreatesAFile();
+    void olderStoreGetsTheAddedTablesAndKeepsItsRows();
     void compactionShrinksAndReplaces();
     void compactionLeavesFileIntactOnFailure();
     void compactionLeavesAFileAnotherProcessHolds();
@@ -87,6 +88,9 @@ void TestStoreDatabase::schemaHasEveryTableInColumnOrder_data() {
     QTest::newRow("SS_Epg") << "data.mdb"
                             << "SS_Epg"
                             << "ssepgurl";
+    QTest::newRow("SS_Epg_backup") << "data.mdb"
+                                   << "SS_Epg_backup"
+                                   << "ssepgurl";
     QTest::newRow("EPG archive") << "data.mdb"
                                  << "EPG"
                                  << "izberi,Grupa,Name,TVGname,tvgid,broj";
@@ -282,6 +286,31 @@ void TestStoreDatabase::openDatabaseNeverCreatesAFile() {
     garbage.write(QByteArray(4096, 'x'));
     garbage.close();
     QVERIFY_THROWS_EXCEPTION(store::DatabaseError, Funkcije::Open_Database());
+}
+
+// A data.mdb made before a table was added: opening it adds the table and keeps every row
+// the user had, and opening it again changes nothing.
+void TestStoreDatabase::olderStoreGetsTheAddedTablesAndKeepsItsRows() {
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    {
+        const QSqlDatabase db = Funkcije::Main_Database();
+        QVERIFY(store::execute(db, "DROP TABLE SS_Epg_backup"));
+        QVERIFY(store::execute(db, "INSERT INTO Playlist (grupa, name, broj) VALUES (?, ?, 1)",
+                               {QString::fromUtf8("Spor İstanbul"), "Sport TV 1"}));
+        QVERIFY(store::execute(db, "INSERT INTO Playlist_backup3 SELECT * FROM Playlist"));
+        QVERIFY(store::execute(db, "INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg/g.xml')"));
+    }
+    const QString before = channelDigest(Funkcije::Main_Database());
+    for (int round = 0; round < 2; ++round) {
+        Funkcije::Open_Database();
+        const QSqlDatabase db = Funkcije::Main_Database();
+        QCOMPARE(columnsOf(db, "SS_Epg_backup").join(','), QStringLiteral("ssepgurl"));
+        QCOMPARE(channelDigest(db), before);
+        QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Playlist_backup3").toInt(), 1);
+        QCOMPARE(store::scalar(db, "SELECT ssepgurl FROM SS_Epg").toString(),
+                 QStringLiteral("http://epg/g.xml"));
+    }
 }
 
 void TestStoreDatabase::compactionShrinksAndReplaces() {

@@ -1,6 +1,7 @@
 #include "editing/rename/name_rules.h"
 
 #include "store/funkcije_text.h"
+#include "store/letter_case.h"
 
 #include <algorithm>
 #include <string>
@@ -9,17 +10,8 @@ namespace editing::rename {
 
 namespace {
 
-char32_t lower(char32_t c) {
-    if (c < 0x80)
-        return c >= U'A' && c <= U'Z' ? c + 32 : c;
-    return QChar::toLower(c);
-}
-
-char32_t upper(char32_t c) {
-    if (c < 0x80)
-        return c >= U'a' && c <= U'z' ? c - 32 : c;
-    return QChar::toUpper(c);
-}
+using store::lowerLetter;
+using store::upperLetter;
 
 // `map`(code point, its 0-based place, the code point before it or 0) applied to every
 // code point of `text`. Walks the UTF-16 text in place; only a text that changes is
@@ -83,11 +75,18 @@ bool startsAWordAfter(char32_t previous) {
     return previous == 0 || (previous >= 9 && previous <= 13) || previous == U' ';
 }
 
+// A letter in capitals; one that is a capital already stays as written (lower-casing and
+// upper-casing again would turn "İ" into "I" and "ẞ" into "ß").
+char32_t capitalOf(char32_t point) {
+    const char32_t small = lowerLetter(point);
+    return small != point ? point : upperLetter(point);
+}
+
 // Proper case, with the first `head` code points in upper case as well.
 QString properCaseWithHead(const QString& text, qsizetype head) {
     return mapCodePoints(text, [head](char32_t point, qsizetype place, char32_t previous) {
         const bool capital = place < head || place == 0 || startsAWordAfter(previous);
-        return capital ? upper(lower(point)) : lower(point);
+        return capital ? capitalOf(point) : lowerLetter(point);
     });
 }
 
@@ -232,7 +231,8 @@ QString properCase(const QString& text) {
 }
 
 QString upperCase(const QString& text) {
-    return mapCodePoints(text, [](char32_t point, qsizetype, char32_t) { return upper(point); });
+    return mapCodePoints(text,
+                         [](char32_t point, qsizetype, char32_t) { return upperLetter(point); });
 }
 
 QString capitaliseText(const QString& text, const QString& deciding,

@@ -12,7 +12,8 @@
 // (or, for the added texts, read it as empty).
 //
 // Characters are counted as code points, and letter case is mapped one code point to one
-// code point, so no case change ever changes a name's length ("ß" stays "ß" in upper case).
+// code point (store/letter_case.h), so no case change ever changes a name's length ("ß"
+// stays "ß" in upper case, "İ" becomes "i" in lower case).
 namespace editing::rename {
 
 // One pair of the capitalisation's fix-up list: every `find` becomes `replaceBy`.
@@ -28,8 +29,9 @@ const ReplacementList& channelReplacements();
 const ReplacementList& groupReplacements();
 
 // Every letter in lower case, then every letter that starts the text or follows a
-// blank, tab, line break, vertical tab, form feed or NUL in upper case. A bracket, hyphen,
-// full stop, apostrophe or digit starts no word.
+// blank, tab, line break, vertical tab, form feed or NUL in upper case; a capital there
+// stays the capital it is ("İ", "ẞ"). A bracket, hyphen, full stop, apostrophe or digit
+// starts no word.
 QString properCase(const QString& text);
 
 // Every letter in upper case.

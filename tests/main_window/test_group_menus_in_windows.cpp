@@ -1,0 +1,242 @@
+// The group submenus of every window that has them (main window, channel editor, channel
+// explorer, search) over an edited playlist: when opened they hold "..." and then one item
+// per group row in the window's order, the name shown as it stands and carried in the
+// item's data; after a command that adds a group and renames another they hold the new
+// list, the same way.
+#include "support/playlist_fixture.h"
+#include "support/shown_menu.h"
+#include "support/temp_program_folder.h"
+
+#include "channel_editor/editor_channels.h"
+#include "editing/one_record.h"
+#include "explorer/channel_explorer.h"
+#include "main_window/glavna.h"
+#include "search/poisci_kanal.h"
+#include "store/database.h"
+#include "store/language.h"
+#include "window_kit/prompts/window_prompter.h"
+
+#include <QPointer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QSqlDatabase db() {
+    return Funkcije::Main_Database();
+}
+
+const QString kLong = QStringLiteral("Документальные фильмы и сериалы ") + QString(160, u'Ж');
+const QString kAmpersand = QStringLiteral("İstanbul Straße & Co");
+
+// Group rows whose table order is not their number order: Россия was moved first, and Kino
+// is a Live and a VOD row of one name.
+void fillEditedPlaylist() {
+    using playlist_fixture::addChannel;
+    using playlist_fixture::addGroup;
+    addGroup(db(), QStringLiteral("Sport"), 3);
+    addGroup(db(), QStringLiteral("Россия"), 1);
+    addGroup(db(), QStringLiteral("Kino"), 2, QStringLiteral("VOD"));
+    addGroup(db(), QStringLiteral("Kino"), 4);
+    addGroup(db(), kAmpersand, 5);
+    addGroup(db(), kLong, 6, QStringLiteral("VOD"));
+    addChannel(db(), QStringLiteral("S1"), QStringLiteral("Sport"), 4);
+    addChannel(db(), QStringLiteral("R1"), QStringLiteral("Россия"), 1);
+    addChannel(db(), QStringLiteral("K1"), QStringLiteral("Kino"), 2);
+    addChannel(db(), QStringLiteral("K2"), QStringLiteral("Kino"), 3);
+    addChannel(db(), QStringLiteral("I1"), kAmpersand, 5);
+    addChannel(db(), QStringLiteral("L1"), kLong, 6);
+    playlist_fixture::recountGroups(db());
+}
+
+// A caption as the menu draws it: "&&" is one "&", a single "&" marks the next letter as
+// the item's key and is not drawn.
+QString drawn(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) != u'&')
+            out += caption.at(i);
+        else if (i + 1 < caption.size() && caption.at(i + 1) == u'&')
+            out += caption.at(++i);
+    }
+    return out;
+}
+
+// What a window shows: a caption per item as drawn, and the group its data carries ("-"
+// for an item without data).
+QStringList described(const QList<QAction*>& items) {
+    QStringList out;
+    for (const QAction* item : items) {
+        const QString caption = drawn(item->text());
+        out << caption + QStringLiteral(" = ") +
+                   (item->data().isValid() ? item->data().toString() : QStringLiteral("-"));
+    }
+    return out;
+}
+
+QStringList expected(const QString& first, const QStringList& groups) {
+    QStringList out{first};
+    for (const QString& group : groups)
+        out << group + QStringLiteral(" = ") + group;
+    return out;
+}
+
+// A window over the main window, with the menu to look at and its rebuild after a
+// command that changed groups (what the add-group and edit-group dialogs call).
+struct Opened {
+    QPointer<QWidget> window;
+    QMenu* menu = nullptr;
+    std::function<void()> rebuild;
+};
+
+enum class Where {
+    MainMove,
+    MainCopyPopup,
+    EditorMove,
+    EditorCopy,
+    ExplorerLeft,
+    ExplorerRight,
+    SearchMove,
+    SearchCopy
+};
+
+Opened open(Where where, Glavna& main) {
+    Opened opened;
+    const auto caller = [](window_kit::DialogCaller* window) {
+        return [window] { window->rebuildGroupLists(); };
+    };
+    switch (where) {
+    case Where::MainMove:
+    case Where::MainCopyPopup:
+        opened.window = &main;
+        opened.menu =
+            where == Where::MainMove ? main.mnuMoveToGroupMenu : main.mnuCopy_to_group2Menu;
+        opened.rebuild = caller(&main);
+        break;
+    case Where::EditorMove:
+    case Where::EditorCopy: {
+        auto* editor = new Editor_Channels(main);
+        editor->Load();
+        editor->show();
+        opened.window = editor;
+        opened.menu = where == Where::EditorMove ? editor->mnuxxx : editor->mnuCopy;
+        opened.rebuild = caller(editor);
+        break;
+    }
+    case Where::ExplorerLeft:
+    case Where::ExplorerRight: {
+        auto* explorer = new Channel_Explorer(main);
+        explorer->Load();
+        explorer->show();
+        opened.window = explorer;
+        opened.menu = explorer
+                          ->pane(where == Where::ExplorerLeft ? Channel_Explorer::kLeft
+                                                              : Channel_Explorer::kRight)
+                          .copyMenu;
+        opened.rebuild = caller(explorer);
+        break;
+    }
+    case Where::SearchMove:
+    case Where::SearchCopy: {
+        auto* search = new Poisci_Kanal(main);
+        search->Load();
+        search->show();
+        opened.window = search;
+        opened.menu =
+            where == Where::SearchMove ? search->mnuMoveToGroup : search->mnuCopy_to_group;
+        opened.rebuild = caller(search);
+        break;
+    }
+    }
+    QCoreApplication::processEvents();
+    return opened;
+}
+
+} // namespace
+
+class TestGroupMenusInWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<testing_support::TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        Funkcije::Set_Language_File_Name(QString());
+    }
+    void cleanup() { folder_.reset(); }
+
+    void menusListEveryGroupRowAfterOpeningAndAfterACommand_data();
+    void menusListEveryGroupRowAfterOpeningAndAfterACommand();
+
+private:
+    std::unique_ptr<testing_support::TempProgramFolder> folder_;
+};
+
+void TestGroupMenusInWindows::menusListEveryGroupRowAfterOpeningAndAfterACommand_data() {
+    QTest::addColumn<int>("where");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    // The main window lists by kind, then number; the other windows by number alone.
+    const QStringList byKind = {"Россия", "Sport", "Kino", kAmpersand, "Kino", kLong};
+    const QStringList byKindAfter = {"Россия", "Šport ĞÜ", "Kino", kAmpersand,
+                                     "Kids",   "Kino",     kLong};
+    const QStringList byNumber = {"Россия", "Kino", "Sport", "Kino", kAmpersand, kLong};
+    const QStringList byNumberAfter = {"Россия",   "Kino", "Šport ĞÜ", "Kino",
+                                       kAmpersand, kLong,  "Kids"};
+    // "..." names no group: the main window's carries an empty name, the others none.
+    QTest::newRow("main window, Move to group")
+        << int(Where::MainMove) << "... = " << byKind << byKindAfter;
+    QTest::newRow("main window popup, Copy to group")
+        << int(Where::MainCopyPopup) << "... = " << byKind << byKindAfter;
+    QTest::newRow("channel editor, move")
+        << int(Where::EditorMove) << "... = -" << byNumber << byNumberAfter;
+    QTest::newRow("channel editor, copy")
+        << int(Where::EditorCopy) << "... = -" << byNumber << byNumberAfter;
+    QTest::newRow("explorer, left copy")
+        << int(Where::ExplorerLeft) << "... = -" << byNumber << byNumberAfter;
+    QTest::newRow("explorer, right copy")
+        << int(Where::ExplorerRight) << "... = -" << byNumber << byNumberAfter;
+    QTest::newRow("search, move") << int(Where::SearchMove) << "... = -" << byNumber
+                                  << byNumberAfter;
+    QTest::newRow("search, copy") << int(Where::SearchCopy) << "... = -" << byNumber
+                                  << byNumberAfter;
+}
+
+void TestGroupMenusInWindows::menusListEveryGroupRowAfterOpeningAndAfterACommand() {
+    QFETCH(int, where);
+    QFETCH(QString, first);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    fillEditedPlaylist();
+    Glavna main;
+    window_kit::ScriptedPrompter prompter;
+    main.setPrompter(&prompter);
+    main.Load();
+    Opened opened = open(Where(where), main);
+    QVERIFY(opened.menu);
+
+    QCOMPARE(described(testing_support::shownItems(opened.menu)), expected(first, before));
+    // Opened again with no change in between: the same items.
+    QCOMPARE(described(testing_support::shownItems(opened.menu)), expected(first, before));
+
+    QVERIFY(editing::addGroup(db(), QStringLiteral("Kids"), QStringLiteral("Live")).ok);
+    QVERIFY(editing::renameGroup(db(), QStringLiteral("Sport"), QStringLiteral("Šport ĞÜ")).ok);
+    opened.rebuild();
+    QCOMPARE(described(testing_support::shownItems(opened.menu)), expected(first, after));
+
+    // A second command with the menu not opened in between: the list as it now stands.
+    QVERIFY(editing::renameGroup(db(), QStringLiteral("Kids"), QStringLiteral("Kids & Teens")).ok);
+    opened.rebuild();
+    after.replace(after.indexOf(QStringLiteral("Kids")), QStringLiteral("Kids & Teens"));
+    QCOMPARE(described(testing_support::shownItems(opened.menu)), expected(first, after));
+
+    if (opened.window != &main)
+        opened.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QTEST_MAIN(TestGroupMenusInWindows)
+#include "test_group_menus_in_windows.moc"
