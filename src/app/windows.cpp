@@ -26,6 +26,12 @@ void noteChannelRow(int broj, int position, const QString& group) {
 
 } // namespace
 
+Windows::Windows() : Windows(&playback::makeMediaPlayer) {}
+
+Windows::Windows(MediaPlayerFactory makePlayer) : makePlayer_(std::move(makePlayer)) {}
+
+Windows::~Windows() = default;
+
 bool Windows::start(store::ProgramFolderLock& lock) {
     wirePlayback();
     wireBackupSlots();
@@ -57,7 +63,7 @@ void Windows::playChannel(qint64 channelRowid, const QString& group, QWidget* op
     // One player at a time; each opening starts afresh, as a closed player is gone.
     if (player_)
         player_->close();
-    player_ = new playback::Player(playback::makeMediaPlayer());
+    player_ = new playback::Player(makePlayer_());
     player_->setAttribute(Qt::WA_DeleteOnClose);
     // A channel deleted or renamed in the player is seen in the main window's lists (its
     // group counts too); the opener reads its own lists when the player gives it back.
@@ -248,8 +254,8 @@ void Windows::openChannelSearch() {
                      [] { Caller_Form = CallerForm::Glavna; });
     QObject::connect(window, &Poisci_Kanal::channelRowChanged, &main_, &noteChannelRow);
     QObject::connect(window, &Poisci_Kanal::playRequested, window,
-                     [window](const QVariant& link, const QString& name) {
-                         auto* player = new playback::Player2(playback::makeMediaPlayer());
+                     [this, window](const QVariant& link, const QString& name) {
+                         auto* player = new playback::Player2(makePlayer_());
                          player->setAttribute(Qt::WA_DeleteOnClose);
                          player->playChannel(link, name, window);
                      });

@@ -12,12 +12,16 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+
 namespace store {
 class ProgramFolderLock;
 }
 namespace playback {
+class MediaPlayer;
 class Player;
-}
+} // namespace playback
 
 namespace app {
 
@@ -28,6 +32,12 @@ namespace app {
 // here, with the main window given to it as its window_kit::MainWindowHost.
 class Windows {
 public:
+    // What every player window plays through; libVLC unless a test gives another.
+    using MediaPlayerFactory = std::function<std::unique_ptr<playback::MediaPlayer>()>;
+    Windows();
+    explicit Windows(MediaPlayerFactory makePlayer);
+    ~Windows();
+
     // Starts the editor with the main window on screen; false when the program must end
     // (see main_window::startEditor).
     bool start(store::ProgramFolderLock& lock);
@@ -40,6 +50,9 @@ public:
     void playChannel(qint64 channelRowid, const QString& group, QWidget* opener);
     // Opens the link-check window over the main window.
     void checkLinks();
+
+    // The start-up window, whose requests open all the others.
+    Glavna& mainWindow() { return main_; }
 
 private:
     void wirePlayback();
@@ -65,6 +78,7 @@ private:
     // The channel search window; its play and backup buttons are wired here too.
     void openChannelSearch();
 
+    MediaPlayerFactory makePlayer_;
     Glavna main_;
     QPointer<playback::Player> player_;
     QPointer<EPG_Code> epgCode_; // one at a time; each deletes itself when closed

@@ -7,19 +7,22 @@
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
 #include "window_kit/memory_return.h"
+#include "window_kit/menu_bar_room.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QTableView>
 
 #include <optional>
 
 using window_kit::makeButton;
 using window_kit::makeCheck;
+using window_kit::makeChoiceList;
 using window_kit::makeFrame;
 using window_kit::makeLabel;
-using window_kit::makeList;
 using window_kit::makeTextBox;
 
 using controls::twipsRect;
@@ -41,6 +44,7 @@ Editor_Channels::Editor_Channels(window_kit::MainWindowHost& host, QWidget* pare
     wireCommands();
     buildHandOffs();
     Resize = new controls::AutoResize(this);
+    window_kit::centreOnScreen(*this);
 }
 
 Editor_Channels::~Editor_Channels() = default;
@@ -55,7 +59,7 @@ void Editor_Channels::buildLayout() {
     Frame5 = makeFrame(this, "Frame5", QString(), twipsRect(120, 0, 7455, 735));
     cmd_Naz_G = makeButton(Frame5, "cmd_Naz_G", twipsRect(120, 220, 420, 400), QStringLiteral("<"),
                            {QStringLiteral("Previous group")});
-    ComboGroup = makeList(Frame5, "ComboGroup", twipsRect(600, 240, 4215, 360));
+    ComboGroup = makeChoiceList(Frame5, "ComboGroup", twipsRect(600, 240, 4215, 360));
     cmdNap_G = makeButton(Frame5, "cmdNap_G", twipsRect(4880, 220, 420, 400), QStringLiteral(">"),
                           {QStringLiteral("Next group")});
     Label10_5 = makeLabel(Frame5, "Label10_5", QStringLiteral("add group"),
@@ -128,23 +132,23 @@ void Editor_Channels::buildToolFrames() {
         makeFrame(this, "Frame6", QStringLiteral("Sort channels"), twipsRect(7680, 0, 6015, 770));
     Check3 =
         makeCheck(Frame6, "Check3", QStringLiteral("Sort by name"), twipsRect(120, 300, 1800, 300));
-    Combo_Group_Name = makeList(Frame6, "Combo_Group_Name", twipsRect(2000, 270, 3800, 360));
+    Combo_Group_Name = makeChoiceList(Frame6, "Combo_Group_Name", twipsRect(2000, 270, 3800, 360));
 
     Frame2 = makeFrame(this, "Frame2", QStringLiteral("Remove first parameter for channels"),
                        twipsRect(7680, 770, 6015, 900));
-    Combo_Grupa1 = makeList(Frame2, "Combo_Grupa1", twipsRect(1500, 360, 3000, 360));
+    Combo_Grupa1 = makeChoiceList(Frame2, "Combo_Grupa1", twipsRect(1500, 360, 3000, 360));
     cmdSpremeni_ime = makeButton(Frame2, "cmdSpremeni_ime", twipsRect(4700, 320, 1100, 420), start,
                                  {QStringLiteral("Remove leading tag")});
 
     Frame3_0 = makeFrame(this, "Frame3_0", QStringLiteral("Capitalize text for channels"),
                          twipsRect(7680, 1650, 6015, 930));
-    Combo_Grupa2 = makeList(Frame3_0, "Combo_Grupa2", twipsRect(1500, 380, 3000, 360));
+    Combo_Grupa2 = makeChoiceList(Frame3_0, "Combo_Grupa2", twipsRect(1500, 380, 3000, 360));
     cmdCapitalize_text = makeButton(Frame3_0, "cmdCapitalize_text", twipsRect(4700, 340, 1100, 420),
                                     start, {QStringLiteral("Capitalize channel names")});
 
     Frame4 = makeFrame(this, "Frame4", QStringLiteral("Uppercase for channels"),
                        twipsRect(7680, 2560, 6015, 880));
-    Combo_Grupa3 = makeList(Frame4, "Combo_Grupa3", twipsRect(1500, 360, 3000, 360));
+    Combo_Grupa3 = makeChoiceList(Frame4, "Combo_Grupa3", twipsRect(1500, 360, 3000, 360));
     cmdUper_case = makeButton(Frame4, "cmdUper_case", twipsRect(4700, 320, 1100, 420), start,
                               {QStringLiteral("Upper-case channel names")});
 
@@ -176,7 +180,8 @@ void Editor_Channels::buildToolFrames() {
                   twipsRect(7680, 5880, 6015, 2055));
     Label10_4 = makeLabel(Frame1_3, "Label10_4", QStringLiteral("select group"),
                           twipsRect(120, 330, 1300, 300));
-    Combo_Group_Find = makeList(Frame1_3, "Combo_Group_Find", twipsRect(1500, 300, 3000, 360));
+    Combo_Group_Find =
+        makeChoiceList(Frame1_3, "Combo_Group_Find", twipsRect(1500, 300, 3000, 360));
     Label10_1 =
         makeLabel(Frame1_3, "Label10_1", QStringLiteral("text"), twipsRect(120, 760, 1300, 300));
     txtIme1 = makeTextBox(Frame1_3, "txtIme1", twipsRect(1500, 730, 3000, 360));
@@ -189,30 +194,78 @@ void Editor_Channels::buildToolFrames() {
                                 {QStringLiteral("Find and replace")});
 }
 
+// The menu bar holds "Channel" and "Exit"; the "Channel" menu is also the grid's popup, so
+// its items are reachable without a row and with the exit button hidden.
 void Editor_Channels::buildMenu() {
-    mChannel = new QMenu(this);
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    mChannel = menuBar->addMenu(QStringLiteral("Channel"));
     mChannel->setObjectName(QStringLiteral("mChannel"));
     const auto item = [this](const char* name, const QString& caption) {
         QAction* action = mChannel->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
+    const auto separator = [this](const char* name, bool visible = true) {
+        QAction* line = mChannel->addSeparator();
+        line->setObjectName(QString::fromLatin1(name));
+        line->setVisible(visible);
+    };
+    const auto submenu = [this](const char* name, const QString& caption) {
+        QMenu* menu = mChannel->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->addAction(QStringLiteral("..."));
+        return menu;
+    };
+    mnuAddChannelClick = item("mnuAddChannelClick", QStringLiteral("Add channel"));
+    mnuEditChannelClick = item("mnuEditChannelClick", QStringLiteral("Edit channel"));
+    separator("c1");
+    mnuAdd_Parents_Code = item("mnuAdd_Parents_Code", QStringLiteral("Add Parents Code"));
+    mnuRemove_parents_code = item("mnuRemove_parents_code", QStringLiteral("Remove Parents Code"));
+    separator("c6");
+    mnuDelete_channel = item("mnuDelete_channel", QStringLiteral("Delete channel"));
+    mnuMultiselect_delete_channels =
+        item("mnuMultiselect_delete_channels", QStringLiteral("Multiselect delete channels"));
+    mnuSelect_all_delete = item("mnuSelect_all_delete", QStringLiteral("Select all"));
+    separator("c2");
+    // Never shown: the play button plays.
+    mnuPlayChannel = item("mnuPlayChannel", QStringLiteral("Play channel"));
+    mnuPlayChannel->setVisible(false);
+    separator("c3", false);
+    mnuCopy = submenu("mnuCopy", QStringLiteral("Copy to group"));
+    mnuMultiselect_copy_to_group =
+        item("mnuMultiselect_copy_to_group", QStringLiteral("Multiselect copy to group"));
+    separator("c7", false);
+    mnuSelect_all = item("mnuSelect_all", QStringLiteral("Select all"));
+    separator("c11");
+    mnuxxx = submenu("mnuxxx", QStringLiteral("Move to group"));
+    mnuMulitiselect_move_to_group =
+        item("mnuMulitiselect_move_to_group", QStringLiteral("Multiselect move to group"));
+    separator("c4");
     mnuMoveChannelUp = item("mnuMoveChannelUp", QStringLiteral("Move channel up"));
     mnuMoveChannelDown = item("mnuMoveChannelDown", QStringLiteral("Move channel down"));
+    separator("c5");
+    mnuMultiselect_move_up =
+        item("mnuMultiselect_move_up", QStringLiteral("Multiselect move to up"));
+    mnuMultiselect_move_down =
+        item("mnuMultiselect_move_down", QStringLiteral("Multiselect move to down"));
+    separator("c9");
+    mnuDisable_multiselect_mode =
+        item("mnuDisable_multiselect_mode", QStringLiteral("Disable multiselect mode"));
+    separator("c12");
+    mnuMultiselect_move_to_top =
+        item("mnuMultiselect_move_to_top", QStringLiteral("Multiselect move to top"));
+    mnuMultiselect_move_to_bottom =
+        item("mnuMultiselect_move_to_bottom", QStringLiteral("Multiselect move to bottom"));
+    separator("c10");
     mnuMove_Channel_to_top =
         item("mnuMove_Channel_to_top", QStringLiteral("Move the channel to the top"));
     mnuMove_Channel_to_bottom =
         item("mnuMove_Channel_to_bottom", QStringLiteral("Move the channel to the bottom"));
-    mChannel->addSeparator();
-    mnuxxx = mChannel->addMenu(QStringLiteral("Move to group"));
-    mnuxxx->setObjectName(QStringLiteral("mnuxxx"));
-    mnuxxx->addAction(QStringLiteral("..."));
-    mnuCopy = mChannel->addMenu(QStringLiteral("Copy to group"));
-    mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
-    mnuCopy->addAction(QStringLiteral("..."));
-    mChannel->addSeparator();
-    mnuExit = mChannel->addAction(QStringLiteral("Exit"));
+
+    mnuExit = menuBar->addAction(QStringLiteral("Exit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    window_kit::makeRoomForMenuBar(*this, *menuBar);
 }
 
 void Editor_Channels::Nastavitve_Grida() {

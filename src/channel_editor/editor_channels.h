@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <functional>
@@ -176,8 +177,10 @@ public:
     controls::Gumb* cmdZamijeniIme = nullptr;
     controls::Gumb* cmdIzlaz = nullptr;
 
-    // The grid's popup menu and its two group submenus ("..." and then one item per group,
-    // the group name in the item's data).
+    // The menu bar: "Channel", which is also the grid's popup menu, with its two group
+    // submenus ("..." and then one item per group, the group name in the item's data), and
+    // "Exit".
+    QMenuBar* menuBar = nullptr;
     QMenu* mChannel = nullptr;
     QMenu* mnuxxx = nullptr;
     QMenu* mnuCopy = nullptr;
@@ -239,7 +242,7 @@ public:
     QAction* mnuDelete_channel = nullptr;
     QAction* mnuMultiselect_delete_channels = nullptr;
     QAction* mnuSelect_all_delete = nullptr;
-    QAction* mnuPlayChannel = nullptr; // never shown: the play button plays
+    QAction* mnuPlayChannel = nullptr;
     QAction* mnuMulitiselect_move_to_group = nullptr;
     QAction* mnuSelect_all = nullptr;
     QAction* mnuMultiselect_copy_to_group = nullptr;

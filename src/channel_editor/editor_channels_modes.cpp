@@ -34,52 +34,6 @@ QString offCaption(int key, const QString& design) {
 } // namespace
 
 void Editor_Channels::buildHandOffs() {
-    const auto item = [this](const char* name, const QString& caption, QAction* before) {
-        auto* action = new QAction(caption, mChannel);
-        action->setObjectName(QString::fromLatin1(name));
-        mChannel->insertAction(before, action);
-        return action;
-    };
-    const auto separatorBefore = [this](QAction* before) { mChannel->insertSeparator(before); };
-
-    QAction* moves = mnuMoveChannelUp;
-    mnuAddChannelClick = item("mnuAddChannelClick", QStringLiteral("Add channel"), moves);
-    mnuEditChannelClick = item("mnuEditChannelClick", QStringLiteral("Edit channel"), moves);
-    mnuDelete_channel = item("mnuDelete_channel", QStringLiteral("Delete channel"), moves);
-    mnuMultiselect_delete_channels = item("mnuMultiselect_delete_channels",
-                                          QStringLiteral("Multiselect delete channels"), moves);
-    mnuSelect_all_delete = item("mnuSelect_all_delete", QStringLiteral("Select all"), moves);
-    mnuPlayChannel = item("mnuPlayChannel", QStringLiteral("Play channel"), moves);
-    separatorBefore(moves);
-
-    QAction* groups = mnuxxx->menuAction();
-    mnuMultiselect_move_up =
-        item("mnuMultiselect_move_up", QStringLiteral("Multiselect move to up"), groups);
-    mnuMultiselect_move_down =
-        item("mnuMultiselect_move_down", QStringLiteral("Multiselect move to down"), groups);
-    mnuMultiselect_move_to_top =
-        item("mnuMultiselect_move_to_top", QStringLiteral("Multiselect move to top"), groups);
-    mnuMultiselect_move_to_bottom =
-        item("mnuMultiselect_move_to_bottom", QStringLiteral("Multiselect move to bottom"), groups);
-    separatorBefore(groups);
-
-    // After the two submenus, before the separator above Exit.
-    const QList<QAction*> actions = mChannel->actions();
-    QAction* end = actions.at(actions.indexOf(mnuExit) - 1);
-    separatorBefore(end);
-    mnuMulitiselect_move_to_group =
-        item("mnuMulitiselect_move_to_group", QStringLiteral("Multiselect move to group"), end);
-    mnuSelect_all = item("mnuSelect_all", QStringLiteral("Select all"), end);
-    mnuMultiselect_copy_to_group =
-        item("mnuMultiselect_copy_to_group", QStringLiteral("Multiselect copy to group"), end);
-    mnuDisable_multiselect_mode =
-        item("mnuDisable_multiselect_mode", QStringLiteral("Disable multiselect mode"), end);
-    separatorBefore(end);
-    mnuAdd_Parents_Code = item("mnuAdd_Parents_Code", QStringLiteral("Add Parents Code"), end);
-    mnuRemove_parents_code =
-        item("mnuRemove_parents_code", QStringLiteral("Remove Parents Code"), end);
-
-    mnuPlayChannel->setVisible(false);
     wireHandOffs();
     applySelectionModes();
 }

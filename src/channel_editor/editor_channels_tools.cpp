@@ -10,8 +10,6 @@
 
 #include <QCoreApplication>
 
-using editing::rename::ChannelNameTools;
-
 using channel_editor::mainText;
 
 namespace {
@@ -19,10 +17,6 @@ namespace {
 constexpr int kDone = 20;
 // Said before the engine's own text when a tool was refused and changed nothing.
 constexpr int kNamesNotChanged = 290;
-
-ChannelNameTools nameTools() {
-    return ChannelNameTools(Funkcije::Main_Database());
-}
 
 // The main window's channel list shows no channel: the tools have nothing to work on.
 bool mainListIsEmpty(const window_kit::MainWindowHost& host) {
@@ -76,14 +70,14 @@ void Editor_Channels::cmdCapitalize_text_Click() {
     if (mainListIsEmpty(host_))
         return;
     const auto scope = channel_editor::scopeOf(Combo_Grupa2);
-    runNameTool([&scope] { return nameTools().capitalise(scope); });
+    runNameTool([&scope] { return channel_editor::channelNameTools().capitalise(scope); });
 }
 
 void Editor_Channels::cmdUper_case_Click() {
     if (mainListIsEmpty(host_))
         return;
     const auto scope = channel_editor::scopeOf(Combo_Grupa3);
-    runNameTool([&scope] { return nameTools().upperCase(scope); });
+    runNameTool([&scope] { return channel_editor::channelNameTools().upperCase(scope); });
 }
 
 void Editor_Channels::cmdSpremeni_ime_Click() {
@@ -91,8 +85,9 @@ void Editor_Channels::cmdSpremeni_ime_Click() {
         return;
     const auto scope = channel_editor::scopeOf(Combo_Grupa1);
     // The main window then lists the whole playlist, whichever group it showed.
-    if (!runNameTool([&scope] { return nameTools().removeLeadingTags(scope); },
-                     ToolEnd::AnnounceShowingAll))
+    if (!runNameTool(
+            [&scope] { return channel_editor::channelNameTools().removeLeadingTags(scope); },
+            ToolEnd::AnnounceShowingAll))
         return;
     txtIme1->clear();
     txtIme2->clear();
@@ -105,7 +100,10 @@ void Editor_Channels::cmdZamijeniIme_Click() {
     const auto scope = channel_editor::scopeOf(Combo_Group_Find);
     const editing::rename::NameFields fields{Check1->isChecked(), Check2->isChecked()};
     const QString replaceBy = txtIme2->text();
-    if (!runNameTool([&] { return nameTools().findAndReplace(scope, find, replaceBy, fields); }))
+    if (!runNameTool([&] {
+            return channel_editor::channelNameTools().findAndReplace(scope, find, replaceBy,
+                                                                     fields);
+        }))
         return; // the texts stay, so the user may try again
     txtIme1->clear();
     txtIme2->clear();

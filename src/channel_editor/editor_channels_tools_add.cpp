@@ -65,8 +65,7 @@ void Editor_Channels::addTextCommand(const AddTextTool& tool) {
         return;
     const QString group = ComboGroup->currentText();
     const bool done = runNameTool([&] {
-        return editing::rename::ChannelNameTools(Funkcije::Main_Database())
-            .addText(group, text, tool.place, fields);
+        return channel_editor::channelNameTools().addText(group, text, tool.place, fields);
     });
     // A refused run keeps the ticks and the text, so the user may try again.
     if (!done)

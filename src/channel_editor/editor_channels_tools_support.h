@@ -1,9 +1,11 @@
 #pragma once
 
 #include "editing/rename/channel_names.h"
+#include "store/database.h"
 #include "window_kit/texts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 // What the channel editor's name tools share: their scope lists and their texts.
 namespace channel_editor {
@@ -14,13 +16,19 @@ inline QString mainText(int key) {
 }
 
 // The channels a tool's scope list names. Entry 0 is "All" (the whole playlist), whatever
-// a group is called; a text the user typed over the list names that group.
+// a group is called.
 inline editing::rename::ChannelScope scopeOf(const QComboBox* list) {
-    const int entry = list->currentIndex();
-    const QString text = list->currentText();
-    if (entry >= 0 && list->itemText(entry) != text)
-        return editing::rename::ChannelScope::group(text);
-    return editing::rename::ChannelScope::fromListEntry(entry, text);
+    return editing::rename::ChannelScope::fromListEntry(list->currentIndex(), list->currentText());
+}
+
+// The name tools over the open playlist. While one walks a large playlist the progress
+// window keeps moving (the tool calls back at most every 50 ms); the user's input waits,
+// as the editor is disabled meanwhile.
+inline editing::rename::ChannelNameTools channelNameTools() {
+    editing::rename::ChannelNameTools tools(Funkcije::Main_Database());
+    tools.setKeepResponsive(
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    return tools;
 }
 
 } // namespace channel_editor

@@ -156,6 +156,14 @@ void DataGrid::scheduleRowChange() {
     });
 }
 
+void DataGrid::setRecordSelectors(bool shown) {
+    view_->verticalHeader()->setVisible(shown);
+}
+
+bool DataGrid::recordSelectors() const {
+    return !view_->verticalHeader()->isHidden();
+}
+
 void DataGrid::setRowHeightTwips(int twips) {
     view_->verticalHeader()->setMinimumSectionSize(1);
     view_->verticalHeader()->setDefaultSectionSize(qMax(1, twipsToPixels(twips)));

@@ -39,6 +39,9 @@ public:
     void setFooterVisible(bool visible);
     bool footerVisible() const;
     void setCellFontFamily(const QString& family);
+    // The record-selector column left of the rows (shown unless a grid turns it off).
+    void setRecordSelectors(bool shown);
+    bool recordSelectors() const;
 
     // Per column.
     void setColumnCaption(int column, const QString& caption);

@@ -10,6 +10,7 @@
 #include "window_kit/form_building.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QTableView>
@@ -90,6 +91,7 @@ EPG_Code::EPG_Code(window_kit::MainWindowHost& host, QWidget* parent)
     buildLayout();
     wireCommands();
     Resize = new controls::AutoResize(this);
+    window_kit::centreOnScreen(*this);
 }
 
 EPG_Code::~EPG_Code() = default;
@@ -121,6 +123,7 @@ void EPG_Code::buildLayout() {
                           QStringLiteral("tvgname"), QStringLiteral("tvgid"),
                           QStringLiteral("logo"), QStringLiteral("link"), QStringLiteral("broj")});
     TDBGrid1->setDataSource(Data1);
+    TDBGrid1->setRecordSelectors(false);
     TDBGrid1->setToolTip(QStringLiteral(" Select channel for find EPG "));
     TDBGrid1->setGeometry(twipsRect(120, 900, 6900, 5000));
 

@@ -8,6 +8,7 @@
 #include "window_kit/form_building.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QTableView>
@@ -45,6 +46,7 @@ EPG_Editor::EPG_Editor(window_kit::MainWindowHost& host, QWidget* parent)
     buildMenus();
     buildLayout();
     wireCommands();
+    window_kit::centreOnScreen(*this);
 }
 
 EPG_Editor::~EPG_Editor() = default;

@@ -13,6 +13,7 @@
 #include "window_kit/memory_return.h"
 #include "window_kit/menu_bar_room.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QTableView>
@@ -55,6 +56,7 @@ Channel_Explorer::Channel_Explorer(window_kit::MainWindowHost& host, QWidget* pa
     buildSharedControls();
     window_kit::makeRoomForMenuBar(*this, *menuBar);
     Resize = new controls::AutoResize(this);
+    window_kit::centreOnScreen(*this);
 }
 
 Channel_Explorer::~Channel_Explorer() = default;

@@ -9,6 +9,7 @@
 #include "window_kit/form_building.h"
 #include "window_kit/group_grid_layout.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,6 +35,7 @@ Editor_Groups::Editor_Groups(window_kit::MainWindowHost& host, QWidget* parent)
     wireCommands();
     wireTools();
     Resize = new controls::AutoResize(this);
+    window_kit::centreOnScreen(*this);
 }
 
 Editor_Groups::~Editor_Groups() = default;

@@ -12,12 +12,11 @@
 #include "window_kit/menu_bar_room.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTableView>
 
 #include <optional>
@@ -42,12 +41,12 @@ Logo_Editor::Logo_Editor(window_kit::MainWindowHost& host, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
     setFixedSize(controls::twipsSize(15105, 8235));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     buildLayout();
     buildNameTools();
     buildMenu();
     wireCommands();
+    // Centred with its menu bar, which adds to its height.
+    window_kit::centreOnScreen(*this);
 }
 
 Logo_Editor::~Logo_Editor() = default;

@@ -11,6 +11,7 @@
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
 #include "window_kit/group_grid_layout.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -48,6 +49,7 @@ Merge_Playlist::Merge_Playlist(window_kit::MainWindowHost& host, QWidget* parent
     buildLayout();
     wireCommands();
     Resize = new controls::AutoResize(this);
+    window_kit::centreOnScreen(*this);
 }
 
 Merge_Playlist::~Merge_Playlist() = default;

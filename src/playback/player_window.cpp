@@ -88,6 +88,7 @@ void Player::buildLayout() {
         QString::fromLatin1(store::tables::kChannelColumns).split(QLatin1Char(',')));
     TDBGrid1->setDataSource(Data1);
     TDBGrid1->setFooterVisible(false);
+    TDBGrid1->setRecordSelectors(false);
     TDBGrid1->setColumnEditable(kNameColumn, true);
     connect(TDBGrid1, &controls::DataGrid::Row_Change, this, &Player::rowChange);
     // A name edited in the list is in the store at once; the other lists follow it.

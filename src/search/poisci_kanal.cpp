@@ -10,6 +10,7 @@
 #include "window_kit/form_building.h"
 #include "window_kit/memory_return.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -48,6 +49,7 @@ Poisci_Kanal::Poisci_Kanal(window_kit::MainWindowHost& host, QWidget* parent)
     buildControls();
     buildMenus();
     Resize = new controls::AutoResize(this);
+    window_kit::centreOnScreen(*this);
 }
 
 Poisci_Kanal::~Poisci_Kanal() = default;

@@ -42,11 +42,31 @@ template <typename Work> void runSideBySide(std::size_t count, const Work& work)
         workers.emplace_back([&work, at] { work(at); });
 }
 
-// The first eight bytes, big-endian, zero-padded: orders like the bytes themselves.
+// The store orders text by UTF-16 units (its collation compares QStrings), UTF-8 bytes
+// order by code points: the two differ only where a character of U+E000..U+FFFF (lead byte
+// EE or EF: private use, CJK compatibility, full-width forms) meets one beyond U+FFFF
+// (lead byte F0..F4: emoji, historic scripts), whose surrogate pair sorts first in UTF-16.
+// Moving EE and EF above F4 makes byte order UTF-16 order; no other byte changes place.
+constexpr unsigned char inUtf16Order(unsigned char byte) {
+    return byte == 0xEE || byte == 0xEF ? static_cast<unsigned char>(byte + 0x10) : byte;
+}
+
+// Folded UTF-8 texts in the store's order.
+int compareInUtf16Order(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    const auto [atA, atB] = std::mismatch(a.begin(), a.begin() + std::ptrdiff_t(common), b.begin());
+    if (atA == a.begin() + std::ptrdiff_t(common))
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return int(inUtf16Order(static_cast<unsigned char>(*atA))) -
+           int(inUtf16Order(static_cast<unsigned char>(*atB)));
+}
+
+// The first eight bytes, big-endian, zero-padded, in the order of compareInUtf16Order.
 quint64 prefixOf(const char* text, quint32 length) {
     quint64 prefix = 0;
     for (quint32 at = 0; at < 8; ++at)
-        prefix = (prefix << 8) | (at < length ? static_cast<unsigned char>(text[at]) : 0u);
+        prefix =
+            (prefix << 8) | (at < length ? inUtf16Order(static_cast<unsigned char>(text[at])) : 0u);
     return prefix;
 }
 
@@ -213,7 +233,11 @@ void ChannelNameIndex::placeAndSort() {
         for (std::size_t group = 0; group < range.groups.size(); ++group)
             groups.push_back({foldCase(QString::fromUtf8(range.groups[group])), {at, group}});
     }
-    std::sort(groups.begin(), groups.end());
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+        const int order = compareInUtf16Order({a.first.constData(), std::size_t(a.first.size())},
+                                              {b.first.constData(), std::size_t(b.first.size())});
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
     quint32 rank = 0;
     for (std::size_t at = 0; at < groups.size(); ++at) {
         if (at > 0 && groups[at].first != groups[at - 1].first)
@@ -268,7 +292,7 @@ void ChannelNameIndex::placeAndSort() {
             return a.groupRank < b.groupRank;
         if (a.namePrefix != b.namePrefix)
             return a.namePrefix < b.namePrefix;
-        const int order = std::string_view(a.name, a.length).compare({b.name, b.length});
+        const int order = compareInUtf16Order({a.name, a.length}, {b.name, b.length});
         return order != 0 ? order < 0 : a.rowid < b.rowid;
     };
     const std::size_t shares = ranges_.size();

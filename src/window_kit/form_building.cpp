@@ -59,6 +59,10 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QRect& place) {
     return box;
 }
 
+QComboBox* makeChoiceList(QWidget* parent, const QString& name, const QRect& place) {
+    return placed(new QComboBox(parent), name, place);
+}
+
 controls::Gumb* makeButton(QWidget* parent, const QString& name, const QRect& place,
                            const QString& caption, const ButtonLook& look) {
     controls::PropertyBag design = controls::commandButtonDesign(caption, look.back);

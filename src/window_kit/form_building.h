@@ -38,6 +38,8 @@ QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& captio
                      const QRect& place, bool ticked = false);
 // An editable list that accepts typing but adds no entry for what is typed.
 QComboBox* makeList(QWidget* parent, const QString& name, const QRect& place);
+// A list whose value is always one of its entries: typing picks an entry, it never edits.
+QComboBox* makeChoiceList(QWidget* parent, const QString& name, const QRect& place);
 
 // How a drawn command button looks beyond its caption.
 struct ButtonLook {

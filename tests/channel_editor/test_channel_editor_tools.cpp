@@ -3,6 +3,11 @@
 // refused run that reports and leaves the playlist as it was.
 #include "name_tools_support.h"
 
+#include "store/sql.h"
+#include "window_kit/working.h"
+
+#include <QTimer>
+
 using channel_editor_testing::db;
 using channel_editor_testing::EditorFixture;
 
@@ -26,6 +31,7 @@ private slots:
     void emptyMainListStopsTheTools();
     void refusedToolReportsAndChangesNothing_data();
     void refusedToolReportsAndChangesNothing();
+    void progressWindowMovesDuringALongRun();
 };
 
 void TestChannelEditorTools::capitaliseFollowsTheWorkedExamples_data() {
@@ -343,6 +349,36 @@ void TestChannelEditorTools::refusedToolReportsAndChangesNothing() {
     // Find and replace keeps its texts, so the user may try again.
     if (tool == QLatin1String("find"))
         QCOMPARE(editor.txtIme1->text(), QStringLiteral("hd"));
+}
+
+// Capitalising a large playlist keeps the progress window alive: the events it needs (its
+// bar's timer, its painting) are handled during the walk, not only before and after it.
+void TestChannelEditorTools::progressWindowMovesDuringALongRun() {
+    EditorFixture fixture;
+    QVERIFY(fixture.isValid());
+    fillGroups();
+    QVERIFY(store::execute(
+        db(), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                             "WHERE i < 50000) INSERT INTO Playlist (grupa, name, tvgname, broj) "
+                             "SELECT 'News', 'news channel ' || i, 'news.' || i, i FROM k")));
+    fixture.open(kNews);
+    EditorFixture::userChooses(fixture.editor->Combo_Grupa2, 0);
+    // Ticks of a timer while the progress window shows, as its own bar's timer gets them.
+    int ticksWhileWorking = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&ticksWhileWorking] {
+        if (window_kit::Working::instance())
+            ++ticksWhileWorking;
+    });
+    clock.start(5);
+    fixture.editor->cmdCapitalize_text->press();
+    clock.stop();
+    QCOMPARE(fixture.prompter.messages, QStringList{mainText(20)});
+    QCOMPARE(store::scalar(db(), QStringLiteral("SELECT name FROM Playlist WHERE broj = 50000"))
+                 .toString(),
+             QStringLiteral("News Channel 50000"));
+    QVERIFY2(ticksWhileWorking >= 2, qPrintable(QString::number(ticksWhileWorking)));
+    QVERIFY(!window_kit::Working::instance());
 }
 
 QTEST_MAIN(TestChannelEditorTools)

@@ -61,6 +61,9 @@ private slots:
     void rowChangeRemembersTheRow();
     void groupSubmenusListEachGroupOnce();
     void popupOnlyOverRows();
+    void menuBarAndPopupOrder();
+    void scopeListsAreChooseOnly();
+    void menuBarExitWorksWithoutRows();
     void closingGivesTheMainWindowBack_data();
     void closingGivesTheMainWindowBack();
 };
@@ -350,6 +353,101 @@ void TestChannelEditorWindow::popupOnlyOverRows() {
     e.TDBGrid1_Mouse_Button(Qt::RightButton, e.mapToGlobal(QPoint(20, 20)));
     QVERIFY(e.mChannel->isVisible());
     e.mChannel->close();
+}
+
+// The menu bar holds "Channel" and "Exit"; "Channel" is the popup too, in this order ("-" a
+// separator line; hidden items left out).
+void TestChannelEditorWindow::menuBarAndPopupOrder() {
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    f.open(QStringLiteral("Music"));
+    Editor_Channels& e = *f.editor;
+    QVERIFY(e.menuBar && e.menuBar->isVisible());
+    QStringList bar;
+    for (const QAction* item : e.menuBar->actions())
+        bar << item->text();
+    QCOMPARE(bar, (QStringList{"Channel", "Exit"}));
+    QCOMPARE(e.menuBar->actions().at(0)->menu(), e.mChannel);
+    QCOMPARE(e.menuBar->actions().at(1), e.mnuExit);
+    QStringList shown;
+    for (const QAction* item : e.mChannel->actions()) {
+        if (item->isVisible())
+            shown << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    const QStringList expected{"Add channel",
+                               "Edit channel",
+                               "-",
+                               "Add Parents Code",
+                               "Remove Parents Code",
+                               "-",
+                               "Delete channel",
+                               "Multiselect delete channels",
+                               "-",
+                               "Copy to group",
+                               "Multiselect copy to group",
+                               "-",
+                               "Move to group",
+                               "Multiselect move to group",
+                               "-",
+                               "Move channel up",
+                               "Move channel down",
+                               "-",
+                               "Multiselect move to up",
+                               "Multiselect move to down",
+                               "-",
+                               "Disable multiselect mode",
+                               "-",
+                               "Multiselect move to top",
+                               "Multiselect move to bottom",
+                               "-",
+                               "Move the channel to the top",
+                               "Move the channel to the bottom"};
+    QCOMPARE(shown, expected);
+    // The grid and the tool frames sit below the bar, as laid out.
+    QVERIFY(e.Frame5->geometry().top() >= e.menuBar->geometry().bottom());
+    QVERIFY(e.Frame6->geometry().top() >= e.menuBar->geometry().bottom());
+}
+
+// Typing into a group list picks an entry (or nothing): a scope is never "All" with typed
+// text after it.
+void TestChannelEditorWindow::scopeListsAreChooseOnly() {
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    f.open(QStringLiteral("Music"));
+    Editor_Channels& e = *f.editor;
+    for (QComboBox* box : {e.ComboGroup, e.Combo_Group_Find, e.Combo_Group_Name, e.Combo_Grupa1,
+                           e.Combo_Grupa2, e.Combo_Grupa3}) {
+        QVERIFY2(!box->isEditable(), qPrintable(box->objectName()));
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries << box->itemText(i);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("Kino"));
+        QVERIFY2(entries.contains(box->currentText()),
+                 qPrintable(box->objectName() + u' ' + box->currentText()));
+    }
+    // A tool list's "All" stays entry 0, and the grid keeps its group.
+    QCOMPARE(e.Combo_Grupa2->currentIndex(), e.Combo_Grupa2->findText(QStringLiteral("Music")));
+    QCOMPARE(gridGroup(e), QStringLiteral("Music"));
+}
+
+// With the exit button hidden and a group without rows (no popup), the menu bar still
+// closes the window.
+void TestChannelEditorWindow::menuBarExitWorksWithoutRows() {
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    playlist_fixture::addGroup(db(), QStringLiteral("Empty"), 9);
+    f.open(QStringLiteral("Empty"));
+    Editor_Channels& e = *f.editor;
+    QCOMPARE(e.Data1->RecordCount(), 0);
+    QVERIFY(!e.cmdIzlaz->isVisible());
+    QTest::mouseClick(e.menuBar, Qt::LeftButton, {}, e.menuBar->actionGeometry(e.mnuExit).center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!f.editor);
+    QVERIFY(f.main->isVisible());
 }
 
 void TestChannelEditorWindow::closingGivesTheMainWindowBack_data() {

@@ -70,6 +70,8 @@ QStringList allNames() {
 } // namespace
 
 Q_DECLARE_METATYPE(ChannelTool)
+using NameTool = std::function<editing::Result(const editing::rename::ChannelNameTools&)>;
+Q_DECLARE_METATYPE(NameTool)
 
 class TestChannelNameTools : public QObject {
     Q_OBJECT
@@ -92,6 +94,8 @@ private slots:
     void failureHalfWayChangesNothing();
     void everyNameAsItsRuleSaysOnlyChangedRowsWritten_data();
     void everyNameAsItsRuleSaysOnlyChangedRowsWritten();
+    void longWalksCallBackToKeepTheWindowMoving_data();
+    void longWalksCallBackToKeepTheWindowMoving();
 
 private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -484,6 +488,45 @@ void TestChannelNameTools::everyNameAsItsRuleSaysOnlyChangedRowsWritten() {
     QCOMPARE(result.changedRows, changed);
     if (countWrites)
         QCOMPARE(store::scalar(db(), "SELECT count(*) FROM written").toLongLong(), changed);
+}
+
+// A walk over a large playlist calls back now and then (at most every 50 ms), so that the
+// window's progress window moves; the work done is the same.
+void TestChannelNameTools::longWalksCallBackToKeepTheWindowMoving_data() {
+    using Tool = NameTool;
+    QTest::addColumn<Tool>("tool");
+    QTest::newRow("capitalise") << Tool(
+        [](const ChannelNameTools& t) { return t.capitalise(ChannelScope::all()); });
+    QTest::newRow("upper case") << Tool(
+        [](const ChannelNameTools& t) { return t.upperCase(ChannelScope::group("Big")); });
+    QTest::newRow("leading tag") << Tool(
+        [](const ChannelNameTools& t) { return t.removeLeadingTags(ChannelScope::all()); });
+    QTest::newRow("find and replace") << Tool([](const ChannelNameTools& t) {
+        return t.findAndReplace(ChannelScope::all(), "channel", "Kanal", NameFields{true, true});
+    });
+    QTest::newRow("add text") << Tool([](const ChannelNameTools& t) {
+        return t.addText("Big", "HD", TextPlace::Last, NameFields{true, false});
+    });
+}
+
+void TestChannelNameTools::longWalksCallBackToKeepTheWindowMoving() {
+    using Tool = NameTool;
+    QFETCH(Tool, tool);
+    constexpr int kChannels = 50'000;
+    QVERIFY(store::execute(db(), "DELETE FROM Playlist"));
+    QVERIFY(store::execute(
+        db(), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                             "WHERE i < %1) INSERT INTO Playlist (grupa, name, tvgname, broj, "
+                             "izberi) SELECT 'Big', '[DE] channel ' || i, 'channel.' || i, i, 1 "
+                             "FROM k")
+                  .arg(kChannels)));
+    ChannelNameTools tools(db());
+    int calls = 0;
+    tools.setKeepResponsive([&calls] { ++calls; });
+    const editing::Result result = tool(tools);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(result.changedRows >= kChannels); // every channel (and, adding text, its tick)
+    QVERIFY2(calls > 0, "the walk never called back");
 }
 
 QTEST_GUILESS_MAIN(TestChannelNameTools)

@@ -188,13 +188,25 @@ private slots:
         player_->stop();
     }
 
-    // An empty play list starts nothing.
+    // After a tone has played, stop and clear leave nothing to play: a play on the empty
+    // list must not start the last stream again (libVLC keeps its media until told).
     void emptyPlayListPlaysNothing() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("tone.wav")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(toneWav());
+        file.close();
+        player_->add(QUrl::fromLocalFile(file.fileName()).toString());
+        player_->play();
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 20000);
         player_->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!reached(*player_), 5000);
         player_->clear();
         player_->play();
-        QTest::qWait(100);
-        QVERIFY(!reached(*player_));
+        for (int waited = 0; waited < 1000; waited += 50) {
+            QTest::qWait(50);
+            QVERIFY2(!reached(*player_), "the cleared stream plays again");
+        }
     }
 };
 

@@ -118,6 +118,44 @@ private slots:
         QVERIFY(std::is_sorted(found.begin(), found.end()));
     }
 
+    // Where UTF-16 and code point order part (a character beyond U+FFFF against one of
+    // U+E000..U+FFFF), in group names and in names, the store's order holds; the names
+    // share the text "kids" so one search finds them all.
+    void ordersAsTheStoreOrders_data() {
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("names");
+        const QString emoji = QStringLiteral("\U0001F600 Kids");
+        const QString fullWidth = QStringLiteral("\uFF2B\uFF49\uFF44\uFF53 Kids");
+        const QString privateUse = QStringLiteral("\uE000 Kids");
+        const QString old = QStringLiteral("\U00010300 Kids");
+        QTest::newRow("groups") << QStringList{fullWidth, emoji, privateUse, old}
+                                << QStringList{"Kids 1", "Kids 2", "Kids 3", "Kids 4"};
+        QTest::newRow("names") << QStringList{"Kids", "Kids", "Kids", "Kids"}
+                               << QStringList{fullWidth, emoji, privateUse, old};
+        QTest::newRow("after a shared start") << QStringList{"K", "K", "K", "K"}
+                                              << QStringList{"Kids " + fullWidth, "Kids " + emoji,
+                                                             "KIDS " + privateUse, "kids " + old};
+        QTest::newRow("Turkish, ß and Cyrillic beside them")
+            << QStringList{"İstanbul", "Straße", "Детские", emoji}
+            << QStringList{"kids İ", "kids ß", "kids д", "kids " + fullWidth};
+    }
+    void ordersAsTheStoreOrders() {
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, names);
+        QVERIFY(testing_support::mustExecute(db(), QStringLiteral("DELETE FROM Playlist")));
+        for (qsizetype i = 0; i < groups.size(); ++i)
+            add(groups.at(i), names.at(i), 100 - i);
+        std::vector<qint64> expected;
+        QSqlQuery rows = testing_support::mustRun(
+            db(), QStringLiteral("SELECT rowid FROM Playlist ORDER BY grupa, name, rowid"));
+        while (rows.next())
+            expected.push_back(rows.value(0).toLongLong());
+        store::ChannelSearch search(db());
+        const std::vector<qint64> found = search.find(QStringLiteral("kids"));
+        QCOMPARE(found.size(), expected.size());
+        QCOMPARE(::names(found), ::names(expected));
+    }
+
     void seesEveryChangeOfThePlaylist() {
         store::ChannelSearch search(db());
         QCOMPARE(names(search.find(QStringLiteral("arena"))), QStringList({"arena hd"}));

@@ -24,15 +24,17 @@ template <typename Rule> bool rewriteValue(std::optional<QString>& value, Rule r
 
 // Runs one rewrite of the channels in `scope` as its own transaction.
 Result rewriteInScope(const QSqlDatabase& db, const store::TablePair& tables,
-                      const ChannelScope& scope, const detail::ChannelRewrite& rewrite) {
+                      const ChannelScope& scope, const detail::ChannelRewrite& rewrite,
+                      const std::function<void()>& keepResponsive) {
     Result result;
     Operation op(db, tables, result);
     if (!op.started())
         return result;
     if (scope.isAll())
-        detail::rewriteChannels(op, QString(), {}, rewrite);
+        detail::rewriteChannels(op, QString(), {}, rewrite, keepResponsive);
     else
-        detail::rewriteChannels(op, QStringLiteral("grupa = ?"), {scope.groupName()}, rewrite);
+        detail::rewriteChannels(op, QStringLiteral("grupa = ?"), {scope.groupName()}, rewrite,
+                                keepResponsive);
     op.finish();
     return result;
 }
@@ -43,24 +45,30 @@ ChannelNameTools::ChannelNameTools(QSqlDatabase db, store::TablePair tables)
     : db_(std::move(db)), tables_(std::move(tables)) {}
 
 Result ChannelNameTools::capitalise(const ChannelScope& scope) const {
-    return rewriteInScope(db_, tables_, scope, [](ChannelNames& row) {
-        // A channel without a name steers its tvg-name like an empty name.
-        const QString deciding = row.name.value_or(QString());
-        const auto rule = [&deciding](const QString& text) {
-            return capitaliseText(text, deciding, channelReplacements());
-        };
-        const bool name = rewriteValue(row.name, rule);
-        const bool tvgname = rewriteValue(row.tvgname, rule);
-        return name || tvgname;
-    });
+    return rewriteInScope(
+        db_, tables_, scope,
+        [](ChannelNames& row) {
+            // A channel without a name steers its tvg-name like an empty name.
+            const QString deciding = row.name.value_or(QString());
+            const auto rule = [&deciding](const QString& text) {
+                return capitaliseText(text, deciding, channelReplacements());
+            };
+            const bool name = rewriteValue(row.name, rule);
+            const bool tvgname = rewriteValue(row.tvgname, rule);
+            return name || tvgname;
+        },
+        keepResponsive_);
 }
 
 Result ChannelNameTools::upperCase(const ChannelScope& scope) const {
-    return rewriteInScope(db_, tables_, scope, [](ChannelNames& row) {
-        const bool name = rewriteValue(row.name, rename::upperCase);
-        const bool tvgname = rewriteValue(row.tvgname, rename::upperCase);
-        return name || tvgname;
-    });
+    return rewriteInScope(
+        db_, tables_, scope,
+        [](ChannelNames& row) {
+            const bool name = rewriteValue(row.name, rename::upperCase);
+            const bool tvgname = rewriteValue(row.tvgname, rename::upperCase);
+            return name || tvgname;
+        },
+        keepResponsive_);
 }
 
 Result ChannelNameTools::addText(const QString& group, const QString& text, TextPlace place,
@@ -71,14 +79,16 @@ Result ChannelNameTools::addText(const QString& group, const QString& text, Text
         return result;
     if (fields.name || fields.tvgname) {
         detail::rewriteChannels(
-            op, QStringLiteral("grupa = ? AND izberi <> 0"), {group}, [&](ChannelNames& row) {
+            op, QStringLiteral("grupa = ? AND izberi <> 0"), {group},
+            [&](ChannelNames& row) {
                 // A Null name counts as an empty one: the text and the blank still go in.
                 if (fields.name)
                     row.name = withAddedText(row.name.value_or(QString()), text, place);
                 if (fields.tvgname)
                     row.tvgname = withAddedText(row.tvgname.value_or(QString()), text, place);
                 return true;
-            });
+            },
+            keepResponsive_);
     }
     // The run ends with no tick left anywhere in the playlist.
     op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));
@@ -87,28 +97,36 @@ Result ChannelNameTools::addText(const QString& group, const QString& text, Text
 }
 
 Result ChannelNameTools::removeLeadingTags(const ChannelScope& scope) const {
-    return rewriteInScope(db_, tables_, scope, [](ChannelNames& row) {
-        if (!row.name)
-            return false;
-        const std::optional<QString> cut = channelNameWithoutTags(*row.name);
-        if (!cut || (cut == row.name && cut == row.tvgname))
-            return false;
-        row.name = cut;
-        row.tvgname = cut;
-        return true;
-    });
+    return rewriteInScope(
+        db_, tables_, scope,
+        [](ChannelNames& row) {
+            if (!row.name)
+                return false;
+            const std::optional<QString> cut = channelNameWithoutTags(*row.name);
+            if (!cut || (cut == row.name && cut == row.tvgname))
+                return false;
+            row.name = cut;
+            row.tvgname = cut;
+            return true;
+        },
+        keepResponsive_);
 }
 
 Result ChannelNameTools::findAndReplace(const ChannelScope& scope, const QString& find,
                                         const QString& replaceBy, NameFields fields) const {
     if (find.isEmpty() || (!fields.name && !fields.tvgname))
         return Result{};
-    return rewriteInScope(db_, tables_, scope, [&](ChannelNames& row) {
-        const auto rule = [&](const QString& text) { return replaceAll(text, find, replaceBy); };
-        const bool name = fields.name && rewriteValue(row.name, rule);
-        const bool tvgname = fields.tvgname && rewriteValue(row.tvgname, rule);
-        return name || tvgname;
-    });
+    return rewriteInScope(
+        db_, tables_, scope,
+        [&](ChannelNames& row) {
+            const auto rule = [&](const QString& text) {
+                return replaceAll(text, find, replaceBy);
+            };
+            const bool name = fields.name && rewriteValue(row.name, rule);
+            const bool tvgname = fields.tvgname && rewriteValue(row.tvgname, rule);
+            return name || tvgname;
+        },
+        keepResponsive_);
 }
 
 Result ChannelNameTools::sortByName(const ChannelScope& scope) const {

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // The channel editor's name tools over a playlist held in a table pair: capitalise, upper
 // case, add a text, remove a leading tag, find and replace, sort by name. Each tool is one
 // transaction (a savepoint inside a caller's): on failure nothing of it stays and the
@@ -47,6 +49,12 @@ class ChannelNameTools {
 public:
     explicit ChannelNameTools(QSqlDatabase db, store::TablePair tables = store::tables::live());
 
+    // Called at most every 50 ms while a tool walks the channels, so that a window can
+    // let its progress window move; it must not use the store's connection.
+    void setKeepResponsive(std::function<void()> keepResponsive) {
+        keepResponsive_ = std::move(keepResponsive);
+    }
+
     // capitaliseText with the channel list on `name` and on `tvgname`, both steered by the
     // row's name.
     Result capitalise(const ChannelScope& scope) const;
@@ -75,6 +83,7 @@ public:
 private:
     QSqlDatabase db_;
     store::TablePair tables_;
+    std::function<void()> keepResponsive_;
 };
 
 } // namespace editing::rename

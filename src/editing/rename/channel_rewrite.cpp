@@ -5,7 +5,8 @@
 namespace editing::rename::detail {
 
 void rewriteChannels(editing::detail::Operation& op, const QString& filter,
-                     const QVariantList& values, const ChannelRewrite& rewrite) {
+                     const QVariantList& values, const ChannelRewrite& rewrite,
+                     const std::function<void()>& keepResponsive) {
     if (!op.ok())
         return;
     store::RowRewrite walk;
@@ -14,6 +15,7 @@ void rewriteChannels(editing::detail::Operation& op, const QString& filter,
     walk.written = 2;
     walk.filter = filter;
     walk.filterValues = values;
+    walk.keepResponsive = keepResponsive;
     walk.rule = [&rewrite](store::RowTexts& row) {
         ChannelNames names{row.rowid, std::move(row.values[0]), std::move(row.values[1])};
         const bool changed = rewrite(names);

@@ -24,8 +24,10 @@ using ChannelRewrite = std::function<bool(ChannelNames&)>;
 
 // Applies `rewrite` to the channels of `op`'s table that `filter` picks (a fixed condition
 // text of this library whose placeholders take `values`; empty for every channel) and
-// writes the changed ones, counting them in the operation's result.
+// writes the changed ones, counting them in the operation's result. `keepResponsive`, when
+// set, is called at most every 50 ms during the walk.
 void rewriteChannels(editing::detail::Operation& op, const QString& filter,
-                     const QVariantList& values, const ChannelRewrite& rewrite);
+                     const QVariantList& values, const ChannelRewrite& rewrite,
+                     const std::function<void()>& keepResponsive = {});
 
 } // namespace editing::rename::detail
