@@ -1,6 +1,7 @@
 // The INI reader on files of any bytes, and the writer on top of them: a read never gives
 // more than the longest value, and after a write the value written reads back while every
-// other value reads as it did before.
+// other value reads as it did before. A file the reader refuses (binary, or too large)
+// reads as empty and is left byte for byte as it was by a write.
 
 #include "fuzz_application.h"
 #include "fuzz_check.h"
@@ -83,6 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QString section = QString::fromUtf8(kNames[target].section);
     const QString key = QString::fromUtf8(kNames[target].key);
+    const INIhandling::FileState state = INIhandling::Check_File(iniFile);
+    if (state == INIhandling::FileState::TooLarge || state == INIhandling::FileState::NotText) {
+        for (const QString& read : before)
+            fuzzing::require(read.isEmpty(), "a refused file reads as empty", read);
+        fuzzing::require(!INIhandling::Write_Ini(section, key, value, iniFile),
+                         "a write to a refused file fails");
+        QFile file(iniFile);
+        fuzzing::require(file.open(QIODevice::ReadOnly) &&
+                             file.readAll() == QByteArray(reinterpret_cast<const char*>(data + 1),
+                                                          qsizetype(size - 1)),
+                         "a write leaves a refused file as it was");
+        return 0;
+    }
     fuzzing::require(INIhandling::Write_Ini(section, key, value, iniFile), "a write succeeds");
     const auto after = readAll(iniFile);
     for (std::size_t i = 0; i < kNames.size(); ++i) {
