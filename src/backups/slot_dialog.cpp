@@ -5,9 +5,7 @@
 #include "controls/twips.h"
 #include "store/backup_slots.h"
 #include "window_kit/texts.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "window_kit/window_placement.h"
 
 using controls::twipsRect;
 
@@ -92,8 +90,7 @@ void SlotDialog::placeRow(int slot, double dateWidth, QWidget* name) {
 void SlotDialog::finishLayout() {
     setFixedSize(controls::twipsSize(kFrameWidth + 2 * kMargin,
                                      3 * kFrameTop + kRowsHeight + kButtonsHeight));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    window_kit::centreOnScreen(*this);
     highlight(1);
 }
 

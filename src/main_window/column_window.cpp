@@ -3,10 +3,9 @@
 #include "store/language.h"
 #include "store/settings.h"
 #include "window_kit/fonts.h"
+#include "window_kit/window_placement.h"
 
 #include "controls/twips.h"
-
-#include <QScreen>
 
 using controls::twipsRect;
 using main_window::ButtonLook;
@@ -98,8 +97,7 @@ void Kolone_prikaz::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         // Centred on the screen, not over the main window.
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+        window_kit::centreOnScreen(*this);
     }
 }
 

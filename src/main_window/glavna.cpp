@@ -5,6 +5,7 @@
 #include "main_window/window_caption.h"
 #include "window_kit/fonts.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 #include "window_kit/working.h"
 
 #include "controls/proportional_resizer.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QScreen>
 
 #include <cmath>
 
@@ -36,11 +36,7 @@ Glavna::Glavna(QWidget* parent) : QMainWindow(parent) {
     Resize->setAspectRatioValue(0);
     const QSize inner = controls::twipsSize(15105, 8025);
     resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place = rect();
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
+    window_kit::centreOnScreen(*this);
     connect(menuItem(QStringLiteral("mnuIzhod")), &QAction::triggered, this, &Glavna::exitCommand);
     wireRemainingCommands();
     wirePlaylistRoad();

@@ -4,12 +4,12 @@
 #include "store/language.h"
 #include "store/settings.h"
 #include "window_kit/fonts.h"
+#include "window_kit/window_placement.h"
 
 #include "controls/twips.h"
 
 #include <QCloseEvent>
 #include <QPainter>
-#include <QScreen>
 
 using controls::twipsRect;
 
@@ -170,8 +170,7 @@ void Language::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!loaded_) {
         loaded_ = true;
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+        window_kit::centreOnScreen(*this);
         Load();
     }
 }

@@ -10,6 +10,7 @@
 #include "window_kit/fonts.h"
 #include "window_kit/prompts/window_prompter.h"
 #include "window_kit/texts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -56,7 +57,7 @@ Check_Validate::~Check_Validate() = default;
 void Check_Validate::buildLayout() {
     using controls::twipsRect;
     resize(controls::twipsSize(12360 - 120, 8235 - 390));
-    centreOnScreen(this);
+    window_kit::centreOnScreen(*this);
     setWindowTitle(QString(27, QLatin1Char(' ')) + QStringLiteral("Check is channels work"));
 
     cmd_Naz_G = pictureButton(this, "cmd_Naz_G", controls::CommandPicture::MoveUp,

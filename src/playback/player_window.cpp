@@ -11,6 +11,7 @@
 #include "window_kit/fonts.h"
 #include "window_kit/texts.h"
 #include "window_kit/window_hosts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 #include <QSqlQuery>
@@ -37,7 +38,7 @@ Player::~Player() = default;
 void Player::buildLayout() {
     using controls::twipsRect;
     setFixedSize(controls::twipsSize(15480 - 120, 8325 - 390));
-    centreOnScreen(this);
+    window_kit::centreOnScreen(*this);
 
     Frame2 = new QGroupBox(QStringLiteral("Select group"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));

@@ -4,6 +4,7 @@
 #include "playback/player_controls.h"
 #include "playback/stream_address.h"
 #include "playback/window_parts.h"
+#include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
 
@@ -15,7 +16,7 @@ Player2::Player2(std::unique_ptr<MediaPlayer> media, QWidget* parent)
       media_(std::move(media)) {
     setObjectName(QStringLiteral("Player2"));
     setFixedSize(controls::twipsSize(12090 - 120, 7560 - 390));
-    centreOnScreen(this);
+    window_kit::centreOnScreen(*this);
     VLCPlugin21 = makeVideoSurface(this);
     controls_ = new PlayerControls(*media_, this);
     placeUnderPicture(VLCPlugin21, controls_,

@@ -3,9 +3,7 @@
 #include "controls/drawn_button_designs.h"
 #include "playback/player_controls.h"
 
-#include <QGuiApplication>
 #include <QPalette>
-#include <QScreen>
 #include <QWidget>
 
 namespace playback {
@@ -36,14 +34,6 @@ void placeUnderPicture(QWidget* picture, QWidget* toolbar, const QRect& area) {
     const int bar = PlayerControls::barHeight();
     picture->setGeometry(area.adjusted(0, 0, 0, -bar));
     toolbar->setGeometry(area.x(), area.bottom() + 1 - bar, area.width(), bar);
-}
-
-void centreOnScreen(QWidget* window) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place = window->rect();
-        place.moveCenter(screen->availableGeometry().center());
-        window->move(place.topLeft());
-    }
 }
 
 } // namespace playback

@@ -20,7 +20,4 @@ QWidget* makeVideoSurface(QWidget* parent);
 // Splits `area` between the picture and the player's toolbar below it.
 void placeUnderPicture(QWidget* picture, QWidget* toolbar, const QRect& area);
 
-// Puts a window in the middle of the screen.
-void centreOnScreen(QWidget* window);
-
 } // namespace playback

@@ -1,12 +1,11 @@
 #include "window_kit/working.h"
 
 #include "window_kit/fonts.h"
+#include "window_kit/window_placement.h"
 
 #include "controls/twips.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 using controls::twipsRect;
 
@@ -56,12 +55,7 @@ Working::Working() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::W
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &Working::Timer1_Timer);
     setCursor(Qt::WaitCursor);
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place(QPoint(), size());
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
+    window_kit::centreOnScreen(*this);
 }
 
 Working* Working::Open() {
