@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channel_editor/group_names_model.h"
 #include "controls/data_grid.h"
 #include "controls/data_source.h"
 #include "controls/drawn_button.h"
@@ -315,4 +316,8 @@ private:
     bool closing_ = false;
     // Fill mnuxxx and mnuCopy when they are about to show (children of the two menus).
     window_kit::GroupMenu* groupMenus_[2] = {};
+    // The six group lists' entries: the group list shows the groups, the other five show
+    // "All" and then the groups (made at the first fill, children of the window).
+    channel_editor::GroupNamesModel* groupNames_ = nullptr;
+    channel_editor::GroupNamesModel* groupNamesWithAll_ = nullptr;
 };

@@ -96,25 +96,38 @@ void Editor_Channels::refreshChannelGrid() {
 void Editor_Channels::Napuni_Kombo_Group() {
     QComboBox* const lists[] = {ComboGroup,   Combo_Group_Name, Combo_Group_Find,
                                 Combo_Grupa1, Combo_Grupa2,     Combo_Grupa3};
-    for (QComboBox* box : lists) {
-        const QSignalBlocker quiet(box);
-        box->clear();
-        if (box != ComboGroup)
-            box->addItem(QStringLiteral("All"));
+    if (groupNames_ == nullptr) {
+        // One read and one copy of the names for all six lists: a list filled entry by
+        // entry costs an item object and a change signal per group row and list.
+        groupNames_ = new channel_editor::GroupNamesModel(this);
+        groupNamesWithAll_ = new channel_editor::GroupNamesModel(this);
+        for (QComboBox* box : lists) {
+            const QSignalBlocker quiet(box);
+            box->setModel(box == ComboGroup ? groupNames_ : groupNamesWithAll_);
+        }
     }
+    QStringList groups;
     QSqlQuery query = store::select(Funkcije::Main_Database(),
                                     QStringLiteral("SELECT grupa FROM Grupa ORDER BY type,broj"));
-    while (query.next()) {
-        const QString group = query.value(0).toString();
+    while (query.next())
+        groups << query.value(0).toString();
+    QStringList withAll;
+    withAll.reserve(groups.size() + 1);
+    withAll << QStringLiteral("All");
+    withAll += groups;
+    {
+        QSignalBlocker quiet[] = {
+            QSignalBlocker(ComboGroup),       QSignalBlocker(Combo_Group_Name),
+            QSignalBlocker(Combo_Group_Find), QSignalBlocker(Combo_Grupa1),
+            QSignalBlocker(Combo_Grupa2),     QSignalBlocker(Combo_Grupa3)};
+        groupNames_->setNames(std::move(groups));
+        groupNamesWithAll_->setNames(std::move(withAll));
+        // A list shows nothing until chosen, so selecting entry 0 is a change and runs
+        // each reaction, also on a refill.
         for (QComboBox* box : lists)
-            box->addItem(group);
+            box->setCurrentIndex(-1);
     }
-    // A list shows nothing until chosen (adding to an empty list selects its first entry),
-    // so selecting entry 0 is a change and runs each reaction, also on a refill.
-    for (QComboBox* box : lists)
-        box->setCurrentIndex(-1);
-    for (QComboBox* box : {ComboGroup, Combo_Group_Name, Combo_Group_Find, Combo_Grupa1,
-                           Combo_Grupa2, Combo_Grupa3}) {
+    for (QComboBox* box : lists) {
         if (box->count() > 0)
             choose(box, 0);
     }

@@ -55,6 +55,7 @@ private slots:
     void listsFollowTheChoice_data();
     void listsFollowTheChoice();
     void aGroupNamedAllIsAGroup();
+    void listsHoldEveryGroupRowAfterARefill();
     void gridShowsNamesAndCount();
     void groupButtonsStopAtTheEnds();
     void channelButtonsStopAtTheEnds();
@@ -238,6 +239,56 @@ void TestChannelEditorWindow::aGroupNamedAllIsAGroup() {
     EditorFixture::userChooses(e.Combo_Group_Name, 2);
     QCOMPARE(gridGroup(e), QStringLiteral("All"));
     QCOMPARE(e.Combo_Group_Find->currentIndex(), 2);
+}
+
+// The six lists hold one entry per group row in kind-then-number order ("All" first in
+// all but the group list), also after a refill for groups added and renamed meanwhile, and
+// stand on the same entries as before.
+void TestChannelEditorWindow::listsHoldEveryGroupRowAfterARefill() {
+    EditorFixture f;
+    QVERIFY(f.isValid());
+    fillPlaylist();
+    f.open(QStringLiteral("Music"));
+    Editor_Channels& e = *f.editor;
+    const auto entries = [](const QComboBox* box) {
+        QStringList texts;
+        for (int entry = 0; entry < box->count(); ++entry)
+            texts << box->itemText(entry);
+        return texts;
+    };
+    QComboBox* const withAll[] = {e.Combo_Group_Find, e.Combo_Group_Name, e.Combo_Grupa1,
+                                  e.Combo_Grupa2, e.Combo_Grupa3};
+    const QStringList opened = {"News", "Music", "Sport", "Movies"};
+    QCOMPARE(entries(e.ComboGroup), opened);
+    for (QComboBox* box : withAll) {
+        QCOMPARE(entries(box), QStringList{"All"} + opened);
+        QCOMPARE(box->currentText(), QStringLiteral("Music"));
+    }
+
+    // A film group of a live group's name, a live group numbered before the others, and
+    // a rename to a long non-ASCII name, as the group dialogs leave them.
+    const QString renamed = QStringLiteral("Spor İstanbul Straße Кино ") + QString(200, u'ж');
+    playlist_fixture::addGroup(db(), QStringLiteral("News"), 5, QStringLiteral("VOD"));
+    playlist_fixture::addGroup(db(), QStringLiteral("Kids"), 0);
+    QVERIFY(playlist_fixture::run(
+        db(), QStringLiteral("UPDATE Grupa SET grupa='%1' WHERE grupa='Sport'").arg(renamed)));
+    e.rebuildGroupLists();
+    const QStringList refilled = {"Kids", "News", "Music", renamed, "Movies", "News"};
+    QCOMPARE(entries(e.ComboGroup), refilled);
+    QCOMPARE(e.ComboGroup->currentText(), QStringLiteral("Music"));
+    for (QComboBox* box : withAll)
+        QCOMPARE(entries(box), QStringList{"All"} + refilled);
+    QCOMPARE(e.Combo_Group_Find->currentText(), QStringLiteral("Music"));
+    QCOMPARE(e.Combo_Group_Name->currentText(), QStringLiteral("Music"));
+    QCOMPARE(gridGroup(e), QStringLiteral("Music"));
+
+    // Each list keeps its own current entry though they show the same groups.
+    EditorFixture::userChooses(e.Combo_Group_Find, 4);
+    EditorFixture::userChooses(e.Combo_Grupa2, 0);
+    QCOMPARE(e.Combo_Grupa2->currentText(), QStringLiteral("All"));
+    QCOMPARE(e.Combo_Grupa1->currentText(), renamed);
+    QCOMPARE(e.Combo_Group_Find->currentText(), renamed);
+    QCOMPARE(e.ComboGroup->currentText(), renamed);
 }
 
 void TestChannelEditorWindow::gridShowsNamesAndCount() {
