@@ -172,8 +172,9 @@ void Poisci_Kanal::Load() {
     Nastavitve_Grida();
     Prevedi();
     Kreiraj_Meni();
-    // The names are read once the window shows, so the first keystroke answers at once.
-    QTimer::singleShot(0, this, [this] { search_.prepare(); });
+    // The names are read once the window has shown its first frame, so the first keystroke
+    // answers at once and reading a million names does not hold back the window itself.
+    namesDue_ = true;
 }
 
 void Poisci_Kanal::Kreiraj_Meni() {
@@ -212,6 +213,15 @@ void Poisci_Kanal::Nastavitve_Grida() {
     TDBGrid1->setColumnCaption(1, mainText(10).remove(QLatin1Char('&')));
     TDBGrid1->setColumnWidthTwips(2, 3800);
     TDBGrid1->setColumnCaption(2, mainText(30));
+}
+
+void Poisci_Kanal::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!namesDue_)
+        return;
+    namesDue_ = false;
+    // After the paint pass: the frame reaches the screen before the read begins.
+    QTimer::singleShot(0, this, [this] { search_.prepare(); });
 }
 
 void Poisci_Kanal::closeEvent(QCloseEvent* event) {

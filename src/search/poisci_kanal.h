@@ -18,6 +18,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QPaintEvent;
 
 // The channel search window: lists, as the user types, every channel of the playlist
 // whose name contains the text, with its group; plays one, moves or copies the found
@@ -101,6 +102,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildControls();
@@ -118,6 +120,8 @@ private:
     store::ChannelSearch search_;
     bool searched_ = false;
     bool closing_ = false;
+    // The names are read for the search once the window has painted its first frame.
+    bool namesDue_ = false;
     // Fill the move and copy submenus when they are about to show (children of the menus).
     QList<window_kit::GroupMenu*> groupMenus_;
 };
