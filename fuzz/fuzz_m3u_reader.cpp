@@ -1,8 +1,8 @@
 // The playlist reader from file to store, on bytes of any kind: every load completes or
 // fails with a reason and leaves a consistent store (see playlist_invariants.h).
 
-#include "fuzz_application.h"
 #include "fuzz_check.h"
+#include "fuzz_program_folder.h"
 #include "playlist_invariants.h"
 #include "store/database.h"
 #include "store/import_observer.h"
@@ -26,15 +26,8 @@ QString playlist;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     (void)argc;
-    fuzzing::startApplication((*argv)[0]);
-    programFolder = new testing_support::TempProgramFolder();
-    fuzzing::require(programFolder->isValid(), "the program folder can be made",
-                     testing_support::TempProgramFolder::pristineFolder());
-    fuzzing::removeAtExit(programFolder->path());
+    programFolder = &fuzzing::startProgramFolder((*argv)[0]);
     playlist = programFolder->file(QStringLiteral("fuzzed.m3u"));
-    // Each input is one load and one commit: waiting for the disk on each would cost most
-    // of the run, and no rule checked here depends on it.
-    QSqlQuery(Funkcije::Main_Database()).exec(QStringLiteral("PRAGMA synchronous=OFF"));
     return 0;
 }
 

@@ -5,8 +5,8 @@
 // gaps or repeats and each group's count its channels.
 
 #include "editing/session.h"
-#include "fuzz_application.h"
 #include "fuzz_check.h"
+#include "fuzz_program_folder.h"
 #include "store/database.h"
 #include "store/import_observer.h"
 #include "store/m3u_merge_options.h"
@@ -65,13 +65,8 @@ void openPlaylist() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     (void)argc;
-    fuzzing::startApplication((*argv)[0]);
-    programFolder = new testing_support::TempProgramFolder();
-    fuzzing::require(programFolder->isValid(), "the program folder can be made",
-                     testing_support::TempProgramFolder::pristineFolder());
-    fuzzing::removeAtExit(programFolder->path());
+    programFolder = &fuzzing::startProgramFolder((*argv)[0]);
     playlist = programFolder->file(QStringLiteral("second.m3u"));
-    QSqlQuery(db()).exec(QStringLiteral("PRAGMA synchronous=OFF"));
     return 0;
 }
 
