@@ -68,11 +68,11 @@ void Editor_Channels::wireHandOffs() {
     onButton(cmdChannel_undo2, &Editor_Channels::cmdChannel_undo2_Click);
     onButton(cmdSave, &Editor_Channels::cmdSave_Click);
     onButton(cmdLast_undo, &Editor_Channels::cmdLast_undo_Click);
-    // The submenu items carry their group in their data; "..." carries none.
-    connect(mnuxxx, &QMenu::triggered, this,
-            [this](QAction* action) { mnuxxx_Click(action->data().toString()); });
-    connect(mnuCopy, &QMenu::triggered, this,
-            [this](QAction* action) { mnuCopy_Click(action->data().toString()); });
+    // Each entry of the group menus names its group; "..." names none.
+    connect(groupMenus_[0], &window_kit::GroupMenu::chosen, this,
+            [this](int, const QString& group) { mnuxxx_Click(group); });
+    connect(groupMenus_[1], &window_kit::GroupMenu::chosen, this,
+            [this](int, const QString& group) { mnuCopy_Click(group); });
     connect(TDBGrid1, &controls::DataGrid::Column_Toggle, this,
             &Editor_Channels::TDBGrid1_Column_Toggle);
     connect(TDBGrid1, &controls::DataGrid::Double_Click, this,

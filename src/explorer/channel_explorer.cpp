@@ -157,10 +157,11 @@ void Channel_Explorer::buildPaneMenu(ExplorerPane& pane) {
     pane.copyMenu->addAction(QStringLiteral("..."));
     pane.copyGroups = new window_kit::GroupMenu(
         pane.copyMenu, [] { return editing::groupNamesByNumber(Funkcije::Main_Database()); });
-    connect(pane.copyMenu, &QMenu::triggered, this, [this, &pane](QAction* item) {
-        if (item->data().isValid())
-            copyToGroup(pane, item->data().toString());
-    });
+    connect(pane.copyGroups, &window_kit::GroupMenu::chosen, this,
+            [this, &pane](int element, const QString& group) {
+                if (element > 0)
+                    copyToGroup(pane, group);
+            });
     pane.moveToGroupMode = item("mnuMulitiselect_move_to_group",
                                 left ? QStringLiteral("Multiselect move to group")
                                      : QStringLiteral("Multiselect move to Group"),

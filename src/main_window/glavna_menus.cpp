@@ -205,11 +205,10 @@ void Glavna::buildMenus() {
         QMenu* menu = groupArrayMenu(array);
         groupMenus_[int(array)] = new window_kit::GroupMenu(
             menu, [] { return store::groupNames(Funkcije::Main_Database()); });
-        connect(menu, &QMenu::triggered, this, [this, array, menu](QAction* chosen) {
-            const int element = int(menu->actions().indexOf(chosen));
-            if (element >= 0)
-                emit groupItemClicked(array, element, chosen->data().toString());
-        });
+        connect(groupMenus_[int(array)], &window_kit::GroupMenu::chosen, this,
+                [this, array](int element, const QString& group) {
+                    emit groupItemClicked(array, element, group);
+                });
     }
 }
 

@@ -157,15 +157,17 @@ void Poisci_Kanal::buildMenus() {
     connect(mnuDisable_multiselect_mode, &QAction::triggered, this,
             &Poisci_Kanal::selectionModeOff);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    // The target comes from the item's data; "..." carries none and does nothing.
-    connect(mnuMoveToGroup, &QMenu::triggered, this, [this](QAction* item) {
-        if (item->data().isValid())
-            moveToGroup(item->data().toString());
-    });
-    connect(mnuCopy_to_group, &QMenu::triggered, this, [this](QAction* item) {
-        if (item->data().isValid())
-            copyToGroup(item->data().toString());
-    });
+    // "..." names no group and does nothing.
+    connect(groupMenus_[0], &window_kit::GroupMenu::chosen, this,
+            [this](int element, const QString& group) {
+                if (element > 0)
+                    moveToGroup(group);
+            });
+    connect(groupMenus_[1], &window_kit::GroupMenu::chosen, this,
+            [this](int element, const QString& group) {
+                if (element > 0)
+                    copyToGroup(group);
+            });
 }
 
 void Poisci_Kanal::Load() {

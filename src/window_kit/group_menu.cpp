@@ -1,5 +1,7 @@
 #include "window_kit/group_menu.h"
 
+#include "window_kit/group_list_action.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -8,6 +10,12 @@ namespace window_kit {
 GroupMenu::GroupMenu(QMenu* menu, std::function<QStringList()> names)
     : QObject(menu), menu_(menu), names_(std::move(names)) {
     connect(menu, &QMenu::aboutToShow, this, &GroupMenu::fill);
+    connect(menu, &QMenu::triggered, this, [this](QAction* item) {
+        // Only the menu's own items: a submenu's or the list's own signal is not a choice here.
+        const int element = menu_ ? int(menu_->actions().indexOf(item)) : -1;
+        if (element >= 0 && item != list_)
+            emit chosen(element, item->data().toString());
+    });
 }
 
 QString GroupMenu::caption(const QString& group) {
@@ -19,6 +27,17 @@ void GroupMenu::fill() {
         return;
     stale_ = false;
     const QStringList names = names_();
+    if (names.size() > kMostItems)
+        fillList(names);
+    else
+        fillItems(names);
+}
+
+void GroupMenu::fillItems(const QStringList& names) {
+    if (list_) {
+        delete list_;
+        list_ = nullptr;
+    }
     const QList<QAction*> items = menu_->actions();
     // Item 0 is "...", which stays.
     const qsizetype kept = std::min(items.size() - 1, names.size());
@@ -42,9 +61,33 @@ void GroupMenu::fill() {
     }
 }
 
+void GroupMenu::fillList(const QStringList& names) {
+    if (!list_) {
+        const QList<QAction*> items = menu_->actions();
+        for (qsizetype i = items.size() - 1; i > 0; --i)
+            delete items.at(i);
+        list_ = new GroupListAction(menu_);
+        connect(list_, &GroupListAction::rowChosen, this,
+                [this](int row, const QString& group) { emit chosen(row + 1, group); });
+        menu_->addAction(list_);
+    }
+    list_->setGroups(names);
+}
+
 QList<QAction*> GroupMenu::items() {
     fill();
     return menu_ ? menu_->actions() : QList<QAction*>();
+}
+
+QStringList GroupMenu::listedGroups() {
+    fill();
+    if (list_)
+        return list_->groups();
+    QStringList groups;
+    const QList<QAction*> shown = menu_ ? menu_->actions() : QList<QAction*>();
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        groups << shown.at(i)->data().toString();
+    return groups;
 }
 
 } // namespace window_kit

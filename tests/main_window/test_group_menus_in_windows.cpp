@@ -2,7 +2,8 @@
 // explorer, search) over an edited playlist: when opened they hold "..." and then one item
 // per group row in the window's order, the name shown as it stands and carried in the
 // item's data; after a command that adds a group and renames another they hold the new
-// list, the same way.
+// list, the same way. A group list longer than a menu holds is one scrolling list in the
+// menu, and a click on its row carries out the window's command on that group.
 #include "support/playlist_fixture.h"
 #include "support/shown_menu.h"
 #include "support/temp_program_folder.h"
@@ -14,8 +15,12 @@
 #include "search/poisci_kanal.h"
 #include "store/database.h"
 #include "store/language.h"
+#include "store/sql.h"
+#include "window_kit/group_list_action.h"
+#include "window_kit/group_menu.h"
 #include "window_kit/prompts/window_prompter.h"
 
+#include <QListView>
 #include <QPointer>
 #include <QtTest>
 
@@ -49,6 +54,32 @@ void fillEditedPlaylist() {
     addChannel(db(), QStringLiteral("I1"), kAmpersand, 5);
     addChannel(db(), QStringLiteral("L1"), kLong, 6);
     playlist_fixture::recountGroups(db());
+}
+
+const QString kLastGroup = QStringLiteral("Последняя группа İ");
+
+// The edited playlist and, after its rows, more groups than a menu holds: the last of them,
+// numbered last, holds one channel.
+void fillLongGroupList() {
+    fillEditedPlaylist();
+    QSqlDatabase database = db();
+    QVERIFY(database.transaction());
+    const qsizetype extra = window_kit::GroupMenu::kMostItems + 10;
+    for (qsizetype i = 0; i < extra; ++i)
+        playlist_fixture::addGroup(db(), QStringLiteral("Extra %1").arg(i), 7 + i);
+    playlist_fixture::addGroup(db(), kLastGroup, 7 + extra);
+    playlist_fixture::addChannel(db(), QStringLiteral("Z1"), kLastGroup, 7);
+    QVERIFY(database.commit());
+    playlist_fixture::recountGroups(db());
+}
+
+// The channels of `group`; of every group when it is null.
+int channelsIn(const QString& group) {
+    if (group.isNull())
+        return store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM Playlist")).toInt();
+    return store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE grupa = ?"),
+                         {group})
+        .toInt();
 }
 
 // A caption as the menu draws it: "&&" is one "&", a single "&" marks the next letter as
@@ -169,6 +200,8 @@ private slots:
 
     void menusListEveryGroupRowAfterOpeningAndAfterACommand_data();
     void menusListEveryGroupRowAfterOpeningAndAfterACommand();
+    void aClickOnARowOfALongListCarriesOutTheCommand_data();
+    void aClickOnARowOfALongListCarriesOutTheCommand();
 
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
@@ -240,3 +273,64 @@ void TestGroupMenusInWindows::menusListEveryGroupRowAfterOpeningAndAfterACommand
 
 QTEST_MAIN(TestGroupMenusInWindows)
 #include "test_group_menus_in_windows.moc"
+
+void TestGroupMenusInWindows::aClickOnARowOfALongListCarriesOutTheCommand_data() {
+    QTest::addColumn<int>("where");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("main window, Move to group") << int(Where::MainMove) << true;
+    QTest::newRow("main window popup, Copy to group") << int(Where::MainCopyPopup) << false;
+    QTest::newRow("channel editor, move") << int(Where::EditorMove) << true;
+    QTest::newRow("channel editor, copy") << int(Where::EditorCopy) << false;
+    QTest::newRow("explorer, left copy") << int(Where::ExplorerLeft) << false;
+    QTest::newRow("search, move") << int(Where::SearchMove) << true;
+    QTest::newRow("search, copy") << int(Where::SearchCopy) << false;
+}
+
+void TestGroupMenusInWindows::aClickOnARowOfALongListCarriesOutTheCommand() {
+    QFETCH(int, where);
+    QFETCH(bool, moves);
+    fillLongGroupList();
+    Glavna main;
+    window_kit::ScriptedPrompter prompter;
+    main.setPrompter(&prompter);
+    main.Load();
+    main.show();
+    Opened opened = open(Where(where), main);
+    QVERIFY(opened.menu);
+    // A copy says it is done; the script answers.
+    if (auto* editor = qobject_cast<Editor_Channels*>(opened.window))
+        editor->setPrompter(&prompter);
+    if (auto* explorer = qobject_cast<Channel_Explorer*>(opened.window))
+        explorer->setPrompter(&prompter);
+    if (auto* search = qobject_cast<Poisci_Kanal*>(opened.window)) {
+        search->setPrompter(&prompter);
+        // The search window acts on the channel found.
+        QTest::keyClicks(search->txtNajdi, QStringLiteral("R1"));
+        QTRY_COMPARE(search->Data1->RecordCount(), 1);
+    }
+    const int channels = channelsIn(QString());
+
+    opened.menu->popup(QPoint(10, 10));
+    auto* groupMenu = opened.menu->findChild<window_kit::GroupMenu*>();
+    QVERIFY(groupMenu);
+    QVERIFY(groupMenu->list());
+    QCOMPARE(opened.menu->actions().size(), 2);
+    QListView* view = groupMenu->list()->list();
+    const QStringList listed = groupMenu->listedGroups();
+    QCOMPARE(listed.size(), qsizetype(window_kit::GroupMenu::kMostItems + 17));
+    // Far down the list, past what a menu would hold (the main window lists kinds apart).
+    const int row = int(listed.indexOf(kLastGroup));
+    QVERIFY(row > window_kit::GroupMenu::kMostItems);
+    const QModelIndex target = view->model()->index(row, 0);
+    view->scrollTo(target);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(target).center());
+    QCoreApplication::processEvents();
+
+    QVERIFY(!opened.menu->isVisible());
+    QCOMPARE(channelsIn(kLastGroup), 2);
+    QCOMPARE(channelsIn(QString()), moves ? channels : channels + 1);
+
+    if (opened.window != &main)
+        opened.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

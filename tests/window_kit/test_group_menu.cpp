@@ -1,8 +1,11 @@
 // The shared group submenu: filled when it is about to show, filled again only after a
 // change of groups, each item captioned with its group as it stands and carrying it in its
-// data, "..." kept first and untouched.
+// data, "..." kept first and untouched. A group list longer than a menu can hold is one
+// scrolling list in the menu, chosen from by click or Enter.
+#include "window_kit/group_list_action.h"
 #include "window_kit/group_menu.h"
 
+#include <QListView>
 #include <QtTest>
 
 namespace {
@@ -23,6 +26,20 @@ Shown shown(QMenu& menu) {
     return out;
 }
 
+QStringList manyGroups(qsizetype count, const QString& stem) {
+    QStringList groups;
+    for (qsizetype i = 0; i < count; ++i)
+        groups << stem + QString::number(i);
+    return groups;
+}
+
+// The model index of `row` in the menu's list, scrolled into view as a user would.
+QModelIndex shownRow(QListView* view, int row) {
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    return index;
+}
+
 } // namespace
 
 class TestGroupMenu : public QObject {
@@ -32,6 +49,10 @@ private slots:
     void readsTheGroupsOnlyWhenShownAfterAChange();
     void refillHoldsTheNewList_data();
     void refillHoldsTheNewList();
+    void aLongListIsOneScrollingListInTheMenu_data();
+    void aLongListIsOneScrollingListInTheMenu();
+    void aClickOrEnterOnARowChoosesItsGroup();
+    void itemsAndDotsAreChosenAsBefore();
 };
 
 void TestGroupMenu::readsTheGroupsOnlyWhenShownAfterAChange() {
@@ -98,6 +119,110 @@ void TestGroupMenu::refillHoldsTheNewList() {
     }
     QCOMPARE(after.captions, captions);
     QCOMPARE(after.data, data);
+}
+
+void TestGroupMenu::aLongListIsOneScrollingListInTheMenu_data() {
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("then");
+    const qsizetype most = window_kit::GroupMenu::kMostItems;
+    const QStringList three = {"News", "Sport", "Kino"};
+    QStringList longRenamed = manyGroups(most + 1, QStringLiteral("Группа "));
+    longRenamed[7] = QStringLiteral("İstanbul Straße & Co");
+    QTest::newRow("as many as a menu holds") << three << manyGroups(most, QStringLiteral("G"));
+    QTest::newRow("one more than a menu holds") << three << manyGroups(most + 1, "G");
+    QTest::newRow("long, then renamed") << manyGroups(most + 1, "Группа ") << longRenamed;
+    QTest::newRow("long, then short") << manyGroups(most + 5, "G") << three;
+    QTest::newRow("long, then none") << manyGroups(most + 5, "G") << QStringList();
+}
+
+void TestGroupMenu::aLongListIsOneScrollingListInTheMenu() {
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, then);
+    QMenu menu;
+    QAction* placeholder = menu.addAction(QStringLiteral("..."));
+    QStringList groups = first;
+    window_kit::GroupMenu groupMenu(&menu, [&] { return groups; });
+    shown(menu);
+    groups = then;
+    groupMenu.markStale();
+    const Shown after = shown(menu);
+
+    QCOMPARE(menu.actions().first(), placeholder);
+    QCOMPARE(groupMenu.listedGroups(), then);
+    const bool asList = then.size() > window_kit::GroupMenu::kMostItems;
+    QCOMPARE(groupMenu.list() != nullptr, asList);
+    QCOMPARE(menu.findChildren<window_kit::GroupListAction*>().size(), asList ? 1 : 0);
+    if (asList) {
+        // "..." and the list: no item per group.
+        QCOMPARE(menu.actions().size(), 2);
+        QCOMPARE(menu.actions().at(1), groupMenu.list());
+        QListView* view = groupMenu.list()->list();
+        QCOMPARE(view->model()->rowCount(), int(then.size()));
+        // Shown as it stands, the whole name as tool tip; not editable.
+        const QModelIndex seventh = view->model()->index(7, 0);
+        QCOMPARE(seventh.data().toString(), then.at(7));
+        QCOMPARE(seventh.data(Qt::ToolTipRole).toString(), then.at(7));
+        QVERIFY(!(view->model()->flags(seventh) & Qt::ItemIsEditable));
+    } else {
+        QCOMPARE(after.data.mid(1), then);
+    }
+}
+
+void TestGroupMenu::aClickOrEnterOnARowChoosesItsGroup() {
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("..."));
+    QStringList groups = manyGroups(window_kit::GroupMenu::kMostItems + 50, "Канал ");
+    groups[1200] = QStringLiteral("Spor & Haber İ");
+    window_kit::GroupMenu groupMenu(&menu, [&] { return groups; });
+    QSignalSpy chosen(&groupMenu, &window_kit::GroupMenu::chosen);
+
+    menu.popup(QPoint(10, 10));
+    QVERIFY(menu.isVisible());
+    QListView* view = groupMenu.list()->list();
+    // A row far from the current one, reached by scrolling.
+    const QModelIndex row = shownRow(view, 1200);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), 1201);
+    QCOMPARE(chosen.at(0).at(1).toString(), QStringLiteral("Spor & Haber İ"));
+    QVERIFY(!menu.isVisible());
+
+    // Opened again: Enter chooses the row the keys moved to.
+    menu.popup(QPoint(10, 10));
+    view->setFocus();
+    view->setCurrentIndex(shownRow(view, 40));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(chosen.size(), 2);
+    QCOMPARE(chosen.at(1).at(0).toInt(), 42);
+    QCOMPARE(chosen.at(1).at(1).toString(), groups.at(41));
+    QVERIFY(!menu.isVisible());
+}
+
+void TestGroupMenu::itemsAndDotsAreChosenAsBefore() {
+    for (const qsizetype count : {qsizetype(3), window_kit::GroupMenu::kMostItems + 1}) {
+        QMenu menu;
+        QAction* dots = menu.addAction(QStringLiteral("..."));
+        const QStringList groups = manyGroups(count, QStringLiteral("Kino & "));
+        window_kit::GroupMenu groupMenu(&menu, [&] { return groups; });
+        QSignalSpy chosen(&groupMenu, &window_kit::GroupMenu::chosen);
+        shown(menu);
+        // "..." names no group.
+        dots->trigger();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toInt(), 0);
+        QCOMPARE(chosen.at(0).at(1).toString(), QString());
+        if (count <= window_kit::GroupMenu::kMostItems) {
+            menu.actions().at(2)->trigger();
+            QCOMPARE(chosen.size(), 2);
+            QCOMPARE(chosen.at(1).at(0).toInt(), 2);
+            QCOMPARE(chosen.at(1).at(1).toString(), groups.at(1));
+        }
+    }
 }
 
 QTEST_MAIN(TestGroupMenu)

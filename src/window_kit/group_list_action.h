@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidgetAction>
+
+class QListView;
+class QModelIndex;
+class QStringListModel;
+
+namespace window_kit {
+
+// A menu entry that shows a long list of group names as one scrolling list inside the menu:
+// a plain menu would need one item per name, and Qt builds and measures every one of them
+// before the menu first shows. The list draws only the rows in view, scrolls by wheel, page
+// keys and scroll bar, and goes to a name as its first letters are typed.
+class GroupListAction : public QWidgetAction {
+    Q_OBJECT
+public:
+    explicit GroupListAction(QObject* parent);
+
+    void setGroups(const QStringList& groups);
+    QStringList groups() const;
+
+    // The list widget, for the tests that click its rows as a user does.
+    QListView* list() const { return list_; }
+
+signals:
+    // The user chose the name of `row` (clicked it, or pressed Enter on it).
+    void rowChosen(int row, const QString& group);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void choose(const QModelIndex& index);
+    void fitToNames();
+
+    QListView* list_;
+    QStringListModel* model_;
+};
+
+} // namespace window_kit
