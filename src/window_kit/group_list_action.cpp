@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -33,11 +35,38 @@ public:
     }
 };
 
+// Rows as tall as menu items and their names where a menu puts its captions, so the list
+// reads as the rest of the menu.
+class MenuRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kIndent = 24;
+    static constexpr int kExtraHeight = 8;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return {size.width() + kIndent,
+                std::max(size.height(), option.fontMetrics.height() + kExtraHeight)};
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented = option;
+        indented.rect.adjust(kIndent, 0, 0, 0);
+        // The whole row is marked, as a menu item is; the name is drawn from the indent.
+        QStyleOptionViewItem row = option;
+        row.text.clear();
+        if (const QWidget* view = option.widget)
+            view->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &row, painter, view);
+        indented.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+};
+
 } // namespace
 
 GroupListAction::GroupListAction(QObject* parent)
     : QWidgetAction(parent), list_(new QListView), model_(new NamesModel(list_)) {
     list_->setModel(model_);
+    list_->setItemDelegate(new MenuRowDelegate(list_));
     list_->setObjectName(QStringLiteral("groupList"));
     list_->setUniformItemSizes(true);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -52,6 +81,7 @@ GroupListAction::GroupListAction(QObject* parent)
     // Released, not pressed: a press that opened the menu must not choose.
     connect(list_, &QListView::clicked, this, &GroupListAction::choose);
     list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
     setDefaultWidget(list_);
 }
 
@@ -59,6 +89,14 @@ void GroupListAction::setGroups(const QStringList& groups) {
     if (model_->stringList() != groups)
         model_->setStringList(groups);
     fitToNames();
+}
+
+void GroupListAction::startAtTop() {
+    list_->setCurrentIndex(QModelIndex());
+    list_->clearSelection();
+    list_->scrollToTop();
+    // The keys belong to the menu until the list is entered again.
+    list_->clearFocus();
 }
 
 QStringList GroupListAction::groups() const {
@@ -73,9 +111,10 @@ void GroupListAction::fitToNames() {
         widest = std::max(widest, metrics.horizontalAdvance(names.at(i)));
     const QScreen* screen = list_->screen() ? list_->screen() : QGuiApplication::primaryScreen();
     const int widthAllowed = screen ? screen->availableGeometry().width() / 2 : 800;
-    const int rowHeight = std::max(list_->sizeHintForRow(0), metrics.height() + 4);
+    const int rowHeight = names.isEmpty() ? metrics.height() : list_->sizeHintForRow(0);
     const int rows = int(std::min<qsizetype>(names.size(), kRowsInView));
-    list_->setFixedSize(std::min(widest + 24 + list_->verticalScrollBar()->sizeHint().width(),
+    list_->setFixedSize(std::min(widest + MenuRowDelegate::kIndent + 24 +
+                                     list_->verticalScrollBar()->sizeHint().width(),
                                  std::max(widthAllowed, kMinimumWidth)),
                         std::max(rows, 1) * rowHeight + 2 * list_->frameWidth());
 }
@@ -92,6 +131,22 @@ void GroupListAction::choose(const QModelIndex& index) {
 }
 
 bool GroupListAction::eventFilter(QObject* watched, QEvent* event) {
+    // The pointer on the list makes it the menu's active entry, which gives it the keys:
+    // typed letters then go to a name, as arrow keys into the list already do.
+    if (watched == list_->viewport() && event->type() == QEvent::Enter)
+        list_->setFocus(Qt::MouseFocusReason);
+    // However the list got the keys, it is then the menu's one marked entry.
+    if (watched == list_ && event->type() == QEvent::FocusIn) {
+        // Reached by the arrow keys: the first name is marked, as the next item would be.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason &&
+            !list_->currentIndex().isValid() && model_->rowCount() > 0)
+            list_->setCurrentIndex(model_->index(0, 0));
+        auto* menu = qobject_cast<QMenu*>(list_->parentWidget());
+        if (menu && menu->activeAction() != this) {
+            menu->setActiveAction(this);
+            menu->update();
+        }
+    }
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -21,6 +21,9 @@ public:
     void setGroups(const QStringList& groups);
     QStringList groups() const;
 
+    // As a menu opens: at the top, no name marked.
+    void startAtTop();
+
     // The list widget, for the tests that click its rows as a user does.
     QListView* list() const { return list_; }
 

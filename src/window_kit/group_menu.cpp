@@ -9,7 +9,11 @@ namespace window_kit {
 
 GroupMenu::GroupMenu(QMenu* menu, std::function<QStringList()> names)
     : QObject(menu), menu_(menu), names_(std::move(names)) {
-    connect(menu, &QMenu::aboutToShow, this, &GroupMenu::fill);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        fill();
+        if (list_)
+            list_->startAtTop();
+    });
     connect(menu, &QMenu::triggered, this, [this](QAction* item) {
         // Only the menu's own items: a submenu's or the list's own signal is not a choice here.
         const int element = menu_ ? int(menu_->actions().indexOf(item)) : -1;

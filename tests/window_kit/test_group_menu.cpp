@@ -191,15 +191,21 @@ void TestGroupMenu::aClickOrEnterOnARowChoosesItsGroup() {
     QCOMPARE(chosen.at(0).at(1).toString(), QStringLiteral("Spor & Haber İ"));
     QVERIFY(!menu.isVisible());
 
-    // Opened again: Enter chooses the row the keys moved to.
+    // Opened again, by keys: it starts at the top with nothing marked; Down from "..."
+    // enters the list on its first name, and Enter chooses the name the keys moved to.
     menu.popup(QPoint(10, 10));
-    view->setFocus();
-    view->setCurrentIndex(shownRow(view, 40));
+    QVERIFY(!view->currentIndex().isValid());
+    menu.setActiveAction(menu.actions().first());
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QVERIFY(view->hasFocus());
+    QCOMPARE(menu.activeAction(), groupMenu.list());
+    QCOMPARE(view->currentIndex().row(), 0);
+    QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(chosen.size(), 2);
-    QCOMPARE(chosen.at(1).at(0).toInt(), 42);
-    QCOMPARE(chosen.at(1).at(1).toString(), groups.at(41));
+    QCOMPARE(chosen.at(1).at(0).toInt(), 3);
+    QCOMPARE(chosen.at(1).at(1).toString(), groups.at(2));
     QVERIFY(!menu.isVisible());
 }
 
