@@ -49,8 +49,6 @@ private slots:
     void readsTheGroupsOnlyWhenShownAfterAChange();
     void refillHoldsTheNewList_data();
     void refillHoldsTheNewList();
-    void aLongListIsOneScrollingListInTheMenu_data();
-    void aLongListIsOneScrollingListInTheMenu();
     void aClickOrEnterOnARowChoosesItsGroup();
     void itemsAndDotsAreChosenAsBefore();
 };
@@ -95,37 +93,8 @@ void TestGroupMenu::refillHoldsTheNewList_data() {
         << QStringList({"Kino", "News", "Kino"}) << QStringList({"News", "Kino", "Kino"});
     QTest::newRow("non-ASCII, long, ampersand")
         << three << QStringList({"İstanbul", "Straße & Co", "Россия", QString(300, u'Ж'), "&", ""});
-}
-
-void TestGroupMenu::refillHoldsTheNewList() {
-    QFETCH(QStringList, first);
-    QFETCH(QStringList, then);
-    QMenu menu;
-    QAction* placeholder = menu.addAction(QStringLiteral("..."));
-    QStringList groups = first;
-    window_kit::GroupMenu groupMenu(&menu, [&] { return groups; });
-    shown(menu);
-    groups = then;
-    groupMenu.markStale();
-    const Shown after = shown(menu);
-
-    QCOMPARE(menu.actions().first(), placeholder);
-    QStringList captions = {"..."};
-    QStringList data = {"-"};
-    for (const QString& group : then) {
-        // An "&" is doubled, so the caption draws the name as it stands.
-        captions << QString(group).replace(QStringLiteral("&"), QStringLiteral("&&"));
-        data << group;
-    }
-    QCOMPARE(after.captions, captions);
-    QCOMPARE(after.data, data);
-}
-
-void TestGroupMenu::aLongListIsOneScrollingListInTheMenu_data() {
-    QTest::addColumn<QStringList>("first");
-    QTest::addColumn<QStringList>("then");
+    // Longer than a menu holds: one scrolling list, in the same order.
     const qsizetype most = window_kit::GroupMenu::kMostItems;
-    const QStringList three = {"News", "Sport", "Kino"};
     QStringList longRenamed = manyGroups(most + 1, QStringLiteral("Группа "));
     longRenamed[7] = QStringLiteral("İstanbul Straße & Co");
     QTest::newRow("as many as a menu holds") << three << manyGroups(most, QStringLiteral("G"));
@@ -135,7 +104,7 @@ void TestGroupMenu::aLongListIsOneScrollingListInTheMenu_data() {
     QTest::newRow("long, then none") << manyGroups(most + 5, "G") << QStringList();
 }
 
-void TestGroupMenu::aLongListIsOneScrollingListInTheMenu() {
+void TestGroupMenu::refillHoldsTheNewList() {
     QFETCH(QStringList, first);
     QFETCH(QStringList, then);
     QMenu menu;
@@ -164,7 +133,15 @@ void TestGroupMenu::aLongListIsOneScrollingListInTheMenu() {
         QCOMPARE(seventh.data(Qt::ToolTipRole).toString(), then.at(7));
         QVERIFY(!(view->model()->flags(seventh) & Qt::ItemIsEditable));
     } else {
-        QCOMPARE(after.data.mid(1), then);
+        QStringList captions = {"..."};
+        QStringList data = {"-"};
+        for (const QString& group : then) {
+            // An "&" is doubled, so the caption draws the name as it stands.
+            captions << QString(group).replace(QStringLiteral("&"), QStringLiteral("&&"));
+            data << group;
+        }
+        QCOMPARE(after.captions, captions);
+        QCOMPARE(after.data, data);
     }
 }
 
