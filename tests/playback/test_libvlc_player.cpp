@@ -1,5 +1,6 @@
 #include "../network/local_http_server.h"
 
+#include "playback/call_queue.h"
 #include "playback/libvlc_player.h"
 #include "playback/player_controls.h"
 
@@ -9,6 +10,11 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <QMutex>
+#include <QSemaphore>
+#include <QTimer>
+
+#include <atomic>
 #include <cmath>
 
 using playback::LibVlcPlayer;
@@ -39,6 +45,50 @@ QByteArray toneWav() {
     return wav;
 }
 
+// Writes down the player's calls into libVLC and holds up the one named, as a stream that
+// libVLC cannot let go of does, until the test opens the gate (or ten seconds pass: a player
+// that waited for the call on the window's thread ends there, and the test sees why).
+struct Gate {
+    QMutex lock;
+    QStringList calls;
+    QByteArray hold;
+    QSemaphore open;
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> timedOut{false};
+
+    void holdNext(const QByteArray& call) {
+        const QMutexLocker guard(&lock);
+        hold = call;
+    }
+    QStringList seen() {
+        const QMutexLocker guard(&lock);
+        return calls;
+    }
+    static LibVlcPlayer::CallProbe probe(const std::shared_ptr<Gate>& gate) {
+        return [gate](const char* call) {
+            bool held = false;
+            {
+                const QMutexLocker guard(&gate->lock);
+                gate->calls << QString::fromLatin1(call);
+                held = gate->hold == call;
+                if (held)
+                    gate->hold.clear();
+            }
+            if (!held)
+                return;
+            gate->waiting = true;
+            if (!gate->open.tryAcquire(1, 10000))
+                gate->timedOut = true;
+            gate->waiting = false;
+        };
+    }
+};
+
+QStringList dummyOutputs() {
+    return {QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
+            QStringLiteral("--no-video-title-show")};
+}
+
 bool reached(LibVlcPlayer& player) {
     const LibVlcPlayer::State s = player.state();
     return s == LibVlcPlayer::State::Playing || s == LibVlcPlayer::State::Ended;
@@ -54,13 +104,15 @@ private:
 
 private slots:
     void init() {
-        player_ =
-            LibVlcPlayer::create({QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
-                                  QStringLiteral("--no-video-title-show")});
+        player_ = LibVlcPlayer::create(dummyOutputs());
         if (!player_)
             QSKIP("libVLC cannot start on this machine");
     }
-    void cleanup() { player_.reset(); }
+    void cleanup() {
+        player_.reset();
+        // Its stop and release run on; the next case measures without them.
+        playback::CallQueue::waitForRetired();
+    }
 
     // A generated tone plays from a file and from a loopback web server: libVLC reaches
     // playing (or has already ended) in bounded time.
@@ -186,6 +238,63 @@ private slots:
             }
         }
         player_->stop();
+    }
+
+    // The window never waits for libVLC. A stop that libVLC holds up (here the probe holds
+    // it, as an endless playlist did for 48 seconds) returns at once and the event loop
+    // runs on; the player says it is stopped; a stream asked for meanwhile starts only after
+    // that stop; and a player that goes while its stop is held does not wait for it: its
+    // release follows the stop on the player's own thread.
+    void stopDoesNotHoldTheWindow() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("tone.wav")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(toneWav());
+        file.close();
+        const QString tone = QUrl::fromLocalFile(file.fileName()).toString();
+        auto gate = std::make_shared<Gate>();
+        std::unique_ptr<LibVlcPlayer> player =
+            LibVlcPlayer::create(dummyOutputs(), Gate::probe(gate));
+        QVERIFY(player);
+        player->add(tone);
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player), 20000);
+
+        gate->holdNext("stop");
+        player->stop();
+        QVERIFY2(!gate->timedOut, "the stop held the window");
+        QTRY_VERIFY(gate->waiting);
+        QCOMPARE(player->state(), LibVlcPlayer::State::Stopped);
+        int ticks = 0;
+        QTimer clock;
+        connect(&clock, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        clock.start(10);
+        QTRY_VERIFY(ticks >= 10);
+        QVERIFY(gate->waiting);
+
+        player->clear();
+        player->add(tone);
+        player->play();
+        QCOMPARE(player->state(), LibVlcPlayer::State::Opening);
+        QTest::qWait(200);
+        QCOMPARE(gate->seen().last(), QStringLiteral("stop"));
+        gate->open.release();
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player), 20000);
+        const QStringList calls = gate->seen();
+        const qsizetype stop = calls.lastIndexOf(QStringLiteral("stop"));
+        QCOMPARE(calls.mid(stop), QStringList({QStringLiteral("stop"), QStringLiteral("media"),
+                                               QStringLiteral("media"), QStringLiteral("play")}));
+
+        gate->holdNext("stop");
+        player->stop();
+        QTRY_VERIFY(gate->waiting);
+        player.reset();
+        QVERIFY2(!gate->timedOut, "the player's end waited for its stop");
+        QVERIFY(gate->waiting);
+        gate->open.release();
+        playback::CallQueue::waitForRetired();
+        QVERIFY(!gate->timedOut);
+        QCOMPARE(gate->seen().last(), QStringLiteral("release"));
     }
 
     // After a tone has played, stop and clear leave nothing to play: a play on the empty
