@@ -133,12 +133,14 @@ void LibVlcPlayer::call(const char* name, std::function<void(Engine&)> what,
 
 void LibVlcPlayer::stop() {
     resolver_->cancel();
+    refusal_.clear();
     call(
         "stop", [](Engine& e) { libvlc_media_player_stop(e.player); }, State::Stopped);
 }
 
 void LibVlcPlayer::clear() {
     resolver_->cancel();
+    refusal_.clear();
     queue_.clear();
     call(
         "media", [](Engine& e) { libvlc_media_player_set_media(e.player, nullptr); }, State::Idle);
@@ -150,6 +152,7 @@ void LibVlcPlayer::add(const QString& address) {
 
 void LibVlcPlayer::play() {
     resolver_->cancel();
+    refusal_.clear();
     if (queue_.isEmpty())
         return;
     const QString address = queue_.first();
@@ -157,10 +160,13 @@ void LibVlcPlayer::play() {
         start(address);
         return;
     }
-    // A refused hop leaves the player stopped, as a refused address does.
-    resolver_->resolve(address, [this](const QString& resolved) {
+    // A refused hop leaves the player stopped, as a refused address does; an answer that is
+    // no stream is reported as the stream's error.
+    resolver_->resolve(address, [this](const QString& resolved, const QString& refusal) {
         if (!resolved.isEmpty())
             start(resolved);
+        else
+            refusal_ = refusal;
     });
 }
 
@@ -192,6 +198,8 @@ void LibVlcPlayer::setVideoSurface(QWidget* surface) {
 LibVlcPlayer::State LibVlcPlayer::state() const {
     if (engine_->stateCallsRun.load() < stateCalls_)
         return expected_;
+    if (!refusal_.isEmpty())
+        return State::Error;
     switch (libvlc_media_player_get_state(engine_->player)) {
     case libvlc_Opening:
         return State::Opening;
@@ -219,6 +227,8 @@ LibVlcPlayer::State LibVlcPlayer::state() const {
 }
 
 QString LibVlcPlayer::errorText() const {
+    if (!refusal_.isEmpty())
+        return refusal_;
     return engine_->errors.text();
 }
 

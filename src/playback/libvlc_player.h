@@ -72,6 +72,8 @@ private:
     // The state the calls posted last lead to, and how many state calls were posted.
     State expected_ = State::Idle;
     quint64 stateCalls_ = 0;
+    // Why the address asked for last was not handed to libVLC.
+    QString refusal_;
     std::unique_ptr<RedirectResolver> resolver_;
 };
 

@@ -3,6 +3,7 @@
 #include "playback/call_queue.h"
 #include "playback/libvlc_player.h"
 #include "playback/player_controls.h"
+#include "support/flood_server.h"
 
 #include <QDataStream>
 #include <QTemporaryDir>
@@ -19,7 +20,11 @@
 
 using playback::LibVlcPlayer;
 
+KALVENTO_SMALL_ASAN_QUARANTINE
+
 namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
 
 // Two seconds of a 440 Hz tone, 8 kHz mono 16-bit PCM, as a WAV file.
 QByteArray toneWav() {
@@ -238,6 +243,82 @@ private slots:
             }
         }
         player_->stop();
+    }
+
+    // A server that answers with an endless body as fast as the player reads it. libVLC reads
+    // a text answer (a playlist of channels, a bare list of addresses, a live manifest) whole
+    // into entries before anything plays, tens of times its size, and a stop then waits
+    // while it hands them over: the player refuses such a text past its first megabyte and
+    // says why, and memory stays bounded. An endless binary body still goes to libVLC.
+    void endlessBodyKeepsMemoryBounded_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("opening");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("playlist") << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n")
+                                  << QByteArray("#EXTINF:-1 group-title=\"News\",Channel\n"
+                                                "http://127.0.0.1:9/live.ts\n")
+                                  << true;
+        QTest::newRow("address list") << QByteArray("text/plain") << QByteArray()
+                                      << QByteArray("http://127.0.0.1:9/live.ts\n") << true;
+        QTest::newRow("live manifest")
+            << QByteArray("application/vnd.apple.mpegurl")
+            << QByteArray("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n"
+                          "#EXT-X-MEDIA-SEQUENCE:0\n")
+            << QByteArray("#EXTINF:10.0,\nsegment.ts\n") << true;
+        // MPEG-TS null packets: a stream that holds nothing to play.
+        QTest::newRow("transport stream")
+            << QByteArray("video/mp2t") << QByteArray()
+            << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff') << false;
+    }
+    void endlessBodyKeepsMemoryBounded() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, opening);
+        QFETCH(QByteArray, piece);
+        QFETCH(bool, refused);
+        testing_support::FloodServer flood(qint64(64) << 30, contentType, opening, piece);
+        QVERIFY(flood.isListening());
+        const qint64 before = testing_support::residentBytes();
+        qint64 peak = before;
+        player_->add(flood.url().toString());
+        player_->play();
+        // Six seconds of streaming, or until the player gives up on the answer.
+        for (int waited = 0; waited < 6000 && player_->state() != LibVlcPlayer::State::Error;
+             waited += 100) {
+            QTest::qWait(100);
+            peak = std::max(peak, testing_support::residentBytes());
+        }
+        const LibVlcPlayer::State state = player_->state();
+        const QString error = player_->errorText();
+        player_->stop();
+        const qint64 grown = peak - before;
+        QVERIFY2(grown < 160 * kMiB,
+                 qPrintable(QStringLiteral("memory grew by %1 MiB while %2 MiB were sent")
+                                .arg(grown / kMiB)
+                                .arg(flood.sent() / kMiB)));
+        if (refused) {
+            QCOMPARE(state, LibVlcPlayer::State::Error);
+            QVERIFY2(error.contains(QLatin1String("text")), qPrintable(error));
+        } else {
+            QVERIFY2(state != LibVlcPlayer::State::Error, qPrintable(error));
+            QVERIFY2(flood.sent() > 16 * kMiB, "the stream was not handed over");
+        }
+    }
+
+    // A short text answer (a playlist, a manifest) still goes to libVLC: it asks for the
+    // address itself after the player has looked at the answer, and reports no refusal.
+    void shortTextIsHandedOver() {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route list;
+        list.body = "#EXTM3U\n#EXTINF:-1,Tone\n" +
+                    server.url(QStringLiteral("/tone.wav")).toString().toUtf8() + "\n";
+        server.setRoute(QStringLiteral("/list.m3u"), list);
+        player_->add(server.url(QStringLiteral("/list.m3u")).toString());
+        player_->play();
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.count(QStringLiteral("/list.m3u")), 2, 10000);
+        QVERIFY2(!player_->errorText().contains(QLatin1String("text")),
+                 qPrintable(player_->errorText()));
     }
 
     // The window never waits for libVLC. A stop that libVLC holds up (here the probe holds
