@@ -1,14 +1,13 @@
 #include "app/windows.h"
 
+#include "playback/libvlc_player.h"
 #include "store/program_folder_lock.h"
 
 #include <QApplication>
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kalvento"));
-    QApplication::setApplicationVersion(QStringLiteral(KALVENTO_VERSION));
+namespace {
 
+int runWindows(QApplication& app) {
     // Declared first, so it is released last: after the main window's shut-down has
     // compacted the store and the windows are gone.
     store::ProgramFolderLock lock;
@@ -16,4 +15,17 @@ int main(int argc, char* argv[]) {
     if (!windows.start(lock))
         return 1;
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kalvento"));
+    QApplication::setApplicationVersion(QStringLiteral(KALVENTO_VERSION));
+
+    const int code = runWindows(app);
+    // A player window closed last may still be stopping its stream on its own thread.
+    playback::waitForClosedPlayers();
+    return code;
 }

@@ -1,5 +1,6 @@
 #include "playback/libvlc_player.h"
 
+#include "playback/call_queue.h"
 #include "playback/redirect_resolver.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 
 #include <vlc/vlc.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -24,25 +26,6 @@ bool isWebAddress(const QString& address) {
 }
 
 } // namespace
-
-std::unique_ptr<LibVlcPlayer> LibVlcPlayer::create(const QStringList& options) {
-    std::vector<QByteArray> bytes;
-    bytes.reserve(size_t(options.size()));
-    for (const QString& option : options)
-        bytes.push_back(option.toUtf8());
-    std::vector<const char*> argv;
-    for (const QByteArray& b : bytes)
-        argv.push_back(b.constData());
-    libvlc_instance_t* instance = libvlc_new(int(argv.size()), argv.data());
-    if (!instance)
-        return nullptr;
-    libvlc_media_player_t* player = libvlc_media_player_new(instance);
-    if (!player) {
-        libvlc_release(instance);
-        return nullptr;
-    }
-    return std::unique_ptr<LibVlcPlayer>(new LibVlcPlayer(instance, player));
-}
 
 // libVLC logs from its own threads. The first errors after a start name the cause ("HTTP
 // 404 error", "connection failed: Connection refused"); the ones that follow only say
@@ -72,30 +55,95 @@ struct LibVlcPlayer::ErrorLog {
     }
 };
 
-LibVlcPlayer::LibVlcPlayer(libvlc_instance_t* instance, libvlc_media_player_t* player)
-    : instance_(instance), player_(player), errors_(std::make_unique<ErrorLog>()),
-      resolver_(std::make_unique<RedirectResolver>()) {
-    libvlc_log_set(instance_, &ErrorLog::receive, errors_.get());
+// The libVLC objects. Used from the player's thread, but for the state and the error log,
+// which the window reads; released there by the player's last call.
+struct LibVlcPlayer::Engine {
+    libvlc_instance_t* instance = nullptr;
+    libvlc_media_player_t* player = nullptr;
+    ErrorLog errors;
+    CallProbe probe;
+    // How many of the state calls posted have run.
+    std::atomic<quint64> stateCallsRun{0};
+
+    void enter(const char* call) const {
+        if (probe)
+            probe(call);
+    }
+    ~Engine() {
+        enter("release");
+        libvlc_media_player_stop(player);
+        libvlc_media_player_release(player);
+        // No message may arrive once the log is gone.
+        libvlc_log_unset(instance);
+        libvlc_release(instance);
+    }
+};
+
+std::unique_ptr<LibVlcPlayer> LibVlcPlayer::create(const QStringList& options, CallProbe probe) {
+    std::vector<QByteArray> bytes;
+    bytes.reserve(size_t(options.size()));
+    for (const QString& option : options)
+        bytes.push_back(option.toUtf8());
+    std::vector<const char*> argv;
+    for (const QByteArray& b : bytes)
+        argv.push_back(b.constData());
+    libvlc_instance_t* instance = libvlc_new(int(argv.size()), argv.data());
+    if (!instance)
+        return nullptr;
+    libvlc_media_player_t* player = libvlc_media_player_new(instance);
+    if (!player) {
+        libvlc_release(instance);
+        return nullptr;
+    }
+    auto engine = std::make_shared<Engine>();
+    engine->instance = instance;
+    engine->player = player;
+    engine->probe = std::move(probe);
+    libvlc_log_set(instance, &ErrorLog::receive, &engine->errors);
+    return std::unique_ptr<LibVlcPlayer>(new LibVlcPlayer(std::move(engine)));
 }
+
+LibVlcPlayer::LibVlcPlayer(std::shared_ptr<Engine> engine)
+    : engine_(std::move(engine)), calls_(std::make_unique<CallQueue>()),
+      resolver_(std::make_unique<RedirectResolver>()) {}
 
 LibVlcPlayer::~LibVlcPlayer() {
     resolver_->cancel();
-    libvlc_media_player_stop(player_);
-    libvlc_media_player_release(player_);
-    // No message may arrive once the log is gone.
-    libvlc_log_unset(instance_);
-    libvlc_release(instance_);
+    // The engine's last owner is this call: it stops and releases libVLC on the player's
+    // thread, after every call posted before.
+    calls_->post([engine = std::move(engine_)]() mutable { engine.reset(); });
+    CallQueue::retire(std::move(calls_));
+}
+
+void LibVlcPlayer::call(const char* name, std::function<void(Engine&)> what,
+                        std::optional<State> leadsTo) {
+    Engine* engine = engine_.get(); // lives until the last call, posted after this one
+    const bool changesState = leadsTo.has_value();
+    if (changesState) {
+        expected_ = *leadsTo;
+        ++stateCalls_;
+    }
+    calls_->post([engine, name, what = std::move(what), changesState] {
+        engine->enter(name);
+        what(*engine);
+        if (changesState)
+            ++engine->stateCallsRun;
+    });
 }
 
 void LibVlcPlayer::stop() {
     resolver_->cancel();
-    libvlc_media_player_stop(player_);
+    refusal_.clear();
+    call(
+        "stop", [](Engine& e) { libvlc_media_player_stop(e.player); }, State::Stopped);
 }
 
 void LibVlcPlayer::clear() {
     resolver_->cancel();
+    refusal_.clear();
     queue_.clear();
-    libvlc_media_player_set_media(player_, nullptr);
+    call(
+        "media", [](Engine& e) { libvlc_media_player_set_media(e.player, nullptr); }, State::Idle);
 }
 
 void LibVlcPlayer::add(const QString& address) {
@@ -104,6 +152,7 @@ void LibVlcPlayer::add(const QString& address) {
 
 void LibVlcPlayer::play() {
     resolver_->cancel();
+    refusal_.clear();
     if (queue_.isEmpty())
         return;
     const QString address = queue_.first();
@@ -111,32 +160,47 @@ void LibVlcPlayer::play() {
         start(address);
         return;
     }
-    // A refused hop leaves the player stopped, as a refused address does.
-    resolver_->resolve(address, [this](const QString& resolved) {
+    // A refused hop leaves the player stopped, as a refused address does; an answer that is
+    // no stream is reported as the stream's error.
+    resolver_->resolve(address, [this](const QString& resolved, const QString& refusal) {
         if (!resolved.isEmpty())
             start(resolved);
+        else
+            refusal_ = refusal;
     });
 }
 
 void LibVlcPlayer::start(const QString& address) {
-    libvlc_media_t* media = libvlc_media_new_location(instance_, address.toUtf8().constData());
-    if (!media)
-        return;
-    libvlc_media_player_set_media(player_, media);
-    libvlc_media_release(media); // the player keeps its own reference
-    errors_->clear();
     played_ = false;
-    libvlc_media_player_play(player_);
+    call(
+        "media",
+        [location = address.toUtf8()](Engine& e) {
+            libvlc_media_t* media = libvlc_media_new_location(e.instance, location.constData());
+            if (!media)
+                return;
+            libvlc_media_player_set_media(e.player, media);
+            libvlc_media_release(media); // the player keeps its own reference
+            e.errors.clear();
+            e.enter("play");
+            libvlc_media_player_play(e.player);
+        },
+        State::Opening);
 }
 
 void LibVlcPlayer::setVideoSurface(QWidget* surface) {
     // Only an X11 window can be handed to libVLC; elsewhere the picture is not embedded.
-    if (surface && QGuiApplication::platformName() == QLatin1String("xcb"))
-        libvlc_media_player_set_xwindow(player_, uint32_t(surface->winId()));
+    if (!surface || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const auto window = uint32_t(surface->winId());
+    call("window", [window](Engine& e) { libvlc_media_player_set_xwindow(e.player, window); });
 }
 
 LibVlcPlayer::State LibVlcPlayer::state() const {
-    switch (libvlc_media_player_get_state(player_)) {
+    if (engine_->stateCallsRun.load() < stateCalls_)
+        return expected_;
+    if (!refusal_.isEmpty())
+        return State::Error;
+    switch (libvlc_media_player_get_state(engine_->player)) {
     case libvlc_Opening:
         return State::Opening;
     case libvlc_Buffering:
@@ -151,7 +215,7 @@ LibVlcPlayer::State LibVlcPlayer::state() const {
     case libvlc_Ended:
         // A stream that could not be opened (a 404, a refused port) only "ends" in
         // libVLC; it logged why.
-        if (!played_ && !errors_->text().isEmpty())
+        if (!played_ && !engine_->errors.text().isEmpty())
             return State::Error;
         return State::Ended;
     case libvlc_Error:
@@ -163,19 +227,23 @@ LibVlcPlayer::State LibVlcPlayer::state() const {
 }
 
 QString LibVlcPlayer::errorText() const {
-    return errors_->text();
+    if (!refusal_.isEmpty())
+        return refusal_;
+    return engine_->errors.text();
 }
 
 void LibVlcPlayer::setPaused(bool paused) {
-    libvlc_media_player_set_pause(player_, paused ? 1 : 0);
+    call("pause", [paused](Engine& e) { libvlc_media_player_set_pause(e.player, paused ? 1 : 0); });
 }
 
 void LibVlcPlayer::setVolume(int percent) {
-    libvlc_audio_set_volume(player_, qBound(0, percent, 100));
+    call("volume", [percent = qBound(0, percent, 100)](Engine& e) {
+        libvlc_audio_set_volume(e.player, percent);
+    });
 }
 
 void LibVlcPlayer::setMuted(bool muted) {
-    libvlc_audio_set_mute(player_, muted ? 1 : 0);
+    call("mute", [muted](Engine& e) { libvlc_audio_set_mute(e.player, muted ? 1 : 0); });
 }
 
 namespace {
@@ -191,6 +259,10 @@ public:
 };
 
 } // namespace
+
+void waitForClosedPlayers() {
+    CallQueue::waitForRetired();
+}
 
 std::unique_ptr<MediaPlayer> makeMediaPlayer() {
     if (auto player = LibVlcPlayer::create({QStringLiteral("--no-video-title-show")}))

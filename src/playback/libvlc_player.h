@@ -4,13 +4,13 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
-
-struct libvlc_instance_t;
-struct libvlc_media_player_t;
+#include <optional>
 
 namespace playback {
 
+class CallQueue;
 class RedirectResolver;
 
 // The media player over libVLC: the play list is kept here, the first address of it is
@@ -18,11 +18,24 @@ class RedirectResolver;
 // sound goes to the default output. A web address is handed over only after its HTTP
 // redirects have been followed here (RedirectResolver): libVLC itself would follow one to
 // a local file.
+//
+// Every call into libVLC but the state's runs on the player's own thread, in the order the
+// window asked (CallQueue): a stop waits there for the stream's threads, and the window
+// goes on. Until the calls asked for have run, state() reports the state they lead to. A
+// player that goes hands its last calls (the stop, the release) to that thread and does
+// not wait for them.
 class LibVlcPlayer : public MediaPlayer {
 public:
+    // Runs on the player's thread before each call into libVLC that may wait, with its name
+    // ("stop", "media", "play", "pause", "volume", "mute", "window", "release"): tests hold a
+    // call up with it. It runs for the release after the player is gone, so it must own
+    // whatever it uses.
+    using CallProbe = std::function<void(const char* call)>;
+
     // The player, or nothing when libVLC cannot start (no plugins found, ...). `options`
     // are libVLC command-line options ("--vout=dummy" and the like).
-    static std::unique_ptr<LibVlcPlayer> create(const QStringList& options = {});
+    static std::unique_ptr<LibVlcPlayer> create(const QStringList& options = {},
+                                                CallProbe probe = {});
     ~LibVlcPlayer() override;
     LibVlcPlayer(const LibVlcPlayer&) = delete;
     LibVlcPlayer& operator=(const LibVlcPlayer&) = delete;
@@ -42,20 +55,34 @@ public:
     void setMuted(bool muted) override;
 
 private:
-    LibVlcPlayer(libvlc_instance_t* instance, libvlc_media_player_t* player);
     struct ErrorLog;
+    struct Engine;
+    explicit LibVlcPlayer(std::shared_ptr<Engine> engine);
+    // Posts `what` to the player's thread; `leadsTo` is the state reported until it has run
+    // (none: the state it changes comes from libVLC only).
+    void call(const char* name, std::function<void(Engine&)> what,
+              std::optional<State> leadsTo = {});
     void start(const QString& address);
 
-    libvlc_instance_t* instance_;
-    libvlc_media_player_t* player_;
+    std::shared_ptr<Engine> engine_;
+    std::unique_ptr<CallQueue> calls_;
     QStringList queue_;
-    std::unique_ptr<ErrorLog> errors_;
     // Whether the stream started last was seen playing.
     mutable bool played_ = false;
+    // The state the calls posted last lead to, and how many state calls were posted.
+    State expected_ = State::Idle;
+    quint64 stateCalls_ = 0;
+    // Why the address asked for last was not handed to libVLC.
+    QString refusal_;
     std::unique_ptr<RedirectResolver> resolver_;
 };
 
 // The player the windows get: libVLC when it starts, else one that plays nothing.
 std::unique_ptr<MediaPlayer> makeMediaPlayer();
+
+// Waits until the players that went have stopped and released libVLC on their own threads.
+// The program calls it once its windows are gone and before its display connection goes:
+// libVLC may still be ending a picture drawn into one of those windows.
+void waitForClosedPlayers();
 
 } // namespace playback

@@ -24,7 +24,7 @@ RedirectResolver::~RedirectResolver() {
     cancel();
 }
 
-void RedirectResolver::resolve(const QString& address, std::function<void(const QString&)> done) {
+void RedirectResolver::resolve(const QString& address, Done done) {
     cancel();
     done_ = std::move(done);
     redirects_ = 0;
@@ -35,13 +35,22 @@ void RedirectResolver::resolve(const QString& address, std::function<void(const 
 void RedirectResolver::cancel() {
     ++walk_;
     done_ = nullptr;
-    if (reply_) {
-        QNetworkReply* reply = reply_;
-        reply_ = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    drop();
+}
+
+void RedirectResolver::drop() {
+    readingBody_ = false;
+    if (!reply_)
+        return;
+    QNetworkReply* reply = reply_;
+    reply_ = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+QString RedirectResolver::here() const {
+    return redirects_ == 0 ? original_ : hop_.toString(QUrl::FullyEncoded);
 }
 
 void RedirectResolver::ask(const QUrl& url) {
@@ -51,26 +60,34 @@ void RedirectResolver::ask(const QUrl& url) {
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(kHopTimeoutMs);
     reply_ = manager_->get(request);
-    // Only the headers matter; a stream's body is never read.
+    // The body waits in the socket until the headers have been looked at.
     reply_->setReadBufferSize(1);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &RedirectResolver::onHeaders);
     connect(reply_, &QNetworkReply::finished, this, &RedirectResolver::onHeaders);
 }
 
 void RedirectResolver::onHeaders() {
-    if (!reply_)
+    if (!reply_ || readingBody_)
         return;
     QNetworkReply* reply = reply_;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() && !reply->isFinished())
         return; // no answer yet
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    const int code = status.toInt();
+    if (code >= 200 && code < 300 && !reply->isFinished()) {
+        // A stream or a text: its first bytes tell.
+        readingBody_ = true;
+        body_ = TextRun();
+        connect(reply, &QNetworkReply::readyRead, this, &RedirectResolver::onBody);
+        connect(reply, &QNetworkReply::finished, this, &RedirectResolver::onBody);
+        reply->setReadBufferSize(64 * 1024);
+        onBody();
+        return;
+    }
     const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-    if (!isRedirectStatus(status.toInt()) || location.isEmpty()) {
-        finish(redirects_ == 0 ? original_ : hop_.toString(QUrl::FullyEncoded));
+    drop();
+    if (!isRedirectStatus(code) || location.isEmpty()) {
+        finish(here());
         return;
     }
     const QUrl next = hop_.resolved(location);
@@ -81,14 +98,30 @@ void RedirectResolver::onHeaders() {
     ask(next);
 }
 
-void RedirectResolver::finish(const QString& address) {
+void RedirectResolver::onBody() {
+    if (!reply_ || !readingBody_)
+        return;
+    body_.add(reply_->readAll());
+    if (!body_.isText() || reply_->isFinished()) {
+        // A stream, a whole text, or an answer that broke off: libVLC opens it itself.
+        drop();
+        finish(here());
+    } else if (body_.length() > kMaximumTextBytes) {
+        drop();
+        finish(QString(), QStringLiteral("the address answers with over %1 MiB of text, not a "
+                                         "stream")
+                              .arg(kMaximumTextBytes / (1024 * 1024)));
+    }
+}
+
+void RedirectResolver::finish(const QString& address, const QString& refusal) {
     // From the event loop: the caller may start the next walk from `done`.
     auto done = std::move(done_);
     done_ = nullptr;
     if (done)
-        QTimer::singleShot(0, this, [this, walk = walk_, done, address] {
+        QTimer::singleShot(0, this, [this, walk = walk_, done, address, refusal] {
             if (walk == walk_)
-                done(address);
+                done(address, refusal);
         });
 }
 

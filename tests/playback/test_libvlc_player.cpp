@@ -1,7 +1,9 @@
 #include "../network/local_http_server.h"
 
+#include "playback/call_queue.h"
 #include "playback/libvlc_player.h"
 #include "playback/player_controls.h"
+#include "support/flood_server.h"
 
 #include <QDataStream>
 #include <QTemporaryDir>
@@ -9,11 +11,20 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <QMutex>
+#include <QSemaphore>
+#include <QTimer>
+
+#include <atomic>
 #include <cmath>
 
 using playback::LibVlcPlayer;
 
+KALVENTO_SMALL_ASAN_QUARANTINE
+
 namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
 
 // Two seconds of a 440 Hz tone, 8 kHz mono 16-bit PCM, as a WAV file.
 QByteArray toneWav() {
@@ -39,6 +50,50 @@ QByteArray toneWav() {
     return wav;
 }
 
+// Writes down the player's calls into libVLC and holds up the one named, as a stream that
+// libVLC cannot let go of does, until the test opens the gate (or ten seconds pass: a player
+// that waited for the call on the window's thread ends there, and the test sees why).
+struct Gate {
+    QMutex lock;
+    QStringList calls;
+    QByteArray hold;
+    QSemaphore open;
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> timedOut{false};
+
+    void holdNext(const QByteArray& call) {
+        const QMutexLocker guard(&lock);
+        hold = call;
+    }
+    QStringList seen() {
+        const QMutexLocker guard(&lock);
+        return calls;
+    }
+    static LibVlcPlayer::CallProbe probe(const std::shared_ptr<Gate>& gate) {
+        return [gate](const char* call) {
+            bool held = false;
+            {
+                const QMutexLocker guard(&gate->lock);
+                gate->calls << QString::fromLatin1(call);
+                held = gate->hold == call;
+                if (held)
+                    gate->hold.clear();
+            }
+            if (!held)
+                return;
+            gate->waiting = true;
+            if (!gate->open.tryAcquire(1, 10000))
+                gate->timedOut = true;
+            gate->waiting = false;
+        };
+    }
+};
+
+QStringList dummyOutputs() {
+    return {QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
+            QStringLiteral("--no-video-title-show")};
+}
+
 bool reached(LibVlcPlayer& player) {
     const LibVlcPlayer::State s = player.state();
     return s == LibVlcPlayer::State::Playing || s == LibVlcPlayer::State::Ended;
@@ -54,13 +109,15 @@ private:
 
 private slots:
     void init() {
-        player_ =
-            LibVlcPlayer::create({QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
-                                  QStringLiteral("--no-video-title-show")});
+        player_ = LibVlcPlayer::create(dummyOutputs());
         if (!player_)
             QSKIP("libVLC cannot start on this machine");
     }
-    void cleanup() { player_.reset(); }
+    void cleanup() {
+        player_.reset();
+        // Its stop and release run on; the next case measures without them.
+        playback::CallQueue::waitForRetired();
+    }
 
     // A generated tone plays from a file and from a loopback web server: libVLC reaches
     // playing (or has already ended) in bounded time.
@@ -186,6 +243,139 @@ private slots:
             }
         }
         player_->stop();
+    }
+
+    // A server that answers with an endless body as fast as the player reads it. libVLC reads
+    // a text answer (a playlist of channels, a bare list of addresses, a live manifest) whole
+    // into entries before anything plays, tens of times its size, and a stop then waits
+    // while it hands them over: the player refuses such a text past its first megabyte and
+    // says why, and memory stays bounded. An endless binary body still goes to libVLC.
+    void endlessBodyKeepsMemoryBounded_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("opening");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("playlist") << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n")
+                                  << QByteArray("#EXTINF:-1 group-title=\"News\",Channel\n"
+                                                "http://127.0.0.1:9/live.ts\n")
+                                  << true;
+        QTest::newRow("address list") << QByteArray("text/plain") << QByteArray()
+                                      << QByteArray("http://127.0.0.1:9/live.ts\n") << true;
+        QTest::newRow("live manifest")
+            << QByteArray("application/vnd.apple.mpegurl")
+            << QByteArray("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n"
+                          "#EXT-X-MEDIA-SEQUENCE:0\n")
+            << QByteArray("#EXTINF:10.0,\nsegment.ts\n") << true;
+        // MPEG-TS null packets: a stream that holds nothing to play.
+        QTest::newRow("transport stream")
+            << QByteArray("video/mp2t") << QByteArray()
+            << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff') << false;
+    }
+    void endlessBodyKeepsMemoryBounded() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, opening);
+        QFETCH(QByteArray, piece);
+        QFETCH(bool, refused);
+        testing_support::FloodServer flood(qint64(64) << 30, contentType, opening, piece);
+        QVERIFY(flood.isListening());
+        const qint64 before = testing_support::residentBytes();
+        qint64 peak = before;
+        player_->add(flood.url().toString());
+        player_->play();
+        // Six seconds of streaming, or until the player gives up on the answer.
+        for (int waited = 0; waited < 6000 && player_->state() != LibVlcPlayer::State::Error;
+             waited += 100) {
+            QTest::qWait(100);
+            peak = std::max(peak, testing_support::residentBytes());
+        }
+        const LibVlcPlayer::State state = player_->state();
+        const QString error = player_->errorText();
+        player_->stop();
+        const qint64 grown = peak - before;
+        QVERIFY2(grown < 160 * kMiB,
+                 qPrintable(QStringLiteral("memory grew by %1 MiB while %2 MiB were sent")
+                                .arg(grown / kMiB)
+                                .arg(flood.sent() / kMiB)));
+        if (refused) {
+            QCOMPARE(state, LibVlcPlayer::State::Error);
+            QVERIFY2(error.contains(QLatin1String("text")), qPrintable(error));
+        } else {
+            QVERIFY2(state != LibVlcPlayer::State::Error, qPrintable(error));
+            QVERIFY2(flood.sent() > 16 * kMiB, "the stream was not handed over");
+        }
+    }
+
+    // A short text answer (a playlist, a manifest) still goes to libVLC: it asks for the
+    // address itself after the player has looked at the answer, and reports no refusal.
+    void shortTextIsHandedOver() {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route list;
+        list.body = "#EXTM3U\n#EXTINF:-1,Tone\n" +
+                    server.url(QStringLiteral("/tone.wav")).toString().toUtf8() + "\n";
+        server.setRoute(QStringLiteral("/list.m3u"), list);
+        player_->add(server.url(QStringLiteral("/list.m3u")).toString());
+        player_->play();
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.count(QStringLiteral("/list.m3u")), 2, 10000);
+        QVERIFY2(!player_->errorText().contains(QLatin1String("text")),
+                 qPrintable(player_->errorText()));
+    }
+
+    // The window never waits for libVLC. A stop that libVLC holds up (here the probe holds
+    // it, as an endless playlist did for 48 seconds) returns at once and the event loop
+    // runs on; the player says it is stopped; a stream asked for meanwhile starts only after
+    // that stop; and a player that goes while its stop is held does not wait for it: its
+    // release follows the stop on the player's own thread.
+    void stopDoesNotHoldTheWindow() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("tone.wav")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(toneWav());
+        file.close();
+        const QString tone = QUrl::fromLocalFile(file.fileName()).toString();
+        auto gate = std::make_shared<Gate>();
+        std::unique_ptr<LibVlcPlayer> player =
+            LibVlcPlayer::create(dummyOutputs(), Gate::probe(gate));
+        QVERIFY(player);
+        player->add(tone);
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player), 20000);
+
+        gate->holdNext("stop");
+        player->stop();
+        QVERIFY2(!gate->timedOut, "the stop held the window");
+        QTRY_VERIFY(gate->waiting);
+        QCOMPARE(player->state(), LibVlcPlayer::State::Stopped);
+        int ticks = 0;
+        QTimer clock;
+        connect(&clock, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        clock.start(10);
+        QTRY_VERIFY(ticks >= 10);
+        QVERIFY(gate->waiting);
+
+        player->clear();
+        player->add(tone);
+        player->play();
+        QCOMPARE(player->state(), LibVlcPlayer::State::Opening);
+        QTest::qWait(200);
+        QCOMPARE(gate->seen().last(), QStringLiteral("stop"));
+        gate->open.release();
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player), 20000);
+        const QStringList calls = gate->seen();
+        const qsizetype stop = calls.lastIndexOf(QStringLiteral("stop"));
+        QCOMPARE(calls.mid(stop), QStringList({QStringLiteral("stop"), QStringLiteral("media"),
+                                               QStringLiteral("media"), QStringLiteral("play")}));
+
+        gate->holdNext("stop");
+        player->stop();
+        QTRY_VERIFY(gate->waiting);
+        player.reset();
+        QVERIFY2(!gate->timedOut, "the player's end waited for its stop");
+        QVERIFY(gate->waiting);
+        gate->open.release();
+        playback::CallQueue::waitForRetired();
+        QVERIFY(!gate->timedOut);
+        QCOMPARE(gate->seen().last(), QStringLiteral("release"));
     }
 
     // After a tone has played, stop and clear leave nothing to play: a play on the empty

@@ -13,8 +13,13 @@
 
 namespace testing_support {
 
-FloodServer::FloodServer(qint64 bodyBytes, QByteArray contentType)
-    : bodyBytes_(bodyBytes), contentType_(std::move(contentType)) {
+FloodServer::FloodServer(qint64 bodyBytes, QByteArray contentType, QByteArray opening,
+                         QByteArray piece)
+    : bodyBytes_(bodyBytes), contentType_(std::move(contentType)), opening_(std::move(opening)) {
+    if (piece.isEmpty())
+        piece = QByteArray(64 * 1024, 'x');
+    while (chunk_.size() < 64 * 1024)
+        chunk_ += piece;
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener < 0)
         return;
@@ -71,24 +76,25 @@ void FloodServer::answer(int connection) {
             return;
         request.append(buffer, got);
     }
-    const QByteArray head =
-        "HTTP/1.1 200 OK\r\nContent-Type: " + contentType_ + "\r\nConnection: close\r\n\r\n";
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType_ +
+                            "\r\nConnection: close\r\n\r\n" + opening_;
     if (::send(connection, head.constData(), size_t(head.size()), MSG_NOSIGNAL) < 0)
         return;
-    const QByteArray chunk(64 * 1024, 'x');
     qint64 left = bodyBytes_;
+    qsizetype at = 0; // where the next send starts in the chunk, so the pieces stay whole
     while (left > 0 && !stopping_) {
         pollfd writable{connection, POLLOUT, 0};
         if (::poll(&writable, 1, 50) <= 0)
             continue;
         const ssize_t put =
-            ::send(connection, chunk.constData(), size_t(std::min<qint64>(chunk.size(), left)),
-                   MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::send(connection, chunk_.constData() + at,
+                   size_t(std::min<qint64>(chunk_.size() - at, left)), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (put < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                 continue;
             return; // the reader went
         }
+        at = (at + put) % chunk_.size();
         left -= put;
         sent_ += put;
     }

@@ -13,9 +13,13 @@ namespace testing_support {
 // writes wait for the reader, so the server itself holds no more than one chunk; whatever
 // memory grows in the process is the reader's. The body ends after `bodyBytes` (which
 // bounds a failing run) or when the reader goes.
+//
+// The body is `opening` followed by `piece` repeated (64 KiB of 'x' when none is given), so
+// a test can flood a reader with an endless playlist as well as with bytes.
 class FloodServer {
 public:
-    explicit FloodServer(qint64 bodyBytes, QByteArray contentType = "application/octet-stream");
+    explicit FloodServer(qint64 bodyBytes, QByteArray contentType = "application/octet-stream",
+                         QByteArray opening = {}, QByteArray piece = {});
     ~FloodServer();
     FloodServer(const FloodServer&) = delete;
     FloodServer& operator=(const FloodServer&) = delete;
@@ -31,6 +35,8 @@ private:
 
     qint64 bodyBytes_;
     QByteArray contentType_;
+    QByteArray opening_;
+    QByteArray chunk_; // `piece` repeated to about 64 KiB
     int listener_ = -1;
     quint16 port_ = 0;
     std::atomic<bool> stopping_{false};
