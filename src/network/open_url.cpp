@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace network {
 
 namespace {
@@ -112,8 +114,6 @@ OpenUrlResult OpenUrl::Open_URL() {
     if (result.read.status == m3u::LoadStatus::Failed && result.read.fileMissing) {
         // The file went between the download and the reading: the same as a failed download.
         host_.loadEnded(result.read);
-        if (!result.counterWritten)
-            prompter_.showError(mainText(kCounterNotWrittenKey));
         return downloadFailed(result, counterBefore);
     }
     m3u::ReadResult shown = result.read;
