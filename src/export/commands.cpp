@@ -81,7 +81,18 @@ SaveFirstResult saveFirst(window_kit::Prompter& prompter, const QSqlDatabase& db
         return result;
     }
     const CommandResult saved = Save_Playlist(prompter, db);
-    result.answer = saved.outcome == Outcome::Failed ? SaveFirst::SaveFailed : SaveFirst::Yes;
+    switch (saved.outcome) {
+    case Outcome::Saved:
+        result.answer = SaveFirst::Yes;
+        break;
+    case Outcome::Failed:
+        result.answer = SaveFirst::SaveFailed;
+        break;
+    case Outcome::Cancelled:
+    case Outcome::NotRun:
+        result.answer = SaveFirst::SaveCancelled;
+        break;
+    }
     result.error = saved.error;
     return result;
 }

@@ -10,7 +10,7 @@
 namespace exports {
 
 // How a save or export command ended. Callers that go on to empty the store (open, new,
-// close, open address) must stop on Failed; on Cancelled they go on.
+// close, open address) stop on Failed and on Cancelled.
 enum class Outcome {
     Saved,     // the file is written and [Main] 53 was shown
     Cancelled, // the dialog was cancelled, the name was empty, or the overwrite refused
@@ -33,9 +33,13 @@ inline constexpr int kDoneMessageKey = 53;       // [Main] 53
 CommandResult Save_Playlist(window_kit::Prompter& prompter, const QSqlDatabase& db);
 
 // Before the open playlist is replaced (open, new, close, open address): when it holds any
-// channel, asks `question` and saves it on yes. Callers stop on SaveFailed and go on
-// otherwise: a cancelled save goes on as the user chose.
-enum class SaveFirst { NoQuestion, No, Yes, SaveFailed };
+// channel, asks `question` and saves it on yes. Callers stop when stopsTheCommand(): a user
+// who answered Yes and then cancelled the save (or refused to overwrite) has not agreed to
+// lose the playlist, no more than one whose save failed.
+enum class SaveFirst { NoQuestion, No, Yes, SaveCancelled, SaveFailed };
+inline bool stopsTheCommand(SaveFirst answer) {
+    return answer == SaveFirst::SaveCancelled || answer == SaveFirst::SaveFailed;
+}
 struct SaveFirstResult {
     SaveFirst answer = SaveFirst::NoQuestion;
     QString error; // why the save failed

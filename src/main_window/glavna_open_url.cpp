@@ -29,13 +29,10 @@ public:
         return window_.prompter()->askText(prompt, QString(), QString());
     }
 
-    void playlistEmptied(const QString& address) override {
+    // The grids and group menus follow in loadEnded().
+    void playlistReplaced(const QString& address) override {
         (void)address;
         New_Playlist = false;
-        window_.playlist().refreshChannels();
-        window_.playlist().refreshGroups();
-        // The group menus list no group that is gone, whatever the download does next.
-        window_.Kreiraj_Meni();
         window_.showPlaylistName();
     }
 

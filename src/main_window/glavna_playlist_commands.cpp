@@ -68,7 +68,7 @@ void Glavna::Open_Playlist() {
     txtIme_Grupe->setVisible(true);
     txtIme_Kanala->setVisible(true);
 
-    if (Save_First() == SaveFirst::SaveFailed)
+    if (exports::stopsTheCommand(Save_First()))
         return;
 
     window_kit::WindowPrompter::OpenDialog dialog;
@@ -104,7 +104,7 @@ m3u::ReadResult Glavna::Prikazi_Kanale(const QString& path) {
 
 void Glavna::Create_New_Playlist() {
     const SaveFirst answer = Save_First();
-    if (answer == SaveFirst::SaveFailed)
+    if (exports::stopsTheCommand(answer))
         return;
 
     const bool emptying = answer != SaveFirst::NoQuestion;
@@ -130,7 +130,7 @@ void Glavna::Create_New_Playlist() {
 }
 
 void Glavna::Close_Playlist() {
-    if (Save_First() == SaveFirst::SaveFailed)
+    if (exports::stopsTheCommand(Save_First()))
         return;
     QString error;
     if (!store::Replace_Playlist(Funkcije::Main_Database(), store::Emptying::WithSlots, QString(),
@@ -191,7 +191,10 @@ void Glavna::Restore() {
 }
 
 void Glavna::restoreCommand(bool fromMenu) {
-    if (Data2->RecordCount() == 0)
+    // The snapshot stays the way back after every group was deleted; only with neither
+    // groups nor a snapshot (a closed playlist) is there nothing to do.
+    if (Data2->RecordCount() == 0 &&
+        store::hasNoGroups(Funkcije::Main_Database(), store::tables::loadSnapshot()))
         return;
     if (fromMenu) {
         TDBGrid1->hide();
@@ -217,8 +220,7 @@ void Glavna::slotRestoreCommand() {
         prompter_->showMessage(mainText(21));
         return;
     }
-    if (Data2->RecordCount() == 0)
-        return;
+    // A slot is a way back also when every group was deleted.
     QCoreApplication::processEvents();
     Caller_Form = CallerForm::Glavna;
     emit slotRestoreRequested();

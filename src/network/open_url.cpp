@@ -3,7 +3,10 @@
 #include "network/download_counter.h"
 #include "store/language.h"
 #include "store/m3u_load.h"
-#include "store/playlist_emptying.h"
+
+#include <QFile>
+
+#include <algorithm>
 
 namespace network {
 
@@ -14,6 +17,39 @@ QString mainText(int key) {
 }
 
 } // namespace
+
+bool looksLikeHtml(QByteArrayView head) {
+    head = head.first(std::min<qsizetype>(head.size(), 1024));
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head = head.sliced(3);
+    qsizetype at = 0;
+    while (at < head.size() &&
+           (head[at] == ' ' || head[at] == '\t' || head[at] == '\r' || head[at] == '\n'))
+        ++at;
+    return at < head.size() && head[at] == '<' &&
+           head.sliced(at).toByteArray().toLower().contains("html");
+}
+
+QString notReplacedMessage(const m3u::ReadResult& read, const QString& path) {
+    switch (read.unreadable) {
+    case m3u::Unreadable::Utf16Text:
+        return mainText(kUtf16AnswerKey);
+    case m3u::Unreadable::LineTooLong:
+        return mainText(kLineTooLongAnswerKey);
+    case m3u::Unreadable::NoChannel: {
+        QFile file(path);
+        QByteArray head;
+        if (file.open(QIODevice::ReadOnly))
+            head = file.read(1024);
+        if (head.trimmed().isEmpty() && file.size() == head.size())
+            return mainText(kEmptyAnswerKey);
+        return mainText(looksLikeHtml(head) ? kHtmlAnswerKey : kNoChannelAnswerKey);
+    }
+    case m3u::Unreadable::No:
+        break;
+    }
+    return mainText(kNotReadKey) + QStringLiteral("\n") + read.error;
+}
 
 QString downloadFailedQuestion(const QString& cause) {
     const QString question = mainText(kDownloadFailedQuestionKey);
@@ -39,8 +75,10 @@ OpenUrlResult OpenUrl::Open_URL() {
 
     const exports::SaveFirstResult saved =
         exports::saveFirst(prompter_, db_, mainText(kSaveFirstQuestionKey));
-    if (saved.answer == exports::SaveFirst::SaveFailed) {
-        result.outcome = OpenUrlOutcome::SaveFailed;
+    if (exports::stopsTheCommand(saved.answer)) {
+        result.outcome = saved.answer == exports::SaveFirst::SaveFailed
+                             ? OpenUrlOutcome::SaveFailed
+                             : OpenUrlOutcome::SaveCancelled;
         result.error = saved.error;
         return result;
     }
@@ -58,49 +96,53 @@ OpenUrlResult OpenUrl::Open_URL() {
         return result;
     }
 
-    // The open playlist stays until the new one has arrived: a typo, a 404 or a Cancel
-    // leaves the store as it was.
+    // The open playlist stays until the new one has arrived and been read: a typo, a 404,
+    // a login page or a Cancel leave the store as it was.
     playlistUrl_ = result.address;
-    result.number = download_counter::next();
+    const int counterBefore = download_counter::current();
+    result.number = download_counter::nextFree(counterBefore);
     const QString target = m3u::downloadedPlaylistPath(result.number);
     host_.downloadStarted(result.address);
     result.download = downloader_.run(webAddress(result.address), target);
     host_.downloadEnded();
     if (!result.download.ok())
-        return downloadFailed(result);
-    download_counter::recordDownload(result.number);
+        return downloadFailed(result, counterBefore);
+    result.counterWritten = download_counter::recordDownload(result.number);
 
-    if (!store::Replace_Playlist(db_, store::Emptying::WithSlots, result.address, &result.error)) {
-        result.outcome = OpenUrlOutcome::StoreFailed;
-        prompter_.showError(
-            QStringLiteral("The open playlist could not be emptied: %1").arg(result.error));
-        return result;
-    }
-    host_.playlistEmptied(result.address);
-
-    result.read = m3u::loadDownloadedPlaylist(result.number, host_.importObserver());
-    host_.loadEnded(result.read);
+    result.read = m3u::replaceByDownloadedPlaylist(result.number, result.address,
+                                                   host_.importObserver(), longestLine_);
     if (result.read.status == m3u::LoadStatus::Failed && result.read.fileMissing) {
         // The file went between the download and the reading: the same as a failed download.
-        return downloadFailed(result);
+        host_.loadEnded(result.read);
+        return downloadFailed(result, counterBefore);
     }
+    m3u::ReadResult shown = result.read;
     switch (result.read.status) {
     case m3u::LoadStatus::Complete:
         result.outcome = OpenUrlOutcome::Loaded;
+        host_.playlistReplaced(result.address);
         break;
     case m3u::LoadStatus::Stopped:
         result.outcome = OpenUrlOutcome::LoadStopped;
         break;
     default:
-        result.outcome = OpenUrlOutcome::LoadFailed;
-        result.error = result.read.error;
+        result.outcome = result.read.unreadable == m3u::Unreadable::No
+                             ? OpenUrlOutcome::LoadFailed
+                             : OpenUrlOutcome::NotAPlaylist;
+        result.error = notReplacedMessage(result.read, target);
+        shown.status = m3u::LoadStatus::Failed;
+        shown.error = result.error;
         break;
     }
+    host_.loadEnded(shown);
+    // Told after the load's own message: the playlist itself is fine.
+    if (!result.counterWritten)
+        prompter_.showError(mainText(kCounterNotWrittenKey));
     return result;
 }
 
-OpenUrlResult OpenUrl::downloadFailed(OpenUrlResult result) {
-    download_counter::setBack(result.number);
+OpenUrlResult OpenUrl::downloadFailed(OpenUrlResult result, int counterBefore) {
+    download_counter::setBack(counterBefore);
     if (result.download.status == DownloadResult::Status::Cancelled) {
         result.outcome = OpenUrlOutcome::DownloadCancelled;
         return result;

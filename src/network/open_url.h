@@ -27,9 +27,9 @@ public:
     // The input box for the address (placed over the window); "" when cancelled.
     virtual QString askAddress(const QString& prompt) = 0;
 
-    // The download has arrived and the store now holds the empty playlist named `address`:
-    // New_Playlist is false and both grids are to show the empty playlist.
-    virtual void playlistEmptied(const QString& address) { (void)address; }
+    // The downloaded file was read whole and has replaced the open playlist, its slots and
+    // its name (`address`): New_Playlist is false. loadEnded() follows.
+    virtual void playlistReplaced(const QString& address) { (void)address; }
 
     // The download runs: show the loading panel with its Cancel button (which calls
     // OpenUrl::cancel()) and disable the other commands. downloadEnded() always follows.
@@ -44,17 +44,20 @@ public:
     virtual m3u::ImportObserver& importObserver() = 0;
 
     // The load has ended however it ended: on Complete the window rebuilds its group menus
-    // and grids; otherwise it leaves the loading state and shows what is in the store.
+    // and grids; otherwise (the load undone, the open playlist back) it leaves the loading
+    // state, shows what is in the store and the result's error when there is one.
     virtual void loadEnded(const m3u::ReadResult& result) { (void)result; }
 };
 
 enum class OpenUrlOutcome {
-    Loaded,            // downloaded and read completely
-    LoadStopped,       // downloaded; the reading was stopped with Cancel
-    LoadFailed,        // downloaded; the reading failed (rows read so far stay)
+    Loaded,            // downloaded and read completely: the playlist is replaced
+    LoadStopped,       // downloaded; the reading was stopped with Cancel: nothing changed
+    LoadFailed,        // downloaded; the reading failed: said so, nothing changed
+    NotAPlaylist,      // downloaded, but not a playlist with a channel: said so, nothing changed
     NoAddress,         // the input box was cancelled or left empty: nothing changed
     AddressRefused,    // not an address that is ever downloaded: said so, nothing changed
     SaveFailed,        // the save chosen first failed: nothing was emptied
+    SaveCancelled,     // the save chosen first was cancelled: nothing was emptied
     StoreFailed,       // downloaded, but the store could not be emptied: it is as it was
     DownloadFailed,    // the failure question was asked; the counter and store are as they were
     DownloadCancelled, // Cancel during the download; the counter and store are as they were
@@ -67,6 +70,7 @@ struct OpenUrlResult {
     DownloadResult download; // how the download went, when one ran
     m3u::ReadResult read;    // how the reading went, when it ran
     bool browserOpened = false;
+    bool counterWritten = true; // false: the download counter could not be stored (said so)
     QString error;
 };
 
@@ -74,6 +78,23 @@ struct OpenUrlResult {
 inline constexpr int kSaveFirstQuestionKey = 60;       // [Main] 60
 inline constexpr int kDownloadFailedQuestionKey = 179; // [Main] 179
 inline constexpr int kAddressRefusedKey = 181;         // [Main] 181
+// What arrived when it was no playlist to replace the open one with; each says that the
+// open playlist was not changed.
+inline constexpr int kEmptyAnswerKey = 470;       // an empty body
+inline constexpr int kHtmlAnswerKey = 471;        // an HTML page
+inline constexpr int kNoChannelAnswerKey = 472;   // a file without a channel
+inline constexpr int kUtf16AnswerKey = 473;       // UTF-16 text
+inline constexpr int kLineTooLongAnswerKey = 474; // a line over the reader's limit
+inline constexpr int kNotReadKey = 475;           // any other failure; the cause follows
+// The download counter could not be written to Settings.ini.
+inline constexpr int kCounterNotWrittenKey = 476;
+
+// The message for a downloaded file at `path` that did not replace the open playlist.
+QString notReplacedMessage(const m3u::ReadResult& read, const QString& path);
+
+// True when `head`, the start of a file, is an HTML page (after blanks and a byte-order
+// mark it opens with a tag, and "html" stands in its first kilobyte).
+bool looksLikeHtml(QByteArrayView head);
 // The question after a failed download, with the cause below it (a time-out, a full disk,
 // the server's answer), so the user sees why.
 QString downloadFailedQuestion(const QString& cause);
@@ -83,16 +104,19 @@ inline constexpr char kAddressPrompt[] = "Please paste you playlist !";
 
 // Glavna.Open_URL: replaces the open playlist by one downloaded from an address.
 //
-// The order keeps the open playlist until the new one has arrived: the save-first
-// question (a failed save stops everything), then the address (an empty answer, or one
-// that is not an http or https address with a host, stops everything), then the download,
-// and only when the file is there the store is emptied (slots and snapshot too), the
-// address recorded as the playlist's name and the file read. A failed or cancelled
-// download changes nothing in the store.
-// The download goes to "<n>.m3u" of the program folder, n being the download counter plus
-// one; the counter keeps n after a download and goes back when the download fails or is
-// cancelled. A failed download asks whether to open the address in the browser; only http
-// and https addresses are ever opened.
+// The order keeps the open playlist until the new one has arrived and been read: the
+// save-first question (a failed or cancelled save stops everything), then the address (an
+// empty answer, or one that is not an http or https address with a host, stops
+// everything), then the download, then the reading, which replaces the playlist (slots,
+// snapshot, guide address and name too) in one transaction only when the file reads whole
+// with at least one channel. A failed or cancelled download, an answer that is no playlist
+// (an HTML page, an empty body, UTF-16 text, a line over the reader's limit) and a reading
+// stopped with Cancel change nothing in the store; the message says what arrived.
+// The download goes to "<n>.m3u" of the program folder, n being the first number after the
+// download counter whose file does not exist, so an earlier download is never replaced; the
+// counter keeps n after a download (a counter that cannot be written is reported) and goes
+// back when the download fails or is cancelled. A failed download asks whether to open the
+// address in the browser; only http and https addresses are ever opened.
 class OpenUrl : public QObject {
     Q_OBJECT
 
@@ -101,6 +125,8 @@ public:
             QObject* parent = nullptr);
 
     void setTransferTimeout(std::chrono::milliseconds timeout);
+    // The reader's longest line (m3u::kLongestLine unless a test makes it small).
+    void setLongestLine(qsizetype bytes) { longestLine_ = bytes; }
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
     OpenUrlResult Open_URL();
@@ -115,7 +141,7 @@ public slots:
     void cancel() { downloader_.cancel(); }
 
 private:
-    OpenUrlResult downloadFailed(OpenUrlResult result);
+    OpenUrlResult downloadFailed(OpenUrlResult result, int counterBefore);
 
     window_kit::Prompter& prompter_;
     OpenUrlHost& host_;
@@ -123,6 +149,7 @@ private:
     Downloader downloader_;
     UrlOpener opener_ = systemBrowser();
     QString playlistUrl_;
+    qsizetype longestLine_ = m3u::kLongestLine;
 };
 
 } // namespace network

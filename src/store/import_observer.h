@@ -27,7 +27,8 @@ public:
     virtual void rewriteFinished() {}
 
     // Asked before every line is used; true ends the load as stopped, keeping the rows
-    // read so far. Must be cheap.
+    // read so far (a load that replaces only when read whole is undone instead). Must be
+    // cheap.
     virtual bool stopRequested() const { return false; }
 
     // Called by time, at most every 50 ms and once at the end of the lines: show the

@@ -1,6 +1,7 @@
 #include "store/m3u_load.h"
 
 #include "store/database.h"
+#include "store/playlist_emptying.h"
 #include "store/program_folder.h"
 
 namespace m3u {
@@ -25,6 +26,19 @@ QString downloadedPlaylistPath(int number) {
 
 ReadResult loadDownloadedPlaylist(int number, ImportObserver& observer) {
     return loadPlaylistFile(downloadedPlaylistPath(number), observer);
+}
+
+ReadResult replaceByDownloadedPlaylist(int number, const QString& address, ImportObserver& observer,
+                                       qsizetype longestLine) {
+    ReaderOptions options = mainWindowOptions();
+    options.longestLine = longestLine;
+    options.replaceOnlyWhenRead = true;
+    options.alsoReplace = [address](const QSqlDatabase& db, QString* error) {
+        return store::emptyPlaylistTables(db, store::Emptying::WithSlots, error) &&
+               store::writePlaylistName(db, address, error);
+    };
+    return readPlaylist(Funkcije::Main_Database(), downloadedPlaylistPath(number), options,
+                        observer);
 }
 
 } // namespace m3u

@@ -24,4 +24,12 @@ QString downloadedPlaylistPath(int number);
 // asks whether to open the address in the browser and sets the counter back.
 ReadResult loadDownloadedPlaylist(int number, ImportObserver& observer);
 
+// Open URL's reading: the downloaded playlist `number` replaces the open one, with its load
+// snapshot, its five backup slots, its guide address and its name (`address`, stored as
+// given), in one transaction, and only when it reads whole with at least one channel.
+// Otherwise (not a playlist, a failure, a stop) every table stays as it was and the result
+// says so (ReadResult::undone, ReadResult::unreadable).
+ReadResult replaceByDownloadedPlaylist(int number, const QString& address, ImportObserver& observer,
+                                       qsizetype longestLine = kLongestLine);
+
 } // namespace m3u

@@ -322,6 +322,8 @@ public:
             // The rows read before the failure are stored like those of any failed load.
             QString followingError;
             endRows(&followingError);
+            if (in.lineTooLong())
+                result_.unreadable = Unreadable::LineTooLong;
             return fail(in.lineTooLong() ? Language::Text(QStringLiteral("Main"), kLineTooLongText)
                                          : in.errorString());
         }
@@ -585,6 +587,7 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
     store::Transaction transaction(db);
     if (!transaction.active()) {
         result.status = LoadStatus::Failed;
+        result.undone = true;
         result.error = db.lastError().text();
         return result;
     }
@@ -608,25 +611,42 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
     // The first failure is the one reported: what fails after it mostly follows from it.
     auto finish = [&](LoadStatus status) {
         result.status = status;
+        if (options.replaceOnlyWhenRead &&
+            (status != LoadStatus::Complete || result.channels == 0)) {
+            // The indexes set aside come back with the rollback.
+            transaction.rollback();
+            result.undone = true;
+            if (status == LoadStatus::Complete) {
+                result.status = LoadStatus::Failed;
+                result.unreadable = Unreadable::NoChannel;
+            }
+            return result;
+        }
         {
             QString error;
             if (!rebuildIndexes(&error)) {
                 transaction.rollback();
+                result.undone = true;
                 if (status != LoadStatus::Failed)
                     result.error = error;
                 result.status = LoadStatus::Failed;
                 return result;
             }
         }
-        if (!transaction.commit() && status != LoadStatus::Failed) {
-            result.status = LoadStatus::Failed;
-            result.error = transaction.commitError();
+        if (!transaction.commit()) {
+            result.undone = true;
+            if (status != LoadStatus::Failed) {
+                result.status = LoadStatus::Failed;
+                result.error = transaction.commitError();
+            }
         }
         return result;
     };
 
     Load load(db, options, observer, result);
     if (!load.emptyTables())
+        return finish(LoadStatus::Failed);
+    if (options.alsoReplace && !options.alsoReplace(db, &result.error))
         return finish(LoadStatus::Failed);
     if (path.isEmpty())
         return finish(LoadStatus::NoFile);
@@ -641,6 +661,7 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
         }
         const QByteArray head = probe.peekStart(kFirstLineProbe);
         if (looksLikeUtf16(head)) {
+            result.unreadable = Unreadable::Utf16Text;
             result.error = Language::Text(QStringLiteral("Main"), kUtf16Text);
             return finish(LoadStatus::Failed);
         }
@@ -672,6 +693,7 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
     // The group counts below read the indexes on the group names.
     if (!rebuildIndexes(&result.error)) {
         transaction.rollback();
+        result.undone = true;
         result.status = LoadStatus::Failed;
         return result;
     }

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace m3u {
 
 class ImportObserver;
@@ -49,6 +51,16 @@ struct ReaderOptions {
 
     // A line longer than this many bytes ends the load as failed (see kLongestLine).
     qsizetype longestLine = kLongestLine;
+
+    // The tables change only when the whole file was read and gave at least one channel: a
+    // failure, a stop or a file without a channel undoes the whole load (the result's
+    // `undone`), so the playlist that was open stays as it was. For a file that may be
+    // something else than a playlist (what an address answered).
+    bool replaceOnlyWhenRead = false;
+    // Run in the load's transaction once the tables are emptied: what else the load
+    // replaces (the backup slots, the playlist's name). False, with the cause set, fails
+    // the load.
+    std::function<bool(const QSqlDatabase& db, QString* error)> alsoReplace;
 };
 
 enum class LoadStatus {
@@ -61,6 +73,14 @@ enum class LoadStatus {
     NoFile,   // the path was empty: the tables were emptied and nothing else happened
 };
 
+// Why a file ended the load as one that does not read as a playlist.
+enum class Unreadable {
+    No,
+    Utf16Text,   // UTF-16 text (with or without its byte-order mark)
+    LineTooLong, // a line longer than ReaderOptions::longestLine
+    NoChannel,   // read whole without a channel (replaceOnlyWhenRead only)
+};
+
 struct ReadResult {
     LoadStatus status = LoadStatus::NoFile;
     int counter = 0;     // the last number given to an entry: what the summary shows
@@ -68,6 +88,10 @@ struct ReadResult {
     int groups = 0;      // group rows written
     Form form = Form::LineByLine;
     bool fileMissing = false; // Failed because the playlist file does not exist
+    Unreadable unreadable = Unreadable::No;
+    // The load was undone: every table is as it was before it (replaceOnlyWhenRead, or a
+    // failure the store undid itself).
+    bool undone = false;
     QString error;
 };
 

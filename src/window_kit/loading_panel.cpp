@@ -132,8 +132,10 @@ void LoadingPanel::finish(const m3u::ReadResult& result) {
         host_.playlist().showAllChannels();
         break;
     case m3u::LoadStatus::Stopped:
-        // The channel grid follows the group grid's first row.
-        showSummary(result.counter);
+        // The channel grid follows the group grid's first row. An undone load has nothing
+        // to sum up: the playlist open before is back.
+        if (!result.undone)
+            showSummary(result.counter);
         host_.rebuildGroupMenus();
         host_.playlist().showAllGroups();
         break;
@@ -142,6 +144,14 @@ void LoadingPanel::finish(const m3u::ReadResult& result) {
         host_.rebuildGroupMenus();
         host_.playlist().showAllGroups();
         break;
+    }
+    if (result.undone && result.status != m3u::LoadStatus::NoFile) {
+        // The playlist open before is back: the grids and the boxes may hold rows of the
+        // undone load.
+        w_.groupName->clear();
+        w_.channelName->clear();
+        host_.playlist().showAllGroups();
+        host_.playlist().showAllChannels();
     }
     if (loading_)
         leaveLoadingState();

@@ -64,6 +64,8 @@ private slots:
     void refusedAddressKeepsThePlaylist();
     void emptyAddressKeepsThePlaylist();
     void cancelWhileDownloading();
+    void htmlAnswerKeepsThePlaylist();
+    void cancelWhileReadingKeepsThePlaylist();
     void closeBoxWhileDownloadingWaitsForTheCommand();
 
 private:
@@ -325,6 +327,70 @@ void TestOpenUrlWindow::cancelWhileDownloading() {
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
     QVERIFY(!QFile::exists(folder_->file(QStringLiteral("42.m3u.part"))));
+    verifyUsable();
+}
+
+// A provider's login page answered with 200: the window says what arrived and still shows
+// the open playlist, its name and its group menus; nothing was emptied.
+void TestOpenUrlWindow::htmlAnswerKeepsThePlaylist() {
+    LocalHttpServer::Route login;
+    login.headers = {{"Content-Type", "text/html"}};
+    login.body = "<!doctype html><html><body><form>Password</form></body></html>";
+    server_->setRoute(QStringLiteral("/login"), login);
+    playlist_fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+    playlist_fixture::setPlaylistName(Funkcije::Main_Database(), QStringLiteral("/old/list.m3u"));
+    window_->Data1->Refresh();
+    window_->Data2->Refresh();
+    window_->Kreiraj_Meni();
+    const QString label = window_->lblPlaylist->text();
+    const int groupItems = int(window_->groupMenuItems(Glavna::GroupArray::mnuxxx2).size());
+    prompter_.answers << false;
+    prompter_.texts << address(QStringLiteral("/login"));
+    window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
+
+    QCOMPARE(prompter_.errors, QStringList{mainText(network::kHtmlAnswerKey)});
+    QCOMPARE(rows(QStringLiteral("Playlist")), 6);
+    QCOMPARE(window_->Data1->RecordCount(), 6);
+    QCOMPARE(window_->Data2->RecordCount(), 2);
+    QCOMPARE(store::playlistName(Funkcije::Main_Database()), QStringLiteral("/old/list.m3u"));
+    QCOMPARE(window_->lblPlaylist->text(), label);
+    QCOMPARE(window_->groupMenuItems(Glavna::GroupArray::mnuxxx2).size(), groupItems);
+    verifyUsable();
+}
+
+// The loading panel's Cancel while the downloaded file is read: the open playlist is back
+// in the store and the grids, and no summary claims a load.
+void TestOpenUrlWindow::cancelWhileReadingKeepsThePlaylist() {
+    QByteArray body = "#EXTM3U\r\n";
+    for (int i = 0; i < 20000; ++i)
+        body += "#EXTINF:-1 group-title=\"G" + QByteArray::number(i / 100) + "\",Channel " +
+                QByteArray::number(i) + "\r\nhttp://new/" + QByteArray::number(i) + "\r\n";
+    LocalHttpServer::Route big;
+    big.body = body;
+    server_->setRoute(QStringLiteral("/big.m3u"), big);
+    playlist_fixture::fillRegular(Funkcije::Main_Database(), 2, 3);
+    window_->Data1->Refresh();
+    window_->Data2->Refresh();
+    auto* poll = new QTimer(window_.get());
+    poll->setInterval(0);
+    connect(poll, &QTimer::timeout, poll, [this, poll] {
+        if (window_->loadingPanel().loading()) {
+            poll->stop();
+            emit window_->cmdStop_Find->Click();
+        }
+    });
+    poll->start();
+    prompter_.answers << false;
+    prompter_.texts << address(QStringLiteral("/big.m3u"));
+    window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
+
+    QVERIFY(!poll->isActive());
+    QCOMPARE(rows(QStringLiteral("Playlist")), 6);
+    QCOMPARE(rows(QStringLiteral("Playlist_backup")), 0);
+    QCOMPARE(window_->Data1->RecordCount(), 6);
+    QCOMPARE(window_->Data2->RecordCount(), 2);
+    QVERIFY(!window_->txtIme_Grupe->text().contains(mainText(174)));
+    QVERIFY(prompter_.errors.isEmpty());
     verifyUsable();
 }
 

@@ -230,7 +230,8 @@ private slots:
     }
 
     // The question comes whenever the playlist has channels, even while the current group
-    // has none; a save that fails keeps the playlist, a cancelled one goes on.
+    // has none; a save that fails or is cancelled keeps the playlist and its slots: Yes and
+    // then Cancel is no agreement to lose them.
     void saveFirstQuestion_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("save"); // 0: No, 1: Yes and cancel, 2: Yes and a failed save
@@ -238,7 +239,7 @@ private slots:
         for (const char* command : {"open", "new", "close"}) {
             QTest::addRow("%s, No", command) << QString::fromLatin1(command) << 0 << true;
             QTest::addRow("%s, save cancelled", command)
-                << QString::fromLatin1(command) << 1 << true;
+                << QString::fromLatin1(command) << 1 << false;
             QTest::addRow("%s, save failed", command) << QString::fromLatin1(command) << 2 << false;
         }
     }
@@ -257,6 +258,8 @@ private slots:
         settle();
         QVERIFY(road::selectGroup(w, QStringLiteral("Empty")));
         QCOMPARE(w.Data1->RecordCount(), 0);
+        fillSlot(2);
+        const QString label = w.lblPlaylist->text();
 
         window.prompter.answers << (save != 0);
         if (save == 2)
@@ -278,7 +281,12 @@ private slots:
             QCOMPARE(rows("Playlist"), 9);
             QCOMPARE(rows("Grupa"), 5);
             QCOMPARE(rows("Playlist_backup"), 9);
-            QVERIFY(!window.prompter.errors.isEmpty()); // the failure was told
+            QCOMPARE(rows("Grupa_backup3"), 1);
+            QCOMPARE(rows("Izbrana_Playlista"), 1);
+            QCOMPARE(w.lblPlaylist->text(), label);
+            QVERIFY(!New_Playlist);
+            // A failure is told; a Cancel is the user's own and needs no word.
+            QCOMPARE(window.prompter.errors.isEmpty(), save == 1);
             QCOMPARE(window.prompter.openPaths.size(), command == QLatin1String("open") ? 1 : 0);
             return;
         }
@@ -422,6 +430,53 @@ private slots:
         QVERIFY(!w.TDBGrid1->isHidden() && !w.TDBGrid2->isHidden());
         QVERIFY(w.isEnabled());
         QCOMPARE(rows("Playlist"), 9);
+    }
+
+    // Every group deleted, one by one with the Delete key: the load snapshot and the slots
+    // are still the way back, so both restores (and the merge window, which offers them)
+    // work on the emptied playlist.
+    void restoresAfterEveryGroupWasDeleted_data() {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("button") << false;
+        QTest::newRow("menu") << true;
+    }
+    void restoresAfterEveryGroupWasDeleted() {
+        QFETCH(bool, fromMenu);
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        fillSlot(3);
+        QSignalSpy slotRestore(&w, &Glavna::slotRestoreRequested);
+        QSignalSpy merge(&w, &Glavna::mergeRequested);
+        for (int guard = 0; w.Data2->RecordCount() > 0 && guard < 10; ++guard) {
+            w.Data2->setAbsolutePosition(0);
+            settle();
+            emit w.TDBGrid2->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+            settle();
+        }
+        QCOMPARE(rows("Grupa"), 0);
+        QCOMPARE(w.Data2->RecordCount(), 0);
+        const int messages = int(window.prompter.messages.size());
+
+        emit w.cmdLast_undo->Click();
+        QCOMPARE(slotRestore.size(), 1);
+        emit w.cmdMerge->Click();
+        QCOMPARE(merge.size(), 1);
+        w.show();
+
+        if (fromMenu)
+            w.menuItem(QStringLiteral("mnuRestore_Orginal"))->trigger();
+        else
+            emit w.cmdChannel_undo2->Click();
+        settle();
+        QCOMPARE(int(window.prompter.messages.size()), messages + 1);
+        QCOMPARE(window.prompter.messages.last(), mainText(64));
+        QVERIFY(road::sameRows(QStringLiteral("Playlist"), QStringLiteral("Playlist_backup")));
+        QVERIFY(road::sameRows(QStringLiteral("Grupa"), QStringLiteral("Grupa_backup")));
+        QCOMPARE(rows("Playlist"), 9);
+        QCOMPARE(w.Data2->RecordCount(), 4);
+        QVERIFY(!w.TDBGrid1->isHidden() && !w.TDBGrid2->isHidden());
+        QCOMPARE(w.groupMenuItems(Glavna::GroupArray::mnuxxx).size(), 5);
     }
 
     void closedPlaylistHasNothingToRestore() {

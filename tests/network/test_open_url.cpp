@@ -43,7 +43,8 @@ QString storeDump() {
         "Playlist",         "Grupa",         "Playlist_backup",   "Grupa_backup",
         "Playlist_backup2", "Grupa_backup2", "Playlist_backup3",  "Grupa_backup3",
         "Playlist_backup4", "Grupa_backup4", "Playlist_backup5",  "Grupa_backup5",
-        "Playlist_backup6", "Grupa_backup6", "Izbrana_Playlista", "SS_Epg"};
+        "Playlist_backup6", "Grupa_backup6", "Izbrana_Playlista", "SS_Epg",
+        "SS_Epg_backup"};
     QString dump;
     for (const char* table : tables) {
         dump += QString::fromLatin1(table) + QLatin1Char('\n');
@@ -87,26 +88,37 @@ public:
     void showError(const QString& text) override { errors << text; }
 };
 
-// The main window's side, recorded in order; the store is looked at when it is emptied.
+// The reading's observer: asks to stop once `stopAfter` progress reports came (never when
+// negative), as the loading panel's Cancel does.
+class StoppingObserver : public m3u::ImportObserver {
+public:
+    int stopAfter = -1;
+    int reports = 0;
+    bool stopRequested() const override { return stopAfter >= 0 && reports > stopAfter; }
+    void progress(const m3u::LoadProgress&) override { ++reports; }
+};
+
+// The main window's side, recorded in order; the store is looked at when it is replaced.
 class RecordingHost : public network::OpenUrlHost {
 public:
     QString address;
     QStringList calls;
-    qint64 channelsWhenEmptied = -1;
-    qint64 slotRowsWhenEmptied = -1;
+    qint64 channelsWhenReplaced = -1;
+    qint64 slotRowsWhenReplaced = -1;
     OpenUrl* command = nullptr;
     bool cancelWhileDownloading = false;
-    m3u::ImportObserver observer;
+    StoppingObserver observer;
+    QString shownError;
 
     void showAllChannels() override { calls << "showAllChannels"; }
     QString askAddress(const QString& prompt) override {
         calls << "askAddress:" + prompt;
         return address;
     }
-    void playlistEmptied(const QString& name) override {
-        calls << "playlistEmptied:" + name;
-        channelsWhenEmptied = rows(QStringLiteral("Playlist"));
-        slotRowsWhenEmptied = rows(QStringLiteral("Grupa_backup2"));
+    void playlistReplaced(const QString& name) override {
+        calls << "playlistReplaced:" + name;
+        channelsWhenReplaced = rows(QStringLiteral("Playlist"));
+        slotRowsWhenReplaced = rows(QStringLiteral("Grupa_backup2"));
     }
     void downloadStarted(const QString&) override { calls << "downloadStarted"; }
     void downloadProgress(qint64 received, qint64) override {
@@ -115,7 +127,10 @@ public:
     }
     void downloadEnded() override { calls << "downloadEnded"; }
     m3u::ImportObserver& importObserver() override { return observer; }
-    void loadEnded(const m3u::ReadResult&) override { calls << "loadEnded"; }
+    void loadEnded(const m3u::ReadResult& result) override {
+        calls << "loadEnded";
+        shownError = result.error;
+    }
 };
 
 } // namespace
@@ -131,6 +146,13 @@ private slots:
     void longFirstLineLoadsThroughTheRewrite();
     void savesFirstThenEmptiesAfterTheDownload();
     void failedSaveEmptiesNothing();
+    void cancelledSaveEmptiesNothing();
+    void notAPlaylistChangesNothing_data();
+    void notAPlaylistChangesNothing();
+    void utf16PlaylistIsRefusedWhole();
+    void stopWhileReadingChangesNothing();
+    void takenNumberIsNeverReplaced();
+    void unwritableCounterIsReported();
     void noAddressChangesNothing_data();
     void noAddressChangesNothing();
     void refusedAddressChangesNothing_data();
@@ -165,7 +187,9 @@ void TestOpenUrl::init() {
     prompter_ = ScriptedPrompter();
     host_.calls.clear();
     host_.cancelWhileDownloading = false;
-    host_.channelsWhenEmptied = host_.slotRowsWhenEmptied = -1;
+    host_.channelsWhenReplaced = host_.slotRowsWhenReplaced = -1;
+    host_.observer = StoppingObserver();
+    host_.shownError.clear();
     opened_.clear();
     QVERIFY(Settings::Write_Download_Counter(41));
 }
@@ -207,6 +231,7 @@ OpenUrlResult TestOpenUrl::run(const QString& address) {
     host_.command = nullptr;
     const bool downloads = result.outcome != OpenUrlOutcome::NoAddress &&
                            result.outcome != OpenUrlOutcome::SaveFailed &&
+                           result.outcome != OpenUrlOutcome::SaveCancelled &&
                            result.outcome != OpenUrlOutcome::AddressRefused;
     [&] { QCOMPARE(command.Playlist_URL(), downloads ? address : QString()); }();
     return result;
@@ -230,7 +255,7 @@ void TestOpenUrl::downloadsIntoTheNextNumberAndLoads() {
     QCOMPARE(store::playlistName(Funkcije::Main_Database()), address);
     QCOMPARE(host_.calls, (QStringList{"showAllChannels", "askAddress:Please paste you playlist !",
                                        "downloadStarted", "downloadEnded",
-                                       "playlistEmptied:" + address, "loadEnded"}));
+                                       "playlistReplaced:" + address, "loadEnded"}));
 
     // The next download takes the next number; both files stay.
     QCOMPARE(run(address).outcome, OpenUrlOutcome::Loaded);
@@ -261,10 +286,10 @@ void TestOpenUrl::savesFirstThenEmptiesAfterTheDownload() {
     QCOMPARE(result.outcome, OpenUrlOutcome::Loaded);
     QCOMPARE(prompter_.questions, QStringList{mainText(network::kSaveFirstQuestionKey)});
     QVERIFY(fileBytes(folder_->file(QStringLiteral("saved.m3u"))).contains("Old one"));
-    // Everything of the old playlist went at once, slots too, once the file had arrived.
+    // Everything of the old playlist went at once, slots too, once the file had been read.
     QVERIFY(server_->requests.contains(QStringLiteral("/list.m3u")));
-    QCOMPARE(host_.channelsWhenEmptied, 0);
-    QCOMPARE(host_.slotRowsWhenEmptied, 0);
+    QCOMPARE(host_.channelsWhenReplaced, 3);
+    QCOMPARE(host_.slotRowsWhenReplaced, 0);
     QCOMPARE(rows(QStringLiteral("Playlist_backup2")), 0);
     QCOMPARE(rows(QStringLiteral("SS_Epg")), 0);
     QCOMPARE(rows(QStringLiteral("Izbrana_Playlista")), 1);
@@ -284,6 +309,177 @@ void TestOpenUrl::failedSaveEmptiesNothing() {
     QCOMPARE(host_.calls, QStringList{"showAllChannels"});
     QVERIFY(server_->requests.isEmpty());
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+}
+
+// Yes to saving first, then Cancel in the save dialog: the user has not agreed to lose
+// the playlist, so nothing is asked, downloaded or emptied.
+void TestOpenUrl::cancelledSaveEmptiesNothing() {
+    fillPlaylist();
+    const QString before = storeDump();
+    prompter_.answers = {true}; // no save path scripted: the dialog is cancelled
+    const OpenUrlResult result = run(server_->url(QStringLiteral("/list.m3u")).toString());
+    QCOMPARE(result.outcome, OpenUrlOutcome::SaveCancelled);
+    QCOMPARE(storeDump(), before);
+    QCOMPARE(host_.calls, QStringList{"showAllChannels"});
+    QVERIFY(server_->requests.isEmpty());
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(41));
+}
+
+// What an address answers with 200 that is no playlist to replace the open one with: the
+// download is kept as 42.m3u, but every table, slot and the guide address stay byte for
+// byte, and the message says what arrived.
+void TestOpenUrl::notAPlaylistChangesNothing_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<int>("messageKey");
+    const QByteArray entry = "#EXTINF:-1 group-title=\"New\",New one\r\nhttp://new/1\r\n";
+    QTest::newRow("HTML login page")
+        << QByteArray("<!DOCTYPE html>\r\n<html><head><title>Sign in</title></head>\r\n"
+                      "<body><a href=\"http://provider.example/login\">Sign in</a></body>"
+                      "</html>\r\n")
+        << QByteArray("text/html") << network::kHtmlAnswerKey;
+    QTest::newRow("HTML error page, blanks first")
+        << QByteArray("\r\n  <HTML><BODY>503 Service Unavailable</BODY></HTML>")
+        << QByteArray("text/html; charset=utf-8") << network::kHtmlAnswerKey;
+    QTest::newRow("empty body") << QByteArray() << QByteArray("audio/x-mpegurl")
+                                << network::kEmptyAnswerKey;
+    QTest::newRow("blank lines only")
+        << QByteArray("\r\n\r\n") << QByteArray("text/plain") << network::kEmptyAnswerKey;
+    QTest::newRow("header without a channel")
+        << QByteArray("#EXTM3U\r\n") << QByteArray("audio/x-mpegurl")
+        << network::kNoChannelAnswerKey;
+    // The test makes the reader's limit 1,000 bytes; the channel before the long line was
+    // read and goes with the rest of the load.
+    QTest::newRow("line over the limit")
+        << QByteArray("#EXTM3U\r\n" + entry + "#EXTINF:-1," + QByteArray(1200, 'x') + "\r\n" +
+                      entry)
+        << QByteArray("audio/x-mpegurl") << network::kLineTooLongAnswerKey;
+    QTest::newRow("UTF-16 without a byte-order mark")
+        << QByteArray("#\0E\0X\0T\0M\0\x33\0U\0\r\0\n\0", 18) << QByteArray("audio/x-mpegurl")
+        << network::kUtf16AnswerKey;
+}
+
+void TestOpenUrl::notAPlaylistChangesNothing() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(int, messageKey);
+    LocalHttpServer::Route answer;
+    answer.body = body;
+    answer.headers = {{"Content-Type", contentType}};
+    server_->setRoute(QStringLiteral("/answer"), answer);
+    fillPlaylist();
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           "INSERT INTO SS_Epg_backup (ssepgurl) VALUES ('http://epg/old')"));
+    const QString before = storeDump();
+    const QString address = server_->url(QStringLiteral("/answer")).toString();
+
+    host_.address = address;
+    OpenUrl command(prompter_, host_, Funkcije::Main_Database());
+    command.setTransferTimeout(std::chrono::milliseconds(2000));
+    command.setLongestLine(1000);
+    const OpenUrlResult result = command.Open_URL();
+
+    QCOMPARE(result.outcome, OpenUrlOutcome::NotAPlaylist);
+    QCOMPARE(storeDump(), before);
+    QVERIFY(!mainText(messageKey).isEmpty());
+    QCOMPARE(result.error, mainText(messageKey));
+    QCOMPARE(host_.shownError, result.error); // the window shows it
+    QVERIFY(result.read.undone);
+    QVERIFY(!host_.calls.contains("playlistReplaced:" + address));
+    QCOMPARE(host_.calls.last(), QStringLiteral("loadEnded"));
+    // The answer itself is kept as the download it was, under its own number.
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("42.m3u"))), body);
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(42));
+    QVERIFY(prompter_.errors.isEmpty()); // the counter was written
+}
+
+// A UTF-16 playlist with its byte-order mark and real channels is refused whole: the reader
+// reads UTF-8, and a half-read playlist must not replace the open one.
+void TestOpenUrl::utf16PlaylistIsRefusedWhole() {
+    const QString text = QStringLiteral("#EXTM3U\r\n#EXTINF:-1 group-title=\"Новости\",Первый "
+                                        "İstanbul ß\r\nhttp://new/1\r\n");
+    QByteArray body = "\xFF\xFE";
+    for (const QChar c : text) {
+        body += char(c.unicode() & 0xFF);
+        body += char(c.unicode() >> 8);
+    }
+    LocalHttpServer::Route answer;
+    answer.body = body;
+    server_->setRoute(QStringLiteral("/utf16.m3u"), answer);
+    fillPlaylist();
+    const QString before = storeDump();
+    const OpenUrlResult result = run(server_->url(QStringLiteral("/utf16.m3u")).toString());
+    QCOMPARE(result.outcome, OpenUrlOutcome::NotAPlaylist);
+    QCOMPARE(result.error, mainText(network::kUtf16AnswerKey));
+    QCOMPARE(storeDump(), before);
+}
+
+// Cancel on the loading panel while the downloaded file is read cancels the whole command:
+// the open playlist is back, with its slots, not the rows read so far.
+void TestOpenUrl::stopWhileReadingChangesNothing() {
+    QByteArray body = "#EXTM3U\r\n";
+    for (int i = 0; i < 20000; ++i)
+        body += "#EXTINF:-1 group-title=\"G" + QByteArray::number(i / 100) + "\",Channel " +
+                QByteArray::number(i) + "\r\nhttp://new/" + QByteArray::number(i) + "\r\n";
+    LocalHttpServer::Route big;
+    big.body = body;
+    server_->setRoute(QStringLiteral("/big.m3u"), big);
+    fillPlaylist();
+    const QString before = storeDump();
+    host_.observer.stopAfter = 0; // at the first report
+    const OpenUrlResult result = run(server_->url(QStringLiteral("/big.m3u")).toString());
+    QCOMPARE(result.outcome, OpenUrlOutcome::LoadStopped);
+    QVERIFY(result.read.undone);
+    QCOMPARE(storeDump(), before);
+    QVERIFY(prompter_.errors.isEmpty());
+}
+
+// A numbered file that is there already (a counter set back by hand, a copied folder) is
+// never replaced: the download takes the next free number.
+void TestOpenUrl::takenNumberIsNeverReplaced() {
+    for (const char* name : {"42.m3u", "43.m3u"}) {
+        QFile taken(folder_->file(QString::fromLatin1(name)));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.write(QByteArray("earlier download ") + name);
+    }
+    const OpenUrlResult result = run(server_->url(QStringLiteral("/list.m3u")).toString());
+    QCOMPARE(result.outcome, OpenUrlOutcome::Loaded);
+    QCOMPARE(result.number, 44);
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("42.m3u"))),
+             QByteArray("earlier download 42.m3u"));
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("43.m3u"))),
+             QByteArray("earlier download 43.m3u"));
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("44.m3u"))), fixturePlaylist());
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(44));
+
+    // A failed download sets the counter back to what it held, not below the files.
+    const OpenUrlResult failed = run(server_->url(QStringLiteral("/missing")).toString());
+    QCOMPARE(failed.outcome, OpenUrlOutcome::DownloadFailed);
+    QCOMPARE(failed.number, 45);
+    QCOMPARE(Settings::Download_Counter(), std::optional<int>(44));
+}
+
+// A settings file that refuses the counter (a folder stands in its place): each download
+// still takes a number of its own, and the user is told the counter was not stored.
+void TestOpenUrl::unwritableCounterIsReported() {
+    const QString settings = Funkcije::Settings_File();
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(QDir().mkdir(settings));
+    QVERIFY(!Settings::Write_Download_Counter(1));
+    const QString address = server_->url(QStringLiteral("/list.m3u")).toString();
+    for (int number : {1, 2}) {
+        prompter_ = ScriptedPrompter();
+        prompter_.answers = {false}; // not saved first
+        const OpenUrlResult result = run(address);
+        QCOMPARE(result.outcome, OpenUrlOutcome::Loaded);
+        QCOMPARE(result.number, number);
+        QVERIFY(!result.counterWritten);
+        QCOMPARE(prompter_.errors, QStringList{mainText(network::kCounterNotWrittenKey)});
+        QCOMPARE(rows(QStringLiteral("Playlist")), 3);
+    }
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("1.m3u"))), fixturePlaylist());
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("2.m3u"))), fixturePlaylist());
+    QVERIFY(QDir().rmdir(settings));
 }
 
 void TestOpenUrl::noAddressChangesNothing_data() {
@@ -384,7 +580,7 @@ void TestOpenUrl::failures() {
     // The playlist, its snapshot, every slot, its name and guide address are untouched.
     QCOMPARE(storeDump(), before);
     QCOMPARE(rows(QStringLiteral("Playlist")), 1);
-    QVERIFY(!host_.calls.contains("playlistEmptied:" + address));
+    QVERIFY(!host_.calls.contains("playlistReplaced:" + address));
     // Yes opens the address in the browser, but only a web address.
     QCOMPARE(result.browserOpened, opens);
     QCOMPARE(opened_.size(), opens ? 1 : 0);
