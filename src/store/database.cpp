@@ -95,12 +95,18 @@ QString& databasePath() {
 void Open_Database() {
     const QString path = store::ProgramFolder::file(QStringLiteral("data.mdb"));
     // A write-protected store is reported by the start-up checks; any other store gets
-    // the tables added since it was made.
+    // the tables added since it was made. A newer editor's store is refused either way.
     QString error;
     bool upgraded = true;
+    bool newer = false;
     {
         const QSqlDatabase db = store::openConnection(path, QString::fromLatin1(kMainConnection));
-        upgraded = store::isReadOnly(db) || store::upgradeMainStore(db, &error);
+        newer = store::storeVersion(db) == store::StoreVersion::Newer;
+        upgraded = !newer && (store::isReadOnly(db) || store::upgradeMainStore(db, &error));
+    }
+    if (newer) {
+        store::closeConnection(QString::fromLatin1(kMainConnection));
+        throw store::NewerStoreError(path, QStringLiteral("made by a newer version"));
     }
     if (!upgraded) {
         store::closeConnection(QString::fromLatin1(kMainConnection));
