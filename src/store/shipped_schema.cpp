@@ -94,8 +94,7 @@ ShippedSchema readSchema() {
         // engine's own reading, or a column added later would get another's definition.
         bool agrees = table.columns.size() == table.columnDefinitions.size();
         for (qsizetype i = 0; agrees && i < table.columns.size(); ++i)
-            agrees = table.columnDefinitions[i].section(QLatin1Char(' '), 0, 0) ==
-                     table.columns[i];
+            agrees = table.columnDefinitions[i].section(QLatin1Char(' '), 0, 0) == table.columns[i];
         if (!agrees)
             table.columnDefinitions.clear();
     }

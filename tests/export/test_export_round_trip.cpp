@@ -145,8 +145,9 @@ void TestExportRoundTrip::guideAddressSurvivesAStoreUpgradeAndRestore() {
     {
         QFile file(opened);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray content = "#EXTM3U x-tvg-url=\"http://epg.example/a.xml\"\r\n"
-                                   "#EXTINF:-1 group-title=\"News\",One\r\nhttp://s.example/1.ts\r\n";
+        const QByteArray content =
+            "#EXTM3U x-tvg-url=\"http://epg.example/a.xml\"\r\n"
+            "#EXTINF:-1 group-title=\"News\",One\r\nhttp://s.example/1.ts\r\n";
         QCOMPARE(file.write(content), qint64(content.size()));
     }
     m3u::ImportObserver quiet;

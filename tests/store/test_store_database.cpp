@@ -327,10 +327,10 @@ void TestStoreDatabase::olderStoreGetsTheAddedTablesAndKeepsItsRows() {
         QCOMPARE(columnsOf(db, "EPG").join(','),
                  QStringLiteral("izberi,Grupa,Name,TVGname,tvgid,broj"));
         QCOMPARE(columnsOf(db, "Playlist_backup3"), columnsOf(db, "Playlist"));
-        QVERIFY(store::scalar(db, "SELECT 1 FROM sqlite_master WHERE name = 'Grupa_broj'")
-                    .isValid());
-        QVERIFY(store::scalar(db, "SELECT 1 FROM sqlite_master WHERE name = 'EPG_Grupa'")
-                    .isValid());
+        QVERIFY(
+            store::scalar(db, "SELECT 1 FROM sqlite_master WHERE name = 'Grupa_broj'").isValid());
+        QVERIFY(
+            store::scalar(db, "SELECT 1 FROM sqlite_master WHERE name = 'EPG_Grupa'").isValid());
         QCOMPARE(store::scalar(db, "PRAGMA user_version").toInt(), shipped);
         QCOMPARE(channelDigest(db), before);
         QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Playlist_backup3").toInt(), 1);
@@ -392,21 +392,22 @@ void TestStoreDatabase::shippedSchemaIsTheBuiltStore() {
     const store::ShippedSchema& schema = store::shippedMainSchema();
     QCOMPARE(schema.error, QString());
     const QString pristine = QDir(TempProgramFolder::pristineFolder()).filePath("data.mdb");
-    const QSqlDatabase db = store::openConnection(pristine, QStringLiteral("pristine"));
-    QCOMPARE(store::scalar(db, "PRAGMA user_version").toInt(), schema.version);
-    QStringList tables;
-    for (const store::ShippedTable& table : schema.tables) {
-        tables << table.name;
-        QCOMPARE(table.columns, columnsOf(db, table.name));
-        QCOMPARE(table.columnDefinitions.size(), table.columns.size());
+    {
+        const QSqlDatabase db = store::openConnection(pristine, QStringLiteral("pristine"));
+        QCOMPARE(store::scalar(db, "PRAGMA user_version").toInt(), schema.version);
+        QStringList tables;
+        for (const store::ShippedTable& table : schema.tables) {
+            tables << table.name;
+            QCOMPARE(table.columns, columnsOf(db, table.name));
+            QCOMPARE(table.columnDefinitions.size(), table.columns.size());
+        }
+        QStringList stored;
+        QSqlQuery query(db);
+        QVERIFY(query.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+        while (query.next())
+            stored << query.value(0).toString();
+        QCOMPARE(tables, stored);
     }
-    QStringList stored;
-    QSqlQuery query(db);
-    QVERIFY(query.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
-    while (query.next())
-        stored << query.value(0).toString();
-    QCOMPARE(tables, stored);
-    query = QSqlQuery();
     store::closeConnection(QStringLiteral("pristine"));
 }
 
