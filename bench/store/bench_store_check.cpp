@@ -15,6 +15,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -53,6 +56,17 @@ bool fillStore() {
     return true;
 }
 
+// Drops the file's pages from the system's cache, as after a restart: the walk and the
+// change read from the disk.
+void forgetCachedPages(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 // True once some connection holds a read lock on the file (the check walking it).
 bool someoneReads(sqlite3* probe) {
     if (sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_BUSY)
@@ -79,9 +93,11 @@ void BM_ChangeDuringCheck(benchmark::State& state) {
     double longest = 0;
     int changes = 0;
     int failed = 0;
+    forgetCachedPages(path);
     check.start(path);
     for (auto _ : state) {
         // Each change comes while a walk holds the file.
+        forgetCachedPages(path);
         QElapsedTimer waiting;
         waiting.start();
         while (!someoneReads(probe) && waiting.elapsed() < 10000)
