@@ -8,6 +8,11 @@
 -- larger pages cut what each written page costs in journal and write calls.
 PRAGMA page_size = 16384;
 
+-- The schema's version: raised whenever a table, column or index is added below. A store of
+-- a lower version is brought up to this one when opened (store/schema_upgrade.cpp); one of
+-- a higher version comes from a newer editor and is refused.
+PRAGMA user_version = 1;
+
 CREATE TABLE Playlist (
   izberi INTEGER NOT NULL DEFAULT 0,
   grupa TEXT COLLATE NOCASE,
@@ -222,7 +227,7 @@ CREATE TABLE SS_Epg (
 );
 
 -- The guide address the load snapshot was taken with; restoring the snapshot brings it
--- back. (Stores made before it get it from store/schema_upgrade.cpp when opened.)
+-- back. (Stores made before it get it, as a copy of SS_Epg, when opened.)
 CREATE TABLE SS_Epg_backup (
   ssepgurl TEXT COLLATE NOCASE
 );

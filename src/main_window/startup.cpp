@@ -18,6 +18,7 @@ constexpr int kAlreadyRunningKey = 182;
 constexpr int kReadOnlyStoreKey = 183;
 constexpr int kDamagedStoreKey = 402;
 constexpr int kTakeOverLockKey = 403;
+constexpr int kNewerStoreKey = 420;
 
 QString withPath(int key, const QString& path) {
     return window_kit::languageText(QStringLiteral("Main"), key) + QStringLiteral("\n\n") + path;
@@ -81,6 +82,12 @@ bool startEditor(Glavna& window, store::ProgramFolderLock& lock) {
     }
     try {
         window.Load();
+    } catch (const store::NewerStoreError& error) {
+        // Load() failed before it read the language; the message speaks the chosen one.
+        window_kit::setLanguageFileName(Funkcije::Stored_Language_File_Name());
+        window_kit::fixLanguageFile();
+        window.prompter()->showError(withPath(kNewerStoreKey, error.file));
+        return false;
     } catch (const store::DatabaseError& error) {
         window.prompter()->showError(
             QStringLiteral("The playlist database cannot be opened.\n\n"

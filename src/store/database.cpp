@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include "store/integrity_check.h"
 #include "store/program_folder.h"
 #include "store/raw_handle.h"
 #include "store/row_rewrite.h"
@@ -15,11 +16,40 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace store {
 
 DatabaseError::DatabaseError(const QString& file_, const QString& reason_)
     : std::runtime_error((file_ + QStringLiteral(": ") + reason_).toStdString()), file(file_),
       reason(reason_) {}
+
+namespace {
+
+// How long a statement waits for the store that another connection holds, in all.
+constexpr int kBusyBudgetMs = 2000;
+
+// The wait of every store connection for a lock another holds: the start-up check gives way
+// at once (it is interrupted, and starts over later), then the usual patient retries. A
+// change is never refused because the check happened to be reading.
+int waitForStore(void*, int attempt) {
+    // SQLite's own steps: short first, longer while the holder takes its time.
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = int(sizeof(kDelays) / sizeof(kDelays[0]));
+    yieldRunningChecks();
+    int waited = 0;
+    for (int i = 0; i < std::min(attempt, kSteps); ++i)
+        waited += kDelays[i];
+    if (attempt >= kSteps)
+        waited += (attempt - kSteps) * kDelays[kSteps - 1];
+    if (waited >= kBusyBudgetMs)
+        return 0;
+    const int delay = kDelays[std::min(attempt, kSteps - 1)];
+    sqlite3_sleep(std::min(delay, kBusyBudgetMs - waited));
+    return 1;
+}
+
+} // namespace
 
 QSqlDatabase openConnection(const QString& path, const QString& connectionName) {
     closeConnection(connectionName);
@@ -45,6 +75,7 @@ QSqlDatabase openConnection(const QString& path, const QString& connectionName) 
         QSqlDatabase::removeDatabase(connectionName);
         throw DatabaseError(path, QStringLiteral("the text comparison rules cannot be installed"));
     }
+    sqlite3_busy_handler(rawHandle(db), waitForStore, nullptr);
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     pragma.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
@@ -95,12 +126,18 @@ QString& databasePath() {
 void Open_Database() {
     const QString path = store::ProgramFolder::file(QStringLiteral("data.mdb"));
     // A write-protected store is reported by the start-up checks; any other store gets
-    // the tables added since it was made.
+    // the tables added since it was made. A newer editor's store is refused either way.
     QString error;
     bool upgraded = true;
+    bool newer = false;
     {
         const QSqlDatabase db = store::openConnection(path, QString::fromLatin1(kMainConnection));
-        upgraded = store::isReadOnly(db) || store::upgradeMainStore(db, &error);
+        newer = store::storeVersion(db) == store::StoreVersion::Newer;
+        upgraded = !newer && (store::isReadOnly(db) || store::upgradeMainStore(db, &error));
+    }
+    if (newer) {
+        store::closeConnection(QString::fromLatin1(kMainConnection));
+        throw store::NewerStoreError(path, QStringLiteral("made by a newer version"));
     }
     if (!upgraded) {
         store::closeConnection(QString::fromLatin1(kMainConnection));

@@ -15,6 +15,13 @@ public:
     QString reason;
 };
 
+// Raised when data.mdb was written by a newer version of the editor, whose tables this
+// version would read or change wrongly: the file is left as it is.
+class NewerStoreError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // Opens an SQLite file on a new named connection with the store's case rules and
 // settings. Never creates the file: a missing file is an error.
 QSqlDatabase openConnection(const QString& path, const QString& connectionName);
@@ -34,8 +41,9 @@ inline constexpr char kMainConnection[] = "Main_Database";
 inline constexpr char kLogoConnection[] = "Logo_Database";
 
 // Opens data.mdb of the program folder as Main_Database, replacing the connection held
-// before, adds the tables a store of an older version lacks (store/schema_upgrade.h) and
-// sets Database_Path. Throws store::DatabaseError when it cannot.
+// before, brings a store of an older version up to the shipped schema
+// (store/schema_upgrade.h) and sets Database_Path. Throws store::NewerStoreError for a store
+// of a newer version, store::DatabaseError when it cannot open or upgrade the file.
 void Open_Database();
 
 // Opens logo.mdb of the program folder as Logo_Database, replacing the one held before.

@@ -168,11 +168,20 @@ void index(IndexedFile& file, const QList<QByteArrayView>& lines) {
     }
 }
 
-// The file system's clock moves in steps of a few milliseconds: a file rewritten within
-// one step after it was read keeps its stamp. A file whose last change lies a second or more
-// before it was read shows any later change in its stamp; one changed just before is
-// compared byte for byte as well.
-constexpr qint64 kClockStepBound = 1000000000; // nanoseconds
+// The file system's clock moves in steps: a file rewritten within one step after it was read
+// keeps its stamp. A file whose last change lies more than a step before the moment its
+// bytes were last seen shows any later change in its stamp; one changed just before is
+// compared byte for byte as well. File systems that keep fractions of a second step with
+// the kernel's tick (a few milliseconds); those that keep whole seconds (FAT keeps even
+// ones) step by up to two.
+constexpr qint64 kFineClockStepBound = 50000000;     // nanoseconds
+constexpr qint64 kCoarseClockStepBound = 2000000000; // nanoseconds
+
+qint64 clockStepBound(const FileStamp& stamp) {
+    const qint64 second = 1000000000;
+    return stamp.modified % second == 0 && stamp.changed % second == 0 ? kCoarseClockStepBound
+                                                                       : kFineClockStepBound;
+}
 
 qint64 nowNs() {
     timespec now{};
@@ -183,16 +192,23 @@ qint64 nowNs() {
 class FileCache {
 public:
     // The file as it is now; read again only when it changed.
-    const IndexedFile& get(const QString& path) {
+    IndexedFile& get(const QString& path) {
+        // Taken before the stamp: bytes found unchanged were so at least since then.
+        const qint64 now = nowNs();
         const FileStamp stamp = stampOf(path);
         auto found = files_.find(path);
-        if (found != files_.end() && found->stamp == stamp &&
-            (!stamp.exists || settled(*found) || sameContent(path, *found)))
-            return *found;
+        if (found != files_.end() && found->stamp == stamp) {
+            if (!stamp.exists || settled(*found))
+                return *found;
+            if (sameContent(path, *found)) {
+                found->readAt = now;
+                return *found;
+            }
+        }
         IndexedFile& file = files_[path];
         file = IndexedFile();
         file.stamp = stamp;
-        file.readAt = nowNs();
+        file.readAt = now;
         if (!stamp.exists)
             return file;
         if (stamp.size > INIhandling::kLargestFile) {
@@ -200,6 +216,7 @@ public:
             return file;
         }
         QFile input(path);
+        ++reads_;
         if (!input.open(QIODevice::ReadOnly))
             return file;
         // Read at most one byte past the limit: a file that grew meanwhile is still refused.
@@ -216,35 +233,40 @@ public:
         }
         return file;
     }
+    // What a write of ours left in the file: its bytes as written, its stamp as it is now.
+    // Until the clock has stepped past the write, reads still compare the bytes, so a
+    // change another program makes at once is not missed.
+    IndexedFile& written(const QString& path, QByteArray content) {
+        IndexedFile& file = files_[path];
+        file.readAt = nowNs();
+        file.stamp = stampOf(path);
+        file.state = INIhandling::FileState::Readable;
+        file.content = std::move(content);
+        return file;
+    }
     void forget(const QString& path) { files_.remove(path); }
+    qint64 reads() const { return reads_; }
     QMutex mutex;
 
 private:
     static bool settled(const IndexedFile& file) {
-        return std::max(file.stamp.modified, file.stamp.changed) < file.readAt - kClockStepBound;
+        return std::max(file.stamp.modified, file.stamp.changed) <
+               file.readAt - clockStepBound(file.stamp);
     }
-    static bool sameContent(const QString& path, const IndexedFile& file) {
+    bool sameContent(const QString& path, const IndexedFile& file) {
         if (file.state != INIhandling::FileState::Readable)
             return true; // refused by its stamp's size or its bytes; both compare below
         QFile input(path);
+        ++reads_;
         return input.open(QIODevice::ReadOnly) && input.readAll() == file.content;
     }
     QHash<QString, IndexedFile> files_;
+    qint64 reads_ = 0;
 };
 
 FileCache& cache() {
     static FileCache files;
     return files;
-}
-
-QByteArray readFile(const QString& path, bool* ok) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *ok = false;
-        return QByteArray();
-    }
-    *ok = true;
-    return file.readAll();
 }
 
 // Where a key sits in the lines of a file.
@@ -297,6 +319,37 @@ QByteArray oneLine(const QString& text) {
     return cleaned.toLatin1();
 }
 
+// A name the index can take over from the written line as it stands: ASCII, no blanks
+// around it, nothing that would read as another section, key or comment. Every name the
+// program writes is one; any other makes the written file be indexed anew.
+bool plainName(const QString& name) {
+    if (name.isEmpty() || isBlank(name.front().toLatin1()) || isBlank(name.back().toLatin1()) ||
+        name.front() == QLatin1Char(';'))
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E || c == QLatin1Char('=') ||
+            c == QLatin1Char('[') || c == QLatin1Char(']'))
+            return false;
+    }
+    return true;
+}
+
+// Puts the value of the line a write just put in the file into the index, as a read of
+// the file would find it: the written line is the first of its key in the first section
+// of its name, whether it replaced a line, joined the section or opened it.
+bool updateIndex(IndexedFile& file, const QString& section, const QString& key,
+                 QByteArrayView entry) {
+    QByteArrayView storedKey;
+    QByteArrayView value;
+    if (!plainName(section) || !plainName(key) || !keyLine(entry, &storedKey, &value))
+        return false;
+    value = withoutQuotes(value);
+    file.sections[nameKey(section.toLatin1())].insert(
+        nameKey(storedKey),
+        value.first(std::min<qsizetype>(value.size(), INIhandling::kMaxValueLength)).toByteArray());
+    return true;
+}
+
 } // namespace
 
 namespace INIhandling {
@@ -319,19 +372,20 @@ QString Read_Ini(const QString& section, const QString& key, const QString& file
     return QString::fromLatin1(found->value(nameKey(key.toLatin1())));
 }
 
+qint64 File_Reads() {
+    QMutexLocker lock(&cache().mutex);
+    return cache().reads();
+}
+
 bool Write_Ini(const QString& section, const QString& key, const QString& value,
                const QString& file) {
-    {
-        QMutexLocker lock(&cache().mutex);
-        const FileState state = cache().get(file).state;
-        cache().forget(file);
-        if (state == FileState::TooLarge || state == FileState::NotText)
-            return false; // not a file of ours: the user is told at start-up
-    }
-    bool existed = false;
-    const QByteArray content = readFile(file, &existed);
-    if (!existed && QFile::exists(file))
+    QMutexLocker lock(&cache().mutex);
+    IndexedFile& current = cache().get(file);
+    if (current.state == FileState::TooLarge || current.state == FileState::NotText)
+        return false; // not a file of ours: the user is told at start-up
+    if (current.state == FileState::Missing && current.stamp.exists)
         return false; // there but unreadable: leave it alone
+    const QByteArray content = current.content;
 
     const QByteArray entry = oneLine(key) + '=' + oneLine(value);
     QList<QByteArrayView> lines = splitLines(content);
@@ -357,13 +411,23 @@ bool Write_Ini(const QString& section, const QString& key, const QString& value,
     // surfaces when commit() flushes is not noticed there, and an empty file would replace
     // the settings.
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (!store::writeAll(out, output)) {
+    bool saved = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (saved && !store::writeAll(out, output)) {
         out.cancelWriting();
+        saved = false;
+    }
+    saved = saved && out.commit();
+    if (!saved) {
+        cache().forget(file);
         return false;
     }
-    return out.commit();
+    // The reads that follow are served from what was written, not from the file read anew.
+    IndexedFile& now = cache().written(file, output);
+    if (!updateIndex(now, section, key, entry)) {
+        now.sections.clear();
+        index(now, splitLines(now.content));
+    }
+    return true;
 }
 
 } // namespace INIhandling

@@ -33,9 +33,14 @@ FileState Check_File(const QString& file);
 // The value of `key` in `section` of the file at `file`, one character per stored byte
 // (pass it through UTF8::Decode_UTF8 for language texts). "" when the file, the section or
 // the key is missing, and from a file Check_File refuses. Never longer than kMaxValueLength.
-// A file is read and indexed once and kept until it changes (on disk, or by Write_Ini), so
-// the hundreds of texts a start reads cost one read of each file.
+// A file is read and indexed once and kept until it changes on disk, so the hundreds of
+// texts a start reads cost one read of each file; a write of Write_Ini updates what is kept.
 QString Read_Ini(const QString& section, const QString& key, const QString& file);
+
+// How many times the bytes of a settings or language file were read from disk so far (to
+// index it, or to see that it did not change): what the cache saves, for tests and
+// benchmarks.
+qint64 File_Reads();
 
 // Sets `key` of `section` to `value` in the file at `file`, creating the file, the section
 // or the key as needed; every other line (other keys and sections, comments) stays. The

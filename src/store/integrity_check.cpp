@@ -1,15 +1,120 @@
 #include "store/integrity_check.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <QThread>
 
 #include <sqlite3.h>
 
-#include <memory>
+#include <algorithm>
 
 namespace store {
+namespace {
 
-QString quickCheckFault(const QString& path) {
+// The connections of the checks in progress. A handle is interrupted only while it is
+// listed, and it is closed only after it left the list: sqlite3_interrupt must never meet
+// a closed connection.
+struct RunningChecks {
+    QMutex mutex;
+    QSet<sqlite3*> handles;
+    QElapsedTimer sinceLastYield; // invalid until the first yield
+    int yielded = 0;
+};
+
+RunningChecks& running() {
+    static RunningChecks checks;
+    return checks;
+}
+
+class Listed {
+public:
+    explicit Listed(sqlite3* handle) : handle_(handle) {
+        QMutexLocker lock(&running().mutex);
+        running().handles.insert(handle_);
+    }
+    ~Listed() {
+        QMutexLocker lock(&running().mutex);
+        running().handles.remove(handle_);
+    }
+    Listed(const Listed&) = delete;
+    Listed& operator=(const Listed&) = delete;
+
+private:
+    sqlite3* handle_;
+};
+
+bool stopped(const std::atomic<bool>* stop) {
+    return stop && stop->load();
+}
+
+// Waits until no change has asked the checks to yield for kQuietBeforeCheck ms.
+void waitForQuiet(const std::atomic<bool>* stop) {
+    for (;;) {
+        qint64 left = 0;
+        {
+            QMutexLocker lock(&running().mutex);
+            if (running().sinceLastYield.isValid())
+                left = kQuietBeforeCheck - running().sinceLastYield.elapsed();
+        }
+        if (left <= 0 || stopped(stop))
+            return;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 20)));
+    }
+}
+
+enum class Pass { Checked, Interrupted };
+
+// One walk of the whole file. Interrupted when a change (or `stop`) broke it off.
+Pass checkOnce(sqlite3* db, QString* fault) {
+    sqlite3_stmt* statement = nullptr;
+    // One fault is enough to tell the user; the rest would only take longer to find.
+    const int prepared = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    Pass pass = Pass::Checked;
+    if (prepared == SQLITE_INTERRUPT) {
+        pass = Pass::Interrupted;
+    } else if (prepared == SQLITE_BUSY || prepared == SQLITE_LOCKED) {
+        // Not checked this time (see below).
+    } else if (prepared != SQLITE_OK) {
+        *fault = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        const int step = sqlite3_step(statement);
+        if (step == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const QString answer = text ? QString::fromUtf8(text) : QString();
+            if (answer != QLatin1String("ok"))
+                *fault = answer.isEmpty() ? QStringLiteral("the check gave no answer") : answer;
+        } else if (step == SQLITE_INTERRUPT) {
+            pass = Pass::Interrupted;
+        } else if (step != SQLITE_BUSY && step != SQLITE_LOCKED) {
+            // A store another connection keeps locked (a long load's commit) is not
+            // damaged: it is only not checked this time.
+            *fault = QString::fromUtf8(sqlite3_errmsg(db));
+        }
+    }
+    // Ends the read, so the waiting change can be written.
+    sqlite3_finalize(statement);
+    return pass;
+}
+
+} // namespace
+
+void yieldRunningChecks() {
+    QMutexLocker lock(&running().mutex);
+    running().sinceLastYield.start();
+    for (sqlite3* handle : std::as_const(running().handles)) {
+        sqlite3_interrupt(handle);
+        ++running().yielded;
+    }
+}
+
+int checksYielded() {
+    QMutexLocker lock(&running().mutex);
+    return running().yielded;
+}
+
+QString quickCheckFault(const QString& path, const std::atomic<bool>* stop) {
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -20,27 +125,18 @@ QString quickCheckFault(const QString& path) {
     }
     sqlite3_busy_timeout(db, 5000);
     QString fault;
-    sqlite3_stmt* statement = nullptr;
-    // One fault is enough to tell the user; the rest would only take longer to find.
-    const int prepared = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
-    if (prepared == SQLITE_BUSY || prepared == SQLITE_LOCKED) {
-        // Not checked this time (see below).
-    } else if (prepared != SQLITE_OK) {
-        fault = QString::fromUtf8(sqlite3_errmsg(db));
-    } else {
-        const int step = sqlite3_step(statement);
-        if (step == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            const QString answer = text ? QString::fromUtf8(text) : QString();
-            if (answer != QLatin1String("ok"))
-                fault = answer.isEmpty() ? QStringLiteral("the check gave no answer") : answer;
-        } else if (step != SQLITE_BUSY && step != SQLITE_LOCKED) {
-            // A store another connection keeps locked (a long load's commit) is not
-            // damaged: it is only not checked this time.
-            fault = QString::fromUtf8(sqlite3_errmsg(db));
+    {
+        const Listed listed(db);
+        for (;;) {
+            waitForQuiet(stop);
+            if (stopped(stop))
+                break;
+            // A change that comes as the walk starts finds it listed: the change's next try
+            // for the lock interrupts it.
+            if (checkOnce(db, &fault) == Pass::Checked)
+                break;
         }
     }
-    sqlite3_finalize(statement);
     sqlite3_close(db);
     return fault;
 }
@@ -54,11 +150,15 @@ BackgroundQuickCheck::~BackgroundQuickCheck() {
 void BackgroundQuickCheck::start(const QString& path) {
     wait();
     auto result = std::make_shared<QString>();
-    thread_ = QThread::create([path, result] { *result = quickCheckFault(path); });
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    stop_ = stop;
+    thread_ =
+        QThread::create([path, result, stop] { *result = quickCheckFault(path, stop.get()); });
     connect(thread_, &QThread::finished, this, [this, path, result] {
         const QString fault = *result;
         thread_->deleteLater();
         thread_ = nullptr;
+        stop_.reset();
         emit done(path, fault);
     });
     thread_->start(QThread::LowPriority);
@@ -71,10 +171,13 @@ bool BackgroundQuickCheck::isRunning() const {
 void BackgroundQuickCheck::wait() {
     if (!thread_)
         return;
+    stop_->store(true);
+    yieldRunningChecks();
     thread_->wait();
     // The finished() delivery is dropped with the thread; its result with it.
     QThread* thread = thread_;
     thread_ = nullptr;
+    stop_.reset();
     thread->disconnect(this);
     delete thread;
 }

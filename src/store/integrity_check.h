@@ -3,19 +3,36 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 namespace store {
 
 // SQLite's quick check of a database file on a connection of its own, read-only: walks
 // every page of every table and index. Empty when the file is sound (or kept locked by a
 // writer past the busy time-out: not checked then); else the first fault SQLite names, or
 // why the file could not be read at all.
-QString quickCheckFault(const QString& path);
+//
+// The check holds a read lock while it walks, and a change of the store cannot be written
+// while anyone reads: so a change that finds the store locked stops the check at once
+// (yieldRunningChecks, which every store connection's wait calls), and the check starts
+// over once no change has come for a while. `stop`, when set, ends it early, unchecked.
+QString quickCheckFault(const QString& path, const std::atomic<bool>* stop = nullptr);
+
+// Stops every quick check in progress, so that a change waiting for the store gets it
+// within milliseconds; each check starts over once the store has been left alone for
+// kQuietBeforeCheck milliseconds. Safe from any thread.
+void yieldRunningChecks();
+inline constexpr int kQuietBeforeCheck = 1000;
+
+// How many times a check gave way to a change since the program started (for tests and
+// benchmarks).
+int checksYielded();
 
 // Runs quickCheckFault on a thread of its own: on a million channels it reads a few
-// hundred megabytes, which the window must not wait for. It holds only a read lock, so a
-// change made meanwhile waits for it (well within the store's busy time-out) and fails
-// never. done() comes on the thread that started the check, once, with the fault or an
-// empty text.
+// hundred megabytes, which the window must not wait for, and it gives way to every change
+// made meanwhile. done() comes on the thread that started the check, once, with the fault
+// or an empty text.
 class BackgroundQuickCheck : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +41,8 @@ public:
 
     void start(const QString& path);
     bool isRunning() const;
-    // Waits for a running check to end (shut-down).
+    // Ends a running check unfinished and waits for its thread (shut-down); done() does not
+    // come then.
     void wait();
 
 signals:
@@ -32,6 +50,7 @@ signals:
 
 private:
     class QThread* thread_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> stop_;
 };
 
 } // namespace store

@@ -3,6 +3,7 @@
 #include "export/writers.h"
 #include "store/database.h"
 #include "store/import_observer.h"
+#include "store/load_snapshot.h"
 #include "store/m3u_load.h"
 #include "store/m3u_reader.h"
 #include "store/sql.h"
@@ -134,6 +135,35 @@ void TestExportRoundTrip::guideAddressSurvivesOpenAndSave() {
     QVERIFY(written.size() > 2);
     QCOMPARE(written[0], saved + "\r");
     QCOMPARE(written[2], QByteArray("http://s.example/1.ts\r"));
+}
+
+// A store from before the guide address had a load snapshot (and before the EPG archive):
+// opening it brings both in, and "Restore original playlist" followed by Save still writes
+// the address the playlist was loaded with.
+void TestExportRoundTrip::guideAddressSurvivesAStoreUpgradeAndRestore() {
+    const QString opened = folder_->file(QStringLiteral("opened.m3u"));
+    {
+        QFile file(opened);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray content =
+            "#EXTM3U x-tvg-url=\"http://epg.example/a.xml\"\r\n"
+            "#EXTINF:-1 group-title=\"News\",One\r\nhttp://s.example/1.ts\r\n";
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+    m3u::ImportObserver quiet;
+    QCOMPARE(m3u::loadPlaylistFile(opened, quiet).status, m3u::LoadStatus::Complete);
+    QVERIFY(store::execute(db(), QStringLiteral("DROP TABLE SS_Epg_backup")));
+    QVERIFY(store::execute(db(), QStringLiteral("DROP TABLE EPG")));
+
+    Funkcije::Open_Database();
+    QCOMPARE(store::Restore(db()), store::RestoreResult::Restored);
+    QCOMPARE(store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM EPG")).toInt(), 0);
+
+    const QString path = folder_->file(QStringLiteral("saved.m3u"));
+    QVERIFY(exports::writeM3U(db(), path).saved);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("#EXTM3U x-tvg-url=\"http://epg.example/a.xml\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestExportRoundTrip)

@@ -14,6 +14,7 @@ private slots:
     void savedPlaylistReadsBackUnchanged();
     void guideAddressSurvivesOpenAndSave_data();
     void guideAddressSurvivesOpenAndSave();
+    void guideAddressSurvivesAStoreUpgradeAndRestore();
 
 private:
     testing_support::TempProgramFolder* folder_ = nullptr;

@@ -241,6 +241,37 @@ private slots:
         store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
     }
 
+    // A store a newer editor wrote is refused at start-up with a message in the chosen
+    // language naming the file, and is left byte for byte as it was.
+    void newerStoreIsRefusedByName() {
+        const QString data = folder_->file(QStringLiteral("data.mdb"));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("PRAGMA user_version = 1000")));
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+        QVERIFY(INIhandling::Write_Ini(QStringLiteral("Jezik"), QStringLiteral("1"),
+                                       QStringLiteral("Germany.lng"),
+                                       folder_->file(QStringLiteral("Settings.ini"))));
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        window_kit::ScriptedPrompter prompter;
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QVERIFY(!main_window::startEditor(window, lock));
+        QVERIFY(!window.isVisible());
+        QCOMPARE(prompter.errors.size(), 1);
+        const QString refusal = window_kit::languageText(QStringLiteral("Main"), 420);
+        QVERIFY(refusal.contains(QStringLiteral("Datenbank")));
+        QVERIFY(prompter.errors.at(0).startsWith(refusal));
+        QVERIFY(prompter.errors.at(0).contains(data));
+        QVERIFY(!QSqlDatabase::contains(QString::fromLatin1(Funkcije::kMainConnection)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     void writableStoreStartsWithoutAWord() {
         window_kit::ScriptedPrompter prompter;
         Glavna window;

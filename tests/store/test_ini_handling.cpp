@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,9 @@ private slots:
     void unreadableFilesAreRefused();
     void changedFileIsReadAgain_data();
     void changedFileIsReadAgain();
+    void writtenValueReadsAsTheFileHoldsIt_data();
+    void writtenValueReadsAsTheFileHoldsIt();
+    void readsAfterAWriteStopReadingTheFile();
 
 private:
     QString path() const { return dir_.filePath(QStringLiteral("Settings.ini")); }
@@ -381,8 +385,112 @@ void TestIniHandling::changedFileIsReadAgain() {
     QCOMPARE(INIhandling::Read_Ini("A", "1", path()), QString::fromLatin1(second));
     QVERIFY(INIhandling::Write_Ini("A", "1", "three", path()));
     QCOMPARE(INIhandling::Read_Ini("a", "1", path()), QStringLiteral("three"));
+    // Another program's change right after a write of ours, in place and of the same size.
+    const QByteArray written = fileBytes(path());
+    QByteArray changed = written;
+    changed.replace("three", "THREE");
+    writeBytes(path(), changed);
+    QCOMPARE(INIhandling::Read_Ini("A", "1", path()), QStringLiteral("THREE"));
     QFile::remove(path());
     QCOMPARE(INIhandling::Read_Ini("A", "1", path()), QString());
+}
+
+void TestIniHandling::writtenValueReadsAsTheFileHoldsIt_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("replaced") << "Sirina"
+                              << "2"
+                              << "5000";
+    QTest::newRow("another letter case") << "SIRINA"
+                                         << "1"
+                                         << "10";
+    QTest::newRow("added to a section") << "Jezik"
+                                        << "7"
+                                        << "x";
+    QTest::newRow("new section") << "PozicijaK"
+                                 << "1"
+                                 << " 12";
+    QTest::newRow("quoted, blanks inside") << "URL"
+                                           << "1"
+                                           << "\"  a b  \"";
+    QTest::newRow("blanks around") << "URL"
+                                   << "1"
+                                   << "  7  ";
+    QTest::newRow("line breaks") << "URL"
+                                 << "1"
+                                 << "1\r\n2=3\n[X]";
+    QTest::newRow("longer than a read") << "Jezik"
+                                        << "1" << QString(300, QLatin1Char('v'));
+    QTest::newRow("beyond one byte") << "Jezik"
+                                     << "1" << QString::fromUtf8("Türkçe İ ß Кино");
+    QTest::newRow("key with an equals sign") << "Sirina"
+                                             << "1=2"
+                                             << "9";
+    QTest::newRow("section with a bracket") << "Si]rina"
+                                            << "1"
+                                            << "9";
+    QTest::newRow("blanks around names") << " Sirina "
+                                         << " 1 "
+                                         << "9";
+    QTest::newRow("Latin-1 names") << QString::fromUtf8("Größe") << QString::fromUtf8("ß") << "9";
+    QTest::newRow("names beyond one byte") << QString::fromUtf8("Кино") << "1"
+                                           << "9";
+    QTest::newRow("a section named twice")
+        << "Twice"
+        << "1"
+        << "new"; // the second [Twice] of the file is not the one read
+}
+
+// After a write, every value reads exactly as a fresh read of the written file gives it.
+void TestIniHandling::writtenValueReadsAsTheFileHoldsIt() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    writeBytes(path(), kSample + "[Twice]\r\n2=a\r\n[Twice]\r\n1=old\r\n");
+    QCOMPARE(INIhandling::Read_Ini("Sirina", "1", path()), QStringLiteral("3200"));
+    QVERIFY(INIhandling::Write_Ini(section, key, value, path()));
+
+    // A file at a path never read is read fresh.
+    QTemporaryDir other;
+    const QString copy = other.filePath(QStringLiteral("Settings.ini"));
+    writeBytes(copy, fileBytes(path()));
+    const QString sections[] = {section, section.trimmed(), "Sirina", "Jezik", "URL", "Twice"};
+    const QString keys[] = {key, key.trimmed(), "1", "2", "7"};
+    for (const QString& s : sections) {
+        for (const QString& k : keys)
+            QCOMPARE(INIhandling::Read_Ini(s, k, path()), INIhandling::Read_Ini(s, k, copy));
+    }
+}
+
+// Reads that follow a write are served from what was written: once the file system's clock
+// has stepped past the write, no read goes back to the file.
+void TestIniHandling::readsAfterAWriteStopReadingTheFile() {
+    writeBytes(path(), kSample + QByteArray(200 * 1024, ';'));
+    QVERIFY(INIhandling::Write_Ini("Sirina", "1", "5000", path()));
+    const QFileInfo info(path());
+    const bool wholeSeconds = info.lastModified().time().msec() == 0;
+    QTest::qSleep(wholeSeconds ? 2100 : 150);
+
+    const qint64 before = INIhandling::File_Reads();
+    for (int i = 0; i < 50; ++i) {
+        QCOMPARE(INIhandling::Read_Ini("Sirina", "1", path()), QStringLiteral("5000"));
+        QCOMPARE(INIhandling::Read_Ini("Jezik", "1", path()), QStringLiteral("Germany.lng"));
+    }
+    // One look at the bytes confirms the write; after that the stamp alone is enough.
+    QVERIFY(INIhandling::File_Reads() - before <= 1);
+
+    // A write to a file known as it is needs no read of it either; what it wrote is read
+    // from what it kept.
+    const qint64 beforeWrite = INIhandling::File_Reads();
+    QVERIFY(INIhandling::Write_Ini("Sirina", "2", "6000", path()));
+    QCOMPARE(INIhandling::File_Reads(), beforeWrite);
+    QTest::qSleep(wholeSeconds ? 2100 : 150);
+    const qint64 afterWrite = INIhandling::File_Reads();
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(INIhandling::Read_Ini("Sirina", "2", path()), QStringLiteral("6000"));
+    QVERIFY(INIhandling::File_Reads() - afterWrite <= 1);
+    QCOMPARE(fileBytes(path()).count("1=5000\r\n2=6000\r\n"), 1);
 }
 
 QTEST_APPLESS_MAIN(TestIniHandling)

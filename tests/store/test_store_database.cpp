@@ -3,6 +3,7 @@
 #include "store/group_counts.h"
 #include "store/integrity_check.h"
 #include "store/program_folder.h"
+#include "store/shipped_schema.h"
 #include "store/sql.h"
 #include "store/table_names.h"
 #include "store/transaction.h"
@@ -67,6 +68,9 @@ private slots:
     void transactionRollsBackUnlessCommitted();
     void openDatabaseNeverCreatesAFile();
     void olderStoreGetsTheAddedTablesAndKeepsItsRows();
+    void missingLoadSnapshotStartsAsTheLivePlaylist();
+    void newerStoreIsRefusedAndLeftAsItWas();
+    void shippedSchemaIsTheBuiltStore();
     void compactionShrinksAndReplaces();
     void compactionLeavesFileIntactOnFailure();
     void compactionLeavesAFileAnotherProcessHolds();
@@ -292,29 +296,119 @@ void TestStoreDatabase::openDatabaseNeverCreatesAFile() {
     QVERIFY_THROWS_EXCEPTION(store::DatabaseError, Funkcije::Open_Database());
 }
 
-// A data.mdb made before a table was added: opening it adds the table and keeps every row
-// the user had, and opening it again changes nothing.
+// A data.mdb made before tables, a column and an index were added: opening it adds them,
+// keeps every row the user had, starts the missing load snapshot of the guide address as a
+// copy of the live one, stamps the store with the shipped version; opening it again
+// changes nothing.
 void TestStoreDatabase::olderStoreGetsTheAddedTablesAndKeepsItsRows() {
     TempProgramFolder folder;
     QVERIFY(folder.isValid());
     {
         const QSqlDatabase db = Funkcije::Main_Database();
-        QVERIFY(store::execute(db, "DROP TABLE SS_Epg_backup"));
         QVERIFY(store::execute(db, "INSERT INTO Playlist (grupa, name, broj) VALUES (?, ?, 1)",
                                {QString::fromUtf8("Spor İstanbul"), "Sport TV 1"}));
         QVERIFY(store::execute(db, "INSERT INTO Playlist_backup3 SELECT * FROM Playlist"));
         QVERIFY(store::execute(db, "INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg/g.xml')"));
+        QVERIFY(store::execute(db, "DROP TABLE SS_Epg_backup"));
+        QVERIFY(store::execute(db, "DROP TABLE EPG"));
+        QVERIFY(store::execute(db, "DROP INDEX Grupa_broj"));
+        QVERIFY(store::execute(db, "ALTER TABLE Playlist_backup3 DROP COLUMN ime"));
+        QVERIFY(store::execute(db, "PRAGMA user_version = 0"));
     }
     const QString before = channelDigest(Funkcije::Main_Database());
+    const int shipped = store::shippedMainSchema().version;
+    QVERIFY(shipped > 0);
     for (int round = 0; round < 2; ++round) {
         Funkcije::Open_Database();
         const QSqlDatabase db = Funkcije::Main_Database();
         QCOMPARE(columnsOf(db, "SS_Epg_backup").join(','), QStringLiteral("ssepgurl"));
+        QCOMPARE(store::scalar(db, "SELECT group_concat(ssepgurl) FROM SS_Epg_backup").toString(),
+                 QStringLiteral("http://epg/g.xml"));
+        QCOMPARE(columnsOf(db, "EPG").join(','),
+                 QStringLiteral("izberi,Grupa,Name,TVGname,tvgid,broj"));
+        QCOMPARE(columnsOf(db, "Playlist_backup3"), columnsOf(db, "Playlist"));
+        QVERIFY(
+            store::scalar(db, "SELECT 1 FROM sqlite_master WHERE name = 'Grupa_broj'").isValid());
+        QVERIFY(
+            store::scalar(db, "SELECT 1 FROM sqlite_master WHERE name = 'EPG_Grupa'").isValid());
+        QCOMPARE(store::scalar(db, "PRAGMA user_version").toInt(), shipped);
         QCOMPARE(channelDigest(db), before);
         QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Playlist_backup3").toInt(), 1);
+        QVERIFY(store::scalar(db, "SELECT ime FROM Playlist_backup3").isNull());
         QCOMPARE(store::scalar(db, "SELECT ssepgurl FROM SS_Epg").toString(),
                  QStringLiteral("http://epg/g.xml"));
+        QVERIFY(store::scalar(db, "PRAGMA quick_check").toString() == QStringLiteral("ok"));
     }
+}
+
+// A load snapshot a store lacked starts as a copy of the live playlist, both of its tables
+// together; one of the two alone is not made from the other's moment.
+void TestStoreDatabase::missingLoadSnapshotStartsAsTheLivePlaylist() {
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    {
+        const QSqlDatabase db = Funkcije::Main_Database();
+        QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa, broj) VALUES ('News', 1)"));
+        QVERIFY(store::execute(db, "INSERT INTO Playlist (grupa, name, broj) VALUES "
+                                   "('News', 'One', 1), ('News', 'Two', 2)"));
+        QVERIFY(store::execute(db, "DROP TABLE Playlist_backup"));
+        QVERIFY(store::execute(db, "DROP TABLE Grupa_backup"));
+        QVERIFY(store::execute(db, "DROP TABLE Grupa_backup2"));
+    }
+    Funkcije::Open_Database();
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QCOMPARE(store::scalar(db, "SELECT group_concat(name) FROM Playlist_backup").toString(),
+             QStringLiteral("One,Two"));
+    QCOMPARE(store::scalar(db, "SELECT group_concat(grupa) FROM Grupa_backup").toString(),
+             QStringLiteral("News"));
+    QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Grupa_backup2").toInt(), 0);
+}
+
+// A store a newer editor wrote is refused, whether or not it could be written, and left
+// byte for byte as it was; the connection is not kept.
+void TestStoreDatabase::newerStoreIsRefusedAndLeftAsItWas() {
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const int newer = store::shippedMainSchema().version + 1;
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           QStringLiteral("PRAGMA user_version = %1").arg(newer)));
+    QVERIFY(store::execute(Funkcije::Main_Database(), "DROP TABLE SS_Epg_backup"));
+    store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+    const QString data = folder.file(QStringLiteral("data.mdb"));
+    const QByteArray before = fileBytes(data);
+    try {
+        Funkcije::Open_Database();
+        QFAIL("a newer store was opened");
+    } catch (const store::NewerStoreError& refused) {
+        QCOMPARE(refused.file, data);
+    }
+    QCOMPARE(fileBytes(data), before);
+    QVERIFY(!QSqlDatabase::contains(QString::fromLatin1(Funkcije::kMainConnection)));
+}
+
+// The schema the program brings old stores up to is the one the build made the shipped
+// store from, and every table of it can take a column added at its end.
+void TestStoreDatabase::shippedSchemaIsTheBuiltStore() {
+    const store::ShippedSchema& schema = store::shippedMainSchema();
+    QCOMPARE(schema.error, QString());
+    const QString pristine = QDir(TempProgramFolder::pristineFolder()).filePath("data.mdb");
+    {
+        const QSqlDatabase db = store::openConnection(pristine, QStringLiteral("pristine"));
+        QCOMPARE(store::scalar(db, "PRAGMA user_version").toInt(), schema.version);
+        QStringList tables;
+        for (const store::ShippedTable& table : schema.tables) {
+            tables << table.name;
+            QCOMPARE(table.columns, columnsOf(db, table.name));
+            QCOMPARE(table.columnDefinitions.size(), table.columns.size());
+        }
+        QStringList stored;
+        QSqlQuery query(db);
+        QVERIFY(query.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+        while (query.next())
+            stored << query.value(0).toString();
+        QCOMPARE(tables, stored);
+    }
+    store::closeConnection(QStringLiteral("pristine"));
 }
 
 void TestStoreDatabase::compactionShrinksAndReplaces() {
