@@ -67,7 +67,7 @@ public:
     void moveTickedToEnd(ExplorerPane& pane, bool top);
     void addParentalCode(ExplorerPane& pane);
     void removeParentalCode(ExplorerPane& pane);
-    void toggleTick(ExplorerPane& pane, int column);
+    void toggleTick(ExplorerPane& pane, int column, qint64 rowid);
     void playChannel(ExplorerPane& pane);
     // The channel dialogs, over the pane's group and its own current row.
     void addChannel(ExplorerPane& pane);
