@@ -199,7 +199,8 @@ public:
     void mnuDisable_multiselect_mode_Click();
     void mnuSelect_all_Click();
     void mnuSelect_all_delete_Click();
-    void TDBGrid1_Column_Toggle(int column);
+    // The row clicked (its store row), -1 for the current one.
+    void TDBGrid1_Column_Toggle(int column, qint64 rowid = -1);
     const window_kit::SelectionModes& selectionModes() const { return selection_; }
     // The ticked channels of the shown group: one place up or down, to the top or bottom.
     void mnuMultiselect_move_up_Click() { multiselectStep(true); }

@@ -24,8 +24,15 @@ void Editor_Channels::deleteChannels(bool stayOnFollowingRow) {
     if (!ticked && rowid < 0)
         return;
     const editing::Session session(Funkcije::Main_Database());
-    const editing::Result result =
+    editing::Result result =
         ticked ? session.deleteTickedChannels(group) : session.deleteChannels({rowid});
+    // The delete mode ends with every tick it set.
+    if (ticked && result.ok) {
+        if (const editing::Result cleared = session.clearAllChannelTicks(); !cleared.ok) {
+            result.ok = false;
+            result.error = cleared.error;
+        }
+    }
     const bool failed = reportFailure(result);
     // The ticked delete ends the delete selection; a failed one leaves it on to try again.
     if (ticked && !failed)

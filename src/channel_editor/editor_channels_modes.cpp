@@ -211,11 +211,9 @@ void Editor_Channels::mnuSelect_all_delete_Click() {
     runSelectionEffects(selection_.selectAllDelete());
 }
 
-void Editor_Channels::TDBGrid1_Column_Toggle(int column) {
-    if (column != kTickColumn || Data1->AbsolutePosition() < 0)
-        return;
-    const bool ticked = Data1->field(QStringLiteral("izberi")).toInt() != 0;
-    Data1->setField(QStringLiteral("izberi"), ticked ? 0 : 1);
+void Editor_Channels::TDBGrid1_Column_Toggle(int column, qint64 rowid) {
+    if (column == kTickColumn)
+        Data1->toggleTick(rowid);
 }
 
 // --- Ticked moves inside the shown group ------------------------------------------------

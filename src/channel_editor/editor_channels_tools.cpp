@@ -6,6 +6,7 @@
 #include "editing/rename/channel_names.h"
 #include "store/database.h"
 #include "window_kit/playlist_pane.h"
+#include "window_kit/text_refusal.h"
 #include "window_kit/working.h"
 
 #include <QCoreApplication>
@@ -100,6 +101,10 @@ void Editor_Channels::cmdZamijeniIme_Click() {
     const auto scope = channel_editor::scopeOf(Combo_Group_Find);
     const editing::rename::NameFields fields{Check1->isChecked(), Check2->isChecked()};
     const QString replaceBy = txtIme2->text();
+    if (window_kit::refuseUnstorableText(*prompter(), replaceBy, Label10_2->text())) {
+        txtIme2->setFocus();
+        return;
+    }
     if (!runNameTool([&] {
             return channel_editor::channelNameTools().findAndReplace(scope, find, replaceBy,
                                                                      fields);

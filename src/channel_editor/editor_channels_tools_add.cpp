@@ -9,6 +9,7 @@
 #include "editing/session.h"
 #include "store/database.h"
 #include "window_kit/playlist_pane.h"
+#include "window_kit/text_refusal.h"
 
 #include <QAction>
 
@@ -52,6 +53,12 @@ void Editor_Channels::addTextCommand(const AddTextTool& tool) {
     const QString text = tool.textBox->text();
     if (text.isEmpty()) {
         prompter()->showMessage(mainText(tool.emptyTextMessage));
+        tool.textBox->setFocus();
+        return;
+    }
+    // The frame's caption names the tool's box in the refusal.
+    const auto* frame = qobject_cast<const QGroupBox*>(tool.textBox->parentWidget());
+    if (window_kit::refuseUnstorableText(*prompter(), text, frame ? frame->title() : QString())) {
         tool.textBox->setFocus();
         return;
     }

@@ -76,7 +76,9 @@ DataGrid::DataGrid(QWidget* parent)
             return;
         // The handlers act on the current row, so the clicked row must be it.
         userMovedTo(index.row());
-        emit Column_Toggle(index.column());
+        // A tick box's click was told when the button came up (eventFilter).
+        if (index.column() != tickColumn_)
+            emit Column_Toggle(index.column(), rowIdAt(index.row()));
     });
     setRowHeightTwips(250);
 }
@@ -320,8 +322,54 @@ int DataGrid::visibleRowPosition() const {
     return source_->AbsolutePosition() - (top < 0 ? 0 : top);
 }
 
+qint64 DataGrid::rowIdAt(int row) const {
+    return source_ ? source_->model()->rowId(row) : -1;
+}
+
+bool DataGrid::tickColumnShown() const {
+    return tickColumn_ >= 0 && columnVisible(tickColumn_) && view_->columnWidth(tickColumn_) > 0;
+}
+
+QModelIndex DataGrid::tickCellAt(const QPoint& place) const {
+    const QModelIndex index = view_->indexAt(place);
+    return index.isValid() && index.column() == tickColumn_ ? index : QModelIndex();
+}
+
+// The tick boxes: a press and a release on one box toggle it once, and a double click is
+// two such clicks, never an open. The row is fixed at the press, by its store row.
+bool DataGrid::filterViewportMouse(QMouseEvent* mouse) {
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QModelIndex tick = tickCellAt(mouse->position().toPoint());
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+        pressedTickRowId_ = tick.isValid() ? rowIdAt(tick.row()) : -1;
+        return false;
+    case QEvent::MouseButtonDblClick:
+        // Some platforms send the second press as this event alone.
+        pressedTickRowId_ = tick.isValid() ? rowIdAt(tick.row()) : -1;
+        return tick.isValid();
+    case QEvent::MouseButtonRelease: {
+        const qint64 rowid = pressedTickRowId_;
+        pressedTickRowId_ = -1;
+        if (tick.isValid() && rowid >= 0 && rowid == rowIdAt(tick.row()))
+            emit Column_Toggle(tickColumn_, rowid);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_->viewport()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+            type == QEvent::MouseButtonDblClick) {
+            // A double click on a tick box is taken here, before it could open anything.
+            if (filterViewportMouse(static_cast<QMouseEvent*>(event)))
+                return true;
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const int button = mouse->button() == Qt::LeftButton     ? 1
@@ -346,6 +394,13 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
         emit Key_Down(key->key(), key->modifiers());
         if (key->key() == Qt::Key_Delete)
             return true;
+        // Space ticks the current row as a click on its box does, while the ticks show.
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier &&
+            tickColumnShown()) {
+            if (source_ && source_->AbsolutePosition() >= 0)
+                emit Column_Toggle(tickColumn_, rowIdAt(source_->AbsolutePosition()));
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -10,6 +10,8 @@
 #include <QVector>
 #include <QWidget>
 
+class QMouseEvent;
+class QModelIndex;
 class QTableView;
 
 namespace controls {
@@ -83,9 +85,12 @@ signals:
     // data source), when the code that caused it has finished.
     void Row_Change();
     void Double_Click();
-    // A click on a cell, after its row was made current (a tick box's too); the column
-    // index in the grid.
-    void Column_Toggle(int column);
+    // A click on a cell, after its row was made current; the column index in the grid.
+    // For the tick column also Space on the current row while the column shows, and each
+    // click of a double click. `rowid` is the store row of the cell, taken when the user
+    // clicked or typed: handlers toggle that row (DataSource::toggleTick), whatever became
+    // current meanwhile. A caller without a click leaves it -1, the current row.
+    void Column_Toggle(int column, qint64 rowid = -1);
     void Column_Sort(int column);
     void Mouse_Button(int button, Qt::KeyboardModifiers modifiers, QPoint globalPosition);
     void Key_Down(int key, Qt::KeyboardModifiers modifiers);
@@ -95,6 +100,13 @@ protected:
 
 private:
     void scheduleRowChange();
+    // The store row of the grid row `row`, -1 when none.
+    qint64 rowIdAt(int row) const;
+    // The tick column shows, so its ticks are in the user's sight.
+    bool tickColumnShown() const;
+    // The tick cell under a viewport point; invalid when the point is on no tick cell.
+    QModelIndex tickCellAt(const QPoint& place) const;
+    bool filterViewportMouse(QMouseEvent* mouse);
     void followSource(int row);
     void userMovedTo(int row);
     void applyWidth(int column);
@@ -112,6 +124,9 @@ private:
     double footerLines_ = 1.2;
     int tickColumn_ = -1;
     bool rowChangePending_ = false;
+    // The store row whose tick box the left button went down on; a release on the same
+    // box toggles it.
+    qint64 pressedTickRowId_ = -1;
     bool syncing_ = false;
 };
 

@@ -51,6 +51,21 @@ bool DataSource::setField(const QString& name, const QVariant& value) {
     return model_->writeField(position_, model_->fieldIndex(name), value);
 }
 
+bool DataSource::toggleTick(qint64 rowid) {
+    if (rowid < 0)
+        rowid = model_->rowId(position_);
+    if (rowid < 0 || model_->fieldIndex(QStringLiteral("izberi")) < 0)
+        return false;
+    // The table is one of the fixed names the window gave its record source.
+    const QString sql = QStringLiteral("UPDATE ") + model_->source().table +
+                        QStringLiteral(" SET izberi = CASE WHEN izberi <> 0 THEN 0 ELSE 1 END "
+                                       "WHERE rowid=?");
+    if (!store::execute(QSqlDatabase::database(model_->source().connection, false), sql, {rowid}))
+        return false;
+    model_->invalidateRow(rowOfId(rowid, position_));
+    return true;
+}
+
 bool DataSource::deleteCurrent() {
     const qint64 id = model_->rowId(position_);
     if (id < 0)

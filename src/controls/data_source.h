@@ -44,6 +44,11 @@ public:
 
     // Writes one field of the current row (the name must be a field of the source).
     bool setField(const QString& name, const QVariant& value);
+    // Turns over the tick (`izberi`) of the store row `rowid`, wherever that row stands
+    // now; -1 takes the current row. A grid names the row the user clicked, fixed before
+    // anything else ran, so a refresh or a new current row in between cannot move the
+    // tick to another row. False when there is no row or the store refuses.
+    bool toggleTick(qint64 rowid = -1);
     // Deletes the current row from the table.
     bool deleteCurrent();
 

@@ -2,10 +2,12 @@
 
 #include "editing/ordering_operation.h"
 #include "editing/parental_code.h"
-#include "editing/record_text.h"
 #include "editing/renumbering.h"
 #include "editing/session.h"
+#include "editing/typed_text.h"
+#include "store/exact_text.h"
 #include "store/sql.h"
+#include "store/storable_text.h"
 #include "store/unicode_collation.h"
 
 namespace editing {
@@ -25,18 +27,12 @@ RecordResult refused(RecordRefusal why, const QString& text) {
 // The refusal of a text that cannot be stored as it stands; nullopt when it can.
 std::optional<RecordResult> refusalOfText(const QString& text, RecordField field) {
     std::optional<RecordResult> result;
-    switch (storableTextProblem(text)) {
-    case TextProblem::None:
+    const store::TextProblem problem = store::storableTextProblem(text);
+    if (problem == store::TextProblem::None)
         return result;
-    case TextProblem::ControlCharacter:
-        result = refused(RecordRefusal::ControlCharacter,
-                         QStringLiteral("a field holds a control character"));
-        break;
-    case TextProblem::TooLong:
-        result = refused(RecordRefusal::TextTooLong,
-                         QStringLiteral("a field is longer than a playlist line may be"));
-        break;
-    }
+    result = refused(problem == store::TextProblem::TooLong ? RecordRefusal::TextTooLong
+                                                            : RecordRefusal::ControlCharacter,
+                     unstorableTextError(problem));
     result->field = field;
     return result;
 }
@@ -148,10 +144,12 @@ RecordResult addChannel(const QSqlDatabase& db, const ChannelFields& fields,
     bool created = false;
     const QString group = groupRowFor(op, fields.group, fields.type, &created);
     op.exec(QStringLiteral("INSERT INTO %1 (grupa, name, tvgname, tvgid, logo, link, broj, type, "
-                           "parent_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(op.channels()),
-            {group, fields.name, fields.tvgname, fields.tvgid, fields.logo, fields.link,
-             numberAfterGroup(op, group), fields.type, *code});
+                           "parent_code) VALUES (?, %2, %2, %2, %2, %2, ?, %2, ?)")
+                .arg(op.channels(), QLatin1String(store::kExactText)),
+            {group, store::exactText(fields.name), store::exactText(fields.tvgname),
+             store::exactText(fields.tvgid), store::exactText(fields.logo),
+             store::exactText(fields.link), numberAfterGroup(op, group),
+             store::exactText(fields.type), *code});
     const qint64 rowid = op.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     if (op.ok())
         detail::writeGroupCount(op, group, channelsOf(op, group));
@@ -226,11 +224,14 @@ RecordResult saveChannel(const QSqlDatabase& db, qint64 rowid, const ChannelFiel
     const QString group = groupRowFor(op, fields.group, fields.type, &created);
     const bool moves =
         oldGroup.isNull() || store::compareIgnoringCase(oldGroup.toString(), group) != 0;
-    op.exec(QStringLiteral("UPDATE %1 SET name=?, tvgname=?, tvgid=?, logo=?, link=?, type=?, "
-                           "parent_code=? WHERE rowid=?")
-                .arg(op.channels()),
-            {fields.name, fields.tvgname, fields.tvgid, fields.logo, fields.link, fields.type,
-             *code, rowid});
+    // Every field goes back exactly as it reads, so a field the edit left alone keeps its
+    // bytes (a leading U+FEFF too).
+    op.exec(QStringLiteral("UPDATE %1 SET name=%2, tvgname=%2, tvgid=%2, logo=%2, link=%2, "
+                           "type=%2, parent_code=? WHERE rowid=?")
+                .arg(op.channels(), QLatin1String(store::kExactText)),
+            {store::exactText(fields.name), store::exactText(fields.tvgname),
+             store::exactText(fields.tvgid), store::exactText(fields.logo),
+             store::exactText(fields.link), store::exactText(fields.type), *code, rowid});
     if (moves) {
         // The main window's move-to-group rule: to the end of the new group, the playlist
         // numbered again, both groups recounted; the old one keeps its row.

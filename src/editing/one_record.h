@@ -13,7 +13,7 @@
 // add a group, rename a group. Each is one transaction (a savepoint inside a caller's);
 // a refused or failed one changes nothing. Field texts are stored exactly as typed: one
 // holding a control character or longer than a playlist line is refused, naming the field
-// (editing::storableTextProblem), except a field the edit left as it was stored, which is
+// (store::storableTextProblem), except a field the edit left as it was stored, which is
 // written back as it stands. Group names are matched by the store's case rule.
 namespace editing {
 

@@ -1,6 +1,7 @@
 #include "epg/epg_address.h"
 
 #include "store/sql.h"
+#include "store/storable_text.h"
 #include "store/transaction.h"
 
 #include <QSqlError>
@@ -8,11 +9,9 @@
 namespace epg {
 
 bool isAcceptableAddress(const QString& address) {
-    for (const QChar c : address) {
-        if (c == QLatin1Char('"') || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
+    // The one text rule of every field, and no quote inside the attribute.
+    return !address.contains(QLatin1Char('"')) &&
+           store::storableTextProblem(address) == store::TextProblem::None;
 }
 
 store::CommandOutcome setAddress(const QSqlDatabase& playlistDb, const QString& address) {

@@ -3,6 +3,7 @@
 #include "epg/tvg_id_rules.h"
 #include "store/load_snapshot.h"
 #include "store/row_rewrite.h"
+#include "store/storable_text.h"
 #include "store/table_names.h"
 #include "store/transaction.h"
 
@@ -95,6 +96,9 @@ TvgIdResult generateTvgIds(const QSqlDatabase& db, const QString& group, const Q
                            const KeepResponsive& keepResponsive) {
     if (countryCode.isEmpty())
         return {};
+    // The code goes into every generated tvg-id, inside a line of the saved playlist.
+    if (store::storableTextProblem(countryCode) != store::TextProblem::None)
+        return {false, 0, QStringLiteral("the code holds a character a playlist line cannot hold")};
     const Rule rule = [&countryCode](ChannelIds& channel) {
         bool changed = false;
         if (!channel.name.isNull() && isNoIdentifier(channel.tvgid)) {
@@ -136,6 +140,9 @@ TvgIdResult replaceInTvgIds(const QSqlDatabase& db, const QString& group, const 
                             const QString& replacement) {
     if (find.isEmpty())
         return {};
+    if (store::storableTextProblem(replacement) != store::TextProblem::None)
+        return {false, 0,
+                QStringLiteral("the replacement holds a character a playlist line cannot hold")};
     const Rule rule = [&](ChannelIds& channel) {
         if (channel.tvgid.isNull())
             return false;

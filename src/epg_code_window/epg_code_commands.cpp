@@ -11,6 +11,7 @@
 #include "store/sql.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/snapshot_restore.h"
+#include "window_kit/text_refusal.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
@@ -199,6 +200,8 @@ void EPG_Code::cmdOK_Click() {
     const QString code = txtEPG->text();
     if (code.isEmpty())
         return;
+    if (window_kit::refuseUnstorableText(*prompter_, code, Frame2->title()))
+        return;
     const QString group = chosenGroup();
     // No second command of the window starts while the walk keeps the window painted.
     setEnabled(false);
@@ -232,6 +235,8 @@ void EPG_Code::cmdClear_Click() {
 
 void EPG_Code::cmdZamijeniIme_Click() {
     if (txtIme1->text().isEmpty() || Data1->RecordCount() == 0)
+        return;
+    if (window_kit::refuseUnstorableText(*prompter_, txtIme2->text(), Label10[2]->text()))
         return;
     setEnabled(false);
     window_kit::Working::Open();

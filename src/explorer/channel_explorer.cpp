@@ -131,7 +131,7 @@ void Channel_Explorer::buildPane(ExplorerPane& pane) {
     connect(pane.grid(), &controls::DataGrid::Row_Change, this,
             [this, &pane] { rowChanged(pane); });
     connect(pane.grid(), &controls::DataGrid::Column_Toggle, this,
-            [this, &pane](int column) { toggleTick(pane, column); });
+            [this, &pane](int column, qint64 rowid) { toggleTick(pane, column, rowid); });
     connect(pane.grid(), &controls::DataGrid::Mouse_Button, this,
             [&pane](int button, Qt::KeyboardModifiers, QPoint at) {
                 if (button == Qt::RightButton && pane.hasRows())

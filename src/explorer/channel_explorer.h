@@ -67,7 +67,8 @@ public:
     void moveTickedToEnd(ExplorerPane& pane, bool top);
     void addParentalCode(ExplorerPane& pane);
     void removeParentalCode(ExplorerPane& pane);
-    void toggleTick(ExplorerPane& pane, int column);
+    // The row clicked (its store row), -1 for the current one.
+    void toggleTick(ExplorerPane& pane, int column, qint64 rowid = -1);
     void playChannel(ExplorerPane& pane);
     // The channel dialogs, over the pane's group and its own current row.
     void addChannel(ExplorerPane& pane);

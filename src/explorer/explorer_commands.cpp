@@ -229,11 +229,9 @@ void Channel_Explorer::selectAll(ExplorerPane& pane) {
     pane.grid()->setColumnVisible(0, true);
 }
 
-void Channel_Explorer::toggleTick(ExplorerPane& pane, int column) {
-    if (column != 0 || pane.currentRowid() < 0)
-        return;
-    pane.data()->setField(QStringLiteral("izberi"),
-                          !pane.data()->field(QStringLiteral("izberi")).toBool());
+void Channel_Explorer::toggleTick(ExplorerPane& pane, int column, qint64 rowid) {
+    if (column == 0)
+        pane.data()->toggleTick(rowid);
 }
 
 // --- Within a pane -----------------------------------------------------------------------

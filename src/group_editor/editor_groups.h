@@ -59,7 +59,8 @@ public:
     void cmdNap_G_Click();
     void cmdKonec_G_Click();
     void TDBGrid1_Row_Change();
-    void TDBGrid1_Column_Toggle(int column);
+    // The row clicked (its store row), -1 for the current one.
+    void TDBGrid1_Column_Toggle(int column, qint64 rowid = -1);
     void TDBGrid1_Mouse_Button(int button, QPoint globalPosition);
     void TDBGrid1_Key_Down(int key);
     void Combo_Grupa_Click();

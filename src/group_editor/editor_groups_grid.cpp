@@ -147,11 +147,9 @@ void Editor_Groups::TDBGrid1_Row_Change() {
     }
 }
 
-void Editor_Groups::TDBGrid1_Column_Toggle(int column) {
-    if (column != 0 || Data1->AbsolutePosition() < 0)
-        return;
-    const bool ticked = Data1->field(QStringLiteral("izberi")).toInt() != 0;
-    Data1->setField(QStringLiteral("izberi"), ticked ? 0 : 1);
+void Editor_Groups::TDBGrid1_Column_Toggle(int column, qint64 rowid) {
+    if (column == 0)
+        Data1->toggleTick(rowid);
 }
 
 void Editor_Groups::TDBGrid1_Mouse_Button(int button, QPoint globalPosition) {

@@ -7,6 +7,7 @@
 #include "editing/rename/group_names.h"
 #include "store/database.h"
 #include "window_kit/playlist_pane.h"
+#include "window_kit/text_refusal.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
@@ -116,6 +117,8 @@ void Editor_Groups::cmdAdd_first_parameter_Click() {
         txtAdd_first_parameter->setFocus();
         return;
     }
+    if (window_kit::refuseUnstorableText(*prompter_, text, Frame2_1->title()))
+        return;
     const int row = Data1->AbsolutePosition();
     const editing::Result result =
         runLong([&text] { return GroupNameTools(db()).addText(text, TextPlace::First); });
@@ -137,6 +140,8 @@ void Editor_Groups::cmdAdd_last_parameter_Click() {
         txtAdd_last_parameter->setFocus();
         return;
     }
+    if (window_kit::refuseUnstorableText(*prompter_, text, Frame2_0->title()))
+        return;
     if (host_.playlist().groupData()->RecordCount() == 0)
         return;
     const int row = Data1->AbsolutePosition();
@@ -174,6 +179,8 @@ void Editor_Groups::cmdZamijeniIme_Click() {
     const int row = Data1->AbsolutePosition();
     const QString find = txtIme1->text();
     const QString replaceBy = txtIme2->text();
+    if (window_kit::refuseUnstorableText(*prompter_, replaceBy, Label10_2->text()))
+        return;
     const editing::Result result =
         runLong([&] { return GroupNameTools(db()).findAndReplace(find, replaceBy); });
     if (reportFailure(result))

@@ -64,7 +64,8 @@ public:
     void cmdExit_Click();
     void TDBGrid2_Row_Change();
     void TDBGrid1_Row_Change();
-    void TDBGrid2_Column_Toggle(int column);
+    // The row clicked (its store row), -1 for the current one.
+    void TDBGrid2_Column_Toggle(int column, qint64 rowid = -1);
     // The five name tools.
     void cmdCapitalize_channels_Click();
     void cmdUppercase_channels_Click();

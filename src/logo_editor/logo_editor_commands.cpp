@@ -118,12 +118,13 @@ void Logo_Editor::TDBGrid1_Row_Change() {
                            QString::number(position), Funkcije::Settings_File());
 }
 
-void Logo_Editor::TDBGrid2_Column_Toggle(int column) {
-    const qint64 rowid = currentGroupRowid();
+void Logo_Editor::TDBGrid2_Column_Toggle(int column, qint64 rowid) {
+    if (rowid < 0)
+        rowid = currentGroupRowid();
     if (column != 0 || rowid < 0 || readOnly_)
         return;
     if (report(logos::toggleGroupTick(logoDatabase(), rowid)))
-        Data2->model()->invalidateRow(Data2->AbsolutePosition());
+        Data2->model()->invalidateRow(Data2->rowOfId(rowid, Data2->AbsolutePosition()));
 }
 
 void Logo_Editor::cmdChannel_delete_Click() {

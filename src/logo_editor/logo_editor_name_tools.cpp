@@ -3,7 +3,10 @@
 #include "logo_editor/logo_editor.h"
 
 #include "logos/logo_name_tools.h"
+#include "window_kit/text_refusal.h"
 #include "window_kit/texts.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -39,6 +42,10 @@ void Logo_Editor::cmdZamijeniIme_Click() {
     if (find.isEmpty())
         return;
     const QString replaceBy = txtIme2->text();
+    const auto* changeTo = findChild<const QLabel*>(QStringLiteral("Label_change_to"));
+    if (window_kit::refuseUnstorableText(*prompter(), replaceBy,
+                                         changeTo ? changeTo->text() : QString()))
+        return;
     const bool ok = runBusy([&] {
         return logos::replaceInArchiveNames(logoDatabase(), find, replaceBy, keepResponsive());
     });

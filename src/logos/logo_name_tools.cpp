@@ -1,6 +1,7 @@
 #include "logos/logo_name_tools.h"
 
 #include "editing/rename/name_rules.h"
+#include "editing/typed_text.h"
 #include "store/transaction.h"
 
 #include <QSqlError>
@@ -8,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -159,6 +161,9 @@ store::CommandOutcome replaceInArchiveNames(const QSqlDatabase& logoDb, const QS
                                             const KeepResponsive& keepResponsive) {
     if (find.isEmpty())
         return store::CommandOutcome::success(0);
+    // The archived names go back into playlists' lines.
+    if (std::optional<editing::Result> refusal = editing::refusalOfTypedText(replaceBy))
+        return store::CommandOutcome::failure(refusal->error);
     return rewriteColumns(
         logoDb, {NameColumn::ArchiveTvgName},
         [&](const QString& name) { return editing::rename::replaceAll(name, find, replaceBy); },

@@ -50,8 +50,14 @@ void Glavna::deleteChannelCommand(bool removeEmptiedGroup) {
                                             : editing::Session::EmptiedGroup::Keep;
     editing::Result result;
     if (selectionModes_.channels().deleteModeOn) {
-        // The channel delete mode: the group's ticked channels go, and the mode ends.
+        // The channel delete mode: the group's ticked channels go, and the mode ends with
+        // every tick it set (the whole-playlist view shows ticks of other groups too).
         result = session.deleteTickedChannels(group, emptied);
+        if (const editing::Result cleared = session.clearAllChannelTicks();
+            result.ok && !cleared.ok) {
+            result.ok = false;
+            result.error = cleared.error;
+        }
         selectionModes_.channelDeleteModeDone();
         playlist().refreshChannels();
         Nastavitve_Grida();

@@ -10,8 +10,6 @@
 #include "store/database.h"
 #include "store/settings.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 QString mainText(int key) {
@@ -65,11 +63,10 @@ public:
                                  w.TDBGrid2->visibleRowPosition());
         if (hasGroup)
             Selected_Group = group.toString();
-        // Leaving a group ends the channel move and delete modes, with the ticks of the
-        // group left.
+        // Leaving a group ends the channel move and delete modes, with every tick they set.
         const window_kit::SelectionEffects ended = w.selectionModes().groupRowChanged();
-        if (ended.testFlag(window_kit::SelectionEffect::ClearGroupChannelTicks))
-            editing::Session(Funkcije::Main_Database()).clearChannelTicks(Main_Window_Group);
+        if (ended.testFlag(window_kit::SelectionEffect::ClearAllChannelTicks))
+            editing::Session(Funkcije::Main_Database()).clearAllChannelTicks();
         w.applySelectionModes();
         if (hasGroup)
             Main_Window_Group = group.toString();
@@ -91,14 +88,12 @@ public:
         emit w.editGroupRequested(w.Data2->field(QStringLiteral("grupa")).toString());
     }
 
-    void Column_Toggle(controls::DataSource* source, int column) {
+    // The row the user clicked, named by the grid before anything else ran: a click on a
+    // heading or another box right after it cannot move this tick to another row.
+    void Column_Toggle(controls::DataSource* source, int column, qint64 rowid) {
         if (column != 0)
             return;
-        QCoreApplication::processEvents();
-        if (source->AbsolutePosition() < 0)
-            return;
-        const bool ticked = source->field(QStringLiteral("izberi")).toInt() != 0;
-        source->setField(QStringLiteral("izberi"), ticked ? 0 : 1);
+        source->toggleTick(rowid);
     }
 
     void TDBGrid1_Column_Sort(int column) {
@@ -174,10 +169,12 @@ void Glavna::wireGridEvents() {
             [events] { events->TDBGrid1_Double_Click(); });
     connect(TDBGrid2, &DataGrid::Double_Click, events,
             [events] { events->TDBGrid2_Double_Click(); });
-    connect(TDBGrid1, &DataGrid::Column_Toggle, events,
-            [this, events](int column) { events->Column_Toggle(Data1, column); });
-    connect(TDBGrid2, &DataGrid::Column_Toggle, events,
-            [this, events](int column) { events->Column_Toggle(Data2, column); });
+    connect(TDBGrid1, &DataGrid::Column_Toggle, events, [this, events](int column, qint64 rowid) {
+        events->Column_Toggle(Data1, column, rowid);
+    });
+    connect(TDBGrid2, &DataGrid::Column_Toggle, events, [this, events](int column, qint64 rowid) {
+        events->Column_Toggle(Data2, column, rowid);
+    });
     connect(TDBGrid1, &DataGrid::Column_Sort, events,
             [events](int column) { events->TDBGrid1_Column_Sort(column); });
     connect(TDBGrid1, &DataGrid::Mouse_Button, events,

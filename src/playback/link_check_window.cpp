@@ -296,11 +296,9 @@ void Check_Validate::rowChange() {
     Text3->setText(QStringLiteral("0"));
 }
 
-void Check_Validate::toggleTick(int column) {
-    if (column != kTickColumn || Data1->AbsolutePosition() < 0)
-        return;
-    const bool ticked = Data1->field(QStringLiteral("izberi")).toInt() != 0;
-    Data1->setField(QStringLiteral("izberi"), ticked ? 0 : 1);
+void Check_Validate::toggleTick(int column, qint64 rowid) {
+    if (column == kTickColumn)
+        Data1->toggleTick(rowid);
 }
 
 } // namespace playback

@@ -75,7 +75,7 @@ private:
     void endWalk();
     void stopWalk();
     void rowChange();
-    void toggleTick(int column);
+    void toggleTick(int column, qint64 rowid);
 
     window_kit::WindowPrompter& prompter_;
     QTimer walk_;

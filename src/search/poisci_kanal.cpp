@@ -110,13 +110,12 @@ void Poisci_Kanal::buildControls() {
     connect(cmdLast_undo, &controls::Gumb::Click, this, &Poisci_Kanal::cmdLast_undo_Click);
     connect(cmdExit, &controls::Gumb::Click, this, &QWidget::close);
     connect(TDBGrid1, &controls::DataGrid::Row_Change, this, &Poisci_Kanal::rowChanged);
-    connect(TDBGrid1, &controls::DataGrid::Column_Toggle, this, [this](int column) {
+    connect(TDBGrid1, &controls::DataGrid::Column_Toggle, this, [this](int column, qint64 rowid) {
         // The tick is saved at once, in the row the user clicked. Names and groups stay,
         // so the search keeps its copy of them.
-        if (column == 0 && currentRowid() >= 0) {
+        if (column == 0 && (rowid >= 0 || currentRowid() >= 0)) {
             const bool current = search_.isCurrent();
-            Data1->setField(QStringLiteral("izberi"),
-                            !Data1->field(QStringLiteral("izberi")).toBool());
+            Data1->toggleTick(rowid);
             if (current)
                 search_.keepAfterOwnChange();
         }

@@ -45,7 +45,7 @@ SelectionEffects SelectionModes::toggleMoveToGroup() {
     c.moveModeOn = false;
     c.moveCopySelectAllShown = false;
     switchSingleChannelItems(true);
-    return SelectionEffect::ClearGroupChannelTicks | SelectionEffect::RefreshChannels;
+    return SelectionEffect::ClearAllChannelTicks | SelectionEffect::RefreshChannels;
 }
 
 // The copy mode has no on caption: a second click runs the entry again.
@@ -75,7 +75,7 @@ SelectionEffects SelectionModes::toggleChannelDelete() {
     c.deleteModeOn = false;
     c.deleteSelectAllShown = false;
     switchDeleteModeSet(true);
-    return SelectionEffect::ClearGroupChannelTicks | SelectionEffect::RefreshChannels;
+    return SelectionEffect::ClearAllChannelTicks | SelectionEffect::RefreshChannels;
 }
 
 namespace {
@@ -121,7 +121,7 @@ SelectionEffects SelectionModes::groupRowChanged() {
     c.hiddenButtons = HiddenChannelButtons::None;
     switchSingleChannelItems(true);
     switchDeleteModeSet(true);
-    return SelectionEffect::ClearGroupChannelTicks;
+    return SelectionEffect::ClearAllChannelTicks;
 }
 
 void SelectionModes::channelDeleteModeDone() {

@@ -23,7 +23,10 @@ enum class TickColumn {
 int tickColumnTwips(TickColumn column);
 
 // Store work and refreshes that a command needs besides the new state. The window runs
-// them in this order: tick changes first, then refreshes.
+// them in this order: tick changes first, then refreshes. A channel mode that ends clears
+// every channel tick of the playlist, not only those of the group in sight: a tick the
+// user no longer sees must never take part in a later command (the whole-playlist move
+// takes every ticked channel).
 enum class SelectionEffect {
     None = 0,
     ClearGroupChannelTicks = 1 << 0, // the group grid's current group's channels
@@ -111,7 +114,8 @@ public:
     // The group grid's current row changed: ends the move-to-group and channel delete
     // modes (not the copy-to-group mode).
     SelectionEffects groupRowChanged();
-    // The ticked channels were deleted: the channel delete mode ends.
+    // The ticked channels were deleted: the channel delete mode ends, and the window clears
+    // every channel tick left (those of channels the delete did not take).
     void channelDeleteModeDone();
     // A move or copy to a group re-enables the single-channel items; a ticked copy also
     // shows the tools buttons again.

@@ -145,9 +145,9 @@ void TestChannelEditorDeletes::deletes() {
     QCOMPARE(e.mnuMultiselect_delete_channels->text(), mainText(74));
     QVERIFY(!e.TDBGrid1->columnVisible(0));
     QVERIFY(!e.cmdChannel_up->isHidden());
+    // The selection ends with every tick it set, another group's out of sight too.
     if (deleteSelection)
-        QVERIFY(tickedNames().contains(QStringLiteral("N1")) ==
-                ticks.contains(QStringLiteral("N1")));
+        QCOMPARE(tickedNames(), QString());
     // The hidden main window keeps its group and lists its channels as they now are.
     QCoreApplication::processEvents();
     QCOMPARE(f.main->Data2->field(QStringLiteral("grupa")).toString(), group);

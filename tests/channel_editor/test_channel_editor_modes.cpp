@@ -59,7 +59,7 @@ private slots:
     void modes_data();
     void modes();
     void selectAllTicksAndClearsTheGroup();
-    void leavingClearsOnlyTheShownGroup();
+    void leavingClearsEveryTickTheModeSet();
     void disableClearsEveryTickAndTheNextDeleteEndsTheSelection();
     void tickCellTogglesOnlyInItsColumn();
     void modeItemsDoNothingOnAnEmptyGrid();
@@ -178,7 +178,7 @@ void TestChannelEditorModes::selectAllTicksAndClearsTheGroup() {
     QCOMPARE(e.mnuSelect_all->text(), mainText(70));
 }
 
-void TestChannelEditorModes::leavingClearsOnlyTheShownGroup() {
+void TestChannelEditorModes::leavingClearsEveryTickTheModeSet() {
     EditorFixture f;
     QVERIFY(f.isValid());
     fillPlaylist();
@@ -197,8 +197,10 @@ void TestChannelEditorModes::leavingClearsOnlyTheShownGroup() {
     QVERIFY(e.TDBGrid1->columnVisible(0));
     QCOMPARE(tickedNames(), QStringLiteral("N2 M1 M2 M3 M4"));
 
+    // The mode ends with every tick it set, the one out of sight in News too: no later
+    // command may take a tick the user no longer sees.
     press(e, QStringLiteral("mnuMulitiselect_move_to_group"));
-    QCOMPARE(tickedNames(), QStringLiteral("N2"));
+    QCOMPARE(tickedNames(), QString());
     QCOMPARE(e.mnuMulitiselect_move_to_group->text(), mainText(68));
 }
 

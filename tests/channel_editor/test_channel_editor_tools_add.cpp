@@ -45,6 +45,8 @@ private slots:
     void runWithoutTicksStillEndsTheSelection();
     void selectBoxesTakeTurns();
     void refusedRunKeepsNamesAndTicks();
+    void textTheSavedLineCannotHoldIsRefusedNamingTheBox_data();
+    void textTheSavedLineCannotHoldIsRefusedNamingTheBox();
 };
 
 void TestChannelEditorToolsAdd::guardsStopTheRun_data() {
@@ -216,6 +218,58 @@ void TestChannelEditorToolsAdd::refusedRunKeepsNamesAndTicks() {
     QVERIFY(editor.Check8->isChecked());
     QCOMPARE(editor.txtAdd_First_Parameter->text(), QStringLiteral("UK"));
     QVERIFY(editor.isEnabled());
+}
+
+// The record dialogs' rule for every tool that writes names: a line break, a tab or a
+// line separator is refused with the dialogs' message, naming the tool's box, and nothing
+// is written; the text stays for the user to mend.
+void TestChannelEditorToolsAdd::textTheSavedLineCannotHoldIsRefusedNamingTheBox_data() {
+    QTest::addColumn<int>("tool"); // 0 add first, 1 add last, 2 find and replace
+    QTest::addColumn<QString>("text");
+    QTest::newRow("add first, a tab") << 0 << "UK\t";
+    QTest::newRow("add last, a line break") << 1 << "\nUK";
+    QTest::newRow("replace by a line separator") << 2 << QStringLiteral("B\u2028");
+    QTest::newRow("replace by a line break") << 2 << "\r\n";
+}
+
+void TestChannelEditorToolsAdd::textTheSavedLineCannotHoldIsRefusedNamingTheBox() {
+    QFETCH(int, tool);
+    QFETCH(QString, text);
+    EditorFixture fixture;
+    QVERIFY(fixture.isValid());
+    fillGroups();
+    addNamed(QStringLiteral("BBC One"), QStringLiteral("bbc"), kNews, 1);
+    fixture.open(kNews);
+    Editor_Channels& editor = *fixture.editor;
+    QLineEdit* box = nullptr;
+    QString caption;
+    if (tool < 2) {
+        const AddTool add = addTool(editor, tool == 0);
+        add.selectBox->setChecked(true);
+        QVERIFY(playlist_fixture::run(db(), QStringLiteral("UPDATE Playlist SET izberi = 1")));
+        box = add.text;
+        caption = (tool == 0 ? editor.Frame3_1 : editor.Frame9)->title();
+    } else {
+        editor.txtIme1->setText(QStringLiteral("B"));
+        box = editor.txtIme2;
+        caption = editor.Label10_2->text();
+    }
+    box->setText(text);
+    const QString before = playlist_fixture::dump(db());
+
+    if (tool == 0)
+        editor.cmdAdd_Parameter_Click();
+    else if (tool == 1)
+        editor.cmdAdd_last_parameter_Click();
+    else
+        editor.cmdZamijeniIme_Click();
+
+    QCOMPARE(playlist_fixture::dump(db()), before);
+    QVERIFY(!caption.isEmpty());
+    QCOMPARE(fixture.prompter.messages,
+             QStringList{mainText(400) + QStringLiteral("\n\n") + caption});
+    QVERIFY(fixture.prompter.errors.isEmpty());
+    QCOMPARE(box->text(), text);
 }
 
 QTEST_MAIN(TestChannelEditorToolsAdd)

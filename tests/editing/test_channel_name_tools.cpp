@@ -96,6 +96,8 @@ private slots:
     void everyNameAsItsRuleSaysOnlyChangedRowsWritten();
     void longWalksCallBackToKeepTheWindowMoving_data();
     void longWalksCallBackToKeepTheWindowMoving();
+    void typedTextsTheSavedLineCannotHoldAreRefused_data();
+    void typedTextsTheSavedLineCannotHoldAreRefused();
 
 private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -111,6 +113,37 @@ void TestChannelNameTools::init() {
     channel("Sport", "bbc one hdr", QVariant(), 4);
     channel("News", QStringLiteral("čt 24 hd"), QStringLiteral("čt24"), 5);
     channel("All", "all news", "all.news", 6);
+}
+
+// The typed text of a tool goes into names the saved playlist writes inside one line: the
+// rule of the record dialogs refuses a line break, a tab or a line separator there too,
+// before anything is written.
+void TestChannelNameTools::typedTextsTheSavedLineCannotHoldAreRefused_data() {
+    QTest::addColumn<ChannelTool>("tool");
+    for (const QString& bad : {QStringLiteral("a\nb"), QStringLiteral("\t"),
+                               QStringLiteral("x\u2028"), QStringLiteral("\r")}) {
+        const QByteArray shown = bad.toUtf8().toPercentEncoding();
+        QTest::newRow(("prefix " + shown).constData()) << ChannelTool([bad] {
+            return tools().addText("Sport", bad, TextPlace::First, NameFields{true, true});
+        });
+        QTest::newRow(("suffix " + shown).constData()) << ChannelTool([bad] {
+            return tools().addText("Sport", bad, TextPlace::Last, NameFields{true, false});
+        });
+        QTest::newRow(("replace by " + shown).constData()) << ChannelTool([bad] {
+            return tools().findAndReplace(ChannelScope::all(), "o", bad, {true, true});
+        });
+    }
+}
+
+void TestChannelNameTools::typedTextsTheSavedLineCannotHoldAreRefused() {
+    QFETCH(ChannelTool, tool);
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE grupa = 'Sport'"));
+    const QStringList before = allNames();
+    const editing::Result result = tool();
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(result.changedRows, qint64(0));
+    QCOMPARE(allNames(), before);
 }
 
 void TestChannelNameTools::cleanup() {

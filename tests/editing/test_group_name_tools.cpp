@@ -2,6 +2,7 @@
 // names are applied at once, and a failure half-way changes nothing.
 #include "editing/rename/group_names.h"
 #include "store/database.h"
+#include "store/sql.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -86,6 +87,8 @@ private slots:
     void findAndReplaceAtOnce();
     void findAndReplaceChangesNothing_data();
     void findAndReplaceChangesNothing();
+    void typedTextsTheSavedLineCannotHoldAreRefused_data();
+    void typedTextsTheSavedLineCannotHoldAreRefused();
     void changeType();
     void changeTypeOfAGroupThatIsGone();
     void sortByName();
@@ -257,6 +260,35 @@ void TestGroupNameTools::findAndReplaceChangesNothing() {
     QVERIFY(result.ok);
     QVERIFY(!result.groupsChanged);
     QCOMPARE(result.changedRows, qint64(0));
+    QCOMPARE(dump(db()), before);
+}
+
+// Group names go into the saved playlist's lines as the channels' group-title: the record
+// dialogs' rule refuses a line break, a tab or a line separator typed into a tool too.
+void TestGroupNameTools::typedTextsTheSavedLineCannotHoldAreRefused_data() {
+    QTest::addColumn<GroupTool>("tool");
+    for (const QString& bad :
+         {QStringLiteral("a\nb"), QStringLiteral("\t"), QStringLiteral("x\u2029")}) {
+        const QByteArray shown = bad.toUtf8().toPercentEncoding();
+        QTest::newRow(("prefix " + shown).constData())
+            << GroupTool([bad] { return tools().addText(bad, TextPlace::First); });
+        QTest::newRow(("suffix " + shown).constData())
+            << GroupTool([bad] { return tools().addText(bad, TextPlace::Last); });
+        QTest::newRow(("replace by " + shown).constData())
+            << GroupTool([bad] { return tools().findAndReplace("HD", bad); });
+    }
+}
+
+void TestGroupNameTools::typedTextsTheSavedLineCannotHoldAreRefused() {
+    QFETCH(GroupTool, tool);
+    addGroup(db(), Group{"Sport HD", "Live", 1});
+    addChannel(db(), "c1", "Sport HD", 1);
+    QVERIFY(store::execute(db(), QStringLiteral("UPDATE Grupa SET izberi = 1")));
+    const QString before = dump(db());
+    const editing::Result result = tool();
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY(!result.groupsChanged);
     QCOMPARE(dump(db()), before);
 }
 

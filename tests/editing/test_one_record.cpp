@@ -2,9 +2,9 @@
 // saving exactly the edited row (and moving it when its group changes), adding and
 // renaming groups, what each refuses, and that a failure half-way changes nothing.
 #include "editing/one_record.h"
-#include "editing/record_text.h"
 #include "store/database.h"
 #include "store/m3u_line_reader.h"
+#include "store/storable_text.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -196,10 +196,9 @@ private slots:
         // Three bytes of UTF-8 each: the limit falls between these two lengths.
         const QChar threeBytes(0x0939);
         const qsizetype fits = m3u::kLongestLine / 3;
-        QCOMPARE(editing::storableTextProblem(QString(fits, threeBytes)),
-                 editing::TextProblem::None);
+        QCOMPARE(store::storableTextProblem(QString(fits, threeBytes)), store::TextProblem::None);
         const QString tooLong(fits + 1, threeBytes);
-        QCOMPARE(editing::storableTextProblem(tooLong), editing::TextProblem::TooLong);
+        QCOMPARE(store::storableTextProblem(tooLong), store::TextProblem::TooLong);
         ChannelFields channel = fields(QStringLiteral("News"), QStringLiteral("x"));
         channel.tvgid = tooLong;
         const QString before = dump(db());

@@ -251,6 +251,62 @@ private slots:
         QVERIFY(grid.view()->selectionModel()->isRowSelected(5, {}));
     }
 
+    // Every grid with a tick column: a click on a box, Space on the current row (while the
+    // column shows) and each click of a double click on a box are toggles of that row,
+    // named by its store row; a double click on a box opens nothing.
+    void tickBoxClicksSpaceAndDoubleClicks() {
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 1, 30);
+        DataSource source;
+        source.setRecordSource(channels());
+        DataGrid grid;
+        grid.setColumns({QStringLiteral("izberi"), QStringLiteral("grupa"), QStringLiteral("name"),
+                         QStringLiteral("broj")});
+        grid.setTickColumn(0);
+        grid.setDataSource(&source);
+        grid.resize(600, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(source.Refresh());
+        // As the windows do: the row the grid names is toggled.
+        QList<qint64> toggled;
+        connect(&grid, &DataGrid::Column_Toggle, this, [&](int column, qint64 rowid) {
+            if (column != 0)
+                return;
+            toggled << rowid;
+            source.toggleTick(rowid);
+        });
+        QSignalSpy opened(&grid, &DataGrid::Double_Click);
+        const auto tickOf = [&source](int row) {
+            return source.value(row, QStringLiteral("izberi")).toInt();
+        };
+        const qint64 row5 = source.model()->rowId(5);
+
+        grid_clicks::doubleClickAt(&grid, grid_clicks::tickBox(&grid, 5).center());
+        QCOMPARE(toggled, (QList<qint64>{row5, row5}));
+        QCOMPARE(tickOf(5), 0);
+        QCOMPARE(opened.count(), 0);
+        QCOMPARE(source.AbsolutePosition(), 5);
+
+        // A double click elsewhere in the row still opens it.
+        grid_clicks::doubleClickAt(&grid,
+                                   grid.view()->visualRect(source.model()->index(5, 2)).center());
+        QCOMPARE(opened.count(), 1);
+
+        source.setAbsolutePosition(7);
+        QTest::keyClick(grid.view(), Qt::Key_Space);
+        QCOMPARE(tickOf(7), 1);
+        QCOMPARE(toggled.last(), source.model()->rowId(7));
+        QTest::keyClick(grid.view(), Qt::Key_Space);
+        QCOMPARE(tickOf(7), 0);
+
+        // Hidden ticks are out of the user's sight: Space ticks nothing.
+        grid.setColumnVisible(0, false);
+        toggled.clear();
+        QTest::keyClick(grid.view(), Qt::Key_Space);
+        QCOMPARE(toggled.size(), 0);
+        QCOMPARE(tickOf(7), 0);
+    }
+
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
 };

@@ -154,8 +154,8 @@ private slots:
         settle();
 
         QCOMPARE(groupChannels(QStringLiteral("News")), QStringLiteral("News Two:1,News Four:2"));
-        // Another group's ticks stay; the mode ends.
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi <> 0")), 1);
+        // The mode ends with every tick it set, another group's out of sight too.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi <> 0")), 0);
         QCOMPARE(w.menuItem(QStringLiteral("mnuMultiselect_delete_channels2"))->text(),
                  mainText(74));
         QVERIFY(!w.selectionModes().channels().deleteModeOn);
@@ -235,13 +235,14 @@ private slots:
         QVERIFY(choose(w, Glavna::GroupArray::mnuxxx, QStringLiteral("Music")));
         QCOMPARE(groupChannels(QStringLiteral("Music")),
                  QStringLiteral("News One:7,News Four:8,Radio X:9"));
-        QCOMPARE(text(QStringLiteral("SELECT name FROM Playlist WHERE izberi <> 0")),
-                 QStringLiteral("Sport Two"));
-        // The Channels menu takes every ticked channel of the playlist.
-        // The move ended the mode; Sport Two keeps its tick.
+        // The move ended the mode, and with it every tick it set: Sport Two's, out of
+        // sight, takes part in no later command.
+        QCOMPARE(text(QStringLiteral("SELECT name FROM Playlist WHERE izberi <> 0")), QString());
         QVERIFY(!w.selectionModes().channelTicksShown());
+        // The Channels menu takes every ticked channel of the playlist.
         QVERIFY(road::selectGroup(w, QStringLiteral("News")));
         enterMode(w, "mnuMultiselect_move_to_group2");
+        QVERIFY(tick(QStringLiteral("'Sport Two'")));
         QVERIFY(choose(w, Glavna::GroupArray::mnuxxx2, QStringLiteral("Music")));
         // Sport lies before Music: its channel lands at the top.
         QCOMPARE(groupChannels(QStringLiteral("Music")),

@@ -11,6 +11,8 @@
 
 #include <QActionGroup>
 #include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -60,6 +62,17 @@ void fillEdited() {
     playlist_fixture::addChannel(db, QStringLiteral("Berliner Straße"), QStringLiteral("Straße"),
                                  8);
     playlist_fixture::recountGroups(db);
+}
+
+// A click the window has not handled yet: press and release wait in the event queue.
+void postClick(QWidget* target, QPoint at) {
+    const QPointF global = target->mapToGlobal(QPointF(at));
+    QCoreApplication::postEvent(target,
+                                new QMouseEvent(QEvent::MouseButtonPress, QPointF(at), global,
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target,
+                                new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 QString names(const QString& sql) {
@@ -425,8 +438,114 @@ private slots:
         QVERIFY(!w.menuItem(QStringLiteral("mnuSelect_all_delete"))->isVisible());
         QVERIFY(!w.cmdChannel_up->isHidden());
         QVERIFY(w.menuItem(QStringLiteral("mnuEditChannel"))->isEnabled());
-        // Only the ticks of the group left are cleared.
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi<>0")), 1);
+        // The mode ends with every channel tick, not only those of the group left.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi<>0")), 0);
+    }
+
+    // Clicks faster than the window handles them wait in the queue. The toggle takes the
+    // box that was clicked, whatever the clicks after it do: a click on the Name heading
+    // (which lists the group by name), or a click on a second box.
+    void quickClicksTickTheBoxesClicked_data() {
+        QTest::addColumn<bool>("thenHeading");
+        QTest::addColumn<QString>("ticked");
+        QTest::newRow("box, then the Name heading") << true << QStringLiteral("Sport TV 2");
+        QTest::newRow("two boxes") << false << QStringLiteral("Sport TV 2,Sport Klub 3");
+    }
+    void quickClicksTickTheBoxesClicked() {
+        QFETCH(bool, thenHeading);
+        QFETCH(QString, ticked);
+        fillEdited();
+        road::Window window;
+        Glavna& w = window.glavna;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(road::selectGroup(w, QStringLiteral("Spor İstanbul")));
+        w.menuItem(QStringLiteral("mnuMultiselect_delete_channels"))->trigger();
+        settle();
+        QCOMPARE(w.Data1->AbsolutePosition(), 0); // "Sport TV 1"
+
+        postClick(w.TDBGrid1->view()->viewport(), grid_clicks::tickBox(w.TDBGrid1, 1).center());
+        if (thenHeading) {
+            QHeaderView* header = w.TDBGrid1->view()->horizontalHeader();
+            postClick(header->viewport(), QPoint(header->sectionViewportPosition(2) + 5, 5));
+        } else {
+            postClick(w.TDBGrid1->view()->viewport(), grid_clicks::tickBox(w.TDBGrid1, 3).center());
+        }
+        settle();
+        QCOMPARE(names(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                      "Playlist WHERE izberi<>0 ORDER BY broj)")),
+                 ticked);
+    }
+
+    // Space ticks the current channel while the tick column shows, as a click on its box
+    // does; without the column it ticks nothing.
+    void spaceTicksTheCurrentRow() {
+        fillEdited();
+        road::Window window;
+        Glavna& w = window.glavna;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(road::selectGroup(w, QStringLiteral("Spor İstanbul")));
+        w.Data1->setAbsolutePosition(2);
+        settle();
+        QTest::keyClick(w.TDBGrid1->view(), Qt::Key_Space);
+        settle();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi<>0")), 0);
+
+        w.menuItem(QStringLiteral("mnuMulitiselect_move_to_group"))->trigger();
+        settle();
+        w.Data1->setAbsolutePosition(2);
+        settle();
+        QTest::keyClick(w.TDBGrid1->view(), Qt::Key_Space);
+        settle();
+        QCOMPARE(names(QStringLiteral("SELECT group_concat(name, ',') FROM Playlist "
+                                      "WHERE izberi<>0")),
+                 QStringLiteral("Straße Sport"));
+        QTest::keyClick(w.TDBGrid2->view(), Qt::Key_Space); // no group tick column shows
+        QTest::keyClick(w.TDBGrid1->view(), Qt::Key_Space);
+        settle();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi<>0")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Grupa WHERE izberi<>0")), 0);
+    }
+
+    // The whole playlist in the channel grid (as after an Open URL that failed): the
+    // delete mode ends with every tick it set, so a later whole-playlist move takes only
+    // what the user ticks then.
+    void aModeEndedLeavesNoTickForALaterMove() {
+        fillEdited();
+        road::Window window;
+        Glavna& w = window.glavna;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(road::selectGroup(w, QStringLiteral("Новости")));
+        w.playlist().showAllChannels();
+        settle();
+        QCOMPARE(w.Data1->RecordCount(), 8);
+        w.menuItem(QStringLiteral("mnuMultiselect_delete_channels"))->trigger();
+        settle();
+        QVERIFY(grid_clicks::clickTickBox(w.TDBGrid1, 0)); // "Первый"
+        QVERIFY(grid_clicks::clickTickBox(w.TDBGrid1, 4)); // "Straße Sport"
+        emit w.cmdChannel_delete->Click();
+        settle();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE izberi<>0")), 0);
+
+        QVERIFY(road::selectGroup(w, QStringLiteral("Straße")));
+        w.menuItem(QStringLiteral("mnuMulitiselect_move_to_group"))->trigger();
+        settle();
+        QVERIFY(grid_clicks::clickTickBox(w.TDBGrid1, 0)); // "Berliner Straße"
+        bool chosen = false;
+        for (QAction* action : w.groupMenuItems(Glavna::GroupArray::mnuxxx2)) {
+            if (action->data().toString() == QStringLiteral("Новости")) {
+                action->trigger();
+                chosen = true;
+            }
+        }
+        QVERIFY(chosen);
+        settle();
+        QCOMPARE(names(QStringLiteral("SELECT group_concat(grupa, ',') FROM (SELECT grupa FROM "
+                                      "Playlist WHERE name IN ('Berliner Straße', 'Straße "
+                                      "Sport') ORDER BY name)")),
+                 QStringLiteral("Новости,Spor İstanbul"));
     }
 
 private:

@@ -76,8 +76,8 @@ private slots:
     }
 
     // Entering a mode and leaving it by its other item brings back every caption, item,
-    // button and column; leaving a channel mode clears only the current group's ticks,
-    // leaving the group mode every group's.
+    // button and column; leaving a channel mode clears every channel tick (those out of
+    // sight in other groups too), leaving the group mode every group's.
     void modeRoundTripRestoresTheWindow_data() {
         QTest::addColumn<QString>("enter");
         QTest::addColumn<QString>("leave");
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(windowLook(w), before);
         const bool groupMode = enter.contains(QLatin1String("groups"));
         QCOMPARE(ticked("Playlist WHERE izberi<>0 AND grupa='Group 2'"), groupMode ? 1 : 0);
-        QCOMPARE(ticked("Playlist WHERE izberi<>0 AND grupa='Group 3'"), 1);
+        QCOMPARE(ticked("Playlist WHERE izberi<>0 AND grupa='Group 3'"), groupMode ? 1 : 0);
         QCOMPARE(ticked("Grupa WHERE izberi<>0"), groupMode ? 0 : 1);
     }
 

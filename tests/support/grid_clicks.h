@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QWindow>
 #include <QtTest>
 
 namespace grid_clicks {
@@ -34,6 +35,18 @@ inline bool clickTickBox(controls::DataGrid* grid, int row, int column = 0) {
     for (int i = 0; i < 4; ++i)
         QCoreApplication::processEvents();
     return true;
+}
+
+// A user's double click at `at` of the grid's viewport, given to the window as the
+// window system does (press, release, press, release): Qt makes the double click event
+// of the second press, as it does for a real mouse.
+inline void doubleClickAt(controls::DataGrid* grid, QPoint at) {
+    QWidget* viewport = grid->view()->viewport();
+    QWindow* window = viewport->window()->windowHandle();
+    QTest::mouseDClick(window, Qt::LeftButton, {},
+                       window->mapFromGlobal(viewport->mapToGlobal(at)));
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
 }
 
 } // namespace grid_clicks

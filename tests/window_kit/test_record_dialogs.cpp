@@ -7,6 +7,7 @@
 #include "window_kit/texts.h"
 
 #include "store/database.h"
+#include "store/sql.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -258,6 +259,39 @@ private slots:
         QVERIFY(caller_.calls.isEmpty());
         delete add;
         delete edit;
+    }
+
+    // An edit of one field writes every other field back byte for byte, a leading U+FEFF
+    // (an imported name that kept the mark of a file's start) and a trailing blank
+    // included; a typed field keeps a leading U+FEFF too.
+    void editKeepsEveryOtherFieldByteForByte() {
+        QVERIFY(
+            store::execute(db(), QStringLiteral("UPDATE Playlist SET name = char(65279) || 'n1 ', "
+                                                "tvgname = char(65279) || 'tvg', tvgid = 'id ', "
+                                                "logo = char(65279) WHERE name = 'n1'")));
+        const qint64 rowid = store::scalar(db(), QStringLiteral("SELECT rowid FROM Playlist "
+                                                                "WHERE link = 'http://x/n1'"))
+                                 .toLongLong();
+        const auto bytes = [rowid] {
+            return store::scalar(
+                       db(),
+                       QStringLiteral("SELECT hex(name) || '|' || hex(tvgname) || '|' || "
+                                      "hex(tvgid) || '|' || hex(logo) || '|' || hex(link) "
+                                      "FROM Playlist WHERE rowid = ?"),
+                       {rowid})
+                .toString();
+        };
+        const QString before = bytes();
+        auto* dialog = new window_kit::Edit_Channel(nullptr, caller_, prompter_, db(), rowid, 0, 1);
+        dialog->showModal();
+        QCOMPARE(dialog->Frame1->txtChannel->text(), QStringLiteral("\uFEFFn1 "));
+        dialog->Frame1->txtLink->setText(QStringLiteral("\uFEFFhttp://x/new"));
+        emit dialog->cmdSave->Click();
+        letDialogsGo();
+        QVERIFY(prompter_.messages.isEmpty());
+        QCOMPARE(bytes(),
+                 before.section(QLatin1Char('|'), 0, 3) + QLatin1Char('|') +
+                     QString::fromLatin1(QByteArray("\xEF\xBB\xBFhttp://x/new").toHex()).toUpper());
     }
 
     void editChannelShowsTheRowAndItsKind_data() {

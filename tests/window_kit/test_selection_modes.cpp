@@ -43,7 +43,7 @@ private slots:
             QCOMPARE(leaving, SelectionEffect::ClearAllGroupTicks | SelectionEffect::RefreshGroups);
         else
             QCOMPARE(leaving,
-                     SelectionEffect::ClearGroupChannelTicks | SelectionEffect::RefreshChannels);
+                     SelectionEffect::ClearAllChannelTicks | SelectionEffect::RefreshChannels);
     }
 
     void whatEachChannelModeShows() {
@@ -130,8 +130,7 @@ private slots:
         QVERIFY(c.deleteSelectAllShown && c.moveCopySelectAllShown);
         QVERIFY(!c.singleChannelItemsEnabled && !c.deleteModeSetEnabled);
 
-        QCOMPARE(modes.groupRowChanged(),
-                 SelectionEffects(SelectionEffect::ClearGroupChannelTicks));
+        QCOMPARE(modes.groupRowChanged(), SelectionEffects(SelectionEffect::ClearAllChannelTicks));
         QCOMPARE(modes.channels(), ChannelSelection());
     }
 
@@ -155,7 +154,8 @@ private slots:
             modes.toggleChannelDelete();
         const ChannelSelection before = modes.channels();
         const SelectionEffects effects = modes.groupRowChanged();
-        QCOMPARE(effects.testFlag(SelectionEffect::ClearGroupChannelTicks), ends);
+        // A mode that ends takes every tick it set with it, in sight or not.
+        QCOMPARE(effects.testFlag(SelectionEffect::ClearAllChannelTicks), ends);
         QCOMPARE(modes.channels().tickColumn, TickColumn::Hidden);
         if (ends) {
             QCOMPARE(modes.channels(), ChannelSelection());

@@ -3,6 +3,7 @@
 #include "editing/ordering_operation.h"
 #include "editing/rename/channel_rewrite.h"
 #include "editing/renumbering.h"
+#include "editing/typed_text.h"
 
 namespace editing::rename {
 
@@ -73,6 +74,8 @@ Result ChannelNameTools::upperCase(const ChannelScope& scope) const {
 
 Result ChannelNameTools::addText(const QString& group, const QString& text, TextPlace place,
                                  NameFields fields) const {
+    if (std::optional<Result> refusal = refusalOfTypedText(text))
+        return *refusal;
     Result result;
     Operation op(db_, tables_, result);
     if (!op.started())
@@ -116,6 +119,8 @@ Result ChannelNameTools::findAndReplace(const ChannelScope& scope, const QString
                                         const QString& replaceBy, NameFields fields) const {
     if (find.isEmpty() || (!fields.name && !fields.tvgname))
         return Result{};
+    if (std::optional<Result> refusal = refusalOfTypedText(replaceBy))
+        return *refusal;
     return rewriteInScope(
         db_, tables_, scope,
         [&](ChannelNames& row) {

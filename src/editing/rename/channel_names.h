@@ -64,7 +64,8 @@ public:
 
     // Puts `text` and a blank before (or a blank and `text` after) the chosen names of the
     // ticked channels of `group`, then clears every channel tick of the playlist. Ticked
-    // channels of other groups keep their names.
+    // channels of other groups keep their names. A text the one text rule refuses
+    // (store::storableTextProblem) fails at once and changes nothing.
     Result addText(const QString& group, const QString& text, TextPlace place,
                    NameFields fields) const;
 
@@ -72,7 +73,8 @@ public:
     // and as its tvg-name.
     Result removeLeadingTags(const ChannelScope& scope) const;
 
-    // replaceAll on the chosen names. An empty `find` changes nothing.
+    // replaceAll on the chosen names. An empty `find` changes nothing; a `replaceBy` the
+    // text rule refuses fails and changes nothing.
     Result findAndReplace(const ChannelScope& scope, const QString& find, const QString& replaceBy,
                           NameFields fields) const;
 

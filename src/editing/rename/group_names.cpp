@@ -3,6 +3,7 @@
 #include "editing/ordering_operation.h"
 #include "editing/rename/group_rename.h"
 #include "editing/renumbering.h"
+#include "editing/typed_text.h"
 
 namespace editing::rename {
 
@@ -61,6 +62,8 @@ Result GroupNameTools::upperCase() const {
 }
 
 Result GroupNameTools::addText(const QString& text, TextPlace place) const {
+    if (std::optional<Result> refusal = refusalOfTypedText(text))
+        return *refusal;
     // Channels whose name matches no group row have nothing ticked to follow.
     const detail::GroupRename rename{
         eachName([&](const QString& name) { return withAddedText(name, text, place); }), true, {}};
@@ -74,6 +77,8 @@ Result GroupNameTools::removeLeadingTags() const {
 Result GroupNameTools::findAndReplace(const QString& find, const QString& replaceBy) const {
     if (find.isEmpty())
         return Result{};
+    if (std::optional<Result> refusal = refusalOfTypedText(replaceBy))
+        return *refusal;
     return runRename(db_, tables_, everyName([&](const QString& name) {
                          return replaceAll(name, find, replaceBy);
                      }));

@@ -39,14 +39,16 @@ public:
     Result upperCase() const;
 
     // Puts `text` and a blank before (or a blank and `text` after) the names of the ticked
-    // groups, then clears every group tick.
+    // groups, then clears every group tick. A text the one text rule refuses
+    // (store::storableTextProblem) fails at once and changes nothing.
     Result addText(const QString& text, TextPlace place) const;
 
     // groupNamesWithoutTags over every group name.
     Result removeLeadingTags() const;
 
     // replaceAll on every group name; unmatched channels as for capitalise(). An empty
-    // `find` changes nothing.
+    // `find` changes nothing; a `replaceBy` the text rule refuses fails and changes
+    // nothing.
     Result findAndReplace(const QString& find, const QString& replaceBy) const;
 
     // Gives the first group row of that name (in the order the rows were added) and every

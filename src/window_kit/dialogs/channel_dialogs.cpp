@@ -1,6 +1,6 @@
 #include "window_kit/dialogs/channel_dialogs.h"
 
-#include "editing/record_text.h"
+#include "store/storable_text.h"
 
 #include <QVBoxLayout>
 
@@ -21,7 +21,7 @@ void placeFrames(QDialog* dialog, QWidget* fields, QWidget* buttons) {
 bool blank(const QLineEdit* box) {
     const QString text = box->text();
     return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return editing::storableTextProblem(QString(c)) != editing::TextProblem::None;
+        return store::storableTextProblem(QString(c)) != store::TextProblem::None;
     });
 }
 

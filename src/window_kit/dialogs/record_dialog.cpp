@@ -3,6 +3,7 @@
 #include "controls/drawn_button_designs.h"
 #include "editing/parental_code.h"
 #include "window_kit/parental_code_refusal.h"
+#include "window_kit/text_refusal.h"
 #include "window_kit/texts.h"
 
 #include <QHBoxLayout>
@@ -13,10 +14,6 @@ namespace {
 
 // [Main] text of a group name another group already has.
 constexpr int kGroupNameTakenKey = 215;
-// [Main] texts of a field holding a control character, and of one too long; the field's
-// caption follows them.
-constexpr int kControlCharacterKey = 400;
-constexpr int kTextTooLongKey = 401;
 
 controls::Gumb* makeButton(QWidget* parent, const char* name) {
     auto* button = new controls::Gumb(parent, controls::commandButtonDesign());
@@ -101,10 +98,10 @@ void RecordDialog::tellNotStored(const editing::RecordResult& result, const QStr
     case editing::RecordRefusal::ControlCharacter:
     case editing::RecordRefusal::TextTooLong:
         prompter_.showMessage(
-            dialogText("Main", result.refused == editing::RecordRefusal::TextTooLong
-                                   ? kTextTooLongKey
-                                   : kControlCharacterKey) +
-            QStringLiteral("\n\n") + fieldCaption(result.field));
+            textRefusalMessage(result.refused == editing::RecordRefusal::TextTooLong
+                                   ? store::TextProblem::TooLong
+                                   : store::TextProblem::ControlCharacter,
+                               fieldCaption(result.field)));
         return;
     case editing::RecordRefusal::None:
         prompter_.showError(result.error);

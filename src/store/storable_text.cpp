@@ -1,8 +1,8 @@
-#include "editing/record_text.h"
+#include "store/storable_text.h"
 
 #include "store/m3u_line_reader.h"
 
-namespace editing {
+namespace store {
 
 TextProblem storableTextProblem(const QString& typed) {
     // A UTF-16 unit is at most three bytes of UTF-8 (a surrogate pair four for two units):
@@ -20,4 +20,4 @@ TextProblem storableTextProblem(const QString& typed) {
     return TextProblem::None;
 }
 
-} // namespace editing
+} // namespace store

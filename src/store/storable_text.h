@@ -2,9 +2,13 @@
 
 #include <QString>
 
-namespace editing {
+// The one rule for a text that the program writes into a record: a dialog's field, a bulk
+// tool's typed text (a prefix, a suffix, a replacement, a tvg-id), an address. Each value
+// ends up inside one line of the saved playlist, so a text that would break that line is
+// refused with a message naming the field; nothing is dropped or cut without a word.
+namespace store {
 
-// Why a text typed into a one-record dialog cannot be stored as it stands.
+// Why a typed text cannot be stored as it stands.
 enum class TextProblem {
     None,
     // Every value ends up inside one line of the saved playlist (an #EXTINF attribute, the
@@ -16,8 +20,6 @@ enum class TextProblem {
     TooLong,
 };
 
-// The dialogs store a text exactly as typed or refuse it; they never drop or cut a part
-// of it without a word.
 TextProblem storableTextProblem(const QString& typed);
 
-} // namespace editing
+} // namespace store
