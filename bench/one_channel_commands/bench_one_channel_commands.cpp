@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QSqlQuery>
@@ -192,6 +193,17 @@ double clickGroup(QMenu* menu, const QString& group, QWidget* window) {
     }
     paintedNow(window);
     return msSince(timer);
+}
+
+// Types `text` into `box` key by key as a keyboard does, whatever its script (QTest's key
+// clicks take ASCII only).
+void typeText(QWidget* box, const QString& text) {
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+    }
 }
 
 window_kit::ScriptedPrompter prompter;
@@ -409,6 +421,9 @@ void run() {
         Row move(QStringLiteral("search window: move one found channel (Move to group)"));
         move.hasFloor = true;
         for (int round = 0; round < rounds; ++round) {
+            // Before the window reads the names: a write after it would have the move read
+            // them all again.
+            move.floor.add(shiftFloor(moved.broj + 1, firstNumber(target) - 1, -1, moved.rowid));
             QElapsedTimer timer;
             timer.start();
             auto* search = new Poisci_Kanal(*mainWindow);
@@ -421,10 +436,10 @@ void run() {
             firstFrame.command.add(msSince(timer));
             // The first letter waits for the names; the rest of the name is typed untimed.
             timer.restart();
-            QTest::keyClicks(search->txtNajdi, moved.name.left(1));
+            typeText(search->txtNajdi, moved.name.left(1));
             paintedNow(search);
             nameRead.command.add(msSince(timer));
-            QTest::keyClicks(search->txtNajdi, moved.name.mid(1));
+            typeText(search->txtNajdi, moved.name.mid(1));
             settle();
             const int found = search->Data1->rowOfId(moved.rowid);
             if (found < 0) {
@@ -434,7 +449,6 @@ void run() {
             }
             search->Data1->setAbsolutePosition(found);
             settle();
-            move.floor.add(shiftFloor(moved.broj + 1, firstNumber(target) - 1, -1, moved.rowid));
             move.command.add(clickGroup(search->mnuMoveToGroup, target, search));
             expectGroup(moved.rowid, target, move.what);
             timer.restart();
