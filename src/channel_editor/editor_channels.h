@@ -277,7 +277,8 @@ private:
     qint64 currentRowid() const;
     // After a command changed the store: the main window's grids, and its group menus
     // when groups changed.
-    void refreshMainWindow(bool groupsChanged);
+    // `touched`: the groups whose counts alone a move or copy changed.
+    void refreshMainWindow(bool groupsChanged, const QStringList& touched = {});
 
     window_kit::SelectionModes selection_;
 

@@ -24,6 +24,7 @@ void Editor_Channels::mnuxxx_Click(const QString& target) {
     const bool ticked = TDBGrid1->columnVisible(kTickColumn);
     if (!ticked && rowid < 0)
         return;
+    const QString source = ticked ? QString() : Data1->field(QStringLiteral("grupa")).toString();
     // A group the move leaves empty is removed only when the channel stood on the grid's
     // first row, as everywhere else; otherwise it stays, counted 0.
     const auto emptied = position == 0 ? editing::Session::EmptiedGroup::Remove
@@ -48,7 +49,7 @@ void Editor_Channels::mnuxxx_Click(const QString& target) {
     if (!result.groupsChanged && position > 0 && position < Data1->RecordCount())
         Data1->setAbsolutePosition(position);
     Postavi_Poziciju_Kanala();
-    refreshMainWindow(result.groupsChanged);
+    refreshMainWindow(result.groupsChanged, ticked ? QStringList() : QStringList{source, target});
 }
 
 void Editor_Channels::mnuCopy_Click(const QString& target) {
@@ -79,7 +80,7 @@ void Editor_Channels::mnuCopy_Click(const QString& target) {
     const int row = Data1->rowOfId(rowid, position);
     if (row >= 0)
         Data1->setAbsolutePosition(row);
-    refreshMainWindow(false);
+    refreshMainWindow(false, ticked ? QStringList() : QStringList{target});
     if (!reportFailure(result))
         prompter()->showMessage(window_kit::languageText(QStringLiteral("Main"), kCopiedKey));
 }

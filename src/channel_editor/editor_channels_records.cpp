@@ -29,10 +29,15 @@ qint64 Editor_Channels::currentRowid() const {
 
 // The main window stays on its group; its group grid's row change then shows that group's
 // channels again (and takes up a delete's handshake).
-void Editor_Channels::refreshMainWindow(bool groupsChanged) {
+void Editor_Channels::refreshMainWindow(bool groupsChanged, const QStringList& touched) {
     window_kit::PlaylistPane& main = host_.playlist();
     main.refreshChannels();
-    main.refreshGroupsKeepingCurrent();
+    // A move or copy changed only the counts of the groups it touched: the main window's
+    // group list need not be read again whole.
+    if (!groupsChanged && !touched.isEmpty())
+        main.refreshGroupsNamed(touched);
+    else
+        main.refreshGroupsKeepingCurrent();
     if (groupsChanged)
         host_.rebuildGroupMenus();
 }

@@ -59,7 +59,9 @@ public:
     // name by the store's case rule; the channels take the row's spelling). Then numbers
     // the range of the playlist that the target and the groups left span again, group by
     // group (the whole playlist when the target had no channels), recounts the target and
-    // takes its kind from its channels, and recounts every group the channels left.
+    // takes its kind from its channels, and recounts every group the channels left. One
+    // channel into a group that has channels moves only the numbers between its old and
+    // its new place.
     Result moveChannelsToGroup(const QList<qint64>& rowids, const QString& target,
                                Landing landing = Landing::ByNumber,
                                EmptiedGroup emptied = EmptiedGroup::Keep) const;
@@ -68,8 +70,9 @@ public:
     Result moveTickedChannelsToGroup(const QString& target, const QString& fromGroup = {},
                                      EmptiedGroup emptied = EmptiedGroup::Keep) const;
     // Adds to `target` (which must have a group row) a copy of each channel with every
-    // column but the tick, numbers the whole playlist again and recounts the target. The
-    // target's kind stays as it is.
+    // column but the tick and recounts the target; the target's kind stays as it is.
+    // Copies after the target's own channels move only the numbers after them along; other
+    // copies (by number, or into a group without channels) number the whole playlist again.
     Result copyChannelsToGroup(const QList<qint64>& rowids, const QString& target,
                                Landing landing = Landing::AtEnd) const;
     // Copies the ticked channels of `fromGroup` (of the whole playlist when it is empty) in

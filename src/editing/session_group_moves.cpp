@@ -75,16 +75,79 @@ void numberRange(Operation& op, const QString& target, const TouchedNumbers& tou
              touched.last});
 }
 
-// The end of every move: the touched numbers numbered again group by group, the target
-// counted and given the kind of its channels, each group the channels left recounted (or
-// removed when emptied and the caller asks for that).
+// Moves the numbers from..to of the channel table by `by`: the channels between a
+// channel's old and new place, which is all a one-channel move or copy renumbers.
+void shiftNumbers(Operation& op, qint64 from, qint64 to, qint64 by) {
+    if (from > to || !op.ok())
+        return;
+    op.exec(QStringLiteral("UPDATE %1 SET broj = broj + ? WHERE broj BETWEEN ? AND ?")
+                .arg(op.channels()),
+            {by, from, to});
+}
+
+// Whether every number first..last is held: the range has no gap that numbering it again
+// would close. Counted in the number index alone.
+bool withoutGap(Operation& op, qint64 first, qint64 last) {
+    const QVariant held = op.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE broj BETWEEN ? AND ?").arg(op.channels()),
+        {first, last});
+    return op.ok() && held.toLongLong() == last - first + 1;
+}
+
+// One channel into a target that has channels, standing outside the target's block: it
+// takes the number at the target's edge where it lands, and only the numbers between its
+// old and its new place move one along. Where the range the general way numbers again (with
+// the block after the target) has no gap, that is exactly what it gives (every group one
+// block, the blocks in number order), without reading and sorting the range. False, with
+// nothing written, when the channel is gone, stands inside the target's block (it is one of
+// the target's own) or the range has a gap: the general way then decides.
+bool moveOneByShift(Operation& op, qint64 rowid, const QString& target,
+                    const TouchedNumbers& touched, Session::Landing landing) {
+    if (touched.whole)
+        return false;
+    QSqlQuery found = op.select(
+        QStringLiteral("SELECT broj FROM %1 WHERE rowid = ?").arg(op.channels()), {rowid});
+    if (!found.isActive() || !found.next() || found.value(0).isNull())
+        return false;
+    const qint64 old = found.value(0).toLongLong();
+    found.finish();
+    if (old >= touched.targetFirst && old <= touched.targetLast)
+        return false;
+    const QVariant nextBlockEnd =
+        op.scalar(QStringLiteral("SELECT MAX(broj) FROM %1 WHERE grupa = "
+                                 "(SELECT grupa FROM %1 WHERE broj = ? LIMIT 1)")
+                      .arg(op.channels()),
+                  {touched.targetLast + 1});
+    const qint64 rangeLast =
+        nextBlockEnd.isNull() ? touched.last : std::max(touched.last, nextBlockEnd.toLongLong());
+    if (!op.ok() || !withoutGap(op, touched.first, rangeLast))
+        return false;
+    qint64 number = 0;
+    if (old < touched.targetFirst) {
+        // From an earlier place: the channels after it up to its new one go down by one.
+        number = landing == Session::Landing::AtEnd ? touched.targetLast : touched.targetFirst - 1;
+        shiftNumbers(op, old + 1, number, -1);
+    } else {
+        // From a later place: always after the target's own channels.
+        number = touched.targetLast + 1;
+        shiftNumbers(op, number, old - 1, 1);
+    }
+    op.exec(QStringLiteral("UPDATE %1 SET grupa = ?, broj = ? WHERE rowid = ?").arg(op.channels()),
+            {target, number, rowid});
+    return true;
+}
+
+// The end of every move: the touched numbers numbered again group by group (unless the
+// move already placed them), the target counted and given the kind of its channels, each
+// group the channels left recounted (or removed when emptied and the caller asks for that).
 void settleMove(Operation& op, Result& result, const QString& target, QStringList sources,
-                const TouchedNumbers& touched, Session::EmptiedGroup emptied) {
+                const TouchedNumbers& touched, Session::EmptiedGroup emptied,
+                bool numbered = false) {
     const QSqlDatabase& db = op.database();
     const store::TablePair tables{op.channels(), op.groups()};
-    if (touched.whole)
+    if (!numbered && touched.whole)
         detail::takeStep(op, Zapisi_Nove_Brojeve(db, tables));
-    else if (op.ok())
+    else if (!numbered && op.ok())
         numberRange(op, target, touched);
     detail::takeStep(op, Osvezi_Grupu(db, target, tables));
     sources.removeAll(target);
@@ -108,6 +171,13 @@ Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& 
     const QStringList sources = detail::groupsOfChannels(op, rowids);
     TouchedNumbers touched = touchedNumbers(op, group, sources);
     const qint64 changedBefore = result.changedRows;
+    if (rowids.size() == 1 && op.ok() &&
+        moveOneByShift(op, rowids.front(), group, touched, landing)) {
+        settleMove(op, result, group, sources, touched, emptied, true);
+        if (!op.finish())
+            result.groupsChanged = false;
+        return result;
+    }
     if (landing == Landing::AtEnd) {
         // Numbers after the target's last sort the moved ones after its own channels (past
         // every channel when it has none); the renumbering then closes the numbers up.
@@ -191,6 +261,31 @@ void addCopy(Operation& op, qint64 rowid, const QString& group, qint64 broj) {
             {group, broj, rowid});
 }
 
+// Copies into a target that has channels, after its last one: the numbers after it move
+// along by the number of copies and the copies take the ones freed, which is what numbering
+// the whole playlist again gives, without reading it. False, with nothing written, when the
+// target has no channels yet: its place among the other groups' blocks is then found by
+// numbering the whole playlist.
+bool copyAfterTarget(Operation& op, const QList<qint64>& rowids, const QString& group) {
+    const QVariant last = op.scalar(
+        QStringLiteral("SELECT MAX(broj) FROM %1 WHERE grupa = ?").arg(op.channels()), {group});
+    if (!op.ok() || last.isNull())
+        return false;
+    QList<qint64> present;
+    const QString exists = QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(op.channels());
+    for (qint64 rowid : rowids)
+        if (op.scalar(exists, {rowid}).isValid())
+            present << rowid;
+    qint64 next = last.toLongLong();
+    if (!present.isEmpty())
+        op.exec(QStringLiteral("UPDATE %1 SET broj = broj + ? WHERE broj > ?").arg(op.channels()),
+                {qint64(present.size()), next});
+    for (qint64 rowid : std::as_const(present))
+        addCopy(op, rowid, group, ++next);
+    detail::settleGroups(op, {group}, false);
+    return true;
+}
+
 void settleCopy(Operation& op, const QString& group) {
     const QSqlDatabase& db = op.database();
     detail::takeStep(op, Zapisi_Nove_Brojeve(db, {op.channels(), op.groups()}));
@@ -206,6 +301,10 @@ Result Session::copyChannelsToGroup(const QList<qint64>& rowids, const QString& 
     if (!op.started())
         return result;
     const QString group = detail::existingGroup(op, target);
+    if (landing == Landing::AtEnd && op.ok() && copyAfterTarget(op, rowids, group)) {
+        op.finish();
+        return result;
+    }
     qint64 next = 0;
     if (landing == Landing::AtEnd)
         next = op.scalar(QStringLiteral("SELECT COALESCE(MAX(broj), 0) FROM %1 WHERE grupa = ?")

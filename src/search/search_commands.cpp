@@ -84,14 +84,20 @@ void Poisci_Kanal::moveToGroup(const QString& target) {
     const auto emptied = position == 0 ? editing::Session::EmptiedGroup::Remove
                                        : editing::Session::EmptiedGroup::Keep;
     const editing::Session session(db());
+    const bool ticked = ticksShown();
+    const bool namesCurrent = search_.isCurrent();
     const editing::Result result =
-        ticksShown() ? session.moveTickedChannelsToGroup(target, QString(), emptied)
-                     : session.moveChannelsToGroup({rowid}, target,
-                                                   editing::Session::Landing::ByNumber, emptied);
+        ticked ? session.moveTickedChannelsToGroup(target, QString(), emptied)
+               : session.moveChannelsToGroup({rowid}, target, editing::Session::Landing::ByNumber,
+                                             emptied);
     if (!result) {
         prompter_->showError(mainText(kNotMovedKey) + QStringLiteral("\n") + result.error);
         return;
     }
+    // Only the moved channel's group changed of what the search reads: the names are not
+    // read again for the search that follows.
+    if (!ticked)
+        search_.refreshAfterOwnChange({rowid}, namesCurrent);
     if (result.groupsChanged)
         Kreiraj_Meni();
     runSearch();
@@ -107,6 +113,7 @@ void Poisci_Kanal::copyToGroup(const QString& target) {
         return;
     const editing::Session session(db());
     const bool ticked = ticksShown();
+    const bool namesCurrent = search_.isCurrent();
     // Ticked copies stand by their sources' numbers; a single copy ends the target group.
     const editing::Result result =
         ticked ? session.copyTickedChannelsToGroup(QString(), target)
@@ -115,6 +122,9 @@ void Poisci_Kanal::copyToGroup(const QString& target) {
         prompter_->showError(mainText(kNotCopiedKey) + QStringLiteral("\n") + result.error);
         return;
     }
+    // The copy is the one channel added: the next keystroke does not read every name again.
+    if (!ticked)
+        search_.refreshAfterOwnChange({}, namesCurrent);
     if (result.groupsChanged)
         Kreiraj_Meni();
     if (ticked) {

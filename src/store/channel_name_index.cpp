@@ -70,6 +70,20 @@ quint64 prefixOf(const char* text, quint32 length) {
     return prefix;
 }
 
+// The order of the entries: group, then name, ties by rowid.
+bool inOrder(const ChannelNameIndex::Entry& a, const ChannelNameIndex::Entry& b) {
+    if (a.groupRank != b.groupRank)
+        return a.groupRank < b.groupRank;
+    if (a.namePrefix != b.namePrefix)
+        return a.namePrefix < b.namePrefix;
+    const int order = compareInUtf16Order({a.name, a.length}, {b.name, b.length});
+    return order != 0 ? order < 0 : a.rowid < b.rowid;
+}
+
+std::string_view viewOf(const QByteArray& text) {
+    return {text.constData(), std::size_t(text.size())};
+}
+
 } // namespace
 
 struct ChannelNameIndex::Range {
@@ -135,6 +149,9 @@ ChannelNameIndex::~ChannelNameIndex() = default;
 
 void ChannelNameIndex::clear() {
     entries_.clear();
+    ranked_.clear();
+    updated_.clear();
+    lastRowid_ = 0;
     for (Range& range : ranges_) {
         range.rows.clear();
         range.names.clear();
@@ -242,8 +259,13 @@ void ChannelNameIndex::placeAndSort() {
     for (std::size_t at = 0; at < groups.size(); ++at) {
         if (at > 0 && groups[at].first != groups[at - 1].first)
             ++rank;
+        if (at == 0 || groups[at].first != groups[at - 1].first)
+            ranked_.push_back(groups[at].first);
         ranges_[groups[at].second.first].rankOf[groups[at].second.second] = rank;
     }
+    for (const Range& range : ranges_)
+        for (const Range::Row& row : range.rows)
+            lastRowid_ = std::max(lastRowid_, row.rowid);
     const std::size_t ranks = groups.empty() ? 0 : std::size_t(rank) + 1;
 
     // Placed by counting (a million rows, few thousand groups), so only the channels of one
@@ -287,14 +309,6 @@ void ChannelNameIndex::placeAndSort() {
     // Within groups by name: each worker sorts an equal share, then neighbouring shares are
     // merged where they overlap. Shares cut through groups; in a playlist of many groups
     // only the cut group is merged, in one of a single huge group the merges are whole.
-    const auto inOrder = [](const Entry& a, const Entry& b) {
-        if (a.groupRank != b.groupRank)
-            return a.groupRank < b.groupRank;
-        if (a.namePrefix != b.namePrefix)
-            return a.namePrefix < b.namePrefix;
-        const int order = compareInUtf16Order({a.name, a.length}, {b.name, b.length});
-        return order != 0 ? order < 0 : a.rowid < b.rowid;
-    };
     const std::size_t shares = ranges_.size();
     std::vector<std::size_t> cut(shares + 1);
     for (std::size_t at = 0; at <= shares; ++at)
@@ -321,6 +335,80 @@ void ChannelNameIndex::placeAndSort() {
                                std::lower_bound(middle, last, *(middle - 1), inOrder), inOrder);
         });
     }
+}
+
+quint32 ChannelNameIndex::rankOf(const QByteArray& foldedGroup) {
+    const auto before = [](const QByteArray& a, const QByteArray& b) {
+        return compareInUtf16Order(viewOf(a), viewOf(b)) < 0;
+    };
+    const auto at = std::lower_bound(ranked_.begin(), ranked_.end(), foldedGroup, before);
+    const quint32 rank = quint32(at - ranked_.begin());
+    if (at != ranked_.end() && *at == foldedGroup)
+        return rank;
+    ranked_.insert(at, foldedGroup);
+    for (Entry& entry : entries_)
+        if (entry.groupRank >= rank)
+            ++entry.groupRank;
+    return rank;
+}
+
+void ChannelNameIndex::remove(qint64 rowid) {
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [rowid](const Entry& entry) { return entry.rowid == rowid; });
+    if (found != entries_.end())
+        entries_.erase(found);
+}
+
+bool ChannelNameIndex::update(sqlite3* handle, const QString& table,
+                              const std::vector<qint64>& rowids) {
+    std::vector<qint64> wanted = rowids;
+    {
+        RawStatement added(handle,
+                           QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?").arg(table));
+        if (handle == nullptr || !added.isValid() || !added.bind(1, lastRowid_)) {
+            clear();
+            return false;
+        }
+        RawStatement::Step step;
+        while ((step = added.step()) == RawStatement::Step::Row)
+            wanted.push_back(added.integer(0));
+        if (step != RawStatement::Step::Done) {
+            clear();
+            return false;
+        }
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    RawStatement row(handle,
+                     QStringLiteral("SELECT grupa, name FROM %1 WHERE rowid = ?").arg(table));
+    if (!row.isValid()) {
+        clear();
+        return false;
+    }
+    QByteArray folded;
+    for (qint64 rowid : wanted) {
+        remove(rowid);
+        if (!row.bind(1, rowid)) {
+            clear();
+            return false;
+        }
+        const RawStatement::Step step = row.step();
+        if (step == RawStatement::Step::Row) {
+            const quint32 rank = rankOf(foldCase(QString::fromUtf8(row.text(0))));
+            foldCase(row.text(1), folded);
+            const QByteArray& name = updated_.emplace_back(folded);
+            const Entry entry{name.constData(), quint32(name.size()), rank,
+                              prefixOf(name.constData(), quint32(name.size())), rowid};
+            entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), entry, inOrder),
+                            entry);
+            lastRowid_ = std::max(lastRowid_, rowid);
+        } else if (step != RawStatement::Step::Done) {
+            clear();
+            return false;
+        }
+        row.reset();
+    }
+    return true;
 }
 
 } // namespace store

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 struct sqlite3;
@@ -39,6 +40,13 @@ public:
     bool read(sqlite3* handle, const QString& table);
     void clear();
 
+    // Reads again only the channels `rowids` and those added after the last read (rowids
+    // past the highest read): each is taken out and, when it still exists, put back at its
+    // place by its present group and name. For a caller that changed only those rows since
+    // the read (a move or copy to a group); a million names are not read again for them.
+    // False, with the index empty, when they cannot be read.
+    bool update(sqlite3* handle, const QString& table, const std::vector<qint64>& rowids);
+
     const std::vector<Entry>& entries() const { return entries_; }
 
     struct Range; // one rowid range and what its reader found
@@ -46,9 +54,16 @@ public:
 private:
     bool readRanges(sqlite3* handle, const QString& table);
     void placeAndSort();
+    // The rank of a folded group name; a name not yet ranked is given its place and the
+    // ranks after it move up one.
+    quint32 rankOf(const QByteArray& foldedGroup);
+    void remove(qint64 rowid);
 
     std::vector<Entry> entries_;
     std::vector<Range> ranges_;
+    std::vector<QByteArray> ranked_; // folded group names, in rank order
+    std::deque<QByteArray> updated_; // the folded names that update() read
+    qint64 lastRowid_ = 0;           // the highest rowid read
 };
 
 } // namespace store

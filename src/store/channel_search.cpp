@@ -35,6 +35,18 @@ void ChannelSearch::keepAfterOwnChange() {
         readAt_ = changeMark();
 }
 
+bool ChannelSearch::refreshAfterOwnChange(const std::vector<qint64>& rowids, bool wasCurrent) {
+    sqlite3* handle = rawHandle(db_);
+    // Inside an open transaction what is read may still be rolled back: the next search
+    // reads it all then, as after any other change.
+    if (!wasCurrent || !read_ || handle == nullptr || sqlite3_get_autocommit(handle) == 0 ||
+        !tables::isKnownPair(tables_))
+        return false;
+    read_ = index_.update(handle, tables_.channels, rowids);
+    readAt_ = changeMark();
+    return read_;
+}
+
 bool ChannelSearch::prepare() {
     const ChangeMark now = changeMark();
     if (read_ && now == readAt_ && now.changes >= 0)

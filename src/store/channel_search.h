@@ -36,6 +36,11 @@ public:
     // The caller wrote only what a search does not read (a tick) since the copy was
     // current: the copy stays, so the next keystroke does not read a million names again.
     void keepAfterOwnChange();
+    // The caller changed, since the copy was current, only the channels `rowids` (their
+    // group or name) and added channels (copies): those alone are read again and the copy
+    // stays current. False, leaving the whole read to the next search, when the copy was
+    // not current before or the rows could not be read.
+    bool refreshAfterOwnChange(const std::vector<qint64>& rowids, bool wasCurrent);
 
 private:
     // What tells that the database changed: this connection's change counter and the

@@ -26,6 +26,23 @@ QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
     return names;
 }
 
+QList<qint64> groupRowids(const QSqlDatabase& db, const QStringList& names,
+                          const TablePair& tables) {
+    QList<qint64> rowids;
+    if (!tables::isKnownPair(tables))
+        return rowids;
+    RawStatement query(rawHandle(db),
+                       QStringLiteral("SELECT rowid FROM %1 WHERE grupa = ?").arg(tables.groups));
+    for (const QString& name : names) {
+        query.reset();
+        if (!query.bind(1, name))
+            break;
+        while (query.step() == RawStatement::Step::Row)
+            rowids << query.integer(0);
+    }
+    return rowids;
+}
+
 std::optional<QString> firstGroupKind(const QSqlDatabase& db, const QString& group,
                                       const TablePair& tables) {
     if (!tables::isKnownPair(tables))

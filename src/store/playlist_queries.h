@@ -14,6 +14,10 @@ namespace store {
 // Group names in the order the group lists show them: by kind, then by number.
 QStringList groupNames(const QSqlDatabase& db, const TablePair& tables = tables::live());
 
+// The rowids of every group row named by one of `names` (by the store's case rule).
+QList<qint64> groupRowids(const QSqlDatabase& db, const QStringList& names,
+                          const TablePair& tables = tables::live());
+
 // The kind of the first group row named `group` (in the order the rows were added);
 // none when no row has that name. A Null kind reads as "".
 std::optional<QString> firstGroupKind(const QSqlDatabase& db, const QString& group,

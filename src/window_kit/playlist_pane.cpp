@@ -1,6 +1,7 @@
 #include "window_kit/playlist_pane.h"
 
 #include "store/database.h"
+#include "store/playlist_queries.h"
 
 #include <QVariant>
 
@@ -93,6 +94,23 @@ qint64 PlaylistPane::refreshGroupsKeepingCurrent() {
         return -1;
     groupData_->setAbsolutePosition(row);
     return rowid;
+}
+
+void PlaylistPane::refreshGroupsNamed(const QStringList& names) {
+    const int position = groupData_->AbsolutePosition();
+    const qint64 rowid = position >= 0 ? groupData_->model()->rowId(position) : -1;
+    const QList<qint64> changed = store::groupRowids(
+        QSqlDatabase::database(QString::fromLatin1(Funkcije::kMainConnection), false), names,
+        tables_);
+    if (changed.isEmpty() || !groupData_->model()->placeChangedRows(changed)) {
+        refreshGroupsKeepingCurrent();
+        return;
+    }
+    const int row = rowid >= 0 ? groupData_->rowOfId(rowid, position) : -1;
+    if (row >= 0 && row != position)
+        groupData_->setAbsolutePosition(row);
+    if (layOutGroups_)
+        layOutGroups_();
 }
 
 void PlaylistPane::refreshGroups() {

@@ -50,6 +50,11 @@ public:
     // Refreshes the group grid and puts it back on the group it stood on (by rowid); the
     // rowid of that group, -1 when there was none or it is gone.
     qint64 refreshGroupsKeepingCurrent();
+    // After a move or copy that changed, of the group rows, only the counts and kinds of the
+    // groups `names`: the group grid reads just their rows again (and puts them in place
+    // should their kind have moved them) and stays on the group it stood on. Everything is
+    // read again, as refreshGroupsKeepingCurrent() does, when that cannot be done.
+    void refreshGroupsNamed(const QStringList& names);
     // After a move that renumbered the channels `changed` only: the channel grid shows
     // what refreshChannels() would, putting just those rows in place when it can.
     void refreshMovedChannels(const QList<qint64>& changed);

@@ -2,11 +2,13 @@
 // channels land, what the touched groups count afterwards, what happens to an emptied
 // group, and that a target without a group row is refused.
 #include "editing/moves.h"
+#include "editing/renumbering.h"
 #include "editing/session.h"
 #include "store/database.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
@@ -37,6 +39,14 @@ QString column(const QSqlDatabase& db, const QString& sql) {
     return out.join(QLatin1Char(' '));
 }
 
+qint64 firstValue(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& value : values)
+        q.addBindValue(value);
+    return q.exec() && q.next() ? q.value(0).toLongLong() : -1;
+}
+
 } // namespace
 
 class TestGroupMoves : public QObject {
@@ -60,6 +70,7 @@ private slots:
     void movesIntoANameHeldByTwoRows();
     void tickedMoveOfNothingIntoAnEmptyGroup();
     void atEndAfterADeleteKeepsTheNextBlockWhole();
+    void oneChannelCommandsLeaveWhatNumberingAgainGives();
 
 private:
     QSqlDatabase db() const { return Funkcije::Main_Database(); }
@@ -427,6 +438,72 @@ void TestGroupMoves::atEndAfterADeleteKeepsTheNextBlockWhole() {
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(channelNumbers(db()), QString("a2:1 P:2 Q:3 a1:4 h1:5 h2:6"));
     QCOMPARE(invariantFault(db()), QString());
+}
+
+// One channel moved or copied, over and over, on a playlist numbered 1..N group after
+// group: it lands at the target's edge the landing names, and the playlist stays exactly
+// what numbering it all again gives (no number changes then), with true counts.
+void TestGroupMoves::oneChannelCommandsLeaveWhatNumberingAgainGives() {
+    QVERIFY(run(db(), "DELETE FROM Playlist"));
+    QVERIFY(run(db(), "DELETE FROM Grupa"));
+    QRandomGenerator random(50);
+    // "Ünter" and "ünter" name one group held by two rows (a Live and a VOD row).
+    const QStringList groups = {"A", "Ünter", "C", "ünter", "E", "F", "G", "H", "I"};
+    qint64 number = 0;
+    for (int g = 0; g < groups.size(); ++g) {
+        addGroup(db(), groups[g], g + 1);
+        for (int c = 0, n = g == 3 ? 0 : 1 + random.bounded(5); c < n; ++c)
+            addChannel(db(), QStringLiteral("%1%2").arg(groups[g]).arg(c), groups[g], ++number);
+    }
+    const editing::Session session(db());
+    QVERIFY(run(db(), "UPDATE Grupa SET count = (SELECT COUNT(*) FROM Playlist p WHERE "
+                      "p.grupa = Grupa.grupa)"));
+    for (int step = 0; step < 120; ++step) {
+        const QStringList channels = column(db(), "SELECT rowid FROM Playlist").split(' ');
+        const qint64 channel = channels.at(random.bounded(int(channels.size()))).toLongLong();
+        const QString target = groups.at(random.bounded(int(groups.size())));
+        const bool copy = random.bounded(3) == 0;
+        const Landing landing = random.bounded(2) ? Landing::AtEnd : Landing::ByNumber;
+        const auto numberOf = [&](qint64 rowid) {
+            return firstValue(db(), "SELECT broj FROM Playlist WHERE rowid = ?", {rowid});
+        };
+        const auto span = [&](const QString& edge) {
+            return firstValue(
+                db(), QStringLiteral("SELECT %1(broj) FROM Playlist WHERE grupa = ?").arg(edge),
+                {target});
+        };
+        const qint64 before = numberOf(channel);
+        const bool ownGroup =
+            firstValue(db(), "SELECT COUNT(*) FROM Playlist WHERE rowid = ? AND grupa = ?",
+                       {channel, target}) == 1;
+        const bool hadChannels = span("COUNT") > 0;
+        const bool fromEarlier = hadChannels && before < span("MIN");
+        const QString where = QStringLiteral("step %1: %2 %3 to %4")
+                                  .arg(step)
+                                  .arg(copy ? "copy" : "move")
+                                  .arg(channel)
+                                  .arg(target);
+
+        const editing::Result result =
+            copy ? session.copyChannelsToGroup({channel}, target, Landing::AtEnd)
+                 : session.moveChannelsToGroup({channel}, target, landing);
+
+        QVERIFY2(result.ok, qPrintable(where + ": " + result.error));
+        QVERIFY2(invariantFault(db()).isEmpty(), qPrintable(where + ": " + invariantFault(db())));
+        const qint64 landed = copy ? firstValue(db(), "SELECT MAX(rowid) FROM Playlist") : channel;
+        if (hadChannels && (copy || !ownGroup)) {
+            const bool atTop = !copy && landing == Landing::ByNumber && fromEarlier;
+            QVERIFY2(numberOf(landed) == span(atTop ? "MIN" : "MAX"),
+                     qPrintable(where + ": not at the edge of the target"));
+        }
+        const editing::Result again = editing::Zapisi_Nove_Brojeve(db());
+        QVERIFY2(again.ok && again.changedRows == 0,
+                 qPrintable(where + ": numbering again changed numbers"));
+        QVERIFY2(firstValue(db(),
+                            "SELECT COUNT(*) FROM Grupa g WHERE count IS NOT (SELECT COUNT(*) "
+                            "FROM Playlist p WHERE p.grupa = g.grupa)") == 0,
+                 qPrintable(where + ": a stale count"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGroupMoves)

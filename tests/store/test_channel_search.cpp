@@ -202,6 +202,55 @@ private slots:
         QCOMPARE(names(search.find(QStringLiteral("cnn"))), QStringList());
     }
 
+    // A move or copy of the search window's own: only the rows it names and the rows added
+    // are read again, and every search then finds what a fresh read finds, in its order.
+    void ownMoveOrCopyReadsOnlyWhatChanged_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("move into a group listed before") << "move"
+                                                         << "Movies";
+        QTest::newRow("move into another spelling of its group") << "move"
+                                                                 << "SPORT";
+        QTest::newRow("move into a group no channel had, first") << "move"
+                                                                 << "Aktuell";
+        QTest::newRow("move into a group no channel had, last") << "move"
+                                                                << "Zzz";
+        QTest::newRow("copy into a group listed after") << "copy"
+                                                        << "news";
+        QTest::newRow("copy into a group no channel had") << "copy"
+                                                          << "Kids";
+    }
+    void ownMoveOrCopyReadsOnlyWhatChanged() {
+        QFETCH(QString, change);
+        QFETCH(QString, group);
+        store::ChannelSearch search(db());
+        QVERIFY(search.prepare());
+        const qint64 rowid = playlist_fixture::channelRowid(db(), QStringLiteral("arena hd"));
+        if (change == QStringLiteral("move")) {
+            QVERIFY(testing_support::mustExecute(
+                db(), QStringLiteral("UPDATE Playlist SET grupa=? WHERE rowid=?"), {group, rowid}));
+        } else {
+            QVERIFY(testing_support::mustExecute(
+                db(),
+                QStringLiteral("INSERT INTO Playlist (izberi, grupa, name, broj) SELECT 0, ?, "
+                               "name, 99 FROM Playlist WHERE rowid=?"),
+                {group, rowid}));
+        }
+
+        QVERIFY(search.refreshAfterOwnChange({rowid}, true));
+
+        QVERIFY(search.isCurrent());
+        store::ChannelSearch fresh(db());
+        for (const QString& text : {"a", "e", "o", "t", "s", "f", "0", "č", "ar"})
+            QCOMPARE(names(search.find(text)), names(fresh.find(text)));
+        // Not current before the change: nothing is read now, the next search reads it all.
+        QVERIFY(testing_support::mustExecute(
+            db(), QStringLiteral("UPDATE Playlist SET name='Arena new' WHERE rowid=?"), {rowid}));
+        QVERIFY(!search.refreshAfterOwnChange({rowid}, false));
+        QVERIFY(!search.isCurrent());
+        QCOMPARE(names(search.find(QStringLiteral("arena new"))), QStringList({"Arena new"}));
+    }
+
     // A large playlist is read in parts side by side; what it finds, and in which order,
     // must be what the store's own LIKE and ORDER BY give.
     void largePlaylistFindsWhatTheStoreFinds_data() {
