@@ -13,6 +13,9 @@ namespace store {
 
 // Group names in the order the group lists show them: by kind, then by number.
 QStringList groupNames(const QSqlDatabase& db, const TablePair& tables = tables::live());
+// Group names by number alone, as the EPG windows list them; a Null name reads as "".
+QStringList groupNamesByNumberOnly(const QSqlDatabase& db,
+                                   const TablePair& tables = tables::live());
 
 // The kind of the first group row named `group` (in the order the rows were added);
 // none when no row has that name. A Null kind reads as "".
