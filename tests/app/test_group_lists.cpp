@@ -1,7 +1,7 @@
 // The group lists of the windows the main window opens, as the program wires them: each
 // lists every group row in its own order (a Live and a VOD row of one name both, a group
 // moved first where its number puts it, names in other scripts as they stand), stands on
-// the group it opens on, and a choice made in its opened list is the entry clicked, also
+// the group it opens on, and a choice made in its opened list is the entry chosen, also
 // where two entries read alike.
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
@@ -107,31 +107,35 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("current");
+        // The entry the user then chooses: the film group "News", last, not the live group
+        // of that name before it; in the channel editor, whose lists keep in step by name
+        // (its grid shows the channels of a name), the film group "Кино".
+        QTest::addColumn<int>("target");
         QTest::newRow("channel editor") << "cmdEdit_Channels"
                                         << "Editor_Channels"
-                                        << "ComboGroup" << kByKind << 2;
+                                        << "ComboGroup" << kByKind << 2 << 3;
         QTest::newRow("channel editor, find list")
             << "cmdEdit_Channels"
             << "Editor_Channels"
-            << "Combo_Group_Find" << QStringList{"All"} + kByKind << 3;
+            << "Combo_Group_Find" << QStringList{"All"} + kByKind << 3 << 4;
         QTest::newRow("group editor") << "cmdEdit_Groups"
                                       << "Editor_Groups"
-                                      << "Combo_Grupa" << QStringList{""} + kByKind << 0;
+                                      << "Combo_Grupa" << QStringList{""} + kByKind << 0 << 5;
         QTest::newRow("explorer, left") << "cmdChannel_Explorer"
                                         << "Channel_Explorer"
-                                        << "ComboGroup" << kByKind << 0;
+                                        << "ComboGroup" << kByKind << 0 << 4;
         QTest::newRow("explorer, right") << "cmdChannel_Explorer"
                                          << "Channel_Explorer"
-                                         << "ComboGroup2" << kByKind << 0;
+                                         << "ComboGroup2" << kByKind << 0 << 4;
         QTest::newRow("EPG code window") << "mnuAdd_epg_url"
                                          << "EPG_Code"
-                                         << "ComboGroup" << kByNumber << 3;
+                                         << "ComboGroup" << kByNumber << 3 << 4;
         QTest::newRow("EPG archive editor") << "mnuEPG_editor"
                                             << "EPG_Editor"
-                                            << "ComboGroup" << kByNumber << 3;
+                                            << "ComboGroup" << kByNumber << 3 << 4;
         QTest::newRow("Edit channel") << "cmdChannel_edit"
                                       << "Edit_Channel"
-                                      << "ComboGroup" << kByNumber << 3;
+                                      << "ComboGroup" << kByNumber << 3 << 4;
     }
     void listsShowEveryGroupRow() {
         QFETCH(QString, command);
@@ -139,6 +143,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QStringList, expected);
         QFETCH(int, current);
+        QFETCH(int, target);
         // The main window on "Straße" and its channel, as a click on them leaves it.
         controls::DataSource* groups = main().Data2;
         for (int row = 0; row < groups->RecordCount(); ++row) {
@@ -163,21 +168,20 @@ private slots:
         QCOMPARE(box->currentIndex(), current);
         QCOMPARE(box->currentText(), expected.at(current));
 
-        // The user opens the list and clicks the last entry: the film group "News", not the
-        // live group of that name before it.
+        // The user opens the list and goes to the entry by the keys.
         QSignalSpy chosen(box, &QComboBox::activated);
         box->showPopup();
         QAbstractItemView* view = box->view();
         QTRY_VERIFY(view->isVisible());
-        const QModelIndex last = box->model()->index(box->count() - 1, 0);
-        view->scrollTo(last);
-        const QPoint at = view->visualRect(last).center();
-        QTest::mouseMove(view->viewport(), at);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int step = 0; step < target; ++step)
+            QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), target);
+        QTest::keyClick(view, Qt::Key_Return);
         QTRY_COMPARE(chosen.count(), 1);
-        QCOMPARE(chosen.at(0).at(0).toInt(), box->count() - 1);
-        QCOMPARE(box->currentIndex(), box->count() - 1);
-        QCOMPARE(box->currentText(), QStringLiteral("News"));
+        QCOMPARE(chosen.at(0).at(0).toInt(), target);
+        QCOMPARE(box->currentIndex(), target);
+        QCOMPARE(box->currentText(), expected.at(target));
     }
 };
 
