@@ -1,12 +1,12 @@
 #pragma once
 
-#include "channel_editor/group_names_model.h"
 #include "controls/data_grid.h"
 #include "controls/data_source.h"
 #include "controls/drawn_button.h"
 #include "controls/proportional_resizer.h"
 #include "editing/result.h"
 #include "window_kit/group_menu.h"
+#include "window_kit/group_names_model.h"
 #include "window_kit/qt_prompter.h"
 #include "window_kit/selection_modes.h"
 #include "window_kit/window_hosts.h"
@@ -320,6 +320,6 @@ private:
     window_kit::GroupMenu* groupMenus_[2] = {};
     // The six group lists' entries: the group list shows the groups, the other five show
     // "All" and then the groups (made at the first fill, children of the window).
-    channel_editor::GroupNamesModel* groupNames_ = nullptr;
-    channel_editor::GroupNamesModel* groupNamesWithAll_ = nullptr;
+    window_kit::GroupNamesModel* groupNames_ = nullptr;
+    window_kit::GroupNamesModel* groupNamesWithAll_ = nullptr;
 };

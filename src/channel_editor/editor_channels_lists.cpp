@@ -3,6 +3,7 @@
 #include "channel_editor/editor_channels.h"
 
 #include "store/database.h"
+#include "store/playlist_queries.h"
 #include "store/settings.h"
 #include "store/sql.h"
 #include "window_kit/playlist_pane.h"
@@ -17,6 +18,8 @@ constexpr int kFirstGroupEntry = 1;
 
 // The index of the first entry from `from` on that reads `text`, or -1.
 int entryOf(const QComboBox* box, const QString& text, int from = 0) {
+    if (const auto* names = qobject_cast<const window_kit::GroupNamesModel*>(box->model()))
+        return names->entryOf(text, from);
     for (int entry = from; entry < box->count(); ++entry) {
         if (box->itemText(entry) == text)
             return entry;
@@ -99,18 +102,10 @@ void Editor_Channels::Napuni_Kombo_Group() {
     if (groupNames_ == nullptr) {
         // One read and one copy of the names for all six lists: a list filled entry by
         // entry costs an item object and a change signal per group row and list.
-        groupNames_ = new channel_editor::GroupNamesModel(this);
-        groupNamesWithAll_ = new channel_editor::GroupNamesModel(this);
-        for (QComboBox* box : lists) {
-            const QSignalBlocker quiet(box);
-            box->setModel(box == ComboGroup ? groupNames_ : groupNamesWithAll_);
-        }
+        groupNames_ = new window_kit::GroupNamesModel(this);
+        groupNamesWithAll_ = new window_kit::GroupNamesModel(this);
     }
-    QStringList groups;
-    QSqlQuery query = store::select(Funkcije::Main_Database(),
-                                    QStringLiteral("SELECT grupa FROM Grupa ORDER BY type,broj"));
-    while (query.next())
-        groups << query.value(0).toString();
+    QStringList groups = store::groupNames(Funkcije::Main_Database());
     QStringList withAll;
     withAll.reserve(groups.size() + 1);
     withAll << QStringLiteral("All");
@@ -124,8 +119,10 @@ void Editor_Channels::Napuni_Kombo_Group() {
         groupNamesWithAll_->setNames(std::move(withAll));
         // A list shows nothing until chosen, so selecting entry 0 is a change and runs
         // each reaction, also on a refill.
-        for (QComboBox* box : lists)
+        for (QComboBox* box : lists) {
+            window_kit::listGroupNames(box, box == ComboGroup ? groupNames_ : groupNamesWithAll_);
             box->setCurrentIndex(-1);
+        }
     }
     for (QComboBox* box : lists) {
         if (box->count() > 0)

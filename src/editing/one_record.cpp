@@ -6,6 +6,8 @@
 #include "editing/session.h"
 #include "editing/typed_text.h"
 #include "store/exact_text.h"
+#include "store/raw_handle.h"
+#include "store/raw_statement.h"
 #include "store/sql.h"
 #include "store/storable_text.h"
 #include "store/unicode_collation.h"
@@ -166,11 +168,16 @@ QStringList groupNamesByNumber(const QSqlDatabase& db, const store::TablePair& t
     QStringList names;
     if (!store::tables::isKnownPair(tables))
         return names;
-    QSqlQuery query = store::select(
-        db, QStringLiteral("SELECT grupa FROM %1 WHERE grupa IS NOT NULL ORDER BY broj, rowid")
-                .arg(tables.groups));
-    while (query.next())
-        names << query.value(0).toString();
+    // Read straight from the engine: tens of thousands of names through generic query
+    // values cost several times more, and the channel dialogs read them at every opening.
+    store::RawStatement query(
+        store::rawHandle(db),
+        QStringLiteral("SELECT grupa FROM %1 WHERE grupa IS NOT NULL ORDER BY broj, rowid")
+            .arg(tables.groups));
+    while (query.step() == store::RawStatement::Step::Row) {
+        const QByteArrayView name = query.text(0);
+        names << QString::fromUtf8(name.data(), name.size());
+    }
     return names;
 }
 

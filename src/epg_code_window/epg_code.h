@@ -5,6 +5,7 @@
 #include "controls/drawn_button.h"
 #include "controls/proportional_resizer.h"
 #include "network/web_address.h"
+#include "window_kit/group_names_model.h"
 #include "window_kit/qt_prompter.h"
 #include "window_kit/window_hosts.h"
 
@@ -128,5 +129,7 @@ private:
     window_kit::QtPrompter ownPrompter_{this};
     window_kit::WindowPrompter* prompter_ = &ownPrompter_;
     network::UrlOpener urlOpener_ = network::systemBrowser();
+    // ComboGroup's entries (made at the first fill).
+    window_kit::GroupNamesModel* groupNames_ = nullptr;
     bool closing_ = false;
 };

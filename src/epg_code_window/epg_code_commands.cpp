@@ -8,7 +8,6 @@
 #include "epg/tvg_id_rules.h"
 #include "store/database.h"
 #include "store/playlist_queries.h"
-#include "store/sql.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/snapshot_restore.h"
 #include "window_kit/text_refusal.h"
@@ -16,7 +15,6 @@
 #include "window_kit/working.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 
 using window_kit::languageText;
 
@@ -106,22 +104,18 @@ void EPG_Code::refreshGrid() {
 }
 
 void EPG_Code::Napuni_Kombo_Group() {
-    ComboGroup->clear();
-    QSqlQuery query = store::select(Funkcije::Main_Database(),
-                                    QStringLiteral("SELECT grupa FROM Grupa ORDER BY broj"));
-    while (query.next())
-        ComboGroup->addItem(query.value(0).toString());
+    if (groupNames_ == nullptr)
+        groupNames_ = new window_kit::GroupNamesModel(this);
+    groupNames_->setNames(store::groupNamesByNumberOnly(Funkcije::Main_Database()));
+    window_kit::listGroupNames(ComboGroup, groupNames_);
     if (ComboGroup->count() > 0)
         selectGroupEntry(0);
 }
 
 void EPG_Code::Postavi_Poziciju_Group(const QString& group) {
-    for (int entry = 0; entry < ComboGroup->count(); ++entry) {
-        if (ComboGroup->itemText(entry) == group) {
-            selectGroupEntry(entry);
-            return;
-        }
-    }
+    const int entry = groupNames_ ? groupNames_->entryOf(group) : -1;
+    if (entry >= 0)
+        selectGroupEntry(entry);
 }
 
 void EPG_Code::selectGroupEntry(int index) {

@@ -5,6 +5,7 @@
 #include "controls/drawn_button.h"
 #include "epg_editor/epg_merge_dialog.h"
 #include "store/command_outcome.h"
+#include "window_kit/group_names_model.h"
 #include "window_kit/qt_prompter.h"
 #include "window_kit/window_hosts.h"
 
@@ -122,5 +123,9 @@ private:
     QPointer<Zdruzi_Kanal_EPG> mergeDialog_;
     bool ticking_ = false; // the next "Select All Channels" unticks
     bool tickColumnShown_ = false;
+    // The entries of ComboGroup (the playlist's groups) and of ComboGroup2 (an empty entry,
+    // then the archive's groups), made at the first fill.
+    window_kit::GroupNamesModel* groupNames_ = nullptr;
+    window_kit::GroupNamesModel* archiveGroupNames_ = nullptr;
     bool closing_ = false;
 };

@@ -5,6 +5,7 @@
 #include "epg/epg_archive.h"
 #include "epg/epg_archive_editing.h"
 #include "store/database.h"
+#include "store/playlist_queries.h"
 #include "store/sql.h"
 #include "window_kit/texts.h"
 
@@ -84,35 +85,38 @@ void EPG_Editor::selectEntry(QComboBox* combo, int index) {
 }
 
 void EPG_Editor::Napuni_Kombo_Group() {
-    ComboGroup->clear();
-    QSqlQuery query = store::select(Funkcije::Main_Database(),
-                                    QStringLiteral("SELECT grupa FROM Grupa ORDER BY broj"));
-    while (query.next())
-        ComboGroup->addItem(query.value(0).toString());
+    if (groupNames_ == nullptr)
+        groupNames_ = new window_kit::GroupNamesModel(this);
+    groupNames_->setNames(store::groupNamesByNumberOnly(Funkcije::Main_Database()));
+    window_kit::listGroupNames(ComboGroup, groupNames_);
     if (ComboGroup->count() > 0)
         selectEntry(ComboGroup, 0);
 }
 
 void EPG_Editor::Postavi_Poziciju_Group(const QString& group) {
-    const int index = ComboGroup->findText(group, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = groupNames_ ? groupNames_->entryOf(group) : -1;
     if (index >= 0)
         selectEntry(ComboGroup, index);
 }
 
 void EPG_Editor::Napuni_Kombo_Arhiv() {
-    ComboGroup2->clear();
-    ComboGroup2->addItem(QString());
+    // An empty entry first, for no archive group.
+    QStringList names{QString()};
     QSqlQuery query =
         store::select(Funkcije::Main_Database(),
                       QStringLiteral("SELECT DISTINCT Grupa FROM EPG WHERE IFNULL(Grupa, '') <> '' "
                                      "ORDER BY Grupa"));
     while (query.next())
-        ComboGroup2->addItem(query.value(0).toString());
+        names << query.value(0).toString();
+    if (archiveGroupNames_ == nullptr)
+        archiveGroupNames_ = new window_kit::GroupNamesModel(this);
+    archiveGroupNames_->setNames(std::move(names));
+    window_kit::listGroupNames(ComboGroup2, archiveGroupNames_);
     Postavi_Poziciju_Group_Arhiv(ComboGroup->currentText());
 }
 
 void EPG_Editor::Postavi_Poziciju_Group_Arhiv(const QString& group) {
-    const int index = ComboGroup2->findText(group, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = archiveGroupNames_ ? archiveGroupNames_->entryOf(group) : -1;
     selectEntry(ComboGroup2, index >= 0 ? index : 0);
 }
 

@@ -254,13 +254,15 @@ void Channel_Explorer::Load() {
 }
 
 void Channel_Explorer::Napuni_Kombo_Group() {
-    const QStringList groups = store::groupNames(Funkcije::Main_Database());
+    // Each pane stays on its group when that group is still there.
+    const QString kept[] = {panes_[0].group(), panes_[1].group()};
+    if (groupNames_ == nullptr)
+        groupNames_ = new window_kit::GroupNamesModel(this);
+    groupNames_->setNames(store::groupNames(Funkcije::Main_Database()));
     for (ExplorerPane& each : panes_) {
-        const QString kept = each.group();
-        each.combo->clear();
-        each.combo->addItems(groups);
-        const int index = groups.indexOf(kept);
-        each.combo->setCurrentIndex(index >= 0 ? index : (groups.isEmpty() ? -1 : 0));
+        window_kit::listGroupNames(each.combo, groupNames_);
+        const int index = groupNames_->entryOf(kept[each.side]);
+        each.combo->setCurrentIndex(index >= 0 ? index : (groupNames_->rowCount() == 0 ? -1 : 0));
         selectGroup(each);
     }
 }

@@ -3,6 +3,7 @@
 #include "controls/drawn_button.h"
 #include "controls/proportional_resizer.h"
 #include "explorer/explorer_pane.h"
+#include "window_kit/group_names_model.h"
 #include "window_kit/qt_prompter.h"
 #include "window_kit/window_hosts.h"
 
@@ -125,6 +126,8 @@ private:
     window_kit::QtPrompter ownPrompter_{this};
     window_kit::WindowPrompter* prompter_ = &ownPrompter_;
     std::array<ExplorerPane, 2> panes_;
+    // Both panes' group lists show these entries (made at the first fill).
+    window_kit::GroupNamesModel* groupNames_ = nullptr;
     bool closing_ = false;
     // The pane whose button opened the channel dialog now open: the dialog puts it back on
     // its row when it closes.

@@ -5,6 +5,7 @@
 #include "controls/drawn_button.h"
 #include "controls/proportional_resizer.h"
 #include "editing/result.h"
+#include "window_kit/group_names_model.h"
 #include "window_kit/qt_prompter.h"
 #include "window_kit/selection_modes.h"
 #include "window_kit/window_hosts.h"
@@ -196,6 +197,8 @@ private:
     void setBox(QCheckBox* box, bool ticked);
 
     window_kit::MainWindowHost& host_;
+    // Combo_Grupa's entries: an empty one, then the groups (made at the first fill).
+    window_kit::GroupNamesModel* groupNames_ = nullptr;
     window_kit::QtPrompter ownPrompter_{this};
     window_kit::WindowPrompter* prompter_ = &ownPrompter_;
     window_kit::SelectionModes modes_;

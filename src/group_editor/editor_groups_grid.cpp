@@ -180,13 +180,17 @@ void Editor_Groups::TDBGrid1_Key_Down(int key) {
 void Editor_Groups::Napuni_Kombo_Grupa() {
     const QString chosen = Combo_Grupa->currentIndex() > 0 ? Combo_Grupa->currentText() : QString();
     const int kind = Combo_type->currentIndex();
-    Combo_Grupa->clear();
-    Combo_Grupa->addItem(QString());
-    for (const QString& name : store::groupNames(db()))
-        Combo_Grupa->addItem(name);
-    const int entry =
-        chosen.isEmpty() ? -1
-                         : Combo_Grupa->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // An empty entry first, for no group chosen.
+    const QStringList names = store::groupNames(db());
+    QStringList entries;
+    entries.reserve(names.size() + 1);
+    entries << QString();
+    entries += names;
+    if (groupNames_ == nullptr)
+        groupNames_ = new window_kit::GroupNamesModel(this);
+    groupNames_->setNames(std::move(entries));
+    window_kit::listGroupNames(Combo_Grupa, groupNames_);
+    const int entry = chosen.isEmpty() ? -1 : groupNames_->entryOf(chosen);
     Combo_Grupa->setCurrentIndex(entry > 0 ? entry : 0);
     Combo_type->clear();
     Combo_type->addItems(

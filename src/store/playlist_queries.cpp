@@ -10,20 +10,32 @@
 
 namespace store {
 
-QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
+namespace {
+
+// Read straight from the engine: the group menus and lists are filled again after every
+// group move, and tens of thousands of names through generic query values cost several
+// times more.
+QStringList namesOf(const QSqlDatabase& db, const TablePair& tables, const char* order) {
     QStringList names;
     if (!tables::isKnownPair(tables))
         return names;
-    // Read straight from the engine: the group menus are rebuilt after every group move,
-    // and tens of thousands of names through generic query values cost several times more.
-    RawStatement query(
-        rawHandle(db),
-        QStringLiteral("SELECT grupa FROM %1 ORDER BY type, broj").arg(tables.groups));
+    RawStatement query(rawHandle(db), QStringLiteral("SELECT grupa FROM %1 ORDER BY %2")
+                                          .arg(tables.groups, QLatin1String(order)));
     while (query.step() == RawStatement::Step::Row) {
         const QByteArrayView name = query.text(0);
         names << QString::fromUtf8(name.data(), name.size());
     }
     return names;
+}
+
+} // namespace
+
+QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
+    return namesOf(db, tables, "type, broj");
+}
+
+QStringList groupNamesByNumberOnly(const QSqlDatabase& db, const TablePair& tables) {
+    return namesOf(db, tables, "broj");
 }
 
 QList<qint64> groupRowids(const QSqlDatabase& db, const QStringList& names,

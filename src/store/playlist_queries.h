@@ -13,6 +13,9 @@ namespace store {
 
 // Group names in the order the group lists show them: by kind, then by number.
 QStringList groupNames(const QSqlDatabase& db, const TablePair& tables = tables::live());
+// Group names by number alone, as the EPG windows list them; a Null name reads as "".
+QStringList groupNamesByNumberOnly(const QSqlDatabase& db,
+                                   const TablePair& tables = tables::live());
 
 // The rowids of every group row named by one of `names` (by the store's case rule).
 QList<qint64> groupRowids(const QSqlDatabase& db, const QStringList& names,

@@ -1,6 +1,5 @@
 #include "window_kit/dialogs/channel_fields_form.h"
 
-#include "store/unicode_collation.h"
 #include "window_kit/form_building.h"
 
 #include <QEvent>
@@ -41,6 +40,7 @@ ChannelFieldsForm::ChannelFieldsForm(GroupEntry entry, QWidget* parent)
     }
     txtGroup = textBox(this, "txtGroup");
     ComboGroup = list(this, "ComboGroup");
+    listGroupNames(ComboGroup, groupNames_);
     txtChannel = textBox(this, "txtChannel");
     txttvgname = textBox(this, "txttvgname");
     txtTvgidname = textBox(this, "txtTvgidname");
@@ -94,21 +94,19 @@ void ChannelFieldsForm::Napuni_Kombo_Type() {
 }
 
 void ChannelFieldsForm::Napuni_Kombo_Group(const QSqlDatabase& db) {
-    ComboGroup->clear();
-    ComboGroup->addItems(editing::groupNamesByNumber(db));
+    groupNames_->setNames(editing::groupNamesByNumber(db));
+    listGroupNames(ComboGroup, groupNames_);
     ComboGroup->setCurrentIndex(-1);
 }
 
 bool ChannelFieldsForm::Postavi_Poziciju_Group(const QString& group) {
-    for (int i = 0; i < ComboGroup->count(); ++i) {
-        if (store::compareIgnoringCase(ComboGroup->itemText(i), group) == 0) {
-            ComboGroup->setCurrentIndex(i);
-            if (entry_ == GroupEntry::TextBox)
-                txtGroup->setText(ComboGroup->itemText(i));
-            return true;
-        }
-    }
-    return false;
+    const int entry = groupNames_->entryIgnoringCase(group);
+    if (entry < 0)
+        return false;
+    ComboGroup->setCurrentIndex(entry);
+    if (entry_ == GroupEntry::TextBox)
+        txtGroup->setText(ComboGroup->itemText(entry));
+    return true;
 }
 
 void ChannelFieldsForm::Pobarvaj() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/one_record.h"
+#include "window_kit/group_names_model.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -59,6 +60,8 @@ private:
     void textBoxClicked(QLineEdit* box);
 
     GroupEntry entry_;
+    // The group list's entries.
+    GroupNamesModel* groupNames_ = new GroupNamesModel(this);
     bool copyNameToTvgName_ = false;
 };
 

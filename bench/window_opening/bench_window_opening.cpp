@@ -1,0 +1,267 @@
+// The windows and group lists a user opens, over a generated playlist whose groups mix live
+// channels and films, so the reader makes a Live and a VOD group row of each name: about
+// 5.6k group rows at 100k entries, 55.7k at 1M, 167k at 3M (KALVENTO_BENCH_ENTRIES sets the
+// size, 1M by default). The program's own wiring (app::Windows) opens each window from the
+// main window's button or menu item, as a click does, and each time runs to the first
+// painted frame:
+// - the Edit channel dialog from the main window's channel;
+// - the first popup of each window's group list, in a window just opened;
+// - every tool window that holds a group list.
+// Each row runs three rounds; min_ms and median_ms are beside the mean.
+#include "generator/playlist_generator.h"
+#include "support/temp_program_folder.h"
+
+#include "app/windows.h"
+#include "playback/recording_player.h"
+#include "store/database.h"
+#include "store/import_observer.h"
+#include "store/m3u_load.h"
+#include "store/program_folder_lock.h"
+#include "store/sql.h"
+#include "window_kit/prompts/window_prompter.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<testing_support::TempProgramFolder> folder;
+std::unique_ptr<store::ProgramFolderLock> folderLock;
+std::unique_ptr<app::Windows> windows;
+window_kit::ScriptedPrompter prompter;
+
+Glavna& mainWindow() {
+    return windows->mainWindow();
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+double timed(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Lets the shown widget lay itself out and paint its first frame.
+void paintNow(QWidget* widget) {
+    QCoreApplication::processEvents();
+    const QImage frame = widget->grab().toImage();
+    benchmark::DoNotOptimize(frame.constBits());
+}
+
+// The shown top-level window of that name, if any.
+QWidget* shownWindow(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// A click on one of the main window's commands: its button, else its menu item.
+void useCommand(const QString& name) {
+    if (auto* button = mainWindow().findChild<controls::Gumb*>(name)) {
+        button->press();
+        return;
+    }
+    if (QAction* item = mainWindow().menuItem(name))
+        item->trigger();
+}
+
+// Closes every window but the main one, which the closing brings back.
+void closeTools() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &mainWindow() && window->isVisible() && window->isWindow())
+            window->close();
+    }
+    settle();
+    mainWindow().show();
+    settle();
+}
+
+void report(benchmark::State& state, std::vector<double> samples) {
+    if (samples.empty())
+        return;
+    std::sort(samples.begin(), samples.end());
+    state.counters["min_ms"] = samples.front();
+    state.counters["median_ms"] = samples[samples.size() / 2];
+}
+
+// The command opens the window: the time to its first painted frame.
+void openWindow(benchmark::State& state, const QString& command, const QString& window) {
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QWidget* opened = nullptr;
+        const double ms = timed([&] {
+            useCommand(command);
+            opened = shownWindow(window);
+            if (opened)
+                paintNow(opened);
+        });
+        if (!opened) {
+            state.SkipWithError("the window did not open");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        samples.push_back(ms);
+        closeTools();
+    }
+    report(state, samples);
+}
+
+// The command opens the window (not timed); then the first popup of its group list, to the
+// list's first painted frame.
+void firstPopup(benchmark::State& state, const QString& command, const QString& window,
+                const QString& list) {
+    std::vector<double> samples;
+    for (auto _ : state) {
+        useCommand(command);
+        QWidget* opened = shownWindow(window);
+        auto* combo = opened ? opened->findChild<QComboBox*>(list) : nullptr;
+        if (!combo || combo->count() == 0) {
+            state.SkipWithError("no group list to open");
+            break;
+        }
+        paintNow(opened);
+        const double ms = timed([&] {
+            combo->showPopup();
+            paintNow(combo->view()->window());
+        });
+        combo->hidePopup();
+        state.SetIterationTime(ms / 1000.0);
+        samples.push_back(ms);
+        closeTools();
+    }
+    report(state, samples);
+}
+
+bool prepare() {
+    folder = std::make_unique<testing_support::TempProgramFolder>();
+    if (!folder->isValid())
+        return false;
+    playlist_generator::Options options;
+    options.entries = qEnvironmentVariableIntValue("KALVENTO_BENCH_ENTRIES");
+    if (options.entries <= 0)
+        options.entries = 1'000'000;
+    options.channelsPerGroup = 36;
+    options.mixedKinds = true;
+    const QString path = folder->file(QStringLiteral("mixed.m3u"));
+    if (!playlist_generator::writePlaylist(path, options))
+        return false;
+    m3u::ImportObserver observer;
+    const m3u::ReadResult result = m3u::loadPlaylistFile(path, observer);
+    if (result.status != m3u::LoadStatus::Complete) {
+        std::fprintf(stderr, "load failed: %s\n", qPrintable(result.error));
+        return false;
+    }
+    QFile::remove(path);
+    store::execute(Funkcije::Main_Database(),
+                   QStringLiteral("INSERT INTO Izbrana_Playlista(Ime) VALUES('mixed.m3u')"));
+    std::printf("%lld entries, %lld group rows\n", (long long)result.channels,
+                (long long)result.groups);
+    windows = std::make_unique<app::Windows>(
+        [] { return std::make_unique<playback::RecordingPlayer>(); });
+    mainWindow().setPrompter(&prompter);
+    folderLock = std::make_unique<store::ProgramFolderLock>();
+    if (!windows->start(*folderLock))
+        return false;
+    settle();
+    return true;
+}
+
+const QString kEditChannel = QStringLiteral("cmdChannel_edit");
+const QString kChannelEditor = QStringLiteral("cmdEdit_Channels");
+const QString kGroupEditor = QStringLiteral("cmdEdit_Groups");
+const QString kExplorer = QStringLiteral("cmdChannel_Explorer");
+const QString kEpgCode = QStringLiteral("mnuAdd_epg_url");
+const QString kEpgEditor = QStringLiteral("mnuEPG_editor");
+
+void BM_OpenEditChannel(benchmark::State& state) {
+    openWindow(state, kEditChannel, QStringLiteral("Edit_Channel"));
+}
+void BM_OpenGroupEditor(benchmark::State& state) {
+    openWindow(state, kGroupEditor, QStringLiteral("Editor_Groups"));
+}
+void BM_OpenEpgCode(benchmark::State& state) {
+    openWindow(state, kEpgCode, QStringLiteral("EPG_Code"));
+}
+void BM_OpenChannelEditor(benchmark::State& state) {
+    openWindow(state, kChannelEditor, QStringLiteral("Editor_Channels"));
+}
+void BM_OpenExplorer(benchmark::State& state) {
+    openWindow(state, kExplorer, QStringLiteral("Channel_Explorer"));
+}
+void BM_OpenEpgEditor(benchmark::State& state) {
+    openWindow(state, kEpgEditor, QStringLiteral("EPG_Editor"));
+}
+
+void BM_PopupChannelEditor(benchmark::State& state) {
+    firstPopup(state, kChannelEditor, QStringLiteral("Editor_Channels"),
+               QStringLiteral("ComboGroup"));
+}
+void BM_PopupGroupEditor(benchmark::State& state) {
+    firstPopup(state, kGroupEditor, QStringLiteral("Editor_Groups"), QStringLiteral("Combo_Grupa"));
+}
+void BM_PopupExplorer(benchmark::State& state) {
+    firstPopup(state, kExplorer, QStringLiteral("Channel_Explorer"), QStringLiteral("ComboGroup"));
+}
+void BM_PopupEpgCode(benchmark::State& state) {
+    firstPopup(state, kEpgCode, QStringLiteral("EPG_Code"), QStringLiteral("ComboGroup"));
+}
+void BM_PopupEpgEditor(benchmark::State& state) {
+    firstPopup(state, kEpgEditor, QStringLiteral("EPG_Editor"), QStringLiteral("ComboGroup"));
+}
+void BM_PopupEditChannel(benchmark::State& state) {
+    firstPopup(state, kEditChannel, QStringLiteral("Edit_Channel"), QStringLiteral("ComboGroup"));
+}
+
+#define WINDOW_BENCHMARK(name)                                                                     \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
+
+WINDOW_BENCHMARK(BM_OpenEditChannel);
+WINDOW_BENCHMARK(BM_PopupEditChannel);
+WINDOW_BENCHMARK(BM_OpenGroupEditor);
+WINDOW_BENCHMARK(BM_PopupGroupEditor);
+WINDOW_BENCHMARK(BM_OpenEpgCode);
+WINDOW_BENCHMARK(BM_PopupEpgCode);
+WINDOW_BENCHMARK(BM_OpenChannelEditor);
+WINDOW_BENCHMARK(BM_PopupChannelEditor);
+WINDOW_BENCHMARK(BM_OpenExplorer);
+WINDOW_BENCHMARK(BM_PopupExplorer);
+WINDOW_BENCHMARK(BM_OpenEpgEditor);
+WINDOW_BENCHMARK(BM_PopupEpgEditor);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!prepare()) {
+        std::fprintf(stderr, "cannot prepare the playlist\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    closeTools();
+    windows.reset();
+    folderLock.reset();
+    store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+    folder.reset();
+    return 0;
+}
