@@ -5,6 +5,7 @@
 #include "playback/player_window.h"
 #include "playback/recording_player.h"
 #include "playback/single_player_window.h"
+#include "playback/window_parts.h"
 #include "store/database.h"
 #include "store/sql.h"
 #include "window_kit/texts.h"
@@ -98,7 +99,7 @@ private slots:
         QCOMPARE(player_->windowTitle(), QStringLiteral("c"));
         QVERIFY(!opener_->isVisible());
         QVERIFY(player_->isVisible());
-        QCOMPARE(media_->surface, player_->VLCPlugin21);
+        QCOMPARE(media_->surface, player_->VLCPlugin21->picture());
         // Only the names show, under the name column's heading.
         for (int c = 0; c < player_->TDBGrid1->columnCount(); ++c)
             QCOMPARE(player_->TDBGrid1->columnVisible(c), c == 2);
