@@ -448,7 +448,6 @@ StreamRelay::StreamRelay()
     thread_->setObjectName(QStringLiteral("stream relay"));
     worker_ = new Worker(shared_);
     worker_->moveToThread(thread_.get());
-    QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
     thread_->start();
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->listen(); }, Qt::BlockingQueuedConnection);
