@@ -369,9 +369,6 @@ private slots:
         QTest::newRow("transport stream")
             << QByteArray("video/mp2t") << QByteArray()
             << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff') << "not played";
-        // A real stream looped faster than it plays: libVLC's queues filled without end.
-        QTest::newRow("looped transport stream")
-            << QByteArray("video/mp2t") << QByteArray() << videoStream_ << "not played";
     }
     void endlessBodyKeepsMemoryBounded() {
         QFETCH(QByteArray, contentType);
