@@ -32,7 +32,7 @@ void paintBlack(QWidget* widget) {
 } // namespace
 
 VideoSurface::VideoSurface(MediaPlayer& media, QWidget* parent)
-    : QWidget(parent), media_(media), picture_(new QWidget(this)) {
+    : QWidget(parent), media_(media), picture_(new QWidget(this)), cover_(new QWidget(this)) {
     setObjectName(QStringLiteral("VLCPlugin21"));
     paintBlack(this);
     setFocusPolicy(Qt::ClickFocus);
@@ -41,7 +41,11 @@ VideoSurface::VideoSurface(MediaPlayer& media, QWidget* parent)
     // libVLC draws into a window of its own under X11; the pointer and the keys go on to
     // this surface.
     picture_->setAttribute(Qt::WA_NativeWindow);
-    picture_->hide();
+    // A window of its own too, stacked above libVLC's, so it hides what libVLC drew last.
+    cover_->setObjectName(QStringLiteral("cover"));
+    paintBlack(cover_);
+    cover_->setAttribute(Qt::WA_NativeWindow);
+    cover_->raise();
     poll_.setInterval(100);
     connect(&poll_, &QTimer::timeout, this, &VideoSurface::refresh);
     poll_.start();
@@ -52,7 +56,12 @@ void VideoSurface::refresh() {
     const State state = media_.state();
     const bool running =
         state == State::Playing || state == State::Paused || state == State::Buffering;
-    picture_->setVisible(running && media_.showsPicture());
+    const bool uncover = running && media_.showsPicture();
+    if (cover_->isHidden() == uncover)
+        return;
+    cover_->setVisible(!uncover);
+    if (!uncover)
+        cover_->raise();
 }
 
 void VideoSurface::setFullScreenPicture(bool on) {
@@ -91,6 +100,7 @@ void VideoSurface::keyPressEvent(QKeyEvent* event) {
 void VideoSurface::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     picture_->setGeometry(rect());
+    cover_->setGeometry(rect());
 }
 
 VideoSurface* makeVideoSurface(MediaPlayer& media, QWidget* parent) {

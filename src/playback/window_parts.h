@@ -19,9 +19,10 @@ controls::Gumb* pictureButton(QWidget* parent, const char* name, controls::Comma
                               const QString& accessibleName);
 
 // The picture area of a player window: black, holding the native window libVLC draws in
-// (picture()). That window is shown only while the stream shows a picture, so a stopped, a
-// failed, a starting or an audio-only stream leaves the area black instead of the last
-// frame of the channel before. A double click makes the picture alone full screen and
+// (picture()). A black native cover lies over that window except while the stream shows a
+// picture, so a stopped, a failed, a starting or an audio-only stream leaves the area black
+// instead of the last frame of the channel before (libVLC keeps its window mapped and drawn
+// as it likes). A double click makes the picture alone full screen and
 // back; Escape leaves full screen.
 class VideoSurface : public QWidget {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     VideoSurface(MediaPlayer& media, QWidget* parent);
 
     QWidget* picture() const { return picture_; }
+    // Whether the picture is uncovered: a stream that shows one runs.
+    bool showsPicture() const { return cover_->isHidden(); }
     bool isFullScreenPicture() const { return fullScreen_; }
     void setFullScreenPicture(bool on);
     // Follows the player's state; a timer does this ten times a second.
@@ -42,6 +45,7 @@ protected:
 private:
     MediaPlayer& media_;
     QWidget* picture_;
+    QWidget* cover_;
     QTimer poll_;
     bool fullScreen_ = false;
     QPointer<QWidget> home_; // the window the surface goes back into

@@ -535,31 +535,31 @@ private slots:
         std::unique_ptr<LibVlcPlayer> media = std::move(player_);
         LibVlcPlayer& player = *media;
         playback::Player2 window(std::move(media));
-        QWidget* picture = window.VLCPlugin21->picture();
+        playback::VideoSurface* surface = window.VLCPlugin21;
         const auto play = [&](const QString& address) {
             window.playChannel(address, QStringLiteral("channel"), nullptr);
         };
         play(server.url(QStringLiteral("/video.ts")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(picture->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(surface->showsPicture(), 10000);
         window.controls()->stop->click();
-        QTRY_VERIFY(!picture->isVisible());
+        QTRY_VERIFY(!surface->showsPicture());
 
         play(server.url(QStringLiteral("/video.ts")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(picture->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(surface->showsPicture(), 10000);
         play(server.url(QStringLiteral("/tone.wav")).toString());
-        QTRY_VERIFY(!picture->isVisible());
+        QTRY_VERIFY(!surface->showsPicture());
         QTRY_VERIFY_WITH_TIMEOUT(reached(player), 10000);
         for (int waited = 0; waited < 800; waited += 100) {
             QTest::qWait(100);
-            QVERIFY2(!picture->isVisible(), "an audio-only channel shows a picture");
+            QVERIFY2(!surface->showsPicture(), "an audio-only channel shows a picture");
         }
 
         play(server.url(QStringLiteral("/video.ts")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(picture->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(surface->showsPicture(), 10000);
         play(dead);
-        QTRY_VERIFY(!picture->isVisible());
+        QTRY_VERIFY(!surface->showsPicture());
         QTRY_COMPARE_WITH_TIMEOUT(player.state(), LibVlcPlayer::State::Error, 10000);
-        QVERIFY(!picture->isVisible());
+        QVERIFY(!surface->showsPicture());
         window.close();
     }
 

@@ -404,12 +404,12 @@ private slots:
 
         recorder->reported = playback::MediaPlayer::State::Playing;
         recorder->picture = true;
-        QTRY_VERIFY(surface->picture()->isVisible());
+        QTRY_VERIFY(surface->showsPicture());
         QTest::mouseDClick(surface->picture(), Qt::LeftButton);
         QVERIFY(surface->isFullScreenPicture());
         QVERIFY(surface->isWindow());
         QTRY_VERIFY(surface->windowState() & Qt::WindowFullScreen);
-        QTRY_VERIFY(surface->picture()->isVisible());
+        QTRY_VERIFY(surface->showsPicture());
         QTest::keyClick(surface, Qt::Key_Escape);
         QVERIFY(!surface->isFullScreenPicture());
         QCOMPARE(surface->window(), home);
@@ -423,11 +423,11 @@ private slots:
 
         // Stopped, or playing without a picture: the area is black.
         recorder->reported = playback::MediaPlayer::State::Stopped;
-        QTRY_VERIFY(!surface->picture()->isVisible());
+        QTRY_VERIFY(!surface->showsPicture());
         recorder->reported = playback::MediaPlayer::State::Playing;
         recorder->picture = false;
         QTest::qWait(300);
-        QVERIFY(!surface->picture()->isVisible());
+        QVERIFY(!surface->showsPicture());
         home->close();
     }
 };
