@@ -281,7 +281,9 @@ void LibVlcPlayer::watch() {
     // What was read and not played waits in libVLC's queues: the stream goes before they grow.
     const qint64 unplayed = read - readAtPlayed_;
     stop();
-    refusal_ = playerText(PlayerText::UnplayedData).arg(unplayed / (1024 * 1024));
+    // The language reader takes "%" for an escape: the figure is added here.
+    refusal_ = playerText(PlayerText::UnplayedData) +
+               QStringLiteral(" (%1 MiB)").arg(unplayed / (1024 * 1024));
 }
 
 void LibVlcPlayer::setPaused(bool paused) {

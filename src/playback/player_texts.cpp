@@ -12,8 +12,7 @@ QString playerText(PlayerText text) {
     case PlayerText::CheckingAddress:
         return QStringLiteral("Checking the address...");
     case PlayerText::UnplayedData:
-        return QStringLiteral("the stream sends more than it plays (%1 MiB not played); it was "
-                              "stopped");
+        return QStringLiteral("the stream sends more than it plays; it was stopped");
     }
     return {};
 }

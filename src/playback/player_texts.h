@@ -7,7 +7,7 @@ namespace playback {
 // The player's own texts, from the [Player] section of the language in use.
 enum class PlayerText {
     CheckingAddress = 1, // the state line while the address's first answer is awaited
-    UnplayedData = 2,    // why the watchdog stopped a stream; %1: the MiB read, not played
+    UnplayedData = 2,    // why the watchdog stopped a stream
 };
 
 // The text in the language in use; the English one where the language file has none, so a

@@ -368,7 +368,7 @@ private slots:
         // MPEG-TS null packets: a stream that holds nothing to play.
         QTest::newRow("transport stream")
             << QByteArray("video/mp2t") << QByteArray()
-            << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff') << "not played";
+            << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff') << "more than it plays";
     }
     void endlessBodyKeepsMemoryBounded() {
         QFETCH(QByteArray, contentType);
