@@ -1,10 +1,13 @@
 #include "playback/libvlc_player.h"
 
 #include "playback/call_queue.h"
-#include "playback/redirect_resolver.h"
+#include "playback/player_texts.h"
+#include "playback/stream_relay.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <vlc/vlc.h>
@@ -100,15 +103,23 @@ std::unique_ptr<LibVlcPlayer> LibVlcPlayer::create(const QStringList& options, C
     engine->player = player;
     engine->probe = std::move(probe);
     libvlc_log_set(instance, &ErrorLog::receive, &engine->errors);
+    // A double click and Escape on the picture are the window's, not libVLC's.
+    libvlc_video_set_mouse_input(player, 0);
+    libvlc_video_set_key_input(player, 0);
     return std::unique_ptr<LibVlcPlayer>(new LibVlcPlayer(std::move(engine)));
 }
 
 LibVlcPlayer::LibVlcPlayer(std::shared_ptr<Engine> engine)
     : engine_(std::move(engine)), calls_(std::make_unique<CallQueue>()),
-      resolver_(std::make_unique<RedirectResolver>()) {}
+      relay_(std::make_unique<StreamRelay>()), watchdog_(std::make_unique<QTimer>()) {
+    watchdog_->setInterval(kWatchIntervalMs);
+    QObject::connect(watchdog_.get(), &QTimer::timeout, watchdog_.get(), [this] { watch(); });
+}
 
 LibVlcPlayer::~LibVlcPlayer() {
-    resolver_->cancel();
+    watchdog_->stop();
+    // The relay's connections close first: a libVLC that still reads gets the end at once.
+    relay_.reset();
     // The engine's last owner is this call: it stops and releases libVLC on the player's
     // thread, after every call posted before.
     calls_->post([engine = std::move(engine_)]() mutable { engine.reset(); });
@@ -132,14 +143,16 @@ void LibVlcPlayer::call(const char* name, std::function<void(Engine&)> what,
 }
 
 void LibVlcPlayer::stop() {
-    resolver_->cancel();
+    watchdog_->stop();
+    relay_->dropAll();
     refusal_.clear();
     call(
         "stop", [](Engine& e) { libvlc_media_player_stop(e.player); }, State::Stopped);
 }
 
 void LibVlcPlayer::clear() {
-    resolver_->cancel();
+    watchdog_->stop();
+    relay_->dropAll();
     refusal_.clear();
     queue_.clear();
     call(
@@ -151,27 +164,30 @@ void LibVlcPlayer::add(const QString& address) {
 }
 
 void LibVlcPlayer::play() {
-    resolver_->cancel();
     refusal_.clear();
     if (queue_.isEmpty())
         return;
     const QString address = queue_.first();
-    if (!isWebAddress(address)) {
+    relayed_ = isWebAddress(address);
+    if (!relayed_) {
+        relay_->dropAll();
         start(address);
         return;
     }
-    // A refused hop leaves the player stopped, as a refused address does; an answer that is
-    // no stream is reported as the stream's error.
-    resolver_->resolve(address, [this](const QString& resolved, const QString& refusal) {
-        if (!resolved.isEmpty())
-            start(resolved);
-        else
-            refusal_ = refusal;
-    });
+    relay_->beginPlay();
+    const QUrl url(address.trimmed());
+    if (!relay_->isListening()) {
+        refusal_ = QStringLiteral("web streams cannot be played: the stream relay cannot start");
+        return;
+    }
+    start(relay_->relayAddress(url));
 }
 
 void LibVlcPlayer::start(const QString& address) {
     played_ = false;
+    playedCount_ = -1;
+    readAtPlayed_ = 0;
+    watchdog_->start();
     call(
         "media",
         [location = address.toUtf8()](Engine& e) {
@@ -196,15 +212,16 @@ void LibVlcPlayer::setVideoSurface(QWidget* surface) {
 }
 
 LibVlcPlayer::State LibVlcPlayer::state() const {
-    if (engine_->stateCallsRun.load() < stateCalls_)
-        return expected_;
     if (!refusal_.isEmpty())
         return State::Error;
+    const bool checking = relayed_ && relay_->isChecking();
+    if (engine_->stateCallsRun.load() < stateCalls_)
+        return expected_ == State::Opening && checking ? State::Checking : expected_;
     switch (libvlc_media_player_get_state(engine_->player)) {
     case libvlc_Opening:
-        return State::Opening;
+        return checking ? State::Checking : State::Opening;
     case libvlc_Buffering:
-        return State::Buffering;
+        return checking ? State::Checking : State::Buffering;
     case libvlc_Playing:
         played_ = true;
         return State::Playing;
@@ -213,9 +230,9 @@ LibVlcPlayer::State LibVlcPlayer::state() const {
     case libvlc_Stopped:
         return State::Stopped;
     case libvlc_Ended:
-        // A stream that could not be opened (a 404, a refused port) only "ends" in
-        // libVLC; it logged why.
-        if (!played_ && !engine_->errors.text().isEmpty())
+        // A stream that could not be opened (a 404, a refused port, an answer the relay
+        // refused) only "ends" in libVLC; it or the relay said why.
+        if (!played_ && !errorText().isEmpty())
             return State::Error;
         return State::Ended;
     case libvlc_Error:
@@ -229,7 +246,44 @@ LibVlcPlayer::State LibVlcPlayer::state() const {
 QString LibVlcPlayer::errorText() const {
     if (!refusal_.isEmpty())
         return refusal_;
+    // What the relay saw of the server names the cause; libVLC only saw the relay's answer.
+    if (relayed_) {
+        const QString relayed = relay_->refusal();
+        if (!relayed.isEmpty())
+            return relayed;
+    }
     return engine_->errors.text();
+}
+
+bool LibVlcPlayer::showsPicture() const {
+    if (engine_->stateCallsRun.load() < stateCalls_)
+        return false;
+    return libvlc_media_player_has_vout(engine_->player) > 0;
+}
+
+void LibVlcPlayer::watch() {
+    libvlc_media_t* media = libvlc_media_player_get_media(engine_->player);
+    libvlc_media_stats_t stats{};
+    const bool counted = media && libvlc_media_get_stats(media, &stats);
+    if (media)
+        libvlc_media_release(media);
+    const qint64 read = std::max<qint64>(relayed_ ? relay_->deliveredBytes() : 0,
+                                         counted ? qint64(quint32(stats.i_read_bytes)) : 0);
+    const qint64 played =
+        counted ? qint64(stats.i_displayed_pictures) + qint64(stats.i_played_abuffers) : 0;
+    if (played != playedCount_) {
+        playedCount_ = played;
+        readAtPlayed_ = read;
+        return;
+    }
+    if (read - readAtPlayed_ <= unplayedBound_)
+        return;
+    // What was read and not played waits in libVLC's queues: the stream goes before they grow.
+    const qint64 unplayed = read - readAtPlayed_;
+    stop();
+    // The language reader takes "%" for an escape: the figure is added here.
+    refusal_ = playerText(PlayerText::UnplayedData) +
+               QStringLiteral(" (%1 MiB)").arg(unplayed / (1024 * 1024));
 }
 
 void LibVlcPlayer::setPaused(bool paused) {

@@ -3,6 +3,7 @@
 #include "playback/media_player.h"
 
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -11,13 +12,19 @@
 namespace playback {
 
 class CallQueue;
-class RedirectResolver;
+class StreamRelay;
 
 // The media player over libVLC: the play list is kept here, the first address of it is
 // what libVLC plays. Under X11 the picture goes into the surface widget's window; the
-// sound goes to the default output. A web address is handed over only after its HTTP
-// redirects have been followed here (RedirectResolver): libVLC itself would follow one to
-// a local file.
+// sound goes to the default output. A web address (http, https) reaches libVLC only as an
+// address of the player's stream relay, which makes every request of the channel itself
+// (the first, its redirects, libVLC's retries, HLS sub-playlists, keys and segments) under
+// one set of rules: libVLC alone would follow a redirect to a local file and read an
+// endless text whole.
+//
+// A watchdog stops a stream that libVLC reads without playing it: more than the bound of
+// bytes (kMaximumUnplayedBytes) taken in since a picture or a sound buffer was last
+// played is what libVLC holds in its queues, and a fast server fills them without end.
 //
 // Every call into libVLC but the state's runs on the player's own thread, in the order the
 // window asked (CallQueue): a stop waits there for the stream's threads, and the window
@@ -36,6 +43,9 @@ public:
     // are libVLC command-line options ("--vout=dummy" and the like).
     static std::unique_ptr<LibVlcPlayer> create(const QStringList& options = {},
                                                 CallProbe probe = {});
+    static constexpr qint64 kMaximumUnplayedBytes = 64 * 1024 * 1024;
+    // How often the watchdog looks.
+    static constexpr int kWatchIntervalMs = 250;
     ~LibVlcPlayer() override;
     LibVlcPlayer(const LibVlcPlayer&) = delete;
     LibVlcPlayer& operator=(const LibVlcPlayer&) = delete;
@@ -53,6 +63,10 @@ public:
     void setPaused(bool paused) override;
     void setVolume(int percent) override;
     void setMuted(bool muted) override;
+    bool showsPicture() const override;
+
+    // Tests make the watchdog's bound smaller.
+    void setUnplayedBound(qint64 bytes) { unplayedBound_ = bytes; }
 
 private:
     struct ErrorLog;
@@ -63,6 +77,7 @@ private:
     void call(const char* name, std::function<void(Engine&)> what,
               std::optional<State> leadsTo = {});
     void start(const QString& address);
+    void watch();
 
     std::shared_ptr<Engine> engine_;
     std::unique_ptr<CallQueue> calls_;
@@ -72,9 +87,15 @@ private:
     // The state the calls posted last lead to, and how many state calls were posted.
     State expected_ = State::Idle;
     quint64 stateCalls_ = 0;
-    // Why the address asked for last was not handed to libVLC.
+    // Why the player stopped the stream itself (the watchdog).
     QString refusal_;
-    std::unique_ptr<RedirectResolver> resolver_;
+    std::unique_ptr<StreamRelay> relay_;
+    // Whether the stream started last goes through the relay.
+    bool relayed_ = false;
+    std::unique_ptr<QTimer> watchdog_;
+    qint64 unplayedBound_ = kMaximumUnplayedBytes;
+    qint64 playedCount_ = -1; // pictures and sound buffers played, as last seen
+    qint64 readAtPlayed_ = 0; // bytes read when that count last grew
 };
 
 // The player the windows get: libVLC when it starts, else one that plays nothing.

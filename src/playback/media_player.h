@@ -22,10 +22,14 @@ public:
     // The widget the picture is drawn into; set once, before anything plays.
     virtual void setVideoSurface(QWidget* surface) = 0;
 
-    enum class State { Idle, Opening, Buffering, Playing, Paused, Stopped, Ended, Error };
+    enum class State { Idle, Checking, Opening, Buffering, Playing, Paused, Stopped, Ended, Error };
     virtual State state() const { return State::Idle; }
     // Why the stream failed, as the player reports it ("" when it gives no reason).
     virtual QString errorText() const { return {}; }
+
+    // Whether the stream shows a picture (it has a video output); an audio-only stream,
+    // a stopped or a failed one does not.
+    virtual bool showsPicture() const { return false; }
 
     virtual void setPaused(bool paused) { (void)paused; }
     // 0 to 100 percent.

@@ -1,5 +1,7 @@
 #include "playback/player_controls.h"
 
+#include "playback/player_texts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -84,6 +86,8 @@ QString PlayerControls::describe(MediaPlayer::State state, const QString& error)
     switch (state) {
     case State::Idle:
         break;
+    case State::Checking:
+        return playerText(PlayerText::CheckingAddress);
     case State::Opening:
         return QStringLiteral("Opening...");
     case State::Buffering:
@@ -105,7 +109,8 @@ QString PlayerControls::describe(MediaPlayer::State state, const QString& error)
 
 bool PlayerControls::running(MediaPlayer::State state) {
     using State = MediaPlayer::State;
-    return state == State::Opening || state == State::Buffering || state == State::Playing;
+    return state == State::Checking || state == State::Opening || state == State::Buffering ||
+           state == State::Playing;
 }
 
 void PlayerControls::playPauseClicked() {

@@ -29,7 +29,7 @@ Player::Player(std::unique_ptr<MediaPlayer> media, QWidget* parent)
       media_(std::move(media)) {
     setObjectName(QStringLiteral("Player"));
     buildLayout();
-    media_->setVideoSurface(VLCPlugin21);
+    media_->setVideoSurface(VLCPlugin21->picture());
     connect(this, &Player::channelsChanged, this, &Player::noteChannelsChanged);
 }
 
@@ -95,7 +95,7 @@ void Player::buildLayout() {
     // A name edited in the list is in the store at once; the other lists follow it.
     connect(Data1->model(), &QAbstractItemModel::dataChanged, this, &Player::channelsChanged);
 
-    VLCPlugin21 = makeVideoSurface(this);
+    VLCPlugin21 = makeVideoSurface(*media_, this);
     controls_ = new PlayerControls(*media_, this);
     placeUnderPicture(VLCPlugin21, controls_, twipsRect(3840, 120, 11535, 8055 - 390));
 }

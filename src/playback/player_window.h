@@ -17,6 +17,7 @@ class QCloseEvent;
 namespace playback {
 
 class PlayerControls;
+class VideoSurface;
 
 // The player window: the channels of one group on the left, the picture on the right.
 // Whatever channel becomes the list's current row plays, and the caption names it. The
@@ -56,7 +57,7 @@ public:
     controls::Gumb *cmdZac_P, *cmdNaz_P, *cmdNap_P, *cmdKonec_P, *cmdPlay, *cmdChannel_delete;
     controls::DataGrid* TDBGrid1 = nullptr;
     controls::DataSource* Data1 = nullptr;
-    QWidget* VLCPlugin21 = nullptr; // the picture
+    VideoSurface* VLCPlugin21 = nullptr; // the picture
     PlayerControls* controls() const { return controls_; }
 
 signals:

@@ -17,11 +17,11 @@ Player2::Player2(std::unique_ptr<MediaPlayer> media, QWidget* parent)
     setObjectName(QStringLiteral("Player2"));
     setFixedSize(controls::twipsSize(12090 - 120, 7560 - 390));
     window_kit::centreOnScreen(*this);
-    VLCPlugin21 = makeVideoSurface(this);
+    VLCPlugin21 = makeVideoSurface(*media_, this);
     controls_ = new PlayerControls(*media_, this);
     placeUnderPicture(VLCPlugin21, controls_,
                       controls::twipsRect(120, 120, 11895 - 120, 7335 - 390));
-    media_->setVideoSurface(VLCPlugin21);
+    media_->setVideoSurface(VLCPlugin21->picture());
 }
 
 Player2::~Player2() = default;

@@ -12,6 +12,7 @@ class QCloseEvent;
 namespace playback {
 
 class PlayerControls;
+class VideoSurface;
 
 // The small player (`Player2`): only the picture, for one channel that the channel search
 // found. It shows the window that opened it again when it closes.
@@ -26,7 +27,7 @@ public:
     void playChannel(const QVariant& link, const QString& name, QWidget* opener);
 
     MediaPlayer& media() const { return *media_; }
-    QWidget* VLCPlugin21 = nullptr;
+    VideoSurface* VLCPlugin21 = nullptr;
     PlayerControls* controls() const { return controls_; }
 
 protected:

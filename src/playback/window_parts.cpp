@@ -3,6 +3,8 @@
 #include "controls/drawn_button_designs.h"
 #include "playback/player_controls.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QWidget>
 
@@ -18,15 +20,97 @@ controls::Gumb* pictureButton(QWidget* parent, const char* name, controls::Comma
     return button;
 }
 
+namespace {
+
+void paintBlack(QWidget* widget) {
+    widget->setAutoFillBackground(true);
+    QPalette black = widget->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    widget->setPalette(black);
+}
+
+} // namespace
+
+VideoSurface::VideoSurface(MediaPlayer& media, QWidget* parent)
+    : QWidget(parent), media_(media), picture_(new QWidget(this)), cover_(new QWidget(this)) {
+    setObjectName(QStringLiteral("VLCPlugin21"));
+    paintBlack(this);
+    setFocusPolicy(Qt::ClickFocus);
+    picture_->setObjectName(QStringLiteral("picture"));
+    paintBlack(picture_);
+    // libVLC draws into a window of its own under X11; the pointer and the keys go on to
+    // this surface.
+    picture_->setAttribute(Qt::WA_NativeWindow);
+    // A window of its own too, stacked above libVLC's, so it hides what libVLC drew last.
+    cover_->setObjectName(QStringLiteral("cover"));
+    paintBlack(cover_);
+    cover_->setAttribute(Qt::WA_NativeWindow);
+    cover_->raise();
+    poll_.setInterval(100);
+    connect(&poll_, &QTimer::timeout, this, &VideoSurface::refresh);
+    poll_.start();
+}
+
+void VideoSurface::refresh() {
+    using State = MediaPlayer::State;
+    const State state = media_.state();
+    const bool running =
+        state == State::Playing || state == State::Paused || state == State::Buffering;
+    const bool uncover = running && media_.showsPicture();
+    if (cover_->isHidden() == uncover)
+        return;
+    cover_->setVisible(!uncover);
+    if (!uncover)
+        cover_->raise();
+}
+
+void VideoSurface::setFullScreenPicture(bool on) {
+    if (on == fullScreen_)
+        return;
+    fullScreen_ = on;
+    if (on) {
+        home_ = parentWidget();
+        homeGeometry_ = geometry();
+        setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        showFullScreen();
+        activateWindow();
+        setFocus(Qt::OtherFocusReason);
+    } else {
+        hide();
+        setParent(home_, Qt::Widget);
+        setGeometry(homeGeometry_);
+        show();
+        if (home_)
+            home_->activateWindow();
+    }
+}
+
+void VideoSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        setFullScreenPicture(!fullScreen_);
+}
+
+void VideoSurface::keyPressEvent(QKeyEvent* event) {
+    if (fullScreen_ && event->key() == Qt::Key_Escape)
+        setFullScreenPicture(false);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void VideoSurface::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    picture_->setGeometry(rect());
+    cover_->setGeometry(rect());
+}
+
+VideoSurface* makeVideoSurface(MediaPlayer& media, QWidget* parent) {
+    return new VideoSurface(media, parent);
+}
+
 QWidget* makeVideoSurface(QWidget* parent) {
     auto* surface = new QWidget(parent);
     surface->setObjectName(QStringLiteral("VLCPlugin21"));
-    surface->setAutoFillBackground(true);
-    QPalette black = surface->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    surface->setPalette(black);
-    // libVLC draws into a window of its own under X11.
-    surface->setAttribute(Qt::WA_NativeWindow);
+    paintBlack(surface);
     return surface;
 }
 

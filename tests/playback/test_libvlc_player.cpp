@@ -3,11 +3,19 @@
 #include "playback/call_queue.h"
 #include "playback/libvlc_player.h"
 #include "playback/player_controls.h"
+#include "playback/single_player_window.h"
+#include "playback/window_parts.h"
 #include "support/flood_server.h"
+#include "support/temp_program_folder.h"
 
 #include <QDataStream>
+#include <QImage>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 #include <QtEndian>
 
@@ -20,7 +28,11 @@
 
 using playback::LibVlcPlayer;
 
-KALVENTO_SMALL_ASAN_QUARANTINE
+// The sanitizer's quarantine of freed blocks is kept small (see KALVENTO_SMALL_ASAN_QUARANTINE),
+// and libVLC's HLS module frees with free() what it took with new, which is not ours to mend.
+extern "C" __attribute__((used)) const char* __asan_default_options() {
+    return "quarantine_size_mb=16:alloc_dealloc_mismatch=0";
+}
 
 namespace {
 
@@ -48,6 +60,82 @@ QByteArray toneWav() {
     out << quint32(data.size());
     out.writeRawData(data.constData(), int(data.size()));
     return wav;
+}
+
+// A generated MPEG transport stream of about two seconds: a tone (MPEG audio) and, when
+// asked, a still picture (H.264), made by libVLC in a process of its own from a WAV and a
+// PNG file. Empty when it cannot be made.
+QByteArray transportStream(bool withPicture) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
+    const QString png = dir.filePath(QStringLiteral("still.png"));
+    const QString ts = dir.filePath(QStringLiteral("out.ts"));
+    QFile wavFile(wav);
+    if (!wavFile.open(QIODevice::WriteOnly))
+        return {};
+    wavFile.write(toneWav());
+    wavFile.close();
+    QImage still(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < still.height(); ++y)
+        for (int x = 0; x < still.width(); ++x)
+            still.setPixel(x, y, qRgb(x * 255 / 160, 80, y * 255 / 120));
+    if (!still.save(png))
+        return {};
+    QProcess maker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    maker.setProcessEnvironment(environment);
+    maker.start(QStringLiteral(KALVENTO_MAKE_TEST_STREAM),
+                {wav, withPicture ? png : QStringLiteral("-"), ts});
+    if (!maker.waitForFinished(30000))
+        return {};
+    QFile result(ts);
+    return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();
+}
+
+// A loopback server that answers the first request for any path with `first` and every
+// later one with `later`: a hostile server that tells a check from the player.
+class TwoFacedServer : public QObject {
+public:
+    TwoFacedServer(QByteArray first, QByteArray later)
+        : first_(std::move(first)), later_(std::move(later)) {
+        connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray head =
+                        socket->property("head").toByteArray() + socket->readAll();
+                    socket->setProperty("head", head);
+                    if (!head.contains("\r\n\r\n") || socket->property("asked").toBool())
+                        return;
+                    socket->setProperty("asked", true);
+                    ++requests;
+                    socket->write(requests == 1 ? first_ : later_);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+    }
+    int requests = 0;
+
+private:
+    QByteArray first_, later_;
+    QTcpServer server_;
+};
+
+QByteArray answer(const QByteArray& type, const QByteArray& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: " + type +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+QByteArray redirectTo(const QByteArray& location) {
+    return "HTTP/1.1 302 Found\r\nLocation: " + location +
+           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 }
 
 // Writes down the player's calls into libVLC and holds up the one named, as a stream that
@@ -106,8 +194,19 @@ class TestLibVlcPlayer : public QObject {
 
 private:
     std::unique_ptr<LibVlcPlayer> player_;
+    QByteArray audioStream_; // a tone as MPEG-TS
+    QByteArray videoStream_; // a still picture and a tone as MPEG-TS
+
+    void needStreams() {
+        if (audioStream_.isEmpty() || videoStream_.isEmpty())
+            QSKIP("libVLC cannot make the test streams on this machine");
+    }
 
 private slots:
+    void initTestCase() {
+        audioStream_ = transportStream(false);
+        videoStream_ = transportStream(true);
+    }
     void init() {
         player_ = LibVlcPlayer::create(dummyOutputs());
         if (!player_)
@@ -254,36 +353,39 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("opening");
         QTest::addColumn<QByteArray>("piece");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("reason");
         QTest::newRow("playlist") << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n")
                                   << QByteArray("#EXTINF:-1 group-title=\"News\",Channel\n"
                                                 "http://127.0.0.1:9/live.ts\n")
-                                  << true;
+                                  << "text";
         QTest::newRow("address list") << QByteArray("text/plain") << QByteArray()
-                                      << QByteArray("http://127.0.0.1:9/live.ts\n") << true;
+                                      << QByteArray("http://127.0.0.1:9/live.ts\n") << "text";
         QTest::newRow("live manifest")
             << QByteArray("application/vnd.apple.mpegurl")
             << QByteArray("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n"
                           "#EXT-X-MEDIA-SEQUENCE:0\n")
-            << QByteArray("#EXTINF:10.0,\nsegment.ts\n") << true;
+            << QByteArray("#EXTINF:10.0,\nsegment.ts\n") << "text";
         // MPEG-TS null packets: a stream that holds nothing to play.
         QTest::newRow("transport stream")
             << QByteArray("video/mp2t") << QByteArray()
-            << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff') << false;
+            << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff') << "more than it plays";
     }
     void endlessBodyKeepsMemoryBounded() {
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, opening);
         QFETCH(QByteArray, piece);
-        QFETCH(bool, refused);
+        QFETCH(QString, reason);
+        if (piece.isEmpty())
+            needStreams();
         testing_support::FloodServer flood(qint64(64) << 30, contentType, opening, piece);
         QVERIFY(flood.isListening());
+        player_->setUnplayedBound(16 * kMiB);
         const qint64 before = testing_support::residentBytes();
         qint64 peak = before;
         player_->add(flood.url().toString());
         player_->play();
-        // Six seconds of streaming, or until the player gives up on the answer.
-        for (int waited = 0; waited < 6000 && player_->state() != LibVlcPlayer::State::Error;
+        // Eight seconds of streaming, or until the player gives up on the answer.
+        for (int waited = 0; waited < 8000 && player_->state() != LibVlcPlayer::State::Error;
              waited += 100) {
             QTest::qWait(100);
             peak = std::max(peak, testing_support::residentBytes());
@@ -296,17 +398,173 @@ private slots:
                  qPrintable(QStringLiteral("memory grew by %1 MiB while %2 MiB were sent")
                                 .arg(grown / kMiB)
                                 .arg(flood.sent() / kMiB)));
-        if (refused) {
-            QCOMPARE(state, LibVlcPlayer::State::Error);
-            QVERIFY2(error.contains(QLatin1String("text")), qPrintable(error));
-        } else {
-            QVERIFY2(state != LibVlcPlayer::State::Error, qPrintable(error));
-            QVERIFY2(flood.sent() > 16 * kMiB, "the stream was not handed over");
-        }
+        QCOMPARE(state, LibVlcPlayer::State::Error);
+        QVERIFY2(error.contains(reason), qPrintable(error));
     }
 
-    // A short text answer (a playlist, a manifest) still goes to libVLC: it asks for the
-    // address itself after the player has looked at the answer, and reports no refusal.
+    // A server that answers a check with a stream and the player's own request with
+    // something else gets one request per play: libVLC's requests go through the player's
+    // relay, which asks once and passes on what it looked at. What the second answer holds
+    // (a redirect to a local file, a long text) never reaches libVLC.
+    void onlyTheCheckedAnswerPlays_data() {
+        QTest::addColumn<QByteArray>("later");
+        QTest::newRow("redirect to a local WAV") << QByteArray("<wav>");
+        QTest::newRow("redirect to the password file") << redirectTo("file:///etc/passwd");
+        QByteArray text = "#EXTM3U\n";
+        while (text.size() < 8 * kMiB)
+            text += "#EXTINF:-1,Channel\nhttp://127.0.0.1:9/live.ts\n";
+        QTest::newRow("long text") << answer("audio/x-mpegurl", text);
+    }
+    void onlyTheCheckedAnswerPlays() {
+        QFETCH(QByteArray, later);
+        needStreams();
+        QTemporaryDir dir;
+        QFile wav(dir.filePath(QStringLiteral("tone.wav")));
+        QVERIFY(wav.open(QIODevice::WriteOnly));
+        wav.write(toneWav());
+        wav.close();
+        if (later == "<wav>")
+            later = redirectTo(QUrl::fromLocalFile(wav.fileName()).toEncoded());
+        TwoFacedServer server(answer("video/mp2t", audioStream_), later);
+        const qint64 before = testing_support::residentBytes();
+        player_->add(server.url(QStringLiteral("/live.ts")));
+        player_->play();
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 10000);
+        QTest::qWait(1500);
+        QCOMPARE(server.requests, 1);
+        QVERIFY(player_->state() != LibVlcPlayer::State::Error);
+        QVERIFY(testing_support::residentBytes() - before < 160 * kMiB);
+        player_->stop();
+    }
+
+    // A channel costs its server one request per play, redirected or not: single-connection
+    // accounts and single-use redirect addresses survive a play.
+    void eachAddressIsAskedOncePerPlay_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << "/tone.wav";
+        QTest::newRow("redirected") << "/to";
+    }
+    void eachAddressIsAskedOncePerPlay() {
+        QFETCH(QString, path);
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route tone;
+        tone.headers = {{"Content-Type", "audio/wav"}};
+        tone.body = toneWav();
+        server.setRoute(QStringLiteral("/tone.wav"), tone);
+        server.setRoute(
+            QStringLiteral("/to"),
+            LocalHttpServer::redirect(server.url(QStringLiteral("/tone.wav")).toString().toUtf8()));
+        player_->add(server.url(path).toString());
+        player_->play();
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 10000);
+        QTest::qWait(500);
+        QCOMPARE(server.requests.count(path), 1);
+        QCOMPARE(server.requests.count(QStringLiteral("/tone.wav")), 1);
+        player_->stop();
+    }
+
+    // An HLS channel plays through the relay: its manifest names one segment by a relative
+    // address and one by an absolute one, and libVLC asks for both through the relay.
+    void hlsChannelPlays() {
+        needStreams();
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route manifest;
+        manifest.headers = {{"Content-Type", "application/vnd.apple.mpegurl"}};
+        manifest.body = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n"
+                        "#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:2.0,\nseg0.ts\n#EXTINF:2.0,\n" +
+                        server.url(QStringLiteral("/other/seg1.ts")).toString().toUtf8() +
+                        "\n#EXT-X-ENDLIST\n";
+        server.setRoute(QStringLiteral("/live/index.m3u8"), manifest);
+        LocalHttpServer::Route segment;
+        segment.headers = {{"Content-Type", "video/mp2t"}};
+        segment.body = audioStream_;
+        server.setRoute(QStringLiteral("/live/seg0.ts"), segment);
+        server.setRoute(QStringLiteral("/other/seg1.ts"), segment);
+        player_->add(server.url(QStringLiteral("/live/index.m3u8")).toString());
+        player_->play();
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests.contains(QStringLiteral("/other/seg1.ts")), 10000);
+        QVERIFY(server.requests.contains(QStringLiteral("/live/seg0.ts")));
+        QCOMPARE(server.requests.count(QStringLiteral("/live/index.m3u8")), 1);
+        QVERIFY2(player_->state() != LibVlcPlayer::State::Error, qPrintable(player_->errorText()));
+        player_->stop();
+    }
+
+    // While the address's first answer is awaited (a server that sends its headers and then
+    // nothing), the state line says the address is being checked instead of nothing.
+    void stateLineSaysTheAddressIsChecked() {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route stalling;
+        stalling.headers = {{"Content-Type", "video/mp2t"}};
+        stalling.body = QByteArray(4096, 'x');
+        stalling.stallAfter = 0;
+        server.setRoute(QStringLiteral("/stalls.ts"), stalling);
+        QWidget window;
+        playback::PlayerControls controls(*player_, &window);
+        player_->add(server.url(QStringLiteral("/stalls.ts")).toString());
+        player_->play();
+        QTRY_COMPARE(controls.stateText(), QStringLiteral("Checking the address..."));
+        QTest::qWait(1000);
+        controls.refresh();
+        QCOMPARE(controls.stateText(), QStringLiteral("Checking the address..."));
+        player_->stop();
+        controls.refresh();
+        QCOMPARE(controls.stateText(), QStringLiteral("Stopped"));
+    }
+
+    // The picture shows only while a stream shows one: a video shows it; after Stop, on an
+    // audio-only channel and on a dead one the picture area is empty (black), never the
+    // last frame of the channel before.
+    void pictureBelongsToThePlayingChannel() {
+        needStreams();
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route video;
+        video.headers = {{"Content-Type", "video/mp2t"}};
+        video.body = videoStream_;
+        server.setRoute(QStringLiteral("/video.ts"), video);
+        LocalHttpServer::Route tone;
+        tone.headers = {{"Content-Type", "audio/wav"}};
+        tone.body = toneWav();
+        server.setRoute(QStringLiteral("/tone.wav"), tone);
+        const QString dead =
+            QStringLiteral("http://127.0.0.1:%1/live.ts").arg(LocalHttpServer::deadPort());
+        std::unique_ptr<LibVlcPlayer> media = std::move(player_);
+        LibVlcPlayer& player = *media;
+        playback::Player2 window(std::move(media));
+        playback::VideoSurface* surface = window.VLCPlugin21;
+        const auto play = [&](const QString& address) {
+            window.playChannel(address, QStringLiteral("channel"), nullptr);
+        };
+        play(server.url(QStringLiteral("/video.ts")).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(surface->showsPicture(), 10000);
+        window.controls()->stop->click();
+        QTRY_VERIFY(!surface->showsPicture());
+
+        play(server.url(QStringLiteral("/video.ts")).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(surface->showsPicture(), 10000);
+        play(server.url(QStringLiteral("/tone.wav")).toString());
+        QTRY_VERIFY(!surface->showsPicture());
+        QTRY_VERIFY_WITH_TIMEOUT(reached(player), 10000);
+        for (int waited = 0; waited < 800; waited += 100) {
+            QTest::qWait(100);
+            QVERIFY2(!surface->showsPicture(), "an audio-only channel shows a picture");
+        }
+
+        play(server.url(QStringLiteral("/video.ts")).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(surface->showsPicture(), 10000);
+        play(dead);
+        QTRY_VERIFY(!surface->showsPicture());
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), LibVlcPlayer::State::Error, 10000);
+        QVERIFY(!surface->showsPicture());
+        window.close();
+    }
+
+    // A short text answer (a playlist, a manifest) still goes to libVLC, asked once: the
+    // relay passes on what it looked at, and reports no refusal.
     void shortTextIsHandedOver() {
         LocalHttpServer server;
         QVERIFY(server.listen());
@@ -316,9 +574,9 @@ private slots:
         server.setRoute(QStringLiteral("/list.m3u"), list);
         player_->add(server.url(QStringLiteral("/list.m3u")).toString());
         player_->play();
-        QTRY_COMPARE_WITH_TIMEOUT(server.requests.count(QStringLiteral("/list.m3u")), 2, 10000);
-        QVERIFY2(!player_->errorText().contains(QLatin1String("text")),
-                 qPrintable(player_->errorText()));
+        QTRY_COMPARE_WITH_TIMEOUT(player_->state(), LibVlcPlayer::State::Ended, 10000);
+        QCOMPARE(server.requests.count(QStringLiteral("/list.m3u")), 1);
+        QVERIFY2(player_->errorText().isEmpty(), qPrintable(player_->errorText()));
     }
 
     // The window never waits for libVLC. A stop that libVLC holds up (here the probe holds

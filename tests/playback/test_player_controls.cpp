@@ -5,6 +5,7 @@
 #include "playback/player_window.h"
 #include "playback/recording_player.h"
 #include "playback/single_player_window.h"
+#include "playback/window_parts.h"
 #include "support/temp_program_folder.h"
 
 #include <QLabel>

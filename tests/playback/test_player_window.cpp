@@ -5,6 +5,7 @@
 #include "playback/player_window.h"
 #include "playback/recording_player.h"
 #include "playback/single_player_window.h"
+#include "playback/window_parts.h"
 #include "store/database.h"
 #include "store/sql.h"
 #include "window_kit/texts.h"
@@ -98,7 +99,7 @@ private slots:
         QCOMPARE(player_->windowTitle(), QStringLiteral("c"));
         QVERIFY(!opener_->isVisible());
         QVERIFY(player_->isVisible());
-        QCOMPARE(media_->surface, player_->VLCPlugin21);
+        QCOMPARE(media_->surface, player_->VLCPlugin21->picture());
         // Only the names show, under the name column's heading.
         for (int c = 0; c < player_->TDBGrid1->columnCount(); ++c)
             QCOMPARE(player_->TDBGrid1->columnVisible(c), c == 2);
@@ -369,6 +370,65 @@ private slots:
         QCOMPARE(recorded->calls, kNothingPlayed);
         player.close();
         QVERIFY(opener_->isVisible());
+    }
+
+    // A double click on the picture makes the picture alone full screen, in both players;
+    // Escape (typed while the pointer rests elsewhere) and another double click bring it
+    // back into its window, where it was. The picture shows what plays: a picture only
+    // while the player says the stream shows one and runs.
+    void pictureGoesFullScreen_data() {
+        QTest::addColumn<bool>("small");
+        QTest::newRow("player") << false;
+        QTest::newRow("small player") << true;
+    }
+    void pictureGoesFullScreen() {
+        QFETCH(bool, small);
+        auto media = std::make_unique<RecordingPlayer>();
+        RecordingPlayer* recorder = media.get();
+        std::unique_ptr<QWidget> window;
+        playback::VideoSurface* surface = nullptr;
+        if (small) {
+            auto single = std::make_unique<playback::Player2>(std::move(media));
+            single->playChannel(QStringLiteral("http://h/a"), QStringLiteral("a"), nullptr);
+            surface = single->VLCPlugin21;
+            window = std::move(single);
+        } else {
+            player_ = std::make_unique<playback::Player>(std::move(media));
+            player_->openChannel(fixture::channelRowid(db(), QStringLiteral("a")),
+                                 QStringLiteral("News"), nullptr);
+            surface = player_->VLCPlugin21;
+        }
+        QWidget* home = surface->window();
+        QVERIFY(QTest::qWaitForWindowExposed(home));
+        const QRect place = surface->geometry();
+
+        recorder->reported = playback::MediaPlayer::State::Playing;
+        recorder->picture = true;
+        QTRY_VERIFY(surface->showsPicture());
+        QTest::mouseDClick(surface->picture(), Qt::LeftButton);
+        QVERIFY(surface->isFullScreenPicture());
+        QVERIFY(surface->isWindow());
+        QTRY_VERIFY(surface->windowState() & Qt::WindowFullScreen);
+        QTRY_VERIFY(surface->showsPicture());
+        QTest::keyClick(surface, Qt::Key_Escape);
+        QVERIFY(!surface->isFullScreenPicture());
+        QCOMPARE(surface->window(), home);
+        QCOMPARE(surface->geometry(), place);
+        QVERIFY(surface->isVisible());
+
+        QTest::mouseDClick(surface, Qt::LeftButton);
+        QVERIFY(surface->isWindow());
+        QTest::mouseDClick(surface, Qt::LeftButton);
+        QCOMPARE(surface->window(), home);
+
+        // Stopped, or playing without a picture: the area is black.
+        recorder->reported = playback::MediaPlayer::State::Stopped;
+        QTRY_VERIFY(!surface->showsPicture());
+        recorder->reported = playback::MediaPlayer::State::Playing;
+        recorder->picture = false;
+        QTest::qWait(300);
+        QVERIFY(!surface->showsPicture());
+        home->close();
     }
 };
 

@@ -1,0 +1,20 @@
+#include "playback/player_texts.h"
+
+#include "window_kit/texts.h"
+
+namespace playback {
+
+QString playerText(PlayerText text) {
+    const QString shown = window_kit::languageText(QStringLiteral("Player"), int(text));
+    if (!shown.isEmpty())
+        return shown;
+    switch (text) {
+    case PlayerText::CheckingAddress:
+        return QStringLiteral("Checking the address...");
+    case PlayerText::UnplayedData:
+        return QStringLiteral("the stream sends more than it plays; it was stopped");
+    }
+    return {};
+}
+
+} // namespace playback

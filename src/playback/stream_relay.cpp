@@ -1,0 +1,514 @@
+#include "playback/stream_relay.h"
+
+#include "playback/relayed_text.h"
+#include "playback/text_run.h"
+
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace playback {
+
+namespace {
+
+// How much of a stream waits in the relay: what the server sent and libVLC has not read.
+constexpr qint64 kReadAhead = 256 * 1024;
+constexpr qint64 kWriteAhead = 512 * 1024;
+constexpr qsizetype kMaximumRequestHead = 16 * 1024;
+
+bool isRedirectStatus(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace
+
+// What the relay's thread and the player's share.
+struct StreamRelay::Shared {
+    mutable std::mutex lock;
+    QByteArray secret; // the first part of every relay address
+    quint16 port = 0;
+    std::vector<QByteArray> origins; // "scheme://authority", by number
+    QUrl lastText;                   // where the last text came from
+    QString refusal;
+    bool checking = false;
+    std::atomic<quint64> play{0};
+    std::atomic<qint64> delivered{0};
+    std::atomic<int> requests{0};
+
+    QByteArray refusedPath() const { return '/' + secret + "/refused"; }
+
+    QByteArray address(const QUrl& url) {
+        if (!isWebStreamAddress(url))
+            return "http://127.0.0.1:" + QByteArray::number(port) + refusedPath();
+        const QByteArray origin =
+            url.scheme().toLower().toLatin1() + "://" + url.authority(QUrl::FullyEncoded).toUtf8();
+        size_t number = 0;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            while (number < origins.size() && origins[number] != origin)
+                ++number;
+            if (number == origins.size())
+                origins.push_back(origin);
+        }
+        QByteArray path = url.path(QUrl::FullyEncoded).toUtf8();
+        if (!path.startsWith('/'))
+            path.prepend('/');
+        QByteArray address = "http://127.0.0.1:" + QByteArray::number(port) + '/' + secret + '/' +
+                             QByteArray::number(qulonglong(number)) + path;
+        if (url.hasQuery())
+            address += '?' + url.query(QUrl::FullyEncoded).toUtf8();
+        return address;
+    }
+
+    // The web address a request of libVLC stands for.
+    std::optional<QUrl> upstream(const QByteArray& target) {
+        const std::lock_guard<std::mutex> guard(lock);
+        const QByteArray prefix = '/' + secret + '/';
+        if (target.startsWith(prefix)) {
+            const QByteArray rest = target.mid(prefix.size());
+            qsizetype end = 0;
+            while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9')
+                ++end;
+            bool ok = false;
+            const qulonglong number = rest.left(end).toULongLong(&ok);
+            if (!ok || number >= origins.size())
+                return std::nullopt;
+            QByteArray tail = rest.mid(end);
+            if (!tail.startsWith('/'))
+                tail.prepend('/');
+            const QUrl url = QUrl::fromEncoded(origins[number] + tail);
+            return isWebStreamAddress(url) ? std::optional<QUrl>(url) : std::nullopt;
+        }
+        // An address libVLC made itself from a text's own address ("/live/1.ts").
+        if (target.startsWith('/') && lastText.isValid())
+            return lastText.resolved(QUrl::fromEncoded(target));
+        return std::nullopt;
+    }
+
+    void refuse(quint64 ofPlay, const QString& why) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (ofPlay != play.load())
+            return;
+        if (refusal.isEmpty())
+            refusal = why;
+        checking = false;
+    }
+    void answered(quint64 ofPlay) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (ofPlay == play.load())
+            checking = false;
+    }
+};
+
+namespace {
+
+// One request of libVLC, on one connection: read, asked of the server, answered.
+class Exchange : public QObject {
+public:
+    Exchange(QTcpSocket* socket, std::shared_ptr<StreamRelay::Shared> shared,
+             QNetworkAccessManager* network, QObject* parent)
+        : QObject(parent), socket_(socket), shared_(std::move(shared)), network_(network),
+          play_(shared_->play.load()) {
+        socket_->setParent(this);
+        timer_.setSingleShot(true);
+        timer_.setInterval(StreamRelay::kAnswerTimeoutMs);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            refuse(504, "Gateway Timeout",
+                   QStringLiteral("the server did not answer within %1 s")
+                       .arg(StreamRelay::kAnswerTimeoutMs / 1000));
+        });
+        connect(socket_, &QTcpSocket::readyRead, this, &Exchange::onRequest);
+        connect(socket_, &QTcpSocket::bytesWritten, this, &Exchange::pump);
+        connect(socket_, &QTcpSocket::disconnected, this, &Exchange::end);
+        onRequest();
+    }
+
+    quint64 play() const { return play_; }
+
+    // Drops the request: libVLC's connection is closed at once.
+    void end() {
+        if (ended_)
+            return;
+        ended_ = true;
+        timer_.stop();
+        dropReply();
+        socket_->disconnect(this);
+        socket_->abort();
+        deleteLater();
+    }
+
+private:
+    enum class Step { Request, Headers, Sniffing, Streaming, Done };
+
+    void onRequest() {
+        if (step_ != Step::Request)
+            return;
+        head_ += socket_->readAll();
+        const qsizetype end = head_.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (head_.size() > kMaximumRequestHead)
+                this->end();
+            return;
+        }
+        const QList<QByteArray> lines = head_.left(end).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        head_only_ = first.value(0) == "HEAD";
+        const QByteArray target = first.value(1);
+        for (const QByteArray& line : lines.mid(1)) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            if (name == "user-agent" || name == "range" || name == "icy-metadata" ||
+                name == "accept-language")
+                forwarded_.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
+        if (target == shared_->refusedPath()) {
+            refuse(403, "Forbidden",
+                   QStringLiteral("the stream names an address that is not a "
+                                  "web stream"));
+            return;
+        }
+        const std::optional<QUrl> upstream = shared_->upstream(target);
+        if (!upstream) {
+            answer(404, "Not Found");
+            return;
+        }
+        ++shared_->requests;
+        ask(*upstream);
+    }
+
+    void ask(const QUrl& url) {
+        step_ = Step::Headers;
+        url_ = url;
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::ManualRedirectPolicy);
+        // The bytes pass as the server sends them; a length stays true.
+        request.setRawHeader("Accept-Encoding", "identity");
+        for (const auto& [name, value] : forwarded_)
+            request.setRawHeader(name, value);
+        reply_ = network_->get(request);
+        reply_->setReadBufferSize(kReadAhead);
+        connect(reply_, &QNetworkReply::metaDataChanged, this, &Exchange::onHeaders);
+        connect(reply_, &QNetworkReply::readyRead, this, &Exchange::onBody);
+        connect(reply_, &QNetworkReply::finished, this, &Exchange::onFinished);
+        timer_.start();
+    }
+
+    void onHeaders() {
+        if (step_ != Step::Headers || !reply_)
+            return;
+        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid()) {
+            if (reply_->isFinished())
+                refuse(502, "Bad Gateway",
+                       QStringLiteral("connection failed: %1").arg(reply_->errorString()));
+            return;
+        }
+        const int code = status.toInt();
+        if (isRedirectStatus(code)) {
+            const QUrl location =
+                reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            const QUrl next = url_.resolved(location);
+            dropReply();
+            if (location.isEmpty() || !isWebStreamAddress(next)) {
+                refuse(403, "Forbidden",
+                       QStringLiteral("the address redirects to %1, not a web stream")
+                           .arg(next.scheme().isEmpty() ? QStringLiteral("nothing")
+                                                        : next.scheme() + QStringLiteral(":")));
+                return;
+            }
+            if (++redirects_ > StreamRelay::kMaximumRedirects) {
+                refuse(508, "Loop Detected",
+                       QStringLiteral("the address redirects more than %1 times")
+                           .arg(StreamRelay::kMaximumRedirects));
+                return;
+            }
+            ask(next);
+            return;
+        }
+        if (code < 200 || code >= 300) {
+            shared_->refuse(play_, QStringLiteral("HTTP %1 error").arg(code));
+            answer(code, reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute)
+                             .toString()
+                             .toLatin1());
+            return;
+        }
+        status_ = code;
+        step_ = Step::Sniffing;
+        onBody();
+    }
+
+    void onBody() {
+        if (step_ == Step::Streaming) {
+            pump();
+            return;
+        }
+        if (step_ != Step::Sniffing || !reply_)
+            return;
+        const QByteArray bytes = reply_->readAll();
+        body_ += bytes;
+        text_.add(bytes);
+        if (!text_.isText()) {
+            startStream();
+            return;
+        }
+        if (text_.length() > StreamRelay::kMaximumTextBytes) {
+            refuse(502, "Bad Gateway",
+                   QStringLiteral("the address answers with over %1 MiB of text, not a stream")
+                       .arg(StreamRelay::kMaximumTextBytes / (1024 * 1024)));
+            return;
+        }
+        if (!bytes.isEmpty())
+            timer_.start();
+        if (reply_->isFinished())
+            sendText();
+    }
+
+    void onFinished() {
+        if (step_ == Step::Headers)
+            onHeaders();
+        else
+            onBody();
+    }
+
+    QByteArray responseHead(int code, const QByteArray& reason) const {
+        return "HTTP/1.1 " + QByteArray::number(code) + ' ' +
+               (reason.isEmpty() ? QByteArray("Status") : reason) + "\r\n";
+    }
+
+    void startStream() {
+        timer_.stop();
+        step_ = Step::Streaming;
+        shared_->answered(play_);
+        QByteArray head = responseHead(
+            status_,
+            reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toLatin1());
+        for (const auto& [name, value] : reply_->rawHeaderPairs()) {
+            const QByteArray lower = name.toLower();
+            if (lower == "content-type" || lower == "content-length" || lower == "content-range" ||
+                lower == "accept-ranges" || lower.startsWith("icy-"))
+                head += name + ": " + value + "\r\n";
+        }
+        head += "Connection: close\r\n\r\n";
+        socket_->write(head);
+        if (head_only_) {
+            finishWriting();
+            return;
+        }
+        socket_->write(body_);
+        shared_->delivered += body_.size();
+        body_.clear();
+        pump();
+    }
+
+    void pump() {
+        if (step_ != Step::Streaming || !reply_)
+            return;
+        while (socket_->bytesToWrite() < kWriteAhead && reply_->bytesAvailable() > 0) {
+            const QByteArray piece = reply_->read(64 * 1024);
+            socket_->write(piece);
+            shared_->delivered += piece.size();
+        }
+        if (reply_->isFinished() && reply_->bytesAvailable() == 0)
+            finishWriting();
+    }
+
+    void sendText() {
+        timer_.stop();
+        const QUrl base = reply_->url();
+        QString why;
+        const std::optional<QByteArray> text = relayedText(
+            body_, base, [this](const QUrl& url) { return shared_->address(url); }, &why);
+        if (!text) {
+            refuse(403, "Forbidden", why);
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> guard(shared_->lock);
+            shared_->lastText = base;
+        }
+        shared_->answered(play_);
+        QByteArray head = responseHead(status_, "OK");
+        const QByteArray type = reply_->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        if (!type.isEmpty())
+            head += "Content-Type: " + type + "\r\n";
+        head +=
+            "Content-Length: " + QByteArray::number(text->size()) + "\r\nConnection: close\r\n\r\n";
+        socket_->write(head);
+        if (!head_only_) {
+            socket_->write(*text);
+            shared_->delivered += text->size();
+        }
+        step_ = Step::Streaming;
+        finishWriting();
+    }
+
+    // Refuses the request: libVLC gets `code`, the player the reason.
+    void refuse(int code, const QByteArray& reason, const QString& why) {
+        shared_->refuse(play_, why);
+        answer(code, reason);
+    }
+
+    void answer(int code, const QByteArray& reason) {
+        timer_.stop();
+        dropReply();
+        socket_->write(responseHead(code, reason) +
+                       "Content-Length: 0\r\nConnection: close\r\n\r\n");
+        finishWriting();
+    }
+
+    void finishWriting() {
+        step_ = Step::Done;
+        dropReply();
+        socket_->disconnectFromHost();
+        if (socket_->state() == QAbstractSocket::UnconnectedState)
+            end();
+    }
+
+    void dropReply() {
+        if (!reply_)
+            return;
+        QNetworkReply* reply = reply_;
+        reply_ = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+
+    QTcpSocket* socket_;
+    std::shared_ptr<StreamRelay::Shared> shared_;
+    QNetworkAccessManager* network_;
+    const quint64 play_;
+    QTimer timer_;
+    Step step_ = Step::Request;
+    bool ended_ = false;
+    bool head_only_ = false;
+    QByteArray head_;
+    QList<std::pair<QByteArray, QByteArray>> forwarded_;
+    QPointer<QNetworkReply> reply_;
+    QUrl url_;
+    int redirects_ = 0;
+    int status_ = 200;
+    QByteArray body_;
+    TextRun text_;
+};
+
+} // namespace
+
+// The relay's objects, on its own thread.
+class StreamRelay::Worker : public QObject {
+public:
+    explicit Worker(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+    void listen() {
+        server_ = new QTcpServer(this);
+        network_ = new QNetworkAccessManager(this);
+        if (!server_->listen(QHostAddress::LocalHost))
+            return;
+        shared_->port = server_->serverPort();
+        connect(server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection())
+                new Exchange(socket, shared_, network_, this);
+        });
+    }
+
+    // Ends every request; those of plays before `play` only, when given.
+    void drop(std::optional<quint64> before = std::nullopt) {
+        for (QObject* child : children()) {
+            auto* exchange = dynamic_cast<Exchange*>(child);
+            if (exchange && (!before || exchange->play() < *before))
+                exchange->end();
+        }
+    }
+
+private:
+    std::shared_ptr<Shared> shared_;
+    QTcpServer* server_ = nullptr;
+    QNetworkAccessManager* network_ = nullptr;
+};
+
+StreamRelay::StreamRelay()
+    : shared_(std::make_shared<Shared>()), thread_(std::make_unique<QThread>()) {
+    const quint64 a = QRandomGenerator::system()->generate64();
+    shared_->secret = QByteArray::number(a, 16);
+    thread_->setObjectName(QStringLiteral("stream relay"));
+    worker_ = new Worker(shared_);
+    worker_->moveToThread(thread_.get());
+    thread_->start();
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->listen(); }, Qt::BlockingQueuedConnection);
+}
+
+StreamRelay::~StreamRelay() {
+    // The requests end with the thread: their connections close, libVLC reads no more.
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->drop(); }, Qt::QueuedConnection);
+    thread_->quit();
+    thread_->wait();
+}
+
+bool StreamRelay::isListening() const {
+    return shared_->port != 0;
+}
+
+QString StreamRelay::relayAddress(const QUrl& address) const {
+    return QString::fromUtf8(shared_->address(address));
+}
+
+void StreamRelay::beginPlay() {
+    quint64 play = 0;
+    {
+        const std::lock_guard<std::mutex> guard(shared_->lock);
+        play = ++shared_->play;
+        shared_->refusal.clear();
+        shared_->checking = true;
+        shared_->lastText = QUrl();
+        shared_->delivered = 0;
+        shared_->requests = 0;
+    }
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_, play] { w->drop(play); }, Qt::QueuedConnection);
+}
+
+void StreamRelay::dropAll() {
+    {
+        const std::lock_guard<std::mutex> guard(shared_->lock);
+        shared_->checking = false;
+    }
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->drop(); }, Qt::QueuedConnection);
+}
+
+qint64 StreamRelay::deliveredBytes() const {
+    return shared_->delivered.load();
+}
+
+int StreamRelay::requestCount() const {
+    return shared_->requests.load();
+}
+
+bool StreamRelay::isChecking() const {
+    const std::lock_guard<std::mutex> guard(shared_->lock);
+    return shared_->checking;
+}
+
+QString StreamRelay::refusal() const {
+    const std::lock_guard<std::mutex> guard(shared_->lock);
+    return shared_->refusal;
+}
+
+} // namespace playback

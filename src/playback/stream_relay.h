@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+#include <QUrl>
+
+#include <memory>
+
+namespace playback {
+
+// A small HTTP server on 127.0.0.1, on a thread of its own, through which libVLC fetches
+// every web address of a channel: the channel's address is handed to libVLC as an address
+// of the relay (relayAddress), and the relay makes each request itself, with Qt's network
+// stack (TLS checks on for https), under the same rules:
+// - redirects are followed here, only to http and https and at most kMaximumRedirects
+//   times, so libVLC never sees one (it would follow one to a local file or a device);
+// - a text answer (a playlist, a manifest) is read whole and refused past
+//   kMaximumTextBytes; an M3U text has its addresses turned into relay addresses, so the
+//   sub-playlists, keys and segments of an HLS channel come through here as well, and an
+//   address of any other scheme into a refused one (relayedText);
+// - a stream is passed on as libVLC reads it, never read ahead by more than a few hundred
+//   kilobytes, and counted (deliveredBytes) for the player's watchdog.
+// Each request of libVLC is one request to the server: a play costs one request, however
+// many redirects it takes.
+class StreamRelay {
+public:
+    static constexpr int kMaximumRedirects = 10;
+    // Until the headers of an answer (and the first bytes of its body) have come.
+    static constexpr int kAnswerTimeoutMs = 10000;
+    // A long streaming manifest holds some hundred kilobytes; 1 MiB of the densest playlist
+    // (a bare list of addresses) takes libVLC about 60 MiB.
+    static constexpr qint64 kMaximumTextBytes = 1024 * 1024;
+
+    StreamRelay();
+    ~StreamRelay();
+    StreamRelay(const StreamRelay&) = delete;
+    StreamRelay& operator=(const StreamRelay&) = delete;
+
+    bool isListening() const;
+    // The relay's address for a web address (http or https), as libVLC gets it.
+    QString relayAddress(const QUrl& address) const;
+
+    // A new play begins: what the relay says of the last one is forgotten, its requests are
+    // dropped.
+    void beginPlay();
+    // Drops every request (a stop, or the watchdog).
+    void dropAll();
+
+    // Body bytes handed to libVLC since the play began.
+    qint64 deliveredBytes() const;
+    // Requests made to servers since the play began (redirects not counted).
+    int requestCount() const;
+    // Whether the play's first answer is still awaited: the address is being checked.
+    bool isChecking() const;
+    // Why the play's first refused or failed request was refused ("" when none was).
+    QString refusal() const;
+
+    // What the relay's thread and the player share (inside stream_relay.cpp).
+    struct Shared;
+
+private:
+    class Worker;
+    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<QThread> thread_;
+    Worker* worker_ = nullptr; // lives on thread_
+};
+
+} // namespace playback
