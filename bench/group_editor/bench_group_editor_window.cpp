@@ -95,14 +95,17 @@ bool prepare() {
     return true;
 }
 
-// Runs `click` as the user's click does and watches the event loop meanwhile.
-void runTool(benchmark::State& state, const std::function<void()>& click) {
+// Runs `click` as the user's click does and watches the event loop meanwhile. A tool that
+// `saysDone` ends with the "done" message.
+void runTool(benchmark::State& state, const std::function<void()>& click, bool saysDone = true) {
     double longestGap = 0;
+    QString failure;
     for (auto _ : state) {
         state.PauseTiming();
         if (!restoreLoadedNames())
-            state.SkipWithError("names could not be put back");
+            failure = QStringLiteral("names could not be put back");
         prompter.messages.clear();
+        prompter.errors.clear();
         prompter.answers = {true};
         QElapsedTimer sinceTick;
         double gap = 0;
@@ -116,16 +119,18 @@ void runTool(benchmark::State& state, const std::function<void()>& click) {
         sinceTick.start();
         state.ResumeTiming();
         click();
-        state.PauseTiming();
         // The stretch from the last tick to the end of the command counts too.
         gap = std::max(gap, double(sinceTick.nsecsElapsed()) / 1e6);
         ticks.stop();
         longestGap = std::max(longestGap, gap);
         if (!prompter.errors.isEmpty())
-            state.SkipWithError(qPrintable(prompter.errors.join(QLatin1Char('\n'))));
-        else if (prompter.messages.isEmpty())
-            state.SkipWithError("the tool did not run to its end");
-        state.ResumeTiming();
+            failure = prompter.errors.join(QLatin1Char('\n'));
+        else if (saysDone && prompter.messages.isEmpty())
+            failure = QStringLiteral("the tool did not run to its end");
+        if (!failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
     }
     state.counters["longest_event_loop_gap_ms"] = longestGap;
 }
@@ -141,7 +146,8 @@ void BM_WindowUpperCase(benchmark::State& state) {
 BENCHMARK(BM_WindowUpperCase)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_WindowSortByName(benchmark::State& state) {
-    runTool(state, [] { editor->Check3->click(); });
+    runTool(
+        state, [] { editor->Check3->click(); }, false);
 }
 BENCHMARK(BM_WindowSortByName)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
