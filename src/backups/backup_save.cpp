@@ -4,6 +4,25 @@
 
 namespace backups {
 
+namespace {
+
+// A slot's name box. A name longer than the box shows from its start, as the restore
+// dialog shows it: also when the box takes the keys and marks its whole text (by Tab, or
+// as the dialog opens), the text stays marked for typing over but the start stays in sight.
+class NameBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        if (hasSelectedText() && selectedText() == text())
+            setSelection(int(text().size()), -int(text().size()));
+    }
+};
+
+} // namespace
+
 Clock systemClock() {
     return [] { return QDateTime::currentDateTime(); };
 }
@@ -15,7 +34,7 @@ Backup_Save::Backup_Save(QSqlDatabase db, window_kit::WindowPrompter& prompter, 
       clock_(std::move(clock)) {
     setObjectName(QStringLiteral("Backup_Save"));
     buildRows(2835, [this](int slot, QWidget* frame) {
-        auto* box = new QLineEdit(frame);
+        auto* box = new NameBox(frame);
         box->setObjectName(QStringLiteral("txtBackup%1").arg(slot));
         txtBackup[slot - 1] = box;
         return box;
@@ -33,9 +52,11 @@ void Backup_Save::Load() {
     int firstEmpty = 0;
     for (int slot = 1; slot <= kSlots; ++slot) {
         // The box shows the stored name as it is, so saving over the slot again keeps it.
-        if (showSlotDate(slot, text("Main", 164)))
+        if (showSlotDate(slot, text("Main", 164))) {
             txtBackup[slot - 1]->setText(storedName(slot));
-        else if (firstEmpty == 0 && !store::backups::isFilled(db_, slot))
+            // A long name shows from its start, as the restore dialog shows it.
+            txtBackup[slot - 1]->setCursorPosition(0);
+        } else if (firstEmpty == 0 && !store::backups::isFilled(db_, slot))
             firstEmpty = slot;
     }
     Prevedi();

@@ -377,6 +377,10 @@ QVariant LazySqlModel::data(const QModelIndex& index, int role) const {
         return {};
     const int field = columnField_.at(index.column());
     if (index.column() == tickColumn_) {
+        // A screen reader names the box by its column's heading and reads its state from
+        // the check state.
+        if (role == Qt::AccessibleTextRole)
+            return index.column() < captions_.size() ? captions_.at(index.column()) : QString();
         if (role != Qt::CheckStateRole)
             return {};
         return value(index.row(), field).toInt() != 0 ? Qt::Checked : Qt::Unchecked;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSqlDatabase>
 #include <QWidget>
 
 #include <functional>
@@ -187,8 +188,9 @@ private:
     void refreshMainWindow(bool channels, int groupRow = -1);
     // After a rename tool: this grid kept on its row, the main window fully, [Main] 20.
     void finishNameTool(const editing::Result& result, int keepRow, bool channels = true);
-    // Runs a long tool with the window disabled and the progress window shown.
-    editing::Result runLong(const std::function<editing::Result()>& tool);
+    // Runs a long tool with the window disabled and the progress window moving: the tool
+    // works on a connection of its own beside the event loop, and hands its result back.
+    editing::Result runLong(const std::function<editing::Result(const QSqlDatabase&)>& tool);
     // The group row now current (its store row id), -1 without one.
     qint64 currentRowid() const;
     // Shows an operation's failure; true when it failed.

@@ -4,6 +4,7 @@
 // a refused run is shown, changes nothing, and is never followed by the "done" message.
 #include "group_editor/editor_groups.h"
 
+#include "editing/beside_the_event_loop.h"
 #include "editing/rename/group_names.h"
 #include "store/database.h"
 #include "window_kit/playlist_pane.h"
@@ -11,7 +12,6 @@
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
-#include <QCoreApplication>
 #include <QSignalBlocker>
 
 using editing::rename::GroupNameTools;
@@ -47,11 +47,17 @@ void Editor_Groups::wireTools() {
     connect(cmdChange_type, &Gumb::Click, this, &Editor_Groups::cmdChange_type_Click);
 }
 
-editing::Result Editor_Groups::runLong(const std::function<editing::Result()>& tool) {
+editing::Result
+Editor_Groups::runLong(const std::function<editing::Result(const QSqlDatabase&)>& tool) {
     setEnabled(false);
     window_kit::Working::Open();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const editing::Result result = tool();
+    // The grid keeps what it shows and reads nothing while the tool writes: a read of the
+    // main connection would only hold up the tool's commit.
+    TDBGrid1->setUpdatesEnabled(false);
+    // Every group of a large playlist renamed with its channels takes seconds: the tool
+    // runs beside the event loop, so the progress window moves and the windows repaint.
+    const editing::Result result = editing::runBesideTheEventLoop(Funkcije::Database_Path(), tool);
+    TDBGrid1->setUpdatesEnabled(true);
     window_kit::Working::Close();
     setEnabled(true);
     activateWindow();
@@ -72,7 +78,8 @@ void Editor_Groups::cmdCapitalize_text_Click() {
     if (Data1->RecordCount() == 0)
         return;
     const int row = Data1->AbsolutePosition();
-    finishNameTool(runLong([] { return GroupNameTools(db()).capitalise(); }), row);
+    finishNameTool(runLong([](const QSqlDatabase& db) { return GroupNameTools(db).capitalise(); }),
+                   row);
 }
 
 void Editor_Groups::cmdUper_case_Click() {
@@ -80,7 +87,8 @@ void Editor_Groups::cmdUper_case_Click() {
     if (host_.playlist().channelData()->RecordCount() == 0)
         return;
     const int row = Data1->AbsolutePosition();
-    finishNameTool(runLong([] { return GroupNameTools(db()).upperCase(); }), row);
+    finishNameTool(runLong([](const QSqlDatabase& db) { return GroupNameTools(db).upperCase(); }),
+                   row);
 }
 
 // --- Select-groups boxes and the add tools ----------------------------------------------
@@ -120,8 +128,9 @@ void Editor_Groups::cmdAdd_first_parameter_Click() {
     if (window_kit::refuseUnstorableText(*prompter_, text, Frame2_1->title()))
         return;
     const int row = Data1->AbsolutePosition();
-    const editing::Result result =
-        runLong([&text] { return GroupNameTools(db()).addText(text, TextPlace::First); });
+    const editing::Result result = runLong([&text](const QSqlDatabase& db) {
+        return GroupNameTools(db).addText(text, TextPlace::First);
+    });
     if (reportFailure(result))
         return;
     txtAdd_first_parameter->clear();
@@ -145,8 +154,9 @@ void Editor_Groups::cmdAdd_last_parameter_Click() {
     if (host_.playlist().groupData()->RecordCount() == 0)
         return;
     const int row = Data1->AbsolutePosition();
-    const editing::Result result =
-        runLong([&text] { return GroupNameTools(db()).addText(text, TextPlace::Last); });
+    const editing::Result result = runLong([&text](const QSqlDatabase& db) {
+        return GroupNameTools(db).addText(text, TextPlace::Last);
+    });
     if (reportFailure(result))
         return;
     txtAdd_last_parameter->clear();
@@ -159,7 +169,8 @@ void Editor_Groups::cmdAdd_last_parameter_Click() {
 void Editor_Groups::cmdSpremeni_ime_Click() {
     if (host_.playlist().groupData()->RecordCount() == 0)
         return;
-    const editing::Result result = runLong([] { return GroupNameTools(db()).removeLeadingTags(); });
+    const editing::Result result =
+        runLong([](const QSqlDatabase& db) { return GroupNameTools(db).removeLeadingTags(); });
     if (reportFailure(result))
         return;
     txtIme1->clear();
@@ -181,8 +192,8 @@ void Editor_Groups::cmdZamijeniIme_Click() {
     const QString replaceBy = txtIme2->text();
     if (window_kit::refuseUnstorableText(*prompter_, replaceBy, Label10_2->text()))
         return;
-    const editing::Result result =
-        runLong([&] { return GroupNameTools(db()).findAndReplace(find, replaceBy); });
+    const editing::Result result = runLong(
+        [&](const QSqlDatabase& db) { return GroupNameTools(db).findAndReplace(find, replaceBy); });
     if (reportFailure(result))
         return;
     txtIme1->clear();

@@ -127,7 +127,8 @@ void Editor_Groups::Check3_Click() {
     Check3->setChecked(false);
     if (!sort)
         return;
-    const editing::Result result = editing::rename::GroupNameTools(db()).sortByName();
+    const editing::Result result = runLong(
+        [](const QSqlDatabase& db) { return editing::rename::GroupNameTools(db).sortByName(); });
     if (reportFailure(result))
         return;
     Reload_Group_Grid();

@@ -2,6 +2,7 @@
 // select-all and disable commands, and how the window shows the state.
 #include "main_window/glavna.h"
 
+#include "window_kit/group_grid_layout.h"
 #include "window_kit/texts.h"
 
 #include "editing/session.h"
@@ -94,17 +95,14 @@ void Glavna::applySelectionModes() {
     for (CommandButton* button : {cmdGroup_UP, cmdGroup_down, cmdNew_group, cmdEdit_group})
         button->setVisible(!g.buttonsHidden);
 
-    const std::pair<controls::DataGrid*, window_kit::TickColumn> ticks[2] = {
-        {TDBGrid1, c.tickColumn}, {TDBGrid2, g.tickColumn}};
-    for (const auto& [grid, column] : ticks) {
-        if (column == window_kit::TickColumn::Hidden) {
-            grid->setColumnVisible(0, false);
-            grid->setColumnWidthTwips(0, 0);
-        } else {
-            grid->setColumnWidthTwips(0, window_kit::tickColumnTwips(column));
-            grid->setColumnVisible(0, true);
-        }
+    if (c.tickColumn == window_kit::TickColumn::Hidden) {
+        TDBGrid1->setColumnVisible(0, false);
+        TDBGrid1->setColumnWidthTwips(0, 0);
+    } else {
+        TDBGrid1->setColumnWidthTwips(0, window_kit::tickColumnTwips(c.tickColumn));
+        TDBGrid1->setColumnVisible(0, true);
     }
+    window_kit::showGroupGridTicks(TDBGrid2, window_kit::kMainGroupNameTwips, g.tickColumn);
 }
 
 void Glavna::runSelectionEffects(SelectionEffects effects) {

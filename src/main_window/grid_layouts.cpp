@@ -90,7 +90,7 @@ void Glavna::Nastavitve_Grida() {
 }
 
 void Glavna::Nastavitve_Grida_Grupa() {
-    window_kit::layOutGroupGrid(TDBGrid2, 2900, Data2->RecordCount(),
+    window_kit::layOutGroupGrid(TDBGrid2, window_kit::kMainGroupNameTwips, Data2->RecordCount(),
                                 store::channelCount(Funkcije::Main_Database()));
     // The layout hid the tick column; the selection state says so too.
     selectionModes_.groupGridLaidOut();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace store {
@@ -13,22 +14,47 @@ QString& currentFolder() {
     return folder;
 }
 
-// Copies the shipped files that the user folder lacks; files the user already has
-// (their playlist, their settings) are never overwritten.
-void fillFromShare(const QString& target) {
-    const QDir share(QStringLiteral(KALVENTO_SHARE_DIR));
+bool isLanguageFile(const QString& name) {
+    return name.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive);
+}
+
+// Puts the installed language file in place of the user folder's copy when the two
+// differ: whole, in one step, so a failure leaves the copy as it was. The contents decide,
+// not the dates: a package may give its files any date.
+void refreshLanguageFile(const QString& shipped, const QString& destination) {
+    QFile from(shipped);
+    QFile old(destination);
+    if (!from.open(QIODevice::ReadOnly) || !old.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = from.readAll();
+    if (text == old.readAll())
+        return;
+    old.close();
+    QSaveFile to(destination);
+    if (to.open(QIODevice::WriteOnly) && to.write(text) == text.size() && to.commit())
+        QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
+void ProgramFolder::fillFromShare(const QString& shareFolder, const QString& target) {
+    const QDir share(shareFolder);
     if (!share.exists())
         return;
     const QStringList shipped = share.entryList(
         {QStringLiteral("*.mdb"), QStringLiteral("*.ini"), QStringLiteral("*.lng")}, QDir::Files);
     for (const QString& name : shipped) {
         const QString destination = target + QLatin1Char('/') + name;
-        if (!QFile::exists(destination) && QFile::copy(share.filePath(name), destination))
-            QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner);
+        if (!QFile::exists(destination)) {
+            if (QFile::copy(share.filePath(name), destination))
+                QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner);
+        } else if (isLanguageFile(name)) {
+            // An upgrade ships texts the user's copy lacks; language files hold no user
+            // data. The databases and Settings.ini are the user's and stay.
+            refreshLanguageFile(share.filePath(name), destination);
+        }
     }
 }
-
-} // namespace
 
 QString ProgramFolder::resolve() {
     const QString exeFolder = QCoreApplication::applicationDirPath();
@@ -39,9 +65,8 @@ QString ProgramFolder::resolve() {
     if (userFolder.isEmpty())
         return exeFolder;
     QDir().mkpath(userFolder);
-    QFile::setPermissions(userFolder,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    fillFromShare(userFolder);
+    QFile::setPermissions(userFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    fillFromShare(QStringLiteral(KALVENTO_SHARE_DIR), userFolder);
     return userFolder;
 }
 

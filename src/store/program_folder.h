@@ -20,6 +20,11 @@ public:
     // The full path of a file of the program folder.
     static QString file(const QString& name);
 
+    // Copies into `target` the files of the installed share folder it lacks. The user's
+    // databases and Settings.ini are never overwritten; a language file that differs from
+    // the installed one is replaced by it, so texts added by an upgrade reach the user.
+    static void fillFromShare(const QString& shareFolder, const QString& target);
+
 private:
     static QString resolve();
 };

@@ -9,11 +9,12 @@ class DataGrid;
 
 namespace window_kit {
 
-// Maps the window fonts of the original design onto installed ones (Liberation, DejaVu),
-// once per run.
+// The windows name the fonts they are laid out for (Arial, Calibri, Verdana, MS Sans
+// Serif, ...), which a Linux desktop seldom has: each is mapped onto a free font of the
+// same measure (Liberation, Carlito, DejaVu), once per run.
 void installFontSubstitutes();
 
-// A font by design name and size, with the substitutes in place.
+// A font by the name a window was laid out for and its size, with the substitutes in place.
 QFont designFont(const QString& family, double points, bool bold = false);
 
 // The channel grids of the tool windows take their cell font from the language file

@@ -4,6 +4,8 @@
 #include "window_kit/fonts.h"
 #include "window_kit/texts.h"
 
+#include <algorithm>
+
 namespace window_kit {
 
 void layOutGroupGrid(controls::DataGrid* grid, int nameWidthTwips, int groupRows,
@@ -37,6 +39,13 @@ void layOutGroupGrid(controls::DataGrid* grid, int nameWidthTwips, int groupRows
     grid->setColumnFooter(1, QStringLiteral("( ") + QString::number(groupRows) +
                                  QStringLiteral(" ) ") + languageText(QStringLiteral("Main"), 116));
     grid->setColumnFooter(3, QString::number(channelTotal));
+}
+
+void showGroupGridTicks(controls::DataGrid* grid, int nameWidthTwips, TickColumn column) {
+    const int ticks = tickColumnTwips(column);
+    grid->setColumnWidthTwips(0, ticks);
+    grid->setColumnVisible(0, column != TickColumn::Hidden);
+    grid->setColumnWidthTwips(1, std::max(0, nameWidthTwips - ticks));
 }
 
 } // namespace window_kit

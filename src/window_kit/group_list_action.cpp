@@ -1,6 +1,7 @@
 #include "window_kit/group_list_action.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <vector>
 
 namespace window_kit {
 
@@ -17,11 +19,50 @@ namespace {
 
 // As many rows as a menu of ordinary length shows; the rest scroll.
 constexpr int kRowsInView = 20;
-// The width is taken from the names at the top of the list: measuring every name of a
-// very long list would cost what the list is there to save. A longer name is drawn
-// shortened with "…", and its whole text shows as the row's tool tip.
-constexpr int kNamesMeasured = 500;
 constexpr int kMinimumWidth = 220;
+// Names measured exactly (shaped as they are drawn) among the widest by the quick sum.
+constexpr int kNamesShaped = 16;
+
+// The width of every name, cheaply enough for 167k names: each name's characters are
+// summed from a table of advances (a shaped measure of every name would cost what the
+// list is there to save), and the few widest by that sum are also measured as drawn. The
+// sum leaves out kerning, so it is rather too wide than too narrow; a name wider than half
+// the screen is still drawn shortened with "…", with its whole text as the row's tool tip.
+int widestName(const QFontMetrics& metrics, const QStringList& names) {
+    std::vector<int> advances(0x3000, -1);
+    QHash<char16_t, int> otherAdvances;
+    const auto advanceOf = [&](QChar c) {
+        int* known =
+            c.unicode() < advances.size() ? &advances[c.unicode()] : &otherAdvances[c.unicode()];
+        if (*known < 0)
+            *known = metrics.horizontalAdvance(c);
+        return *known;
+    };
+    std::vector<std::pair<int, qsizetype>> sums;
+    sums.reserve(std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        int sum = 0;
+        bool simple = true;
+        for (const QChar c : name) {
+            // A character outside the basic plane is measured with its name as drawn.
+            if (c.isSurrogate()) {
+                simple = false;
+                break;
+            }
+            sum += advanceOf(c);
+        }
+        sums.emplace_back(simple ? sum : metrics.horizontalAdvance(name), i);
+    }
+    const std::size_t shaped = std::min<std::size_t>(sums.size(), kNamesShaped);
+    std::partial_sort(sums.begin(), sums.begin() + qsizetype(shaped), sums.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    int widest = 0;
+    for (std::size_t i = 0; i < shaped; ++i)
+        widest =
+            std::max({widest, sums[i].first, metrics.horizontalAdvance(names.at(sums[i].second))});
+    return widest;
+}
 
 // The model of the list: the names as they stand, each with its whole text as tool tip.
 class NamesModel : public QStringListModel {
@@ -74,10 +115,10 @@ GroupListAction::GroupListAction(QObject* parent)
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setTextElideMode(Qt::ElideRight);
     list_->setFrameShape(QFrame::NoFrame);
-    // The row under the pointer is marked, as a menu marks its item.
+    // The row under a moving pointer is marked, as a menu marks its item (the view's own
+    // `entered` is not used: it also comes after a scroll under a pointer that rests, and
+    // would take the keys' choice away).
     list_->setMouseTracking(true);
-    connect(list_, &QListView::entered, list_,
-            [this](const QModelIndex& index) { list_->setCurrentIndex(index); });
     // Released, not pressed: a press that opened the menu must not choose.
     connect(list_, &QListView::clicked, this, &GroupListAction::choose);
     list_->installEventFilter(this);
@@ -86,8 +127,9 @@ GroupListAction::GroupListAction(QObject* parent)
 }
 
 void GroupListAction::setGroups(const QStringList& groups) {
-    if (model_->stringList() != groups)
-        model_->setStringList(groups);
+    if (fitted_ && model_->stringList() == groups && fittedFont_ == list_->font())
+        return;
+    model_->setStringList(groups);
     fitToNames();
 }
 
@@ -106,9 +148,9 @@ QStringList GroupListAction::groups() const {
 void GroupListAction::fitToNames() {
     const QFontMetrics metrics = list_->fontMetrics();
     const QStringList names = model_->stringList();
-    int widest = kMinimumWidth;
-    for (qsizetype i = 0; i < std::min<qsizetype>(names.size(), kNamesMeasured); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(names.at(i)));
+    fittedFont_ = list_->font();
+    fitted_ = true;
+    const int widest = std::max(kMinimumWidth, widestName(metrics, names));
     const QScreen* screen = list_->screen() ? list_->screen() : QGuiApplication::primaryScreen();
     const int widthAllowed = screen ? screen->availableGeometry().width() / 2 : 800;
     const int rowHeight = names.isEmpty() ? metrics.height() : list_->sizeHintForRow(0);
@@ -133,8 +175,23 @@ void GroupListAction::choose(const QModelIndex& index) {
 bool GroupListAction::eventFilter(QObject* watched, QEvent* event) {
     // The pointer on the list makes it the menu's active entry, which gives it the keys:
     // typed letters then go to a name, as arrow keys into the list already do.
-    if (watched == list_->viewport() && event->type() == QEvent::Enter)
+    if (watched == list_->viewport() && event->type() == QEvent::Enter) {
+        pointerAt_ = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
         list_->setFocus(Qt::MouseFocusReason);
+    }
+    // Only a pointer that really moved marks the row under it: a move reported where the
+    // pointer already was (after a scroll, or a window change under it) keeps the row the
+    // keys chose.
+    if (watched == list_->viewport() && event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const QPoint at = move->globalPosition().toPoint();
+        if (at != pointerAt_) {
+            pointerAt_ = at;
+            const QModelIndex under = list_->indexAt(move->position().toPoint());
+            if (under.isValid() && under != list_->currentIndex())
+                list_->setCurrentIndex(under);
+        }
+    }
     // However the list got the keys, it is then the menu's one marked entry.
     if (watched == list_ && event->type() == QEvent::FocusIn) {
         // Reached by the arrow keys: the first name is marked, as the next item would be.

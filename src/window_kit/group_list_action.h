@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QPoint>
 #include <QStringList>
 #include <QWidgetAction>
 
@@ -40,6 +42,11 @@ private:
 
     QListView* list_;
     QStringListModel* model_;
+    // Where the pointer was last seen over the list, to tell real motion from a repeat.
+    QPoint pointerAt_{-1, -1};
+    // The font the width was worked out for.
+    QFont fittedFont_;
+    bool fitted_ = false;
 };
 
 } // namespace window_kit

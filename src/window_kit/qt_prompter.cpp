@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace window_kit {
@@ -14,6 +15,9 @@ namespace {
 QString title() {
     return QStringLiteral(KALVENTO_TITLE);
 }
+
+// Room for the start of a playlist's web address and more in the input box.
+constexpr int kTextFieldWidth = 540;
 
 // The texts carry names from playlists and answers from servers: data, never markup. A
 // group named "<b>Filmy</b>" is shown with its tags, an HTML error page as its source.
@@ -71,8 +75,10 @@ QString QtPrompter::askText(const QString& prompt, const QString& boxTitle,
     for (QLabel* label : box.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     box.setTextValue(defaultText);
-    // Web addresses of playlists are long; a narrow box would hide most of one.
-    box.setMinimumWidth(560);
+    // Web addresses of playlists are long; a narrow box would hide most of one. The box
+    // keeps to its layout's size, so the width is asked of the text field itself.
+    if (auto* field = box.findChild<QLineEdit*>())
+        field->setMinimumWidth(kTextFieldWidth);
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 

@@ -87,6 +87,27 @@ private slots:
         QCOMPARE(store::backups::read(db(), 2).value().name, QStringLiteral("Sunday's list"));
     }
 
+    // A name longer than its box shows from its start, as in the restore dialog, whether
+    // or not its box has the focus.
+    void aLongNameShowsFromItsStart() {
+        const QString name =
+            QStringLiteral(" Sport İstanbul Straße ") + QString(120, u'Ж') + QStringLiteral(" end");
+        for (int slot = 1; slot <= 5; ++slot)
+            fillSlot(slot, slot == 1 || slot == 3 ? name : QStringLiteral("short"));
+        Backup_Save dialog(db(), prompter_, nullptr, fixedClock());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.focusWidget(), dialog.txtBackup[0]);
+        for (int slot : {1, 3}) {
+            QCOMPARE(dialog.txtBackup[slot - 1]->text(), name);
+            QCOMPARE(dialog.txtBackup[slot - 1]->cursorPosition(), 0);
+        }
+        // Reached by Tab, the whole name is marked for typing over, its start in sight.
+        dialog.txtBackup[2]->setFocus(Qt::TabFocusReason);
+        QCOMPARE(dialog.txtBackup[2]->selectedText(), name);
+        QCOMPARE(dialog.txtBackup[2]->cursorPosition(), 0);
+    }
+
     void optionClickMovesTheHighlight() {
         Backup_Save dialog(db(), prompter_, nullptr, fixedClock());
         dialog.show();

@@ -5,6 +5,10 @@
 
 #include "support/grid_clicks.h"
 
+#include <QAccessible>
+#include <QHeaderView>
+#include <QScrollBar>
+
 #include "store/ini_handling.h"
 #include "store/sql.h"
 #include "window_kit/dialogs/group_dialogs.h"
@@ -62,6 +66,8 @@ private slots:
     void sortByName();
     void deletes_data();
     void deletes();
+    void headingsStayInSightWithTheTicks();
+    void tickCellsTellTheirState();
     void deleteKeyKeepsTheMode();
     void tickBoxClickChoosesTheGroupDeleted();
     void refusedDeleteChangesNothing();
@@ -392,6 +398,69 @@ void TestGroupEditorWindow::tickBoxClickChoosesTheGroupDeleted() {
                                                 "grupa FROM Grupa ORDER BY broj)"))
                  .toString(),
              QStringLiteral("News,Movies,Music"));
+}
+
+// Ticking groups shows the tick column; every heading stays in sight beside it, with no
+// scroll bar across the grid.
+void TestGroupEditorWindow::headingsStayInSightWithTheTicks() {
+    GroupEditorFixture f;
+    fillPlaylist();
+    f.open();
+    Editor_Groups& e = *f.editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    for (const bool deleteMode : {true, false}) {
+        if (deleteMode)
+            e.mnuMultiselect_delete_groups->trigger();
+        else
+            e.Check1->click();
+        f.settle();
+        QTableView* view = e.TDBGrid1->view();
+        QVERIFY(e.TDBGrid1->columnVisible(0));
+        QHeaderView* headings = view->horizontalHeader();
+        for (int column = 0; column < 4; ++column) {
+            const int right =
+                headings->sectionViewportPosition(column) + headings->sectionSize(column);
+            QVERIFY2(right <= view->viewport()->width(),
+                     qPrintable(QStringLiteral("column %1 ends at %2 of %3")
+                                    .arg(column)
+                                    .arg(right)
+                                    .arg(view->viewport()->width())));
+        }
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        if (deleteMode)
+            e.mnuMultiselect_delete_groups->trigger();
+        else
+            e.Check1->click();
+        f.settle();
+    }
+}
+
+// A screen reader hears each tick box of the delete mode as a check box, ticked or not,
+// also after a click on the box of a row that was not current.
+void TestGroupEditorWindow::tickCellsTellTheirState() {
+    GroupEditorFixture f;
+    fillPlaylist();
+    f.open();
+    Editor_Groups& e = *f.editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.mnuMultiselect_delete_groups->trigger();
+    f.goTo(QStringLiteral("News"));
+    QVERIFY(grid_clicks::clickTickBox(e.TDBGrid1, 2));
+
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(e.TDBGrid1->view());
+    QVERIFY(grid && grid->tableInterface());
+    QStringList heard;
+    for (int row = 0; row < e.Data1->RecordCount(); ++row) {
+        QAccessibleInterface* cell = grid->tableInterface()->cellAt(row, 0);
+        QVERIFY(cell);
+        QVERIFY(cell->state().checkable);
+        QVERIFY(!cell->text(QAccessible::Name).isEmpty());
+        heard << e.Data1->value(row, QStringLiteral("grupa")).toString() +
+                     (cell->state().checked ? QStringLiteral(":ticked")
+                                            : QStringLiteral(":not ticked"));
+    }
+    QCOMPARE(heard.join(QLatin1Char(' ')),
+             QStringLiteral("News:not ticked Music:not ticked Sport:ticked Movies:not ticked"));
 }
 
 void TestGroupEditorWindow::deleteKeyKeepsTheMode() {

@@ -202,6 +202,8 @@ private slots:
     void menusListEveryGroupRowAfterOpeningAndAfterACommand();
     void aClickOnARowOfALongListCarriesOutTheCommand_data();
     void aClickOnARowOfALongListCarriesOutTheCommand();
+    void aNameTypedUnderARestingPointerIsWhereTheChannelGoes_data();
+    void aNameTypedUnderARestingPointerIsWhereTheChannelGoes();
 
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
@@ -324,6 +326,76 @@ void TestGroupMenusInWindows::aClickOnARowOfALongListCarriesOutTheCommand() {
     const QModelIndex target = view->model()->index(row, 0);
     view->scrollTo(target);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(target).center());
+    QCoreApplication::processEvents();
+
+    QVERIFY(!opened.menu->isVisible());
+    QCOMPARE(channelsIn(kLastGroup), 2);
+    QCOMPARE(channelsIn(QString()), moves ? channels : channels + 1);
+
+    if (opened.window != &main)
+        opened.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The pointer rests on the long list while the user types a name far down and presses
+// Enter: the channel goes to the typed group, not to the row that scrolled under the
+// pointer.
+void TestGroupMenusInWindows::aNameTypedUnderARestingPointerIsWhereTheChannelGoes_data() {
+    QTest::addColumn<int>("where");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("main window, Move to group") << int(Where::MainMove) << true;
+    QTest::newRow("main window popup, Copy to group") << int(Where::MainCopyPopup) << false;
+    QTest::newRow("channel editor, move") << int(Where::EditorMove) << true;
+}
+
+void TestGroupMenusInWindows::aNameTypedUnderARestingPointerIsWhereTheChannelGoes() {
+    QFETCH(int, where);
+    QFETCH(bool, moves);
+    fillLongGroupList();
+    Glavna main;
+    window_kit::ScriptedPrompter prompter;
+    main.setPrompter(&prompter);
+    main.Load();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    Opened opened = open(Where(where), main);
+    QVERIFY(opened.menu);
+    if (auto* editor = qobject_cast<Editor_Channels*>(opened.window))
+        editor->setPrompter(&prompter);
+    const int channels = channelsIn(QString());
+
+    opened.menu->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(opened.menu));
+    auto* groupMenu = opened.menu->findChild<window_kit::GroupMenu*>();
+    QVERIFY(groupMenu && groupMenu->list());
+    QListView* view = groupMenu->list()->list();
+    QCOMPARE(view->model()->rowCount(), int(window_kit::GroupMenu::kMostItems + 17));
+    const QPoint resting = view->visualRect(view->model()->index(3, 0)).center();
+    // The pointer comes in and stops on the fourth row (delivered to the list as the
+    // window system delivers them: the offscreen platform sends a moved pointer to
+    // whichever window it finds first).
+    QWidget* viewport = view->viewport();
+    QEnterEvent enter(resting - QPoint(0, 2), viewport->mapTo(viewport->window(), resting),
+                      viewport->mapToGlobal(resting - QPoint(0, 2)));
+    QApplication::sendEvent(viewport, &enter);
+    for (const QPoint at : {resting - QPoint(0, 2), resting}) {
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QCursor::setPos(viewport->mapToGlobal(resting));
+    QCoreApplication::processEvents();
+    QCOMPARE(view->currentIndex().row(), 3);
+    // Typed letter by letter, as a keyboard sends them (QTest knows no Cyrillic keys).
+    for (const QChar letter : QStringLiteral("Последняя")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(view, &press);
+        QApplication::sendEvent(view, &release);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(view->currentIndex().data().toString(), kLastGroup);
+    QTest::keyClick(view, Qt::Key_Return);
     QCoreApplication::processEvents();
 
     QVERIFY(!opened.menu->isVisible());

@@ -7,6 +7,9 @@
 #include "window_kit/texts.h"
 
 #include <QActionGroup>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 using road::count;
@@ -112,6 +115,32 @@ private slots:
         QCOMPARE(ticked("Playlist WHERE izberi<>0 AND grupa='Group 2'"), groupMode ? 1 : 0);
         QCOMPARE(ticked("Playlist WHERE izberi<>0 AND grupa='Group 3'"), groupMode ? 1 : 0);
         QCOMPARE(ticked("Grupa WHERE izberi<>0"), groupMode ? 0 : 1);
+    }
+
+    // The group delete mode's tick column takes its room from the name column: the kind
+    // and "Streams" headings stay in sight, with no scroll bar across the narrow grid.
+    void groupTicksKeepEveryHeadingInSight() {
+        Glavna& w = window_->glavna;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        choose(w, "mnuMultiselect_delete_groups");
+        QVERIFY(w.TDBGrid2->columnVisible(0));
+        QTableView* view = w.TDBGrid2->view();
+        QHeaderView* headings = view->horizontalHeader();
+        for (int column = 0; column < 4; ++column) {
+            const int right =
+                headings->sectionViewportPosition(column) + headings->sectionSize(column);
+            QVERIFY2(right <= view->viewport()->width(),
+                     qPrintable(QStringLiteral("column %1 ends at %2 of %3")
+                                    .arg(column)
+                                    .arg(right)
+                                    .arg(view->viewport()->width())));
+        }
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        // Leaving the mode gives the name column its room back.
+        choose(w, "mnuMultiselect_delete_groups2");
+        QVERIFY(!w.TDBGrid2->columnVisible(0));
+        QCOMPARE(w.TDBGrid2->columnWidthTwips(1), 2900);
     }
 
     void moveToGroupModeAndItsSelectAll() {

@@ -5,7 +5,9 @@
 #include "window_kit/group_list_action.h"
 #include "window_kit/group_menu.h"
 
+#include <QApplication>
 #include <QListView>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -50,6 +52,8 @@ private slots:
     void refillHoldsTheNewList_data();
     void refillHoldsTheNewList();
     void aClickOrEnterOnARowChoosesItsGroup();
+    void keysKeepTheirChoiceUnderARestingPointer();
+    void theListIsAsWideAsItsWidestName();
     void itemsAndDotsAreChosenAsBefore();
 };
 
@@ -184,6 +188,71 @@ void TestGroupMenu::aClickOrEnterOnARowChoosesItsGroup() {
     QCOMPARE(chosen.at(1).at(0).toInt(), 3);
     QCOMPARE(chosen.at(1).at(1).toString(), groups.at(2));
     QVERIFY(!menu.isVisible());
+}
+
+// With the pointer resting on the list, the keys keep their choice: a scroll under the
+// still pointer marks no other row, PageDown moves a whole page, typed letters go to a name
+// far down, and Enter chooses it. Only a pointer that really moves marks the row under it.
+void TestGroupMenu::keysKeepTheirChoiceUnderARestingPointer() {
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("..."));
+    QStringList groups = manyGroups(2100, QStringLiteral("Plus "));
+    groups[1999] = QStringLiteral("Zurnal 1999");
+    window_kit::GroupMenu groupMenu(&menu, [&] { return groups; });
+    QSignalSpy chosen(&groupMenu, &window_kit::GroupMenu::chosen);
+
+    menu.popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QListView* view = groupMenu.list()->list();
+    // The pointer comes to rest on the fifth row: that row is marked.
+    const QPoint resting = view->visualRect(view->model()->index(4, 0)).center();
+    QTest::mouseMove(view->viewport(), resting - QPoint(0, 3));
+    QTest::mouseMove(view->viewport(), resting);
+    QTRY_VERIFY(view->hasFocus());
+    QCOMPARE(view->currentIndex().row(), 4);
+
+    const int page = view->viewport()->height() / view->visualRect(view->currentIndex()).height();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    QVERIFY2(view->currentIndex().row() >= 4 + page - 1,
+             qPrintable(QString::number(view->currentIndex().row())));
+
+    QTest::keyClicks(view, QStringLiteral("Zurnal"));
+    QCoreApplication::processEvents();
+    QCOMPARE(view->currentIndex().row(), 1999);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), 2000);
+    QCOMPARE(chosen.at(0).at(1).toString(), QStringLiteral("Zurnal 1999"));
+}
+
+// The list is as wide as its widest name, wherever in the list that name stands, so two
+// long names that differ only at their end can be told apart.
+void TestGroupMenu::theListIsAsWideAsItsWidestName() {
+    QMenu menu;
+    menu.addAction(QStringLiteral("..."));
+    QStringList groups = manyGroups(2100, QStringLiteral("G "));
+    // Wider than the room the first names need, narrower than half the screen (beyond
+    // which a name is drawn shortened).
+    const QFontMetrics metrics(QApplication::font());
+    QString stem = QStringLiteral("Документальные İstanbul Straße");
+    while (metrics.horizontalAdvance(stem) < 260)
+        stem += QStringLiteral(" ж");
+    QVERIFY(metrics.horizontalAdvance(stem) + 100 <
+            QGuiApplication::primaryScreen()->availableGeometry().width() / 2);
+    groups[1500] = stem + QStringLiteral(" HD");
+    groups[2050] = stem + QStringLiteral(" 4K");
+    window_kit::GroupMenu groupMenu(&menu, [&] { return groups; });
+    menu.popup(QPoint(0, 0));
+    QListView* view = groupMenu.list()->list();
+    const int widest = view->fontMetrics().horizontalAdvance(groups[1500]);
+    QVERIFY2(view->viewport()->width() >= widest + 24,
+             qPrintable(QStringLiteral("%1 < %2").arg(view->viewport()->width()).arg(widest)));
+    menu.hide();
 }
 
 void TestGroupMenu::itemsAndDotsAreChosenAsBefore() {

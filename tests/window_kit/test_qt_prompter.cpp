@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -92,6 +93,31 @@ private slots:
         QVERIFY(shown.found);
         QCOMPARE(shown.format, Qt::PlainText);
         QCOMPARE(shown.text, text);
+    }
+
+    // A playlist's web address needs room: the input box opens wide, whatever its layout
+    // would make of the short prompt.
+    void theInputBoxIsWideEnoughForAnAddress() {
+        QWidget parent;
+        window_kit::QtPrompter prompter(&parent);
+        int fieldWidth = 0;
+        int boxWidth = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            if (auto* field = box->findChild<QLineEdit*>())
+                fieldWidth = field->width();
+            boxWidth = box->width();
+            box->reject();
+        });
+        poll.start();
+        prompter.askText(QStringLiteral("Please paste you playlist !"), QString(), QString());
+        QVERIFY2(fieldWidth >= 540, qPrintable(QString::number(fieldWidth)));
+        QVERIFY(boxWidth >= 560);
     }
 };
 

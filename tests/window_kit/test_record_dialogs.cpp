@@ -11,6 +11,8 @@
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
+#include <QAccessible>
+#include <QComboBox>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QtTest>
@@ -29,6 +31,23 @@ QSqlDatabase db() {
 
 QString text(const char* section, int key) {
     return window_kit::languageText(QString::fromLatin1(section), key);
+}
+
+// The name a screen reader gives a field. A list is named by its label (on Linux its own
+// name is the entry it shows): the label whose buddy it is, or the frame around it.
+QString heardName(QWidget* field) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(field);
+    if (!reader)
+        return QStringLiteral("<no interface>");
+    if (!qobject_cast<QComboBox*>(field))
+        return reader->text(QAccessible::Name);
+    const auto labels = reader->relations(QAccessible::Label);
+    if (labels.isEmpty())
+        return QStringLiteral("<no label>");
+    QString text = labels.first().first->text(QAccessible::Name).trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
 }
 
 // Writes down what a dialog asks of the window that opened it.
@@ -430,6 +449,65 @@ private slots:
         QCOMPARE(dump(db()), before);
         QVERIFY(caller_.calls.isEmpty());
         delete opened;
+    }
+
+    // A screen reader tells every field of the four dialogs apart by its label's words.
+    void fieldsAreNamedByTheirLabels_data() {
+        QTest::addColumn<QString>("dialog");
+        for (const char* dialog : {"add channel", "edit channel", "add group", "edit group"})
+            QTest::newRow(dialog) << QString::fromLatin1(dialog);
+    }
+    void fieldsAreNamedByTheirLabels() {
+        QFETCH(QString, dialog);
+        window_kit::RecordDialog* opened = nullptr;
+        // Each field with the words its label or frame shows.
+        QList<std::pair<QWidget*, QString>> expected;
+        if (dialog.endsWith(QLatin1String("channel"))) {
+            window_kit::ChannelFieldsForm* form = nullptr;
+            if (dialog.startsWith(QLatin1String("add"))) {
+                auto* add = new window_kit::Add_channel(nullptr, caller_, prompter_, db(),
+                                                        QStringLiteral("News"), 1);
+                form = add->Frame1;
+                opened = add;
+                expected << std::pair<QWidget*, QString>{form->txtGroup, "Group name"}
+                         << std::pair<QWidget*, QString>{form->ComboGroup, "Group name"};
+            } else {
+                auto* edit =
+                    new window_kit::Edit_Channel(nullptr, caller_, prompter_, db(),
+                                                 channelRowid(db(), QStringLiteral("n2")), 1, 1);
+                form = edit->Frame1;
+                opened = edit;
+                expected << std::pair<QWidget*, QString>{form->ComboGroup, "Group name"};
+            }
+            expected << std::pair<QWidget*, QString>{form->txtChannel, "Channel name"}
+                     << std::pair<QWidget*, QString>{form->txttvgname, "Channel id"}
+                     << std::pair<QWidget*, QString>{form->txtTvgidname, "EPG id"}
+                     << std::pair<QWidget*, QString>{form->txtlogo, "Logo"}
+                     << std::pair<QWidget*, QString>{form->txtLink, "Link"}
+                     << std::pair<QWidget*, QString>{form->Combo_Type, "Type ( Live/VOD )"}
+                     << std::pair<QWidget*, QString>{form->txtType, "Type ( Live/VOD )"}
+                     << std::pair<QWidget*, QString>{form->txtParent_Code, "Parents-Code"};
+        } else if (dialog == QLatin1String("add group")) {
+            auto* add = new window_kit::Add_Group(nullptr, caller_, prompter_, db());
+            opened = add;
+            expected << std::pair<QWidget*, QString>{add->txtIme, text("Add_group", 1)}
+                     << std::pair<QWidget*, QString>{add->ComboType, text("Add_group", 2)};
+        } else {
+            auto* edit = new window_kit::Edit_Group(nullptr, caller_, prompter_, db(),
+                                                    QStringLiteral("News"), 1);
+            opened = edit;
+            QString label = text("Main", 58).trimmed();
+            if (label.endsWith(QLatin1Char(':')))
+                label.chop(1);
+            expected << std::pair<QWidget*, QString>{edit->txtGroup, label.trimmed()};
+        }
+        opened->show();
+        for (const auto& [field, name] : expected) {
+            QVERIFY(!name.isEmpty());
+            QCOMPARE(heardName(field), name);
+        }
+        opened->close();
+        letDialogsGo();
     }
 
     void editGroupRenamesTheGroupAndItsChannels() {

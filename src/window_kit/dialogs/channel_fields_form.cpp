@@ -73,6 +73,8 @@ ChannelFieldsForm::ChannelFieldsForm(GroupEntry entry, QWidget* parent)
     grid->setColumnMinimumWidth(1, 220);
     grid->setColumnMinimumWidth(2, 160);
 
+    nameFieldsByLabels();
+
     connect(Combo_Type, &QComboBox::activated, this,
             [this] { txtType->setText(Combo_Type->currentText()); });
     if (entry_ == GroupEntry::TextBox)
@@ -151,6 +153,20 @@ void ChannelFieldsForm::setFields(const editing::ChannelFields& fields) {
     txtLink->setText(fields.link);
     txtType->setText(fields.type);
     txtParent_Code->setText(fields.parentCode);
+}
+
+void ChannelFieldsForm::nameFieldsByLabels() {
+    // A screen reader names a list by the label whose buddy it is, and a text box by its
+    // accessible name: each row's label is the buddy of the row's list where it has one,
+    // and every text box of a row carries the label's words.
+    QWidget* const buddies[8] = {ComboGroup, txtChannel, txttvgname, txtTvgidname,
+                                 txtlogo,    txtLink,    Combo_Type, txtParent_Code};
+    for (int i = 0; i < 8; ++i)
+        Label1[i]->setBuddy(buddies[i]);
+    // The text boxes follow the order of the fields.
+    const QList<QLineEdit*> boxes = textBoxes();
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        boxes.at(i)->setAccessibleName(caption(editing::RecordField(i)));
 }
 
 QString ChannelFieldsForm::caption(editing::RecordField field) const {

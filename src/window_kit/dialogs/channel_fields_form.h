@@ -57,6 +57,7 @@ protected:
 
 private:
     QList<QLineEdit*> textBoxes() const;
+    void nameFieldsByLabels();
     void textBoxClicked(QLineEdit* box);
 
     GroupEntry entry_;

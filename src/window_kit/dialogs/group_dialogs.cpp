@@ -43,6 +43,9 @@ void Add_Group::Prevedi() {
     setWindowTitle(dialogText("Add_group", 1));
     Frame1_0->setTitle(dialogText("Add_group", 1));
     Frame1_1->setTitle(dialogText("Add_group", 2));
+    // Each field is named by the frame around it, for a screen reader.
+    txtIme->setAccessibleName(Frame1_0->title());
+    ComboType->setAccessibleName(Frame1_1->title());
 }
 
 QString Add_Group::fieldCaption(editing::RecordField) const {
@@ -90,6 +93,9 @@ Edit_Group::Edit_Group(QWidget* owner, DialogCaller& caller, Prompter& prompter,
 void Edit_Group::Prevedi() {
     setWindowTitle(dialogText("Main", 57));
     Label1_0->setText(dialogText("Main", 58));
+    // The label names its field, for a screen reader.
+    Label1_0->setBuddy(txtGroup);
+    txtGroup->setAccessibleName(fieldCaption(editing::RecordField{}));
 }
 
 QString Edit_Group::fieldCaption(editing::RecordField) const {
