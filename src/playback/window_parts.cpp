@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 namespace playback {
@@ -71,8 +72,15 @@ void VideoSurface::setFullScreenPicture(bool on) {
     if (on) {
         home_ = parentWidget();
         homeGeometry_ = geometry();
+        QScreen* screen = window()->screen();
         setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        // Without a window manager nobody honours the full-screen state: the window would
+        // keep the picture's size and lie under or beside the player. It takes the whole
+        // screen the player is on itself, and goes on top of every window.
+        if (screen)
+            setGeometry(screen->geometry());
         showFullScreen();
+        raise();
         activateWindow();
         setFocus(Qt::OtherFocusReason);
     } else {
