@@ -5,6 +5,10 @@
 
 #include <QApplication>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 int runWindows(QApplication& app) {
@@ -25,7 +29,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(KALVENTO_VERSION));
 
     const int code = runWindows(app);
-    // A player window closed last may still be stopping its stream on its own thread.
-    playback::waitForClosedPlayers();
+    // A player window closed last may still be stopping its stream on its own thread. A
+    // stream that libVLC cannot let go of does not hold the quit: the user's data is written
+    // and the store closed by now, so the process ends without waiting for it.
+    if (!playback::waitForClosedPlayers(std::chrono::seconds(2))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }

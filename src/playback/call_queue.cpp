@@ -21,6 +21,22 @@ struct Retired {
         }
         waiting.clear(); // each destructor runs its queue's calls to their end
     }
+    bool waitForAll(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                if (std::all_of(queues.begin(), queues.end(),
+                                [](const auto& q) { return q->idle(); }))
+                    break;
+            }
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        waitForAll(); // nothing is left to run: the threads end at once
+        return true;
+    }
     ~Retired() { waitForAll(); }
 };
 
@@ -89,6 +105,10 @@ void CallQueue::retire(std::unique_ptr<CallQueue> queue) {
 
 void CallQueue::waitForRetired() {
     retired().waitForAll();
+}
+
+bool CallQueue::waitForRetired(std::chrono::milliseconds limit) {
+    return retired().waitForAll(limit);
 }
 
 } // namespace playback

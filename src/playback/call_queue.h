@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -32,6 +33,9 @@ public:
     // before the display connection that libVLC may still draw through goes; what is
     // retired after that is waited for when the process exits.
     static void waitForRetired();
+    // The same, for at most `limit`: whether every retired queue has run its calls. Those
+    // that have not are left running.
+    static bool waitForRetired(std::chrono::milliseconds limit);
 
 private:
     void run();

@@ -187,6 +187,7 @@ void LibVlcPlayer::start(const QString& address) {
     played_ = false;
     playedCount_ = -1;
     readAtPlayed_ = 0;
+    started_.start();
     watchdog_->start();
     call(
         "media",
@@ -274,12 +275,16 @@ void LibVlcPlayer::watch() {
     if (played != playedCount_) {
         playedCount_ = played;
         readAtPlayed_ = read;
-        return;
     }
-    if (read - readAtPlayed_ <= unplayedBound_)
+    // Bytes read since a picture or a sound buffer was last played, and bytes read beyond
+    // what the stream could bring at the highest rate since it started: either waits in
+    // libVLC's queues. A burst (the start, catching up after a stall) fits in the bound.
+    const qint64 sinceLastPlayed = read - readAtPlayed_;
+    const qint64 aheadOfRate = read - readRateBound_ * started_.elapsed() / 1000;
+    const qint64 unplayed = std::max(sinceLastPlayed, aheadOfRate);
+    if (unplayed <= unplayedBound_)
         return;
-    // What was read and not played waits in libVLC's queues: the stream goes before they grow.
-    const qint64 unplayed = read - readAtPlayed_;
+    // The stream goes before libVLC's queues grow further.
     stop();
     // The language reader takes "%" for an escape: the figure is added here.
     refusal_ = playerText(PlayerText::UnplayedData) +
@@ -314,8 +319,8 @@ public:
 
 } // namespace
 
-void waitForClosedPlayers() {
-    CallQueue::waitForRetired();
+bool waitForClosedPlayers(std::chrono::milliseconds limit) {
+    return CallQueue::waitForRetired(limit);
 }
 
 std::unique_ptr<MediaPlayer> makeMediaPlayer() {

@@ -448,6 +448,10 @@ StreamRelay::StreamRelay()
     thread_->setObjectName(QStringLiteral("stream relay"));
     worker_ = new Worker(shared_);
     worker_->moveToThread(thread_.get());
+    // The worker goes with its thread, and its listening socket with it: a libVLC that is
+    // still stopping and asks the relay again is refused at once instead of waiting in the
+    // queue of a socket that nobody serves any more.
+    QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
     thread_->start();
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->listen(); }, Qt::BlockingQueuedConnection);

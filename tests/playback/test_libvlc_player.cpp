@@ -4,6 +4,7 @@
 #include "playback/libvlc_player.h"
 #include "playback/player_controls.h"
 #include "playback/single_player_window.h"
+#include "playback/stream_relay.h"
 #include "playback/window_parts.h"
 #include "support/flood_server.h"
 #include "support/temp_program_folder.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 using playback::LibVlcPlayer;
@@ -62,10 +64,10 @@ QByteArray toneWav() {
     return wav;
 }
 
-// A generated MPEG transport stream of about two seconds: a tone (MPEG audio) and, when
-// asked, a still picture (H.264), made by libVLC in a process of its own from a WAV and a
-// PNG file. Empty when it cannot be made.
-QByteArray transportStream(bool withPicture) {
+// A generated MPEG transport stream: two seconds of a tone (MPEG audio) and, when asked,
+// `seconds` of a still picture (H.264), made by libVLC in a process of its own from a WAV
+// and a PNG file. Empty when it cannot be made.
+QByteArray transportStream(bool withPicture, int seconds = 2) {
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("tone.wav"));
     const QString png = dir.filePath(QStringLiteral("still.png"));
@@ -86,7 +88,7 @@ QByteArray transportStream(bool withPicture) {
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     maker.setProcessEnvironment(environment);
     maker.start(QStringLiteral(KALVENTO_MAKE_TEST_STREAM),
-                {wav, withPicture ? png : QStringLiteral("-"), ts});
+                {wav, withPicture ? png : QStringLiteral("-"), ts, QString::number(seconds)});
     if (!maker.waitForFinished(30000))
         return {};
     QFile result(ts);
@@ -194,11 +196,12 @@ class TestLibVlcPlayer : public QObject {
 
 private:
     std::unique_ptr<LibVlcPlayer> player_;
-    QByteArray audioStream_; // a tone as MPEG-TS
-    QByteArray videoStream_; // a still picture and a tone as MPEG-TS
+    QByteArray audioStream_;     // a tone as MPEG-TS
+    QByteArray videoStream_;     // a still picture and a tone as MPEG-TS
+    QByteArray longVideoStream_; // the same with 20 seconds of the picture
 
     void needStreams() {
-        if (audioStream_.isEmpty() || videoStream_.isEmpty())
+        if (audioStream_.isEmpty() || videoStream_.isEmpty() || longVideoStream_.isEmpty())
             QSKIP("libVLC cannot make the test streams on this machine");
     }
 
@@ -206,6 +209,7 @@ private slots:
     void initTestCase() {
         audioStream_ = transportStream(false);
         videoStream_ = transportStream(true);
+        longVideoStream_ = transportStream(true, 20);
     }
     void init() {
         player_ = LibVlcPlayer::create(dummyOutputs());
@@ -214,8 +218,10 @@ private slots:
     }
     void cleanup() {
         player_.reset();
-        // Its stop and release run on; the next case measures without them.
-        playback::CallQueue::waitForRetired();
+        // Its stop and release run on; the next case measures without them. A libVLC that
+        // never lets go fails the run here, at once and saying so, instead of hanging it.
+        if (!playback::CallQueue::waitForRetired(std::chrono::seconds(30)))
+            qFatal("libVLC did not stop and release a player within 30 seconds");
     }
 
     // A generated tone plays from a file and from a loopback web server: libVLC reaches
@@ -369,17 +375,25 @@ private slots:
         QTest::newRow("transport stream")
             << QByteArray("video/mp2t") << QByteArray()
             << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff') << "more than it plays";
+        // A recording of a picture, looped: it plays on, in real time, while the server
+        // sends it many times faster.
+        QTest::newRow("looped recording") << QByteArray("video/mp2t") << QByteArray()
+                                          << QByteArray("<long video>") << "more than it plays";
     }
     void endlessBodyKeepsMemoryBounded() {
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, opening);
         QFETCH(QByteArray, piece);
         QFETCH(QString, reason);
-        if (piece.isEmpty())
+        if (piece == "<long video>") {
             needStreams();
+            piece = longVideoStream_;
+        }
         testing_support::FloodServer flood(qint64(64) << 30, contentType, opening, piece);
         QVERIFY(flood.isListening());
         player_->setUnplayedBound(16 * kMiB);
+        // Far under what the loopback server sends, and over what the recording plays at.
+        player_->setReadRateBound(kMiB);
         const qint64 before = testing_support::residentBytes();
         qint64 peak = before;
         player_->add(flood.url().toString());
@@ -490,6 +504,19 @@ private slots:
         QCOMPARE(server.requests.count(QStringLiteral("/live/index.m3u8")), 1);
         QVERIFY2(player_->state() != LibVlcPlayer::State::Error, qPrintable(player_->errorText()));
         player_->stop();
+    }
+
+    // A relay that goes takes its port with it: libVLC, still stopping a stream, may ask it
+    // again, and must be refused at once, not wait for an answer nobody will send.
+    void goneRelayRefusesAtOnce() {
+        auto relay = std::make_unique<playback::StreamRelay>();
+        QVERIFY(relay->isListening());
+        const QUrl address(relay->relayAddress(QUrl(QStringLiteral("http://example.com/a.ts"))));
+        relay.reset();
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(address.port()));
+        QVERIFY(socket.waitForConnected(2000) == false);
+        QCOMPARE(socket.error(), QAbstractSocket::ConnectionRefusedError);
     }
 
     // While the address's first answer is awaited (a server that sends its headers and then
@@ -630,8 +657,11 @@ private slots:
         player.reset();
         QVERIFY2(!gate->timedOut, "the player's end waited for its stop");
         QVERIFY(gate->waiting);
+        // Quitting does not wait for it either: the program waits a bounded time.
+        QVERIFY(!playback::waitForClosedPlayers(std::chrono::milliseconds(300)));
+        QVERIFY(gate->waiting);
         gate->open.release();
-        playback::CallQueue::waitForRetired();
+        QVERIFY(playback::waitForClosedPlayers(std::chrono::seconds(20)));
         QVERIFY(!gate->timedOut);
         QCOMPARE(gate->seen().last(), QStringLiteral("release"));
     }
