@@ -187,7 +187,6 @@ void LibVlcPlayer::start(const QString& address) {
     played_ = false;
     playedCount_ = -1;
     readAtPlayed_ = 0;
-    started_.start();
     watchdog_->start();
     call(
         "media",
@@ -275,16 +274,12 @@ void LibVlcPlayer::watch() {
     if (played != playedCount_) {
         playedCount_ = played;
         readAtPlayed_ = read;
-    }
-    // Bytes read since a picture or a sound buffer was last played, and bytes read beyond
-    // what the stream could bring at the highest rate since it started: either waits in
-    // libVLC's queues. A burst (the start, catching up after a stall) fits in the bound.
-    const qint64 sinceLastPlayed = read - readAtPlayed_;
-    const qint64 aheadOfRate = read - readRateBound_ * started_.elapsed() / 1000;
-    const qint64 unplayed = std::max(sinceLastPlayed, aheadOfRate);
-    if (unplayed <= unplayedBound_)
         return;
-    // The stream goes before libVLC's queues grow further.
+    }
+    if (read - readAtPlayed_ <= unplayedBound_)
+        return;
+    // What was read and not played waits in libVLC's queues: the stream goes before they grow.
+    const qint64 unplayed = read - readAtPlayed_;
     stop();
     // The language reader takes "%" for an escape: the figure is added here.
     refusal_ = playerText(PlayerText::UnplayedData) +

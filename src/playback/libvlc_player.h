@@ -2,12 +2,10 @@
 
 #include "playback/media_player.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 
 #include <chrono>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,14 +23,9 @@ class StreamRelay;
 // one set of rules: libVLC alone would follow a redirect to a local file and read an
 // endless text whole.
 //
-// A watchdog stops a stream that libVLC reads faster than it plays: libVLC takes in
-// whatever a server sends and holds what it has not played yet in its queues, which a fast
-// server fills without end. Two rules, each against a bound of bytes
-// (kMaximumUnplayedBytes):
-// - more than the bound taken in since a picture or a sound buffer was last played;
-// - more than the bound over what the stream may bring at kMaximumReadRate since it
-//   started: libVLC plays in real time, so a stream read at a multiple of its rate (a
-//   looped recording sent as fast as it goes) piles up although it plays.
+// A watchdog stops a stream that libVLC reads without playing it: more than the bound of
+// bytes (kMaximumUnplayedBytes) taken in since a picture or a sound buffer was last
+// played is what libVLC holds in its queues, and a fast server fills them without end.
 //
 // Every call into libVLC but the state's runs on the player's own thread, in the order the
 // window asked (CallQueue): a stop waits there for the stream's threads, and the window
@@ -52,8 +45,6 @@ public:
     static std::unique_ptr<LibVlcPlayer> create(const QStringList& options = {},
                                                 CallProbe probe = {});
     static constexpr qint64 kMaximumUnplayedBytes = 64 * 1024 * 1024;
-    // Bytes a second: 32 Mbit/s, above what a channel, even in 4K, is sent at.
-    static constexpr qint64 kMaximumReadRate = 4 * 1024 * 1024;
     // How often the watchdog looks.
     static constexpr int kWatchIntervalMs = 250;
     ~LibVlcPlayer() override;
@@ -75,9 +66,8 @@ public:
     void setMuted(bool muted) override;
     bool showsPicture() const override;
 
-    // Tests make the watchdog's bounds smaller.
+    // Tests make the watchdog's bound smaller.
     void setUnplayedBound(qint64 bytes) { unplayedBound_ = bytes; }
-    void setReadRateBound(qint64 bytesPerSecond) { readRateBound_ = bytesPerSecond; }
 
 private:
     struct ErrorLog;
@@ -105,10 +95,8 @@ private:
     bool relayed_ = false;
     std::unique_ptr<QTimer> watchdog_;
     qint64 unplayedBound_ = kMaximumUnplayedBytes;
-    qint64 readRateBound_ = kMaximumReadRate;
     qint64 playedCount_ = -1; // pictures and sound buffers played, as last seen
     qint64 readAtPlayed_ = 0; // bytes read when that count last grew
-    QElapsedTimer started_;   // since the stream started
 };
 
 // The player the windows get: libVLC when it starts, else one that plays nothing.

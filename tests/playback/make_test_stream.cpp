@@ -3,7 +3,7 @@
 // video. Run as a process of its own: the encoders' threads outlive their libVLC instance,
 // which the test process's leak check would count.
 //
-//     make_test_stream <tone.wav> <still.png | -> <out.ts> [seconds of picture, 2 by default]
+//     make_test_stream <tone.wav> <still.png | -> <out.ts>
 #include <vlc/vlc.h>
 
 #include <chrono>
@@ -11,9 +11,8 @@
 #include <thread>
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5)
+    if (argc != 4)
         return 2;
-    const std::string seconds = argc == 5 ? argv[4] : "2";
     const std::string wav = argv[1];
     const std::string png = argv[2];
     const bool withPicture = png != "-";
@@ -31,7 +30,7 @@ int main(int argc, char** argv) {
     libvlc_media_add_option(media, out.c_str());
     if (withPicture) {
         libvlc_media_add_option(media, (":input-slave=file://" + wav).c_str());
-        libvlc_media_add_option(media, (":image-duration=" + seconds).c_str());
+        libvlc_media_add_option(media, ":image-duration=2");
         libvlc_media_add_option(media, ":image-fps=25");
     }
     libvlc_media_player_t* player = libvlc_media_player_new_from_media(media);

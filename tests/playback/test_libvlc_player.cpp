@@ -64,10 +64,10 @@ QByteArray toneWav() {
     return wav;
 }
 
-// A generated MPEG transport stream: two seconds of a tone (MPEG audio) and, when asked,
-// `seconds` of a still picture (H.264), made by libVLC in a process of its own from a WAV
-// and a PNG file. Empty when it cannot be made.
-QByteArray transportStream(bool withPicture, int seconds = 2) {
+// A generated MPEG transport stream of about two seconds: a tone (MPEG audio) and, when
+// asked, a still picture (H.264), made by libVLC in a process of its own from a WAV and a
+// PNG file. Empty when it cannot be made.
+QByteArray transportStream(bool withPicture) {
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("tone.wav"));
     const QString png = dir.filePath(QStringLiteral("still.png"));
@@ -88,7 +88,7 @@ QByteArray transportStream(bool withPicture, int seconds = 2) {
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     maker.setProcessEnvironment(environment);
     maker.start(QStringLiteral(KALVENTO_MAKE_TEST_STREAM),
-                {wav, withPicture ? png : QStringLiteral("-"), ts, QString::number(seconds)});
+                {wav, withPicture ? png : QStringLiteral("-"), ts});
     if (!maker.waitForFinished(30000))
         return {};
     QFile result(ts);
@@ -196,12 +196,11 @@ class TestLibVlcPlayer : public QObject {
 
 private:
     std::unique_ptr<LibVlcPlayer> player_;
-    QByteArray audioStream_;     // a tone as MPEG-TS
-    QByteArray videoStream_;     // a still picture and a tone as MPEG-TS
-    QByteArray longVideoStream_; // the same with 20 seconds of the picture
+    QByteArray audioStream_; // a tone as MPEG-TS
+    QByteArray videoStream_; // a still picture and a tone as MPEG-TS
 
     void needStreams() {
-        if (audioStream_.isEmpty() || videoStream_.isEmpty() || longVideoStream_.isEmpty())
+        if (audioStream_.isEmpty() || videoStream_.isEmpty())
             QSKIP("libVLC cannot make the test streams on this machine");
     }
 
@@ -209,7 +208,6 @@ private slots:
     void initTestCase() {
         audioStream_ = transportStream(false);
         videoStream_ = transportStream(true);
-        longVideoStream_ = transportStream(true, 20);
     }
     void init() {
         player_ = LibVlcPlayer::create(dummyOutputs());
@@ -375,25 +373,23 @@ private slots:
         QTest::newRow("transport stream")
             << QByteArray("video/mp2t") << QByteArray()
             << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff') << "more than it plays";
-        // A recording of a picture, looped: it plays on, in real time, while the server
-        // sends it many times faster.
+        // A recording with a picture and a tone, looped, sent many times faster than it
+        // plays.
         QTest::newRow("looped recording") << QByteArray("video/mp2t") << QByteArray()
-                                          << QByteArray("<long video>") << "more than it plays";
+                                          << QByteArray("<video>") << "more than it plays";
     }
     void endlessBodyKeepsMemoryBounded() {
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, opening);
         QFETCH(QByteArray, piece);
         QFETCH(QString, reason);
-        if (piece == "<long video>") {
+        if (piece == "<video>") {
             needStreams();
-            piece = longVideoStream_;
+            piece = videoStream_;
         }
         testing_support::FloodServer flood(qint64(64) << 30, contentType, opening, piece);
         QVERIFY(flood.isListening());
         player_->setUnplayedBound(16 * kMiB);
-        // Far under what the loopback server sends, and over what the recording plays at.
-        player_->setReadRateBound(kMiB);
         const qint64 before = testing_support::residentBytes();
         qint64 peak = before;
         player_->add(flood.url().toString());

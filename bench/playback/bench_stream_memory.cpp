@@ -1,0 +1,175 @@
+// The player against a loopback server that sends a looped MPEG transport stream (a still
+// picture and a tone, made by libVLC) as fast as the player reads it, for up to 60 seconds
+// (KALVENTO_BENCH_SECONDS sets another time). libVLC plays the stream in real time and
+// would queue the rest without end; the player's watchdog stops it. Reported per run:
+// - peak_growth_MiB: the peak of resident memory over the start, sampled every 50 ms;
+// - stopped_at_s: when the watchdog stopped the stream (-1: it did not);
+// - sent_MiB: what the server handed over by then;
+// - stop_ms: how long the window waits for Stop;
+// - quit_ms: how long the program waits for its players when it quits (libVLC's own stop
+//   and release run then, on the player's thread).
+// "stop by hand" does not let the watchdog act: the user stops the flooded stream after
+// ten seconds, the worst case for Stop and quit.
+#include "support/flood_server.h"
+
+#include "playback/call_queue.h"
+#include "playback/libvlc_player.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+using playback::LibVlcPlayer;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+QByteArray toneWav(int seconds) {
+    constexpr int rate = 48000;
+    const int samples = rate * seconds;
+    QByteArray data;
+    data.reserve(samples * 2);
+    for (int i = 0; i < samples; ++i) {
+        const auto v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+        data.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+    }
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + data.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
+        << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(data.size());
+    out.writeRawData(data.constData(), int(data.size()));
+    return wav;
+}
+
+// Two seconds of a bright still picture and a tone as MPEG-TS; empty when libVLC cannot
+// make it.
+QByteArray transportStream() {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
+    const QString png = dir.filePath(QStringLiteral("still.png"));
+    const QString ts = dir.filePath(QStringLiteral("out.ts"));
+    QFile wavFile(wav);
+    if (!wavFile.open(QIODevice::WriteOnly))
+        return {};
+    wavFile.write(toneWav(2));
+    wavFile.close();
+    QImage still(640, 360, QImage::Format_RGB32);
+    for (int y = 0; y < still.height(); ++y)
+        for (int x = 0; x < still.width(); ++x)
+            still.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (x ^ y) & 255, (y * 5) & 255));
+    if (!still.save(png))
+        return {};
+    QProcess maker;
+    maker.start(QStringLiteral(KALVENTO_MAKE_TEST_STREAM), {wav, png, ts});
+    if (!maker.waitForFinished(60000))
+        return {};
+    QFile result(ts);
+    return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();
+}
+
+int benchSeconds() {
+    const int seconds = qEnvironmentVariableIntValue("KALVENTO_BENCH_SECONDS");
+    return seconds > 0 ? seconds : 60;
+}
+
+QByteArray stream;
+
+void pump(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+void run(benchmark::State& state, bool byHand) {
+    if (stream.isEmpty()) {
+        state.SkipWithError("libVLC cannot make the test stream");
+        return;
+    }
+    for (auto _ : state) {
+        testing_support::FloodServer flood(qint64(1) << 40, "video/mp2t", {}, stream);
+        std::unique_ptr<LibVlcPlayer> player =
+            LibVlcPlayer::create({QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
+                                  QStringLiteral("--no-video-title-show")});
+        if (!player || !flood.isListening()) {
+            state.SkipWithError("libVLC or the loopback server cannot start");
+            return;
+        }
+        if (byHand)
+            player->setUnplayedBound(qint64(1) << 40);
+        pump(200);
+        const qint64 before = testing_support::residentBytes();
+        qint64 peak = before;
+        double stoppedAt = -1;
+        double sentAtStop = -1;
+        player->add(flood.url().toString());
+        player->play();
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 limit = byHand ? 10000 : qint64(benchSeconds()) * 1000;
+        while (clock.elapsed() < limit) {
+            pump(50);
+            peak = std::max(peak, testing_support::residentBytes());
+            if (!byHand && player->state() == LibVlcPlayer::State::Error) {
+                stoppedAt = double(clock.elapsed()) / 1000.0;
+                sentAtStop = double(flood.sent()) / kMiB;
+                std::fprintf(stderr, "watchdog: %s\n", qPrintable(player->errorText()));
+                break;
+            }
+        }
+        QElapsedTimer stopTimer;
+        stopTimer.start();
+        player->stop();
+        const double stopMs = double(stopTimer.nsecsElapsed()) / 1e6;
+        peak = std::max(peak, testing_support::residentBytes());
+        QElapsedTimer quitTimer;
+        quitTimer.start();
+        player.reset();
+        const bool closed = playback::waitForClosedPlayers(std::chrono::seconds(30));
+        const double quitMs = double(quitTimer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["peak_growth_MiB"] = double(peak - before) / kMiB;
+        state.counters["stopped_at_s"] = stoppedAt;
+        state.counters["sent_MiB"] = sentAtStop >= 0 ? sentAtStop : double(flood.sent()) / kMiB;
+        state.counters["stop_ms"] = stopMs;
+        state.counters["quit_ms"] = closed ? quitMs : -1;
+    }
+}
+
+void BM_LoopedStreamWatchdog(benchmark::State& state) {
+    run(state, false);
+}
+void BM_LoopedStreamStopByHand(benchmark::State& state) {
+    run(state, true);
+}
+BENCHMARK(BM_LoopedStreamWatchdog)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LoopedStreamStopByHand)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    stream = transportStream();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
