@@ -12,6 +12,7 @@
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
+#include <QCoreApplication>
 #include <QSignalBlocker>
 
 using editing::rename::GroupNameTools;
@@ -68,6 +69,9 @@ void Editor_Groups::finishNameTool(const editing::Result& result, int keepRow, b
     if (reportFailure(result))
         return;
     Reload_Group_Grid(keepRow);
+    // Each grid of 20,000 groups takes a good part of a tenth of a second to read; between
+    // them the windows repaint.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     refreshMainWindow(channels, keepRow);
     prompter_->showMessage(mainText(20));
 }

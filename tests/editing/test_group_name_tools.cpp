@@ -79,6 +79,8 @@ private slots:
 
     void capitaliseCarriesEveryChannel();
     void upperCase();
+    void channelsFollowTheFirstRowOfTheirName_data();
+    void channelsFollowTheFirstRowOfTheirName();
     void channelsTakeTheSpellingOfARowThatStays_data();
     void channelsTakeTheSpellingOfARowThatStays();
     void addTextToTickedGroupsAtOnce_data();
@@ -143,6 +145,53 @@ void TestGroupNameTools::upperCase() {
     QCOMPARE(groups(), QString("A, SPORT HD"));
     QCOMPARE(channelGroups(), QString("c1|SPORT HD, c2|A"));
     QCOMPARE(result.changedRows, qint64(2));
+}
+
+// Channels find their group by the store's case rule in any script; of two rows of one name
+// (a Live and a VOD row) the first in group order decides. Renaming most of the playlist
+// builds the group index afresh, renaming a few groups updates it: either way the index is
+// there afterwards and the results are the same.
+void TestGroupNameTools::channelsFollowTheFirstRowOfTheirName_data() {
+    QTest::addColumn<int>("otherGroups"); // groups whose name no tool changes
+    QTest::newRow("most channels renamed") << 0;
+    QTest::newRow("few channels renamed") << 40;
+}
+
+void TestGroupNameTools::channelsFollowTheFirstRowOfTheirName() {
+    QFETCH(int, otherGroups);
+    addGroup(db(), Group{"NEWS", "VOD", 2});
+    addGroup(db(), Group{"news", "Live", 1}); // added later, numbered first
+    addGroup(db(), Group{QStringLiteral("кино"), "Live", 3});
+    addGroup(db(), Group{QStringLiteral("İzmir tv"), "Live", 4});
+    addGroup(db(), Group{QStringLiteral("straße"), "Live", 5});
+    addChannel(db(), "n1", "News", 1);
+    addChannel(db(), "n2", "NEWS", 2, false, "VOD");
+    addChannel(db(), "k1", QStringLiteral("КИНО"), 3);
+    addChannel(db(), "i1", QStringLiteral("İZMIR TV"), 4);
+    addChannel(db(), "s1", QStringLiteral("STRASSE"), 5); // ß is not "SS" here: no group row
+    addChannel(db(), "s2", QStringLiteral("Straße"), 6);
+    for (int i = 0; i < otherGroups; ++i) {
+        const QString name = QStringLiteral("Z%1").arg(i);
+        addGroup(db(), Group{name, "Live", 10 + i});
+        addChannel(db(), name, name, 10 + i);
+    }
+    recountGroups(db());
+
+    const editing::Result result = tools().upperCase();
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(rows("SELECT grupa FROM Grupa WHERE grupa NOT LIKE 'z%' ORDER BY broj, rowid"),
+             QStringLiteral("NEWS, NEWS, КИНО, İZMIR TV, STRAßE"));
+    QCOMPARE(rows("SELECT name, grupa FROM Playlist WHERE grupa NOT LIKE 'z%' ORDER BY broj"),
+             QStringLiteral("n1|NEWS, n2|NEWS, k1|КИНО, i1|İZMIR TV, s1|STRASSE, s2|STRAßE"));
+    QCOMPARE(staleCounts(), QString());
+    QCOMPARE(rows("SELECT name FROM sqlite_master WHERE name = 'Playlist_grupa'"),
+             QString("Playlist_grupa"));
+
+    QVERIFY(tools().capitalise().ok);
+    QCOMPARE(rows("SELECT name, grupa FROM Playlist WHERE grupa NOT LIKE 'z%' ORDER BY broj"),
+             QStringLiteral("n1|News, n2|News, k1|Кино, i1|İzmir TV, s1|Strasse, s2|Straße"));
+    QCOMPARE(staleCounts(), QString());
+    QCOMPARE(orphans(), 1); // "STRASSE" had no group row before either
 }
 
 // A group row that needs no change may still have channels that spell its name in another

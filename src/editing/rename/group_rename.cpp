@@ -1,11 +1,16 @@
 #include "editing/rename/group_rename.h"
 
+#include "store/deferred_indexes.h"
+#include "store/row_rewrite.h"
 #include "store/rowid_texts.h"
+#include "store/unicode_collation.h"
 
+#include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
-
+#include <optional>
 #include <vector>
 
 namespace editing::rename::detail {
@@ -14,13 +19,14 @@ namespace {
 
 using editing::detail::Operation;
 
-// Old name to new name, one entry per name by the store's case rule (the column's
-// collation), so a channel finds its group's entry whatever the letter case it carries.
+// Old name to new name of every renamed name (one entry per name by the store's case rule,
+// the column's collation), which the recount reads.
 const QString kRenames = QStringLiteral("temp.kalvento_group_renames");
 
 struct GroupRow {
     qint64 rowid = 0;
     QString name;
+    qint64 channels = 0; // as last counted
 };
 
 struct NamedRow {
@@ -32,29 +38,122 @@ std::vector<GroupRow> readGroups(Operation& op, bool tickedOnly) {
     std::vector<GroupRow> groups;
     // Group order decides which of two rows of one name its channels follow.
     QSqlQuery rows = op.select(
-        QStringLiteral("SELECT rowid, grupa FROM %1 WHERE grupa IS NOT NULL%2 "
+        QStringLiteral("SELECT rowid, grupa, count FROM %1 WHERE grupa IS NOT NULL%2 "
                        "ORDER BY broj, rowid")
             .arg(op.groups(), tickedOnly ? QStringLiteral(" AND izberi <> 0") : QString()));
     while (op.ok() && rows.next())
-        groups.push_back({rows.value(0).toLongLong(), rows.value(1).toString()});
+        groups.push_back(
+            {rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toLongLong()});
     return groups;
 }
 
-// Channels whose group name no group row carries, with the new name `rule` gives them.
-std::vector<NamedRow> renamedUnmatchedChannels(Operation& op,
-                                               const std::function<QString(const QString&)>& rule) {
-    std::vector<NamedRow> channels;
-    QSqlQuery rows = op.select(
-        QStringLiteral("SELECT rowid, grupa FROM %1 WHERE grupa IS NOT NULL AND NOT EXISTS "
-                       "(SELECT 1 FROM %2 WHERE %2.grupa = %1.grupa)")
-            .arg(op.channels(), op.groups()));
-    while (op.ok() && rows.next()) {
-        const QString name = rows.value(1).toString();
-        QString renamed = rule(name);
-        if (renamed != name)
-            channels.push_back({rows.value(0).toLongLong(), std::move(renamed)});
+// What the channels of one name (by the store's case rule) become: the first group row of
+// the name decides. `renamed` is false when that row keeps its name byte for byte.
+struct NameEntry {
+    QString oldName;
+    QString newName;
+    bool renamed = false;
+};
+
+// The group names being renamed, one entry per name by the store's case rule, and what a
+// channel spelling its group's name in any letter case becomes. A channel is looked up in
+// memory as the walk over the channels passes it: a lookup per channel in an index by the
+// case rule costs several comparisons of the rule each, which a whole playlist cannot
+// afford.
+class ChannelRenames {
+public:
+    ChannelRenames(const std::vector<GroupRow>& groups, const QStringList& newNames,
+                   const GroupRename& rename)
+        : rename_(rename) {
+        std::vector<std::size_t> order(groups.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        // Equal names by the case rule end up side by side, the first in group order first.
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return store::compareIgnoringCase(groups[a].name, groups[b].name) < 0;
+        });
+        for (std::size_t i : order) {
+            if (!entries_.empty() &&
+                store::compareIgnoringCase(entries_.back().oldName, groups[i].name) == 0)
+                continue;
+            const QString& newName = newNames.at(qsizetype(i));
+            entries_.push_back({groups[i].name, newName, newName != groups[i].name});
+        }
     }
-    return channels;
+
+    const std::vector<NameEntry>& entries() const { return entries_; }
+
+    // The new group name of a channel that carries `name`, or none when it keeps it.
+    std::optional<QString> channelName(const QString& name) {
+        const auto known = bySpelling_.constFind(name);
+        if (known != bySpelling_.cend())
+            return *known;
+        std::optional<QString> renamed = workOut(name);
+        bySpelling_.insert(name, renamed);
+        return renamed;
+    }
+
+private:
+    std::optional<QString> workOut(const QString& name) const {
+        const auto entry = std::lower_bound(entries_.begin(), entries_.end(), name,
+                                            [](const NameEntry& e, const QString& n) {
+                                                return store::compareIgnoringCase(e.oldName, n) < 0;
+                                            });
+        if (entry == entries_.end() || store::compareIgnoringCase(entry->oldName, name) != 0) {
+            // No group row carries the name.
+            if (!rename_.unmatchedChannels)
+                return std::nullopt;
+            QString renamed = rename_.unmatchedChannels(name);
+            return renamed == name ? std::nullopt : std::optional<QString>(std::move(renamed));
+        }
+        // A row that keeps its name leaves its channels alone, unless they take its spelling.
+        if ((!entry->renamed && !rename_.respellChannels) || entry->newName == name)
+            return std::nullopt;
+        return entry->newName;
+    }
+
+    const GroupRename& rename_;
+    std::vector<NameEntry> entries_; // sorted by the case rule
+    QHash<QString, std::optional<QString>> bySpelling_;
+};
+
+// Whether a good part of the playlist's channels is about to get a new group name (going by
+// the groups' counts): the group name index is then built once afterwards, which costs
+// far less than updating it channel by channel.
+bool manyChannelsRenamed(Operation& op, const std::vector<GroupRow>& groups,
+                         const QStringList& newNames) {
+    qint64 renamed = 0;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (newNames.at(qsizetype(i)) != groups[i].name)
+            renamed += std::max<qint64>(groups[i].channels, 0);
+    }
+    const qint64 all =
+        op.scalar(QStringLiteral("SELECT TOTAL(count) FROM %1").arg(op.groups())).toLongLong();
+    return renamed > 0 && renamed * 4 >= all;
+}
+
+// Gives every channel its group's new name in one walk over the channels, in the order
+// they are stored; only the channels whose name changes are written.
+void renameChannels(Operation& op, ChannelRenames& renames) {
+    store::RowRewrite walk;
+    walk.table = op.channels();
+    walk.columns = {QStringLiteral("grupa")};
+    walk.written = 1;
+    walk.filter = QStringLiteral("grupa IS NOT NULL");
+    walk.rule = [&renames](store::RowTexts& row) {
+        std::optional<QString> renamed = renames.channelName(*row.values[0]);
+        if (!renamed)
+            return false;
+        row.values[0] = std::move(renamed);
+        return true;
+    };
+    qint64 changed = 0;
+    QString error;
+    if (!store::rewriteRows(op.database(), walk, &changed, &error)) {
+        op.fail(error);
+        return;
+    }
+    op.addChangedRows(changed);
 }
 
 bool writeNames(Operation& op, const QString& table, std::vector<NamedRow> rows) {
@@ -73,25 +172,30 @@ bool writeNames(Operation& op, const QString& table, std::vector<NamedRow> rows)
     return true;
 }
 
-// Fills the rename list: the first row of each name (in group order) decides what its
-// channels become; names that stay as they are carry no entry unless `respell` (their
-// channels then take the row's spelling).
-bool fillRenames(Operation& op, const std::vector<GroupRow>& groups, const QStringList& newNames,
-                 bool respell) {
+// Fills the list of renamed names the recount reads.
+bool fillRenames(Operation& op, const std::vector<NameEntry>& entries) {
     if (!op.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kalvento_group_renames "
                                 "(old TEXT COLLATE NOCASE PRIMARY KEY, new TEXT)"),
                  {}, false) ||
         !op.exec(QStringLiteral("DELETE FROM %1").arg(kRenames), {}, false))
         return false;
-    const QString insert =
-        QStringLiteral("INSERT OR IGNORE INTO %1 (old, new) VALUES (?, ?)").arg(kRenames);
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (!op.exec(insert, {groups[i].name, newNames.at(qsizetype(i))}, false))
-            return false;
+    QSqlQuery insert(op.database());
+    if (!insert.prepare(
+            QStringLiteral("INSERT OR IGNORE INTO %1 (old, new) VALUES (?, ?)").arg(kRenames))) {
+        op.fail(insert.lastError().text());
+        return false;
     }
-    return respell ||
-           op.exec(QStringLiteral("DELETE FROM %1 WHERE old = new COLLATE BINARY").arg(kRenames),
-                   {}, false);
+    for (const NameEntry& entry : entries) {
+        if (!entry.renamed)
+            continue;
+        insert.bindValue(0, entry.oldName);
+        insert.bindValue(1, entry.newName);
+        if (!insert.exec()) {
+            op.fail(insert.lastError().text());
+            return false;
+        }
+    }
+    return true;
 }
 
 // Every row of a renamed group's old or new name counts its channels again: the channels
@@ -123,22 +227,21 @@ bool renameGroups(Operation& op, const GroupRename& rename) {
         if (newNames.at(qsizetype(i)) != groups[i].name)
             renamedGroups.push_back({groups[i].rowid, newNames.at(qsizetype(i))});
     }
-    // Unmatched channels are found while the group rows still carry their old names.
-    std::vector<NamedRow> unmatched;
-    if (rename.unmatchedChannels && op.ok())
-        unmatched = renamedUnmatchedChannels(op, rename.unmatchedChannels);
-    if (!op.ok() || (renamedGroups.empty() && unmatched.empty() && !rename.respellChannels) ||
-        !fillRenames(op, groups, newNames, rename.respellChannels))
+    if (!op.ok() || (renamedGroups.empty() && !rename.unmatchedChannels && !rename.respellChannels))
         return false;
 
     // Every channel is looked up once against the old names, so a channel renamed to a
-    // name that is itself being renamed is not renamed again. Channels that already spell
-    // their group's new name byte for byte are left alone.
-    op.exec(QStringLiteral("UPDATE %1 SET grupa = renames.new FROM %2 AS renames "
-                           "WHERE %1.grupa = renames.old AND %1.grupa <> renames.new "
-                           "COLLATE BINARY")
-                .arg(op.channels(), kRenames));
-    if (writeNames(op, op.channels(), unmatched) && writeNames(op, op.groups(), renamedGroups))
+    // name that is itself being renamed is not renamed again.
+    ChannelRenames renames(groups, newNames, rename);
+    store::DeferredIndexes indexes;
+    const bool setAside = manyChannelsRenamed(op, groups, newNames) &&
+                          indexes.setAside(op.database(), op.channels(), QStringLiteral("grupa"));
+    renameChannels(op, renames);
+    QString error;
+    // Back before the recount, which finds each group's channels through it.
+    if (setAside && !indexes.rebuild(&error))
+        op.fail(error);
+    if (fillRenames(op, renames.entries()) && writeNames(op, op.groups(), renamedGroups))
         recountRenamedNames(op);
     op.exec(QStringLiteral("DELETE FROM %1").arg(kRenames), {}, false);
     return op.ok() && !renamedGroups.empty();
