@@ -264,6 +264,20 @@ bool LazySqlModel::selectedNow(const QList<qint64>& ids, QList<qint64>& selected
 }
 
 bool LazySqlModel::placeChangedRows(const QList<qint64>& changed) {
+    return placeRows(changed, false);
+}
+
+bool LazySqlModel::placeRowsAfterShift(const QList<qint64>& changed) {
+    return placeRows(changed, true);
+}
+
+void LazySqlModel::forgetValues() {
+    pages_.clear();
+    if (count_ > 0)
+        emit dataChanged(index(0, 0), index(count_ - 1, columnCount() - 1));
+}
+
+bool LazySqlModel::placeRows(const QList<qint64>& changed, bool shifted) {
     if (!idsComplete_ || idsFailed_ || changed.size() > kMaxPlacedRows ||
         size_t(count_) != ids_.size())
         return false;
@@ -273,8 +287,11 @@ bool LazySqlModel::placeChangedRows(const QList<qint64>& changed) {
     QList<qint64> wanted = changed;
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    if (wanted.isEmpty())
+    if (wanted.isEmpty()) {
+        if (shifted)
+            forgetValues();
         return true;
+    }
 
     QList<qint64> selected;
     if (!selectedNow(wanted, selected))
@@ -289,9 +306,10 @@ bool LazySqlModel::placeChangedRows(const QList<qint64>& changed) {
         else
             rest.push_back(id);
     }
-    // A move keeps every row in the selection; anything else needs the full read.
+    // A move within the selection keeps every row in it; anything else needs the full
+    // read, unless the caller said rows may enter or leave.
     std::sort(listed.begin(), listed.end());
-    if (listed != selected)
+    if (!shifted && listed != selected)
         return false;
 
     // (a's order fields, a's rowid) < (b's ...): the store's own comparison, with the
@@ -336,6 +354,21 @@ bool LazySqlModel::placeChangedRows(const QList<qint64>& changed) {
         if (failed)
             return false;
         rest.insert(rest.begin() + qsizetype(low), id);
+    }
+
+    if (shifted) {
+        if (rest.size() == ids_.size()) {
+            ids_.swap(rest);
+            forgetValues();
+            return true;
+        }
+        // Rows entered or left: the views must learn the new count.
+        beginResetModel();
+        ids_.swap(rest);
+        count_ = int(ids_.size());
+        pages_.clear();
+        endResetModel();
+        return true;
     }
 
     // The rows whose id changed, and the changed rows themselves (their values did).
