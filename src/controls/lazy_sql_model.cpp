@@ -278,8 +278,10 @@ void LazySqlModel::forgetValues() {
 }
 
 bool LazySqlModel::placeRows(const QList<qint64>& changed, bool shifted) {
-    if (!idsComplete_ || idsFailed_ || changed.size() > kMaxPlacedRows ||
-        size_t(count_) != ids_.size())
+    // Only the first rows' ids read (the grid was not scrolled far): the changed rows can
+    // still be shown in place when none of them moved.
+    const bool partial = !idsComplete_ || size_t(count_) != ids_.size();
+    if (idsFailed_ || changed.size() > kMaxPlacedRows || (partial && shifted))
         return false;
     QStringList order;
     if (!plainOrderFields(order))
@@ -297,21 +299,6 @@ bool LazySqlModel::placeRows(const QList<qint64>& changed, bool shifted) {
     if (!selectedNow(wanted, selected))
         return false;
     std::sort(selected.begin(), selected.end());
-    std::vector<qint64> rest;
-    rest.reserve(ids_.size());
-    QList<qint64> listed;
-    for (qint64 id : ids_) {
-        if (std::binary_search(wanted.cbegin(), wanted.cend(), id))
-            listed << id;
-        else
-            rest.push_back(id);
-    }
-    // A move within the selection keeps every row in it; anything else needs the full
-    // read, unless the caller said rows may enter or leave.
-    std::sort(listed.begin(), listed.end());
-    if (!shifted && listed != selected)
-        return false;
-
     // (a's order fields, a's rowid) < (b's ...): the store's own comparison, with the
     // columns' collations, as ORDER BY ..., rowid uses them. NULL means the values cannot
     // be ordered that way (a NULL field), and the caller reads everything instead.
@@ -341,6 +328,51 @@ bool LazySqlModel::placeRows(const QList<qint64>& changed, bool shifted) {
         less.finish();
         return before;
     };
+    if (partial) {
+        // Each changed row must still sort between its neighbours among the rows read, or
+        // after the last of them when it lies beyond; a count change leaves it so.
+        if (selected != wanted)
+            return false;
+        int first = count_;
+        int last = -1;
+        for (qint64 id : std::as_const(wanted)) {
+            const auto at = std::find(ids_.cbegin(), ids_.cend(), id);
+            if (at == ids_.cend()) {
+                if (!ids_.empty() && !isBefore(ids_.back(), id))
+                    return false;
+                continue;
+            }
+            const size_t i = size_t(at - ids_.cbegin());
+            // The last row read has no read row after it to stay before.
+            if (i + 1 >= ids_.size() || (i > 0 && !isBefore(ids_[i - 1], id)) ||
+                !isBefore(id, ids_[i + 1]) || failed)
+                return false;
+            first = std::min(first, int(i));
+            last = std::max(last, int(i));
+        }
+        if (last < 0)
+            return true;
+        pages_.removeIf([first, last](const QHash<int, Page>::iterator& page) {
+            return page.key() >= first / kPageSize && page.key() <= last / kPageSize;
+        });
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+        return true;
+    }
+    std::vector<qint64> rest;
+    rest.reserve(ids_.size());
+    QList<qint64> listed;
+    for (qint64 id : ids_) {
+        if (std::binary_search(wanted.cbegin(), wanted.cend(), id))
+            listed << id;
+        else
+            rest.push_back(id);
+    }
+    // A move within the selection keeps every row in it; anything else needs the full
+    // read, unless the caller said rows may enter or leave.
+    std::sort(listed.begin(), listed.end());
+    if (!shifted && listed != selected)
+        return false;
+
     for (qint64 id : std::as_const(selected)) {
         size_t low = 0;
         size_t high = rest.size();

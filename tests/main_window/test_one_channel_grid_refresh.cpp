@@ -213,8 +213,8 @@ private slots:
         const QStringList shownChannels = shownRows(w.Data1);
         const QStringList shownFooters = footers(w);
 
-        QWidget parent;
         QObject owner;
+        QWidget parent;
         window_kit::PlaylistPane fresh(store::tables::live(), &owner, &parent);
         fresh.showAllGroups();
         QVERIFY(fresh.groupData()->setAbsolutePosition(fresh.groupData()->rowOfId(groupRow)));
