@@ -4,6 +4,8 @@
 
 #include <QSqlDatabase>
 
+#include <algorithm>
+
 namespace controls {
 
 DataSource::DataSource(QObject* parent) : QObject(parent), model_(new LazySqlModel(this)) {}
@@ -25,6 +27,14 @@ bool DataSource::placeChangedRows(const QList<qint64>& changed) {
         return true;
     Refresh();
     return false;
+}
+
+bool DataSource::placeRowsAfterShift(const QList<qint64>& changed) {
+    if (!model_->placeRowsAfterShift(changed))
+        return false;
+    position_ = std::min(position_, model_->rowCount() - 1);
+    emit refreshed();
+    return true;
 }
 
 void DataSource::close() {

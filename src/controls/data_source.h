@@ -26,6 +26,10 @@ public:
     // where a fresh read would, in place when the model can, else by Refresh(). The
     // current row stays where it was when done in place. True when done in place.
     bool placeChangedRows(const QList<qint64>& changed);
+    // After a one-channel move or copy to a group (see LazySqlModel::placeRowsAfterShift):
+    // shows what Refresh() would, in place. False, with nothing changed, when that cannot
+    // be done; the caller then refreshes. The current row stays, inside the rows left.
+    bool placeRowsAfterShift(const QList<qint64>& changed);
     // Drops the rows and the statement (before the store is closed or compacted).
     void close();
     bool isBound() const { return !model_->source().table.isEmpty(); }

@@ -264,8 +264,24 @@ bool LazySqlModel::selectedNow(const QList<qint64>& ids, QList<qint64>& selected
 }
 
 bool LazySqlModel::placeChangedRows(const QList<qint64>& changed) {
-    if (!idsComplete_ || idsFailed_ || changed.size() > kMaxPlacedRows ||
-        size_t(count_) != ids_.size())
+    return placeRows(changed, false);
+}
+
+bool LazySqlModel::placeRowsAfterShift(const QList<qint64>& changed) {
+    return placeRows(changed, true);
+}
+
+void LazySqlModel::forgetValues() {
+    pages_.clear();
+    if (count_ > 0)
+        emit dataChanged(index(0, 0), index(count_ - 1, columnCount() - 1));
+}
+
+bool LazySqlModel::placeRows(const QList<qint64>& changed, bool shifted) {
+    // Only the first rows' ids read (the grid was not scrolled far): the changed rows can
+    // still be shown in place when none of them moved.
+    const bool partial = !idsComplete_ || size_t(count_) != ids_.size();
+    if (idsFailed_ || changed.size() > kMaxPlacedRows || (partial && shifted))
         return false;
     QStringList order;
     if (!plainOrderFields(order))
@@ -273,27 +289,16 @@ bool LazySqlModel::placeChangedRows(const QList<qint64>& changed) {
     QList<qint64> wanted = changed;
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    if (wanted.isEmpty())
+    if (wanted.isEmpty()) {
+        if (shifted)
+            forgetValues();
         return true;
+    }
 
     QList<qint64> selected;
     if (!selectedNow(wanted, selected))
         return false;
     std::sort(selected.begin(), selected.end());
-    std::vector<qint64> rest;
-    rest.reserve(ids_.size());
-    QList<qint64> listed;
-    for (qint64 id : ids_) {
-        if (std::binary_search(wanted.cbegin(), wanted.cend(), id))
-            listed << id;
-        else
-            rest.push_back(id);
-    }
-    // A move keeps every row in the selection; anything else needs the full read.
-    std::sort(listed.begin(), listed.end());
-    if (listed != selected)
-        return false;
-
     // (a's order fields, a's rowid) < (b's ...): the store's own comparison, with the
     // columns' collations, as ORDER BY ..., rowid uses them. NULL means the values cannot
     // be ordered that way (a NULL field), and the caller reads everything instead.
@@ -323,6 +328,51 @@ bool LazySqlModel::placeChangedRows(const QList<qint64>& changed) {
         less.finish();
         return before;
     };
+    if (partial) {
+        // Each changed row must still sort between its neighbours among the rows read, or
+        // after the last of them when it lies beyond; a count change leaves it so.
+        if (selected != wanted)
+            return false;
+        int first = count_;
+        int last = -1;
+        for (qint64 id : std::as_const(wanted)) {
+            const auto at = std::find(ids_.cbegin(), ids_.cend(), id);
+            if (at == ids_.cend()) {
+                if (!ids_.empty() && !isBefore(ids_.back(), id))
+                    return false;
+                continue;
+            }
+            const size_t i = size_t(at - ids_.cbegin());
+            // The last row read has no read row after it to stay before.
+            if (i + 1 >= ids_.size() || (i > 0 && !isBefore(ids_[i - 1], id)) ||
+                !isBefore(id, ids_[i + 1]) || failed)
+                return false;
+            first = std::min(first, int(i));
+            last = std::max(last, int(i));
+        }
+        if (last < 0)
+            return true;
+        pages_.removeIf([first, last](const QHash<int, Page>::iterator& page) {
+            return page.key() >= first / kPageSize && page.key() <= last / kPageSize;
+        });
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+        return true;
+    }
+    std::vector<qint64> rest;
+    rest.reserve(ids_.size());
+    QList<qint64> listed;
+    for (qint64 id : ids_) {
+        if (std::binary_search(wanted.cbegin(), wanted.cend(), id))
+            listed << id;
+        else
+            rest.push_back(id);
+    }
+    // A move within the selection keeps every row in it; anything else needs the full
+    // read, unless the caller said rows may enter or leave.
+    std::sort(listed.begin(), listed.end());
+    if (!shifted && listed != selected)
+        return false;
+
     for (qint64 id : std::as_const(selected)) {
         size_t low = 0;
         size_t high = rest.size();
@@ -336,6 +386,21 @@ bool LazySqlModel::placeChangedRows(const QList<qint64>& changed) {
         if (failed)
             return false;
         rest.insert(rest.begin() + qsizetype(low), id);
+    }
+
+    if (shifted) {
+        if (rest.size() == ids_.size()) {
+            ids_.swap(rest);
+            forgetValues();
+            return true;
+        }
+        // Rows entered or left: the views must learn the new count.
+        beginResetModel();
+        ids_.swap(rest);
+        count_ = int(ids_.size());
+        pages_.clear();
+        endResetModel();
+        return true;
     }
 
     // The rows whose id changed, and the changed rows themselves (their values did).

@@ -81,6 +81,12 @@ public:
     // row that entered or left the selection, more than kMaxPlacedRows rows, a value the
     // comparison cannot order); the caller then runs refresh().
     bool placeChangedRows(const QList<qint64>& changed);
+    // The same after an edit that may also have taken changed rows into or out of the
+    // selection and changed the values, but not the order, of the other rows (a channel
+    // moved or copied to another group shifts the numbers after its old or new place):
+    // the row count follows the rows that entered or left, and every held value is read
+    // again when next shown. An empty `changed` only forgets the held values.
+    bool placeRowsAfterShift(const QList<qint64>& changed);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -112,6 +118,10 @@ private:
     const Page* page(int pageNumber) const;
     QString fromAndWhere() const;
     bool plainOrderFields(QStringList& names) const;
+    // placeChangedRows() and placeRowsAfterShift(); `shifted` tells them apart.
+    bool placeRows(const QList<qint64>& changed, bool shifted);
+    // Every held value forgotten and every row reported changed.
+    void forgetValues();
     // Which of `ids` the source selects now; false when the statement fails.
     bool selectedNow(const QList<qint64>& ids, QList<qint64>& selected) const;
     void resolveFields();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace editing {
@@ -16,6 +17,8 @@ struct Result {
     // Group rows were added or removed (or the whole group list replaced): the group
     // lists and group menus of every window need rebuilding, not only a refresh.
     bool groupsChanged = false;
+    // The rowids of the channels a copy to a group added, so a window can show just them.
+    QList<qint64> added;
     QString error; // the engine's text when !ok
 
     explicit operator bool() const { return ok; }

@@ -253,12 +253,16 @@ Result Session::moveTickedChannelsToGroup(const QString& target, const QString& 
 
 namespace {
 
-// Adds one copy of the channel `rowid` to `group` with the number `broj`.
-void addCopy(Operation& op, qint64 rowid, const QString& group, qint64 broj) {
+// Adds one copy of the channel `rowid` to `group` with the number `broj`; the copy's rowid
+// goes to the result's `added`.
+void addCopy(Operation& op, Result& result, qint64 rowid, const QString& group, qint64 broj) {
+    const qint64 before = result.changedRows;
     op.exec(QStringLiteral("INSERT INTO %1 (izberi, grupa, broj, %2) SELECT 0, ?, ?, %2 FROM %1 "
                            "WHERE rowid = ?")
                 .arg(op.channels(), kCopiedColumns),
             {group, broj, rowid});
+    if (op.ok() && result.changedRows > before)
+        result.added << op.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
 // Copies into a target that has channels, after its last one: the numbers after it move
@@ -266,7 +270,8 @@ void addCopy(Operation& op, qint64 rowid, const QString& group, qint64 broj) {
 // the whole playlist again gives, without reading it. False, with nothing written, when the
 // target has no channels yet: its place among the other groups' blocks is then found by
 // numbering the whole playlist.
-bool copyAfterTarget(Operation& op, const QList<qint64>& rowids, const QString& group) {
+bool copyAfterTarget(Operation& op, Result& result, const QList<qint64>& rowids,
+                     const QString& group) {
     const QVariant last = op.scalar(
         QStringLiteral("SELECT MAX(broj) FROM %1 WHERE grupa = ?").arg(op.channels()), {group});
     if (!op.ok() || last.isNull())
@@ -281,7 +286,7 @@ bool copyAfterTarget(Operation& op, const QList<qint64>& rowids, const QString& 
         op.exec(QStringLiteral("UPDATE %1 SET broj = broj + ? WHERE broj > ?").arg(op.channels()),
                 {qint64(present.size()), next});
     for (qint64 rowid : std::as_const(present))
-        addCopy(op, rowid, group, ++next);
+        addCopy(op, result, rowid, group, ++next);
     detail::settleGroups(op, {group}, false);
     return true;
 }
@@ -301,8 +306,9 @@ Result Session::copyChannelsToGroup(const QList<qint64>& rowids, const QString& 
     if (!op.started())
         return result;
     const QString group = detail::existingGroup(op, target);
-    if (landing == Landing::AtEnd && op.ok() && copyAfterTarget(op, rowids, group)) {
-        op.finish();
+    if (landing == Landing::AtEnd && op.ok() && copyAfterTarget(op, result, rowids, group)) {
+        if (!op.finish())
+            result.added.clear();
         return result;
     }
     qint64 next = 0;
@@ -314,15 +320,16 @@ Result Session::copyChannelsToGroup(const QList<qint64>& rowids, const QString& 
     const QString number = QStringLiteral("SELECT broj FROM %1 WHERE rowid = ?").arg(op.channels());
     for (qint64 rowid : rowids) {
         if (landing == Landing::AtEnd) {
-            addCopy(op, rowid, group, ++next);
+            addCopy(op, result, rowid, group, ++next);
         } else {
             const QVariant broj = op.scalar(number, {rowid});
             if (broj.isValid())
-                addCopy(op, rowid, group, broj.toLongLong());
+                addCopy(op, result, rowid, group, broj.toLongLong());
         }
     }
     settleCopy(op, group);
-    op.finish();
+    if (!op.finish())
+        result.added.clear();
     return result;
 }
 
@@ -345,10 +352,11 @@ Result Session::copyTickedChannelsToGroup(const QString& fromGroup, const QStrin
         ticked.append({found.value(0).toLongLong(), found.value(1).toLongLong()});
     found.finish();
     for (const auto& [rowid, broj] : std::as_const(ticked))
-        addCopy(op, rowid, group, broj);
+        addCopy(op, result, rowid, group, broj);
     op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));
     settleCopy(op, group);
-    op.finish();
+    if (!op.finish())
+        result.added.clear();
     return result;
 }
 

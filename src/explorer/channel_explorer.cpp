@@ -365,9 +365,13 @@ void Channel_Explorer::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void Channel_Explorer::refreshLists() {
+void Channel_Explorer::refreshPanes() {
     for (ExplorerPane& each : panes_)
         refreshPane(each);
+}
+
+void Channel_Explorer::refreshLists() {
+    refreshPanes();
     host_.playlist().refreshChannels();
     host_.playlist().refreshGroups();
 }

@@ -115,11 +115,15 @@ private:
     void buildSharedControls();
     void setMode(ExplorerPane& pane, ExplorerPane::Mode mode);
     void refreshPane(ExplorerPane& pane);
+    // Both panes' channels read again (not the main window's grids).
+    void refreshPanes();
     void rowChanged(ExplorerPane& pane);
     // After a command changed groups: both boxes and copy menus again, keeping each pane
     // on its group when that group is still there.
     void rebuildGroupLists() override;
-    void refreshMainWindow(bool groupsChanged);
+    // `touched`: the groups whose counts alone a one-channel move or copy changed; the main
+    // window's group list then reads just their rows again and stays on its group.
+    void refreshMainWindow(bool groupsChanged, const QStringList& touched = {});
     bool reportFailure(bool ok, const QString& error);
 
     window_kit::MainWindowHost& host_;

@@ -44,10 +44,13 @@ bool Channel_Explorer::reportFailure(bool ok, const QString& error) {
     return !ok;
 }
 
-void Channel_Explorer::refreshMainWindow(bool groupsChanged) {
+void Channel_Explorer::refreshMainWindow(bool groupsChanged, const QStringList& touched) {
     window_kit::PlaylistPane& main = host_.playlist();
     main.refreshChannels();
-    main.refreshGroups();
+    if (!groupsChanged && !touched.isEmpty())
+        main.refreshGroupsNamed(touched);
+    else
+        main.refreshGroups();
     if (groupsChanged)
         host_.rebuildGroupMenus();
 }
@@ -113,15 +116,17 @@ void Channel_Explorer::moveBetweenPanes(int fromSide) {
         return;
     }
     const int position = from.data()->AbsolutePosition();
+    const bool ticked = from.ticksShown();
+    const QString source = from.data()->field(QStringLiteral("grupa")).toString();
     // A group the move leaves empty is removed only when its channel stood on the pane's
     // first row, as the main window's move to group does; otherwise it stays, counted 0.
     const auto emptied = position == 0 ? editing::Session::EmptiedGroup::Remove
                                        : editing::Session::EmptiedGroup::Keep;
     const editing::Session session(db());
     const editing::Result result =
-        from.ticksShown() ? session.moveTickedChannelsToGroup(to.group(), QString(), emptied)
-                          : session.moveChannelsToGroup(
-                                {rowid}, to.group(), editing::Session::Landing::ByNumber, emptied);
+        ticked ? session.moveTickedChannelsToGroup(to.group(), QString(), emptied)
+               : session.moveChannelsToGroup({rowid}, to.group(),
+                                             editing::Session::Landing::ByNumber, emptied);
     reportFailure(result.ok, result.error);
     for (ExplorerPane& each : panes_)
         each.mode = ExplorerPane::Mode::None;
@@ -130,10 +135,11 @@ void Channel_Explorer::moveBetweenPanes(int fromSide) {
     if (result.groupsChanged)
         rebuildGroupLists();
     else
-        refreshLists();
+        refreshPanes();
     standOn(from, -1, position);
     Postavi_Poziciju_Kanala();
-    refreshMainWindow(result.groupsChanged);
+    refreshMainWindow(result.groupsChanged,
+                      ticked ? QStringList() : QStringList{source, to.group()});
 }
 
 void Channel_Explorer::copyToGroup(ExplorerPane& pane, const QString& target) {
@@ -152,10 +158,10 @@ void Channel_Explorer::copyToGroup(ExplorerPane& pane, const QString& target) {
         return;
     if (ticked)
         setMode(pane, ExplorerPane::Mode::None); // every tick is gone
-    refreshLists();
+    refreshPanes();
     standOn(pane, rowid, position);
     Postavi_Poziciju_Kanala();
-    refreshMainWindow(result.groupsChanged);
+    refreshMainWindow(result.groupsChanged, ticked ? QStringList() : QStringList{target});
     prompter_->showMessage(mainText(105));
 }
 

@@ -181,6 +181,11 @@ public:
     void groupArrayCommand(GroupArray array, int element, const QString& group);
     void moveToGroupCommand(bool wholePlaylistTicks, const QString& target);
     void copyToGroupCommand(const QString& target);
+    // After a one-channel move or copy that removed no group row: the grids show what
+    // reading both again would, reading only the group rows `touched` and the shown
+    // group's rows (`changed` the channels that left or entered it). False, with nothing
+    // shown yet, when the channel grid does not list the current group in number order.
+    bool showOneChannelCommand(const QList<qint64>& changed, const QStringList& touched);
     // Add and remove the current group's parental code; the menu bar's add item has its
     // own message for a code that is not a number.
     void addParentalCodeCommand(bool fromMenuBar);

@@ -112,7 +112,9 @@ private:
     void rowChanged();
     bool hasResult() const { return searched_ && Data1->RecordCount() > 0; }
     qint64 currentRowid() const;
-    void refreshMainWindow(bool groupsChanged);
+    // `touched`: the groups whose counts alone a one-channel move or copy changed; the main
+    // window's group list then reads just their rows again and stays on its group.
+    void refreshMainWindow(bool groupsChanged, const QStringList& touched = {});
 
     window_kit::MainWindowHost& host_;
     window_kit::QtPrompter ownPrompter_{this};

@@ -64,10 +64,13 @@ void Poisci_Kanal::Postavi_Poziciju_Kanala() {
     window_kit::returnToRememberedChannelRow(*TDBGrid1);
 }
 
-void Poisci_Kanal::refreshMainWindow(bool groupsChanged) {
+void Poisci_Kanal::refreshMainWindow(bool groupsChanged, const QStringList& touched) {
     window_kit::PlaylistPane& main = host_.playlist();
     main.refreshChannels();
-    main.refreshGroups();
+    if (!groupsChanged && !touched.isEmpty())
+        main.refreshGroupsNamed(touched);
+    else
+        main.refreshGroups();
     if (groupsChanged)
         host_.rebuildGroupMenus();
 }
@@ -86,6 +89,7 @@ void Poisci_Kanal::moveToGroup(const QString& target) {
     const editing::Session session(db());
     const bool ticked = ticksShown();
     const bool namesCurrent = search_.isCurrent();
+    const QString source = Data1->field(QStringLiteral("grupa")).toString();
     const editing::Result result =
         ticked ? session.moveTickedChannelsToGroup(target, QString(), emptied)
                : session.moveChannelsToGroup({rowid}, target, editing::Session::Landing::ByNumber,
@@ -103,7 +107,7 @@ void Poisci_Kanal::moveToGroup(const QString& target) {
     runSearch();
     Postavi_Poziciju_Kanala();
     Nastavitve_Grida();
-    refreshMainWindow(result.groupsChanged);
+    refreshMainWindow(result.groupsChanged, ticked ? QStringList() : QStringList{source, target});
     prompter_->showMessage(mainText(20));
 }
 
@@ -133,7 +137,7 @@ void Poisci_Kanal::copyToGroup(const QString& target) {
         Nastavitve_Grida();
         cmdPlay->setVisible(true);
     }
-    refreshMainWindow(result.groupsChanged);
+    refreshMainWindow(result.groupsChanged, ticked ? QStringList() : QStringList{target});
     prompter_->showMessage(mainText(105));
 }
 

@@ -85,6 +85,18 @@ void PlaylistPane::refreshMovedChannels(const QList<qint64>& changed) {
         layOutChannels_();
 }
 
+bool PlaylistPane::refreshShiftedChannels(const QList<qint64>& changed) {
+    // One group in number order: no other row enters or leaves, and the shift keeps the
+    // order of every channel but `changed`, which the model places.
+    const controls::RecordSource& source = channelData_->recordSource();
+    if (source.where != QLatin1String("grupa=?") || source.orderBy != QLatin1String("broj") ||
+        !channelData_->placeRowsAfterShift(changed))
+        return false;
+    if (layOutChannels_)
+        layOutChannels_();
+    return true;
+}
+
 qint64 PlaylistPane::refreshGroupsKeepingCurrent() {
     const int position = groupData_->AbsolutePosition();
     const qint64 rowid = position >= 0 ? groupData_->model()->rowId(position) : -1;

@@ -58,6 +58,11 @@ public:
     // After a move that renumbered the channels `changed` only: the channel grid shows
     // what refreshChannels() would, putting just those rows in place when it can.
     void refreshMovedChannels(const QList<qint64>& changed);
+    // After a one-channel move or copy to a group that changed the channels `changed` and
+    // shifted the numbers of others: when the channel grid lists one group in number order,
+    // it shows what refreshChannels() would, reading again only the rows it shows. False,
+    // with nothing done, when it lists something else or the rows cannot be placed.
+    bool refreshShiftedChannels(const QList<qint64>& changed);
 
 private:
     controls::RecordSource channelSource() const;

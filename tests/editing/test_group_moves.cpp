@@ -71,6 +71,7 @@ private slots:
     void tickedMoveOfNothingIntoAnEmptyGroup();
     void atEndAfterADeleteKeepsTheNextBlockWhole();
     void oneChannelCommandsLeaveWhatNumberingAgainGives();
+    void copyIntoAnInterleavedPlaylistLeavesTheRestAsItWas();
 
 private:
     QSqlDatabase db() const { return Funkcije::Main_Database(); }
@@ -504,6 +505,31 @@ void TestGroupMoves::oneChannelCommandsLeaveWhatNumberingAgainGives() {
                             "FROM Playlist p WHERE p.grupa = g.grupa)") == 0,
                  qPrintable(where + ": a stale count"));
     }
+}
+
+// Straight after importing a file that interleaves its groups, the numbers are not one
+// block per group. A one-channel copy to the end of a group moves along only the numbers
+// after the target's last channel, as a one-channel move moves only those between its two
+// places: the playlist is not regrouped (numbering it all again would be, and would cost a
+// read of every channel). The untouched channels keep their numbers before that point and
+// their order after it; the copy is named in the result.
+void TestGroupMoves::copyIntoAnInterleavedPlaylistLeavesTheRestAsItWas() {
+    QVERIFY(run(db(), "DELETE FROM Playlist"));
+    QVERIFY(run(db(), "DELETE FROM Grupa"));
+    addGroups(db(), "A:1 B:2 C:3");
+    addChannels(db(), "a1:A:1 b1:B:2 a2:A:3 c1:C:4 b2:B:5 a3:A:6 c2:C:7");
+    QVERIFY(run(db(), "UPDATE Grupa SET count = (SELECT COUNT(*) FROM Playlist p WHERE "
+                      "p.grupa = Grupa.grupa)"));
+    const editing::Session session(db());
+
+    const editing::Result result =
+        session.copyChannelsToGroup(rowids("c1"), QStringLiteral("B"), Landing::AtEnd);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelNumbers(db()), QStringLiteral("a1:1 b1:2 a2:3 c1:4 b2:5 c1:6 a3:7 c2:8"));
+    QCOMPARE(groupCounts(db()), QStringLiteral("A:3 B:3 C:2"));
+    QCOMPARE(result.added, QList<qint64>{firstValue(db(), "SELECT MAX(rowid) FROM Playlist")});
+    QVERIFY(!result.groupsChanged);
 }
 
 QTEST_GUILESS_MAIN(TestGroupMoves)

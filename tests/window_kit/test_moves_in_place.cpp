@@ -197,6 +197,66 @@ private slots:
         pane.pane.refreshMovedChannels(changed);
         QCOMPARE(shown(model), freshRead(model));
     }
+    // A group list longer than the first read of ids, read only that far (the grid was not
+    // scrolled down): a one-channel command's new count is shown in place whether its row
+    // was read or not; a row that would move (a new kind or number) is refused.
+    void groupRowsInPlaceWhenOnlyTheFirstIdsAreRead_data() {
+        QTest::addColumn<int>("number"); // the group row changed, by its number
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("a count among the rows read") << 20 << "count = 99" << true;
+        QTest::newRow("a count past them") << 4150 << "count = 99" << true;
+        QTest::newRow("a kind that moves a read row to the end") << 20 << "type = 'VOD'" << false;
+        QTest::newRow("the last read row, which may move past them")
+            << 4096 << "count = 99" << false;
+        QTest::newRow("a number that moves a later row to the top") << 4150 << "broj = 0" << false;
+    }
+    void groupRowsInPlaceWhenOnlyTheFirstIdsAreRead() {
+        QFETCH(int, number);
+        QFETCH(QString, change);
+        QFETCH(bool, inPlace);
+        const int rows = controls::LazySqlModel::kFirstIds + 200;
+        mustExecute(db(), QStringLiteral("DELETE FROM Grupa"));
+        mustExecute(db(),
+                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                   "WHERE i < ?) INSERT INTO Grupa (izberi, grupa, type, count, "
+                                   "broj) SELECT 0, printf('G%05d', i), 'Live', 1, i FROM n"),
+                    {rows});
+        QObject owner;
+        QWidget parent;
+        window_kit::PlaylistPane pane{store::tables::live(), &owner, &parent};
+        pane.showAllGroups();
+        controls::LazySqlModel& model = *pane.groupData()->model();
+        const auto top = [](const controls::LazySqlModel& m) {
+            QStringList out;
+            for (int row = 0; row < 40; ++row)
+                out << m.value(row, QStringLiteral("grupa")).toString() + QLatin1Char(':') +
+                           m.value(row, QStringLiteral("count")).toString();
+            return out;
+        };
+        const QStringList before = top(model);
+        QSqlQuery found = testing_support::mustRun(
+            db(), QStringLiteral("SELECT rowid FROM Grupa WHERE broj = ?"), {number});
+        QVERIFY(found.next());
+        const qint64 changed = found.value(0).toLongLong();
+        found.finish();
+        mustExecute(db(), QStringLiteral("UPDATE Grupa SET %1 WHERE rowid = ?").arg(change),
+                    {changed});
+
+        QCOMPARE(model.placeChangedRows({changed}), inPlace);
+
+        if (!inPlace) {
+            QCOMPARE(top(model), before);
+            return;
+        }
+        controls::LazySqlModel fresh;
+        fresh.setSource(model.source());
+        fresh.setColumns(model.columns());
+        fresh.refresh();
+        QCOMPARE(top(model), top(fresh));
+        QCOMPARE(model.rowId(number - 1), changed);
+        QCOMPARE(model.value(number - 1, QStringLiteral("count")).toInt(), 99);
+    }
 };
 
 QTEST_MAIN(TestMovesInPlace)
