@@ -107,6 +107,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    // The names read beside the window have arrived: the typed text is searched.
+    void namesArrived();
     // Runs the search for the box's text again into the grid (not before the first one).
     void runSearch();
     void rowChanged();

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace store {
@@ -93,6 +94,8 @@ bool readInGroupListOrder(sqlite3* handle, const RowSelection& rows, std::vector
     // -1, which sorts first, as NULL does.
     QList<QByteArray> kinds;
     QHash<QByteArray, int> kindOfSpelling;
+    QByteArray lastSpelling;
+    int lastKind = -1;
     std::vector<Place> places;
     QStringList readNames;
     RawStatement::Step step;
@@ -106,6 +109,13 @@ bool readInGroupListOrder(sqlite3* handle, const RowSelection& rows, std::vector
             break;
         case SQLITE_TEXT: {
             const QByteArrayView text = statement.text(1);
+            // Rows of one kind mostly follow each other.
+            if (lastKind >= 0 && text.size() == lastSpelling.size() &&
+                (text.isEmpty() ||
+                 std::memcmp(text.data(), lastSpelling.constData(), size_t(text.size())) == 0)) {
+                place.kind = lastKind;
+                break;
+            }
             const QByteArray spelling(text.data(), text.size());
             auto known = kindOfSpelling.constFind(spelling);
             if (known == kindOfSpelling.cend()) {
@@ -117,6 +127,8 @@ bool readInGroupListOrder(sqlite3* handle, const RowSelection& rows, std::vector
                 known = kindOfSpelling.insert(spelling, kind);
             }
             place.kind = known.value();
+            lastSpelling = spelling;
+            lastKind = place.kind;
             break;
         }
         default:
