@@ -9,15 +9,20 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace store {
 namespace {
+
+// How many spellings of kinds are looked along before the rest are hashed.
+constexpr size_t kLookedAlong = 16;
 
 // One row's place: its kind's rank, its number (NULL first, as the store orders it) and
 // its rowid.
 struct Place {
     int kind = 0;
     bool noNumber = false;
+    int read = 0; // its place in the order read
     qint64 whole = 0;
     qint64 rowid = 0;
 };
@@ -94,8 +99,7 @@ bool readInGroupListOrder(sqlite3* handle, const RowSelection& rows, std::vector
     // -1, which sorts first, as NULL does.
     QList<QByteArray> kinds;
     QHash<QByteArray, int> kindOfSpelling;
-    QByteArray lastSpelling;
-    int lastKind = -1;
+    std::vector<std::pair<QByteArray, int>> spellings; // the first few, looked along
     std::vector<Place> places;
     QStringList readNames;
     RawStatement::Step step;
@@ -109,13 +113,18 @@ bool readInGroupListOrder(sqlite3* handle, const RowSelection& rows, std::vector
             break;
         case SQLITE_TEXT: {
             const QByteArrayView text = statement.text(1);
-            // Rows of one kind mostly follow each other.
-            if (lastKind >= 0 && text.size() == lastSpelling.size() &&
-                (text.isEmpty() ||
-                 std::memcmp(text.data(), lastSpelling.constData(), size_t(text.size())) == 0)) {
-                place.kind = lastKind;
-                break;
+            place.kind = -2;
+            // The spellings are few: a look along them costs less than hashing each row's.
+            for (const auto& [spelling, kind] : spellings) {
+                if (spelling.size() == text.size() &&
+                    (text.isEmpty() ||
+                     std::memcmp(text.data(), spelling.constData(), size_t(text.size())) == 0)) {
+                    place.kind = kind;
+                    break;
+                }
             }
+            if (place.kind != -2)
+                break;
             const QByteArray spelling(text.data(), text.size());
             auto known = kindOfSpelling.constFind(spelling);
             if (known == kindOfSpelling.cend()) {
@@ -125,10 +134,10 @@ bool readInGroupListOrder(sqlite3* handle, const RowSelection& rows, std::vector
                 if (kind == kinds.size())
                     kinds << spelling;
                 known = kindOfSpelling.insert(spelling, kind);
+                if (spellings.size() < kLookedAlong)
+                    spellings.emplace_back(spelling, kind);
             }
             place.kind = known.value();
-            lastSpelling = spelling;
-            lastKind = place.kind;
             break;
         }
         default:
@@ -144,6 +153,7 @@ bool readInGroupListOrder(sqlite3* handle, const RowSelection& rows, std::vector
         default:
             return readSortedByStore(handle, rows, ids, names);
         }
+        place.read = int(places.size());
         places.push_back(place);
         if (names)
             readNames << utf8(statement.text(3));
@@ -160,24 +170,21 @@ bool readInGroupListOrder(sqlite3* handle, const RowSelection& rows, std::vector
     for (size_t at = 0; at < byText.size(); ++at)
         rank[size_t(byText[at])] = int(at);
 
-    std::vector<int> order(places.size());
-    for (size_t at = 0; at < places.size(); ++at) {
-        if (places[at].kind >= 0)
-            places[at].kind = rank[size_t(places[at].kind)];
-        order[at] = int(at);
+    for (Place& place : places) {
+        if (place.kind >= 0)
+            place.kind = rank[size_t(place.kind)];
     }
-    std::sort(order.begin(), order.end(),
-              [&places](int a, int b) { return before(places[size_t(a)], places[size_t(b)]); });
+    std::sort(places.begin(), places.end(), before);
 
     std::vector<qint64> readIds;
-    readIds.reserve(order.size());
+    readIds.reserve(places.size());
     QStringList sortedNames;
     if (names)
-        sortedNames.reserve(qsizetype(order.size()));
-    for (int at : order) {
-        readIds.push_back(places[size_t(at)].rowid);
+        sortedNames.reserve(qsizetype(places.size()));
+    for (const Place& place : places) {
+        readIds.push_back(place.rowid);
         if (names)
-            sortedNames << readNames.at(at);
+            sortedNames << readNames.at(place.read);
     }
     ids.swap(readIds);
     if (names)
