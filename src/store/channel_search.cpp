@@ -49,10 +49,10 @@ bool ChannelSearch::startReading(QObject* context, std::function<void()> done) {
             *ok = index->read(own, table);
         sqlite3_close(own);
     });
-    QThread* started = reader_;
+    const quint64 started = ++readsStarted_;
     QObject::connect(reader_, &QThread::finished, context, [this, started, done] {
-        // A read already taken by finishReading() has told nobody.
-        if (reader_ != started)
+        // A read already taken by finishReading() tells nobody.
+        if (reader_ == nullptr || readsStarted_ != started)
             return;
         finishReading();
         if (done)

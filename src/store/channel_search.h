@@ -84,6 +84,7 @@ private:
     std::unique_ptr<ChannelNameIndex> reading_;
     std::shared_ptr<bool> readingOk_;
     ChangeMark readingFrom_;
+    quint64 readsStarted_ = 0;
 };
 
 } // namespace store
