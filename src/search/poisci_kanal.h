@@ -48,6 +48,9 @@ public:
 
     // Commands, as their controls run them.
     void txtNajdi_Change();
+    // Whether the names are still being read; what is typed meanwhile is searched when they
+    // have arrived.
+    bool namesBeingRead() const { return search_.isReading(); }
     void moveToGroup(const QString& target);
     void copyToGroup(const QString& target);
     void selectionModeOn();
