@@ -281,8 +281,9 @@ private slots:
 
         QVERIFY(search.isCurrent());
         store::ChannelSearch fresh(db());
-        for (const QString& text : {"a", "e", "o", "t", "s", "f", "0", "č", "ar"})
-            QCOMPARE(names(search.find(text)), names(fresh.find(text)));
+        for (const char* text : {"a", "e", "o", "t", "s", "f", "0", "č", "ar"})
+            QCOMPARE(names(search.find(QString::fromUtf8(text))),
+                     names(fresh.find(QString::fromUtf8(text))));
         // Not current before the change: nothing is read now, the next search reads it all.
         QVERIFY(testing_support::mustExecute(
             db(), QStringLiteral("UPDATE Playlist SET name='Arena new' WHERE rowid=?"), {rowid}));
