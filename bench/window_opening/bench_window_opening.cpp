@@ -6,7 +6,9 @@
 // painted frame:
 // - the Edit channel dialog from the main window's channel;
 // - the first popup of each window's group list, in a window just opened;
-// - every tool window that holds a group list.
+// - every tool window that holds a group list, the link check and the player among them;
+// - the channel search: its first frame, then how long a key typed at once waits while the
+//   window reads the names.
 // Each row runs three rounds; min_ms and median_ms are beside the mean.
 #include "generator/playlist_generator.h"
 #include "support/temp_program_folder.h"
@@ -25,6 +27,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,6 +153,48 @@ void firstPopup(benchmark::State& state, const QString& command, const QString& 
     report(state, samples);
 }
 
+// The search window: the time to its first frame, then how long a key typed right after it
+// waits until the box shows it (the names are read in between; "~" finds next to nothing,
+// so its own search adds little).
+void BM_SearchWindow(benchmark::State& state) {
+    std::vector<double> firstFrames;
+    std::vector<double> keyWaits;
+    for (auto _ : state) {
+        QWidget* opened = nullptr;
+        const double frame = timed([&] {
+            useCommand(QStringLiteral("cmdChannel_find"));
+            opened = shownWindow(QStringLiteral("Poisci_Kanal"));
+            if (opened)
+                paintNow(opened);
+        });
+        auto* box = opened ? opened->findChild<QLineEdit*>(QStringLiteral("txtNajdi")) : nullptr;
+        if (!box) {
+            state.SkipWithError("no search window");
+            break;
+        }
+        const double keyWait = timed([&] {
+            QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_AsciiTilde,
+                                                           Qt::NoModifier, QStringLiteral("~")));
+            QElapsedTimer limit;
+            limit.start();
+            while (box->text().isEmpty() && limit.elapsed() < 30'000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        });
+        state.SetIterationTime((frame + keyWait) / 1000.0);
+        firstFrames.push_back(frame);
+        keyWaits.push_back(keyWait);
+        closeTools();
+    }
+    if (firstFrames.empty())
+        return;
+    std::sort(firstFrames.begin(), firstFrames.end());
+    std::sort(keyWaits.begin(), keyWaits.end());
+    state.counters["frame_min_ms"] = firstFrames.front();
+    state.counters["frame_median_ms"] = firstFrames[firstFrames.size() / 2];
+    state.counters["key_wait_min_ms"] = keyWaits.front();
+    state.counters["key_wait_median_ms"] = keyWaits[keyWaits.size() / 2];
+}
+
 bool prepare() {
     folder = std::make_unique<testing_support::TempProgramFolder>();
     if (!folder->isValid())
@@ -189,6 +235,8 @@ const QString kGroupEditor = QStringLiteral("cmdEdit_Groups");
 const QString kExplorer = QStringLiteral("cmdChannel_Explorer");
 const QString kEpgCode = QStringLiteral("mnuAdd_epg_url");
 const QString kEpgEditor = QStringLiteral("mnuEPG_editor");
+const QString kLinkCheck = QStringLiteral("mnuCheck_broken_channels");
+const QString kPlay = QStringLiteral("cmdPlay");
 
 void BM_OpenEditChannel(benchmark::State& state) {
     openWindow(state, kEditChannel, QStringLiteral("Edit_Channel"));
@@ -228,6 +276,18 @@ void BM_PopupEpgEditor(benchmark::State& state) {
 void BM_PopupEditChannel(benchmark::State& state) {
     firstPopup(state, kEditChannel, QStringLiteral("Edit_Channel"), QStringLiteral("ComboGroup"));
 }
+void BM_OpenLinkCheck(benchmark::State& state) {
+    openWindow(state, kLinkCheck, QStringLiteral("Check_Validate"));
+}
+void BM_PopupLinkCheck(benchmark::State& state) {
+    firstPopup(state, kLinkCheck, QStringLiteral("Check_Validate"), QStringLiteral("ComboGroup"));
+}
+void BM_OpenPlayer(benchmark::State& state) {
+    openWindow(state, kPlay, QStringLiteral("Player"));
+}
+void BM_PopupPlayer(benchmark::State& state) {
+    firstPopup(state, kPlay, QStringLiteral("Player"), QStringLiteral("ComboGroup"));
+}
 
 #define WINDOW_BENCHMARK(name)                                                                     \
     BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
@@ -244,6 +304,11 @@ WINDOW_BENCHMARK(BM_OpenExplorer);
 WINDOW_BENCHMARK(BM_PopupExplorer);
 WINDOW_BENCHMARK(BM_OpenEpgEditor);
 WINDOW_BENCHMARK(BM_PopupEpgEditor);
+WINDOW_BENCHMARK(BM_OpenLinkCheck);
+WINDOW_BENCHMARK(BM_PopupLinkCheck);
+WINDOW_BENCHMARK(BM_OpenPlayer);
+WINDOW_BENCHMARK(BM_PopupPlayer);
+WINDOW_BENCHMARK(BM_SearchWindow);
 
 } // namespace
 

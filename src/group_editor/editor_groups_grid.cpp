@@ -5,6 +5,7 @@
 
 #include "editing/session.h"
 #include "store/database.h"
+#include "store/group_list_order.h"
 #include "store/playlist_queries.h"
 #include "store/settings.h"
 #include "window_kit/dialogs/group_dialogs.h"
@@ -74,7 +75,7 @@ void Editor_Groups::Load() {
     source.table = store::tables::live().groups;
     source.fields = QStringList{QStringLiteral("izberi"), kGroupField, QStringLiteral("type"),
                                 QStringLiteral("count"), QStringLiteral("broj")};
-    source.orderBy = QStringLiteral("type, broj");
+    source.orderBy = QString(store::kGroupListOrder);
     Data1->setRecordSource(source);
     Data1->Refresh();
     Nastavitve_Grida_Grupa();

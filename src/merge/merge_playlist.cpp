@@ -6,6 +6,7 @@
 #include "controls/drawn_button_pictures.h"
 #include "controls/twips.h"
 #include "store/database.h"
+#include "store/group_list_order.h"
 #include "store/playlist_queries.h"
 #include "store/sql.h"
 #include "window_kit/fonts.h"
@@ -148,7 +149,7 @@ void Merge_Playlist::bindGrid(controls::DataSource* source, const QString& table
     records.table = table;
     records.fields = {QStringLiteral("izberi"), QStringLiteral("grupa"), QStringLiteral("type"),
                       QStringLiteral("count"), QStringLiteral("broj")};
-    records.orderBy = QStringLiteral("type, broj");
+    records.orderBy = QString(store::kGroupListOrder);
     source->setRecordSource(records);
 }
 

@@ -5,9 +5,11 @@
 #include "editing/session.h"
 #include "playback/window_parts.h"
 #include "store/database.h"
+#include "store/playlist_queries.h"
 #include "store/sql.h"
 #include "store/table_names.h"
 #include "window_kit/fonts.h"
+#include "window_kit/group_names_model.h"
 #include "window_kit/prompts/window_prompter.h"
 #include "window_kit/texts.h"
 #include "window_kit/window_placement.h"
@@ -142,13 +144,10 @@ void Check_Validate::Prevedi() {
 }
 
 void Check_Validate::Napuni_Kombo_Group() {
-    ComboGroup->clear();
-    QSqlQuery query =
-        store::select(Funkcije::Main_Database(), QStringLiteral("SELECT grupa FROM ") +
-                                                     store::tables::live().groups +
-                                                     QStringLiteral(" ORDER BY type, broj"));
-    while (query.next())
-        ComboGroup->addItem(query.value(0).toString());
+    if (groupNames_ == nullptr)
+        groupNames_ = new window_kit::GroupNamesModel(this);
+    groupNames_->setNames(store::groupNames(Funkcije::Main_Database()));
+    window_kit::listGroupNames(ComboGroup, groupNames_);
     if (ComboGroup->count() > 0)
         selectGroup(0);
 }

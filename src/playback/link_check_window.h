@@ -13,6 +13,10 @@
 
 #include <chrono>
 
+namespace window_kit {
+class GroupNamesModel;
+}
+
 class QCloseEvent;
 
 namespace window_kit {
@@ -53,6 +57,8 @@ public:
 
     controls::Gumb *cmd_Naz_G, *cmdNap_G, *cmdCheck, *cmdDelete_Broken, *cmdIzlaz;
     QComboBox* ComboGroup = nullptr;
+    // The group list's entries, shared by the box's list: read once per fill, however long.
+    window_kit::GroupNamesModel* groupNames_ = nullptr;
     controls::DataGrid* TDBGrid1 = nullptr;
     controls::DataSource* Data1 = nullptr;
     QPushButton* cmdAdd = nullptr;

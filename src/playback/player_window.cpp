@@ -6,9 +6,11 @@
 #include "playback/stream_address.h"
 #include "playback/window_parts.h"
 #include "store/database.h"
+#include "store/playlist_queries.h"
 #include "store/sql.h"
 #include "store/table_names.h"
 #include "window_kit/fonts.h"
+#include "window_kit/group_names_model.h"
 #include "window_kit/texts.h"
 #include "window_kit/window_hosts.h"
 #include "window_kit/window_placement.h"
@@ -112,19 +114,17 @@ void Player::Nastavitve_Grida() {
 }
 
 void Player::Napuni_Kombo_Group() {
-    ComboGroup->clear();
-    QSqlQuery query =
-        store::select(Funkcije::Main_Database(), QStringLiteral("SELECT grupa FROM ") +
-                                                     store::tables::live().groups +
-                                                     QStringLiteral(" ORDER BY broj"));
-    while (query.next())
-        ComboGroup->addItem(query.value(0).toString());
+    if (groupNames_ == nullptr)
+        groupNames_ = new window_kit::GroupNamesModel(this);
+    groupNames_->setNames(store::groupNamesByNumberOnly(Funkcije::Main_Database()));
+    window_kit::listGroupNames(ComboGroup, groupNames_);
 }
 
 void Player::Postavi_Poziciju_Group(const QString& xGrupa) {
     const QString wanted = xGrupa.toUpper();
-    for (int i = 0; i < ComboGroup->count(); ++i) {
-        if (ComboGroup->itemText(i).toUpper() == wanted) {
+    const QStringList& names = groupNames_ ? groupNames_->names() : QStringList();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).toUpper() == wanted) {
             ComboGroup->setCurrentIndex(i);
             return;
         }

@@ -12,6 +12,10 @@
 
 #include <memory>
 
+namespace window_kit {
+class GroupNamesModel;
+}
+
 class QCloseEvent;
 
 namespace playback {
@@ -54,6 +58,8 @@ public:
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QComboBox* ComboGroup = nullptr;
+    // The group list's entries, shared by the box's list: read once per fill, however long.
+    window_kit::GroupNamesModel* groupNames_ = nullptr;
     controls::Gumb *cmdZac_P, *cmdNaz_P, *cmdNap_P, *cmdKonec_P, *cmdPlay, *cmdChannel_delete;
     controls::DataGrid* TDBGrid1 = nullptr;
     controls::DataSource* Data1 = nullptr;

@@ -221,8 +221,13 @@ void Poisci_Kanal::paintEvent(QPaintEvent* event) {
     if (!namesDue_)
         return;
     namesDue_ = false;
-    // After the paint pass: the frame reaches the screen before the read begins.
-    QTimer::singleShot(0, this, [this] { search_.prepare(); });
+    // After the paint pass: the frame reaches the screen before the read begins. The read
+    // runs beside the window, so keys typed meanwhile show at once; their search runs
+    // when the names have arrived.
+    QTimer::singleShot(0, this, [this] {
+        if (!search_.startReading(this, [this] { namesArrived(); }))
+            search_.prepare();
+    });
 }
 
 void Poisci_Kanal::closeEvent(QCloseEvent* event) {

@@ -48,6 +48,9 @@ public:
 
     // Commands, as their controls run them.
     void txtNajdi_Change();
+    // Whether the names are still being read; what is typed meanwhile is searched when they
+    // have arrived.
+    bool namesBeingRead() const { return search_.isReading(); }
     void moveToGroup(const QString& target);
     void copyToGroup(const QString& target);
     void selectionModeOn();
@@ -107,6 +110,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    // The names read beside the window have arrived: the typed text is searched.
+    void namesArrived();
     // Runs the search for the box's text again into the grid (not before the first one).
     void runSearch();
     void rowChanged();

@@ -39,8 +39,16 @@ void Poisci_Kanal::txtNajdi_Change() {
     Nastavitve_Grida(); // hides the tick column: move and copy act on the current row again
 }
 
-void Poisci_Kanal::runSearch() {
+void Poisci_Kanal::namesArrived() {
     if (!searched_)
+        return;
+    runSearch();
+    Nastavitve_Grida();
+}
+
+void Poisci_Kanal::runSearch() {
+    // Until the names have arrived the box takes the keys; the last text is searched then.
+    if (!searched_ || search_.isReading())
         return;
     // The text is matched literally; an unreadable store shows an empty list.
     Data1->model()->setRowIds(search_.find(txtNajdi->text()));
@@ -177,6 +185,8 @@ void Poisci_Kanal::cmdPlay_Click() {
 }
 
 void Poisci_Kanal::cmdChannel_undo2_Click() {
+    // A restore writes the whole playlist: the names being read must not hold it up.
+    search_.finishReading();
     window_kit::restoreLoadSnapshot(*prompter_, host_, [this] {
         runSearch();
         Nastavitve_Grida();
@@ -191,6 +201,7 @@ void Poisci_Kanal::cmdLast_undo_Click() {
         prompter_->showMessage(mainText(21));
         return;
     }
+    search_.finishReading();
     emit slotRestoreRequested();
     // The dialog has closed: the search runs again on the playlist as it now is.
     refreshLists();

@@ -6,7 +6,12 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
+
+class QObject;
+class QThread;
 
 namespace store {
 
@@ -22,6 +27,9 @@ namespace store {
 class ChannelSearch {
 public:
     explicit ChannelSearch(QSqlDatabase db, TablePair tables = tables::live());
+    ~ChannelSearch();
+    ChannelSearch(const ChannelSearch&) = delete;
+    ChannelSearch& operator=(const ChannelSearch&) = delete;
 
     // The rowids of the channels whose name contains `text`. Empty text finds nothing.
     // `ok` is false when the names could not be read (the result is then empty).
@@ -31,8 +39,19 @@ public:
     // they could not be read.
     bool prepare();
 
+    // Starts reading the names on a thread of its own, so a window stays free for the keys
+    // typed meanwhile; `done` runs on `context`'s thread when the read has ended (not when
+    // it was ended early by a call that needed the names). Only for a store file with no
+    // transaction open on this connection, which a reader of its own then sees exactly as
+    // this connection does; false (nothing started) otherwise, or when the copy is
+    // current. Every other call first waits for a read started here.
+    bool startReading(QObject* context, std::function<void()> done);
+    bool isReading() const { return reader_ != nullptr; }
+    // Waits for a read started by startReading() and takes its names.
+    void finishReading();
+
     // Whether the copy is read and nothing was written since.
-    bool isCurrent() const;
+    bool isCurrent();
     // The caller wrote only what a search does not read (a tick) since the copy was
     // current: the copy stays, so the next keystroke does not read a million names again.
     void keepAfterOwnChange();
@@ -55,9 +74,17 @@ private:
 
     QSqlDatabase db_;
     TablePair tables_;
-    ChannelNameIndex index_;
+    std::unique_ptr<ChannelNameIndex> index_;
     bool read_ = false;
     ChangeMark readAt_; // when the copy was read
+
+    // The read running on its own thread, what it fills and whether it succeeded; the
+    // mark is taken as it starts, so a change made meanwhile makes the copy stale.
+    QThread* reader_ = nullptr;
+    std::unique_ptr<ChannelNameIndex> reading_;
+    std::shared_ptr<bool> readingOk_;
+    ChangeMark readingFrom_;
+    quint64 readsStarted_ = 0;
 };
 
 } // namespace store

@@ -1,5 +1,6 @@
 #include "store/ordered_rowids.h"
 
+#include "store/group_list_order.h"
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
 
@@ -12,6 +13,15 @@ bool readOrderedRowids(const QSqlDatabase& db, const RowSelection& rows, int lim
     sqlite3* handle = rawHandle(db);
     if (handle == nullptr || rows.table.isEmpty())
         return false;
+    if (rows.orderBy == kGroupListOrder) {
+        std::vector<qint64> read;
+        if (!readInGroupListOrder(handle, rows, read))
+            return false;
+        if (limit >= 0 && size_t(limit) < read.size())
+            read.resize(size_t(limit));
+        ids.swap(read);
+        return true;
+    }
     QString sql = QStringLiteral("SELECT rowid FROM ") + rows.table;
     if (!rows.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + rows.where;

@@ -1,6 +1,7 @@
 #include "store/playlist_queries.h"
 
 #include "store/backup_slots.h"
+#include "store/group_list_order.h"
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
 #include "store/sql.h"
@@ -31,7 +32,11 @@ QStringList namesOf(const QSqlDatabase& db, const TablePair& tables, const char*
 } // namespace
 
 QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
-    return namesOf(db, tables, "type, broj");
+    QStringList names;
+    std::vector<qint64> ids;
+    if (tables::isKnownPair(tables))
+        readInGroupListOrder(rawHandle(db), RowSelection{tables.groups, {}, {}, {}}, ids, &names);
+    return names;
 }
 
 QStringList groupNamesByNumberOnly(const QSqlDatabase& db, const TablePair& tables) {

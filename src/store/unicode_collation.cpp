@@ -144,6 +144,10 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 } // namespace
 
+int collateIgnoringCase(QByteArrayView a, QByteArrayView b) {
+    return collateNoCase(nullptr, int(a.size()), a.data(), int(b.size()), b.data());
+}
+
 int compareIgnoringCase(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 class QSqlDatabase;
@@ -14,6 +15,9 @@ bool registerUnicodeCaseRules(const QSqlDatabase& db);
 
 // The comparison behind the collation: negative, zero or positive.
 int compareIgnoringCase(const QString& a, const QString& b);
+
+// The collation itself on two stored (UTF-8) texts: what ORDER BY on a text column does.
+int collateIgnoringCase(QByteArrayView a, QByteArrayView b);
 
 // The matcher behind LIKE: '%' any run, '_' one character, `escape` (when not null)
 // makes the next pattern character literal.

@@ -1,6 +1,7 @@
 #include "window_kit/playlist_pane.h"
 
 #include "store/database.h"
+#include "store/group_list_order.h"
 #include "store/playlist_queries.h"
 
 #include <QVariant>
@@ -56,7 +57,7 @@ bool PlaylistPane::showsChannelsByName() const {
 }
 
 void PlaylistPane::showAllGroups() {
-    showGroups(QStringLiteral("type, broj"));
+    showGroups(QString(store::kGroupListOrder));
 }
 
 void PlaylistPane::showGroupsByNumber() {

@@ -7,6 +7,7 @@
 #include "support/temp_program_folder.h"
 
 #include "app/windows.h"
+#include "controls/data_source.h"
 #include "playback/recording_player.h"
 #include "store/database.h"
 #include "store/language.h"
@@ -136,6 +137,12 @@ private slots:
         QTest::newRow("Edit channel") << "cmdChannel_edit"
                                       << "Edit_Channel"
                                       << "ComboGroup" << kByNumber << 3 << 4;
+        QTest::newRow("link check") << "mnuCheck_broken_channels"
+                                    << "Check_Validate"
+                                    << "ComboGroup" << kByKind << 0 << 4;
+        QTest::newRow("player") << "cmdPlay"
+                                << "Player"
+                                << "ComboGroup" << kByNumber << 3 << 4;
     }
     void listsShowEveryGroupRow() {
         QFETCH(QString, command);
@@ -182,6 +189,31 @@ private slots:
         QCOMPARE(chosen.at(0).at(0).toInt(), target);
         QCOMPARE(box->currentIndex(), target);
         QCOMPARE(box->currentText(), expected.at(target));
+    }
+
+    // The grids of group rows show them in the lists' order too.
+    void groupGridsByKindThenNumber() {
+        QStringList shown;
+        for (int row = 0; row < main().Data2->RecordCount(); ++row)
+            shown << main().Data2->value(row, QStringLiteral("grupa")).toString();
+        QCOMPARE(shown, kByKind);
+
+        main().findChild<controls::Gumb*>(QStringLiteral("cmdEdit_Groups"))->press();
+        QWidget* opened = shownWindow(QStringLiteral("Editor_Groups"));
+        QVERIFY(opened);
+        QStringList kinds;
+        shown.clear();
+        for (auto* source : opened->findChildren<controls::DataSource*>()) {
+            if (source->RecordCount() != kByKind.size())
+                continue;
+            for (int row = 0; row < source->RecordCount(); ++row) {
+                shown << source->value(row, QStringLiteral("grupa")).toString();
+                kinds << source->value(row, QStringLiteral("type")).toString();
+            }
+            break;
+        }
+        QCOMPARE(shown, kByKind);
+        QCOMPARE(kinds, QStringList({"Live", "Live", "Live", "VOD", "VOD"}));
     }
 };
 

@@ -107,7 +107,11 @@ private:
     window_kit::ScriptedPrompter prompter_;
 
     void open();
-    void type(const QString& text) { window_->txtNajdi->setText(text); }
+    // Types the text and waits for its search (the names may still be being read).
+    void type(const QString& text) {
+        window_->txtNajdi->setText(text);
+        QTRY_VERIFY(!window_->namesBeingRead());
+    }
     QStringList found() const {
         QStringList names;
         for (int row = 0; row < window_->Data1->RecordCount(); ++row)

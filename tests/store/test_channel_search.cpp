@@ -184,6 +184,46 @@ private slots:
         QCOMPARE(names(search.find(QStringLiteral("OTHER"))), QStringList({"Other"}));
     }
 
+    // Read on a thread of its own: the same names, a write made meanwhile still seen, and a
+    // caller that needs the names at once waits for them instead of being told later.
+    void readsBesideTheCaller() {
+        QObject context;
+        int told = 0;
+        {
+            store::ChannelSearch search(db());
+            QVERIFY(search.startReading(&context, [&told] { ++told; }));
+            QVERIFY(search.isReading());
+            // The write lands before or during the read: either way the copy must show it.
+            QVERIFY(testing_support::mustExecute(
+                db(), QStringLiteral("UPDATE Playlist SET name='Arena 2' WHERE name='arena hd'")));
+            QTRY_COMPARE(told, 1);
+            QVERIFY(!search.isReading());
+            QCOMPARE(names(search.find(QStringLiteral("arena"))), QStringList({"Arena 2"}));
+            QCOMPARE(names(search.find(QStringLiteral("hd"))),
+                     QStringList({"Film [a] HD", "CNN hD", "Sport HD"}));
+            QVERIFY(search.isCurrent());
+            // Nothing changed since: nothing to read.
+            QVERIFY(!search.startReading(&context, [&told] { ++told; }));
+        }
+        {
+            store::ChannelSearch search(db());
+            QVERIFY(search.startReading(&context, [&told] { ++told; }));
+            QVERIFY(search.isCurrent());
+            QCOMPARE(names(search.find(QStringLiteral("ČT"))), QStringList({"ČT sport", "čt2"}));
+            QTest::qWait(20);
+            QCOMPARE(told, 1);
+        }
+        // What an open transaction wrote only this connection sees: no reader of its own.
+        store::ChannelSearch search(db());
+        QVERIFY(db().transaction());
+        QVERIFY(testing_support::mustExecute(
+            db(), QStringLiteral("UPDATE Playlist SET name='Open' WHERE name='Eurosport'")));
+        QVERIFY(!search.startReading(&context, [&told] { ++told; }));
+        QCOMPARE(names(search.find(QStringLiteral("open"))), QStringList({"Open"}));
+        QVERIFY(db().rollback());
+        QCOMPARE(names(search.find(QStringLiteral("open"))), QStringList());
+    }
+
     void aTickOfItsOwnKeepsTheCopy() {
         store::ChannelSearch search(db());
         QVERIFY(!search.isCurrent());
@@ -241,8 +281,9 @@ private slots:
 
         QVERIFY(search.isCurrent());
         store::ChannelSearch fresh(db());
-        for (const QString& text : {"a", "e", "o", "t", "s", "f", "0", "č", "ar"})
-            QCOMPARE(names(search.find(text)), names(fresh.find(text)));
+        for (const char* text : {"a", "e", "o", "t", "s", "f", "0", "č", "ar"})
+            QCOMPARE(names(search.find(QString::fromUtf8(text))),
+                     names(fresh.find(QString::fromUtf8(text))));
         // Not current before the change: nothing is read now, the next search reads it all.
         QVERIFY(testing_support::mustExecute(
             db(), QStringLiteral("UPDATE Playlist SET name='Arena new' WHERE rowid=?"), {rowid}));
