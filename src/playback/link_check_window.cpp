@@ -121,9 +121,7 @@ void Check_Validate::buildLayout() {
 void Check_Validate::Form_Load() {
     Prevedi();
     Napuni_Kombo_Group();
-    store::execute(Funkcije::Main_Database(), QStringLiteral("UPDATE ") +
-                                                  store::tables::live().channels +
-                                                  QStringLiteral(" SET izberi=0"));
+    editing::Session(Funkcije::Main_Database()).clearAllChannelTicks();
     // The shown rows were read before the ticks went.
     if (Data1->isBound())
         rebind();
