@@ -219,8 +219,7 @@ QVariant LazySqlModel::value(int row, const QString& field) const {
 void LazySqlModel::invalidateRow(int row) {
     if (row < 0 || row >= count_)
         return;
-    pages_.remove(row / kPageSize);
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    rowsRewritten(row, row);
 }
 
 // The order's terms, when each is a bare column name (ascending).
@@ -350,12 +349,7 @@ bool LazySqlModel::placeRows(const QList<qint64>& changed, bool shifted) {
             first = std::min(first, int(i));
             last = std::max(last, int(i));
         }
-        if (last < 0)
-            return true;
-        pages_.removeIf([first, last](const QHash<int, Page>::iterator& page) {
-            return page.key() >= first / kPageSize && page.key() <= last / kPageSize;
-        });
-        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+        rowsRewritten(first, last);
         return true;
     }
     std::vector<qint64> rest;
@@ -413,13 +407,17 @@ bool LazySqlModel::placeRows(const QList<qint64>& changed, bool shifted) {
         }
     }
     ids_.swap(rest);
-    if (last < 0)
-        return true;
+    rowsRewritten(first, last);
+    return true;
+}
+
+void LazySqlModel::rowsRewritten(int first, int last) {
+    if (last < first)
+        return;
     pages_.removeIf([first, last](const QHash<int, Page>::iterator& page) {
         return page.key() >= first / kPageSize && page.key() <= last / kPageSize;
     });
     emit dataChanged(index(first, 0), index(last, columnCount() - 1));
-    return true;
 }
 
 int LazySqlModel::cachedRows() const {

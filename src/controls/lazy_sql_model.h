@@ -120,6 +120,8 @@ private:
     bool plainOrderFields(QStringList& names) const;
     // placeChangedRows() and placeRowsAfterShift(); `shifted` tells them apart.
     bool placeRows(const QList<qint64>& changed, bool shifted);
+    // Drops the cached values of rows first..last and tells the views; nothing when empty.
+    void rowsRewritten(int first, int last);
     // Every held value forgotten and every row reported changed.
     void forgetValues();
     // Which of `ids` the source selects now; false when the statement fails.

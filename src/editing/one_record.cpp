@@ -6,8 +6,6 @@
 #include "editing/session.h"
 #include "editing/typed_text.h"
 #include "store/exact_text.h"
-#include "store/raw_handle.h"
-#include "store/raw_statement.h"
 #include "store/sql.h"
 #include "store/storable_text.h"
 #include "store/unicode_collation.h"
@@ -162,23 +160,6 @@ RecordResult addChannel(const QSqlDatabase& db, const ChannelFields& fields,
         result.groupsChanged = created;
     }
     return result;
-}
-
-QStringList groupNamesByNumber(const QSqlDatabase& db, const store::TablePair& tables) {
-    QStringList names;
-    if (!store::tables::isKnownPair(tables))
-        return names;
-    // Read straight from the engine: tens of thousands of names through generic query
-    // values cost several times more, and the channel dialogs read them at every opening.
-    store::RawStatement query(
-        store::rawHandle(db),
-        QStringLiteral("SELECT grupa FROM %1 WHERE grupa IS NOT NULL ORDER BY broj, rowid")
-            .arg(tables.groups));
-    while (query.step() == store::RawStatement::Step::Row) {
-        const QByteArrayView name = query.text(0);
-        names << QString::fromUtf8(name.data(), name.size());
-    }
-    return names;
 }
 
 std::optional<ChannelFields> readChannel(const QSqlDatabase& db, qint64 rowid,

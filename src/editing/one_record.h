@@ -49,11 +49,6 @@ struct RecordResult : Result {
     qint64 rowid = 0;
 };
 
-// Every group name in group-number order (the dialogs' group lists); a Null name is left
-// out. Empty when the store cannot be read.
-QStringList groupNamesByNumber(const QSqlDatabase& db,
-                               const store::TablePair& tables = store::tables::live());
-
 // Adds the channel at the end of its group and numbers the whole playlist again, so it is
 // the group's last channel and no number is held twice; recounts the group. A group name
 // that has no group row gets one first (numbered after the highest group, of the

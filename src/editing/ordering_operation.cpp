@@ -58,6 +58,17 @@ bool Operation::prepare(QSqlQuery& query, const QString& sql, const QVariantList
     return true;
 }
 
+bool Operation::rewrite(const store::RowRewrite& walk) {
+    qint64 changed = 0;
+    QString error;
+    if (!store::rewriteRows(db_, walk, &changed, &error)) {
+        fail(error);
+        return false;
+    }
+    result_.changedRows += changed;
+    return true;
+}
+
 bool Operation::exec(const QString& sql, const QVariantList& values, bool counts) {
     QSqlQuery query(db_);
     if (!prepare(query, sql, values))

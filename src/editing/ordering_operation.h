@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/ordering_result.h"
+#include "store/row_rewrite.h"
 #include "store/rowid_values.h"
 #include "store/table_names.h"
 
@@ -40,6 +41,8 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     // A forward-only query ready to walk; inactive (and the failure recorded) on error.
     QSqlQuery select(const QString& sql, const QVariantList& values = {});
+    // Walks and rewrites rows as `walk` says, adding the rows written to the result.
+    bool rewrite(const store::RowRewrite& walk);
 
     void fail(const QString& error);
     void addChangedRows(qint64 rows) { result_.changedRows += rows; }

@@ -5,7 +5,6 @@
 #include "controls/drawn_button_designs.h"
 #include "controls/drawn_button_pictures.h"
 #include "controls/twips.h"
-#include "editing/one_record.h"
 #include "store/database.h"
 #include "store/playlist_queries.h"
 #include "window_kit/fonts.h"
@@ -156,7 +155,7 @@ void Channel_Explorer::buildPaneMenu(ExplorerPane& pane) {
     // list groups by number alone; the boxes list them by kind first.
     pane.copyMenu->addAction(QStringLiteral("..."));
     pane.copyGroups = new window_kit::GroupMenu(
-        pane.copyMenu, [] { return editing::groupNamesByNumber(Funkcije::Main_Database()); });
+        pane.copyMenu, [] { return store::namedGroupsByNumber(Funkcije::Main_Database()); });
     connect(pane.copyGroups, &window_kit::GroupMenu::chosen, this,
             [this, &pane](int element, const QString& group) {
                 if (element > 0)

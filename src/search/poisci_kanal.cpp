@@ -4,8 +4,9 @@
 
 #include "controls/drawn_button_pictures.h"
 #include "controls/twips.h"
-#include "editing/one_record.h"
 #include "store/database.h"
+#include "store/playlist_queries.h"
+#include "store/playlist_queries.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
 #include "window_kit/memory_return.h"
@@ -139,7 +140,7 @@ void Poisci_Kanal::buildMenus() {
     for (QMenu* menu : {mnuMoveToGroup, mnuCopy_to_group}) {
         menu->addAction(QStringLiteral("..."));
         groupMenus_.push_back(new window_kit::GroupMenu(
-            menu, [] { return editing::groupNamesByNumber(Funkcije::Main_Database()); }));
+            menu, [] { return store::namedGroupsByNumber(Funkcije::Main_Database()); }));
     }
     mnuMulitiselect_move_to_group = mChannel->addAction(QStringLiteral("Multiselect move or copy"));
     mnuMulitiselect_move_to_group->setObjectName(QStringLiteral("mnuMulitiselect_move_to_group"));

@@ -21,9 +21,6 @@ inline constexpr char kGroupKindRepairDoneMessage[] = "Group type error fixed !"
 // The progress window's text while the repair runs.
 inline constexpr char kGroupKindRepairBusyText[] = "Please wait. I sort programs !";
 
-// The group grid's record source after the repair: the groups by kind, then by number.
-inline constexpr char kGroupsByKindSource[] = "Select * From Grupa Order By type,broj";
-
 // The kind a group takes from its channels: L channels of kind "Live" and V of kind "VOD"
 // ("Radio" channels do not count). Empty when the counts decide nothing: equal counts, or
 // a smaller count of exactly 10. The thresholds are strict on purpose, so that a few

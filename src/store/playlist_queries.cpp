@@ -16,12 +16,14 @@ namespace {
 // Read straight from the engine: the group menus and lists are filled again after every
 // group move, and tens of thousands of names through generic query values cost several
 // times more.
-QStringList namesOf(const QSqlDatabase& db, const TablePair& tables, const char* order) {
+// `rest` is a fixed condition and order of this file.
+QStringList namesOf(const QSqlDatabase& db, const TablePair& tables, const char* rest) {
     QStringList names;
     if (!tables::isKnownPair(tables))
         return names;
-    RawStatement query(rawHandle(db), QStringLiteral("SELECT grupa FROM %1 ORDER BY %2")
-                                          .arg(tables.groups, QLatin1String(order)));
+    RawStatement query(
+        rawHandle(db),
+        QStringLiteral("SELECT grupa FROM %1 %2").arg(tables.groups, QLatin1String(rest)));
     while (query.step() == RawStatement::Step::Row) {
         const QByteArrayView name = query.text(0);
         names << QString::fromUtf8(name.data(), name.size());
@@ -40,7 +42,11 @@ QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
 }
 
 QStringList groupNamesByNumberOnly(const QSqlDatabase& db, const TablePair& tables) {
-    return namesOf(db, tables, "broj");
+    return namesOf(db, tables, "ORDER BY broj");
+}
+
+QStringList namedGroupsByNumber(const QSqlDatabase& db, const TablePair& tables) {
+    return namesOf(db, tables, "WHERE grupa IS NOT NULL ORDER BY broj, rowid");
 }
 
 QList<qint64> groupRowids(const QSqlDatabase& db, const QStringList& names,

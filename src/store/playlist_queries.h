@@ -17,6 +17,10 @@ QStringList groupNames(const QSqlDatabase& db, const TablePair& tables = tables:
 QStringList groupNamesByNumberOnly(const QSqlDatabase& db,
                                    const TablePair& tables = tables::live());
 
+// Group names by number, then in the order the rows were added, Null names left out: the
+// channel dialogs' and copy menus' lists.
+QStringList namedGroupsByNumber(const QSqlDatabase& db, const TablePair& tables = tables::live());
+
 // The rowids of every group row named by one of `names` (by the store's case rule).
 QList<qint64> groupRowids(const QSqlDatabase& db, const QStringList& names,
                           const TablePair& tables = tables::live());

@@ -23,13 +23,7 @@ void rewriteChannels(editing::detail::Operation& op, const QString& filter,
         row.values[1] = std::move(names.tvgname);
         return changed;
     };
-    qint64 changed = 0;
-    QString error;
-    if (!store::rewriteRows(op.database(), walk, &changed, &error)) {
-        op.fail(error);
-        return;
-    }
-    op.addChangedRows(changed);
+    op.rewrite(walk);
 }
 
 } // namespace editing::rename::detail

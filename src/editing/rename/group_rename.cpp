@@ -147,13 +147,7 @@ void renameChannels(Operation& op, ChannelRenames& renames) {
         row.values[0] = std::move(renamed);
         return true;
     };
-    qint64 changed = 0;
-    QString error;
-    if (!store::rewriteRows(op.database(), walk, &changed, &error)) {
-        op.fail(error);
-        return;
-    }
-    op.addChangedRows(changed);
+    op.rewrite(walk);
 }
 
 bool writeNames(Operation& op, const QString& table, std::vector<NamedRow> rows) {

@@ -1,5 +1,6 @@
 #include "window_kit/dialogs/channel_fields_form.h"
 
+#include "store/playlist_queries.h"
 #include "window_kit/form_building.h"
 
 #include <QEvent>
@@ -96,7 +97,7 @@ void ChannelFieldsForm::Napuni_Kombo_Type() {
 }
 
 void ChannelFieldsForm::Napuni_Kombo_Group(const QSqlDatabase& db) {
-    groupNames_->setNames(editing::groupNamesByNumber(db));
+    groupNames_->setNames(store::namedGroupsByNumber(db));
     listGroupNames(ComboGroup, groupNames_);
     ComboGroup->setCurrentIndex(-1);
 }
