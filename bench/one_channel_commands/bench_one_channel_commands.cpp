@@ -2,8 +2,8 @@
 // opened, a click on the target row, timed from the click to the refreshed and painted
 // window. Beside each command its floor: the numbers the command shifts, written by one
 // plain UPDATE in a transaction of its own, measured in the same run just before. Then the
-// search window: its first frame, the name read a first keystroke waits for, and that
-// keystroke again after a move in the window.
+// search window: its first frame, a first keystroke until its results show (the names are
+// read beside the window meanwhile), and a keystroke again after a move in the window.
 //
 // The playlist is a generated provider list read through the real reader (groups that mix
 // live channels and films: a Live and a VOD group row of each name). The target group
@@ -416,7 +416,7 @@ void run() {
     }
     {
         Row firstFrame(QStringLiteral("search window: first frame"));
-        Row nameRead(QStringLiteral("search window: first keystroke (the name read)"));
+        Row nameRead(QStringLiteral("search window: first keystroke to its results (name read)"));
         Row again(QStringLiteral("search window: keystroke after a move in the window"));
         Row move(QStringLiteral("search window: move one found channel (Move to group)"));
         move.hasFloor = true;
@@ -434,9 +434,16 @@ void run() {
             const QImage frame = search->grab().toImage();
             (void)frame.constBits();
             firstFrame.command.add(msSince(timer));
-            // The first letter waits for the names; the rest of the name is typed untimed.
+            // The window starts reading the names once its first frame is out, before a key
+            // can reach it; the first letter's results show when the names have arrived. The
+            // rest of the name is typed untimed.
+            QCoreApplication::processEvents();
             timer.restart();
             typeText(search->txtNajdi, moved.name.left(1));
+            QElapsedTimer limit;
+            limit.start();
+            while (search->Data1->RecordCount() == 0 && limit.elapsed() < 30'000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             paintedNow(search);
             nameRead.command.add(msSince(timer));
             typeText(search->txtNajdi, moved.name.mid(1));
