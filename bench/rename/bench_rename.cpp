@@ -3,6 +3,7 @@
 // every one of them; rows carry an address and a logo as long as a provider's.
 #include "editing/rename/channel_names.h"
 #include "store/database.h"
+#include "store/row_rewrite.h"
 #include "support/bench_store.h"
 
 #include <benchmark/benchmark.h>
@@ -115,6 +116,35 @@ void BM_StoreRewritesEveryName(benchmark::State& state) {
     }
 }
 
+// The same appended and removed letter through the walk the name tools share: what the
+// walk itself adds to a plain UPDATE, without any name rule.
+void BM_WalkRewritesEveryName(benchmark::State& state) {
+    bool forth = true;
+    store::RowRewrite walk;
+    walk.table = QStringLiteral("Playlist");
+    walk.columns = {QStringLiteral("name"), QStringLiteral("tvgname")};
+    walk.written = 2;
+    walk.rule = [&forth](store::RowTexts& row) {
+        for (std::optional<QString>& value : row.values) {
+            if (value && forth)
+                value->append(u'x');
+            else if (value)
+                value->chop(1);
+        }
+        return true;
+    };
+    for (auto _ : state) {
+        qint64 changed = 0;
+        QString error;
+        const bool ok = run("BEGIN") &&
+                        store::rewriteRows(Funkcije::Main_Database(), walk, &changed, &error) &&
+                        run("COMMIT");
+        if (!ok || changed != kChannels)
+            state.SkipWithError(qPrintable(error));
+        forth = !forth;
+    }
+}
+
 // A find text no name holds: the cost of reading and testing every channel alone.
 void BM_FindNothingInAllChannels(benchmark::State& state) {
     for (auto _ : state)
@@ -145,6 +175,7 @@ void BM_CapitaliseRuleOnly(benchmark::State& state) {
 BENCHMARK(BM_CapitaliseRuleOnly)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_FindNothingInAllChannels)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StoreRewritesEveryName)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WalkRewritesEveryName)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CapitaliseAllChannels)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindAndReplaceAllChannels)->Unit(benchmark::kMillisecond)->Iterations(4);
 
