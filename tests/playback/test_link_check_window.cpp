@@ -85,9 +85,13 @@ private slots:
         QList<int> visited;
         connect(window_->Data1, &controls::DataSource::positionChanged, this,
                 [&visited](int row) { visited << row; });
+        // Another timer of the window's thread still fires between the rows the walk visits.
         int ticks = 0;
         QTimer other;
-        connect(&other, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        connect(&other, &QTimer::timeout, this, [this, &ticks] {
+            if (window_->isWalking())
+                ++ticks;
+        });
         other.start(1);
         window_->cmdCheck_Click();
         QVERIFY(window_->isWalking());
@@ -97,7 +101,7 @@ private slots:
         QVERIFY(!window_->isWalking());
         QCOMPARE(visited.mid(0, 3), QList<int>({0, 1, 2}));
         QCOMPARE(window_->Data1->AbsolutePosition(), 0);
-        QVERIFY2(ticks > 3, "the window handled no events while the walk ran");
+        QVERIFY2(ticks > 0, "the window handled no events while the walk ran");
     }
 
     // Exit stops a walk: no end message comes later.
