@@ -7,13 +7,11 @@
 // KALVENTO_BENCH_ENTRIES sets another size (3000000: about 167k rows).
 #include "channel_editor/editor_channels.h"
 #include "explorer/channel_explorer.h"
-#include "generator/playlist_generator.h"
 #include "main_window/glavna.h"
 #include "search/poisci_kanal.h"
 #include "store/database.h"
-#include "store/import_observer.h"
-#include "store/m3u_load.h"
 #include "store/sql.h"
+#include "support/mixed_playlist.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -74,25 +72,9 @@ bool prepare() {
     folder = std::make_unique<testing_support::TempProgramFolder>();
     if (!folder->isValid())
         return false;
-    playlist_generator::Options options;
-    options.entries = qEnvironmentVariableIntValue("KALVENTO_BENCH_ENTRIES");
-    if (options.entries <= 0)
-        options.entries = 1'000'000;
-    options.channelsPerGroup = 36;
-    options.mixedKinds = true;
-    const QString path = folder->file(QStringLiteral("mixed.m3u"));
-    playlist_generator::Summary summary;
-    if (!playlist_generator::writePlaylist(path, options, &summary))
+    m3u::ReadResult result;
+    if (!bench_support::loadMixedPlaylist(*folder, result))
         return false;
-    m3u::ImportObserver observer;
-    const m3u::ReadResult result = m3u::loadPlaylistFile(path, observer);
-    if (result.status != m3u::LoadStatus::Complete) {
-        std::fprintf(stderr, "load failed: %s\n", qPrintable(result.error));
-        return false;
-    }
-    QFile::remove(path);
-    store::execute(Funkcije::Main_Database(),
-                   QStringLiteral("INSERT INTO Izbrana_Playlista(Ime) VALUES('mixed.m3u')"));
     std::printf("%lld entries, %lld group rows\n", (long long)result.channels,
                 (long long)result.groups);
     mainWindow = std::make_unique<Glavna>();

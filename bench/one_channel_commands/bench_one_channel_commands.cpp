@@ -12,14 +12,12 @@
 // (1M by default); KALVENTO_BENCH_ROUNDS the rounds (3). Prints min / median ms per row.
 #include "channel_editor/editor_channels.h"
 #include "explorer/channel_explorer.h"
-#include "generator/playlist_generator.h"
 #include "main_window/glavna.h"
 #include "main_window/shared_state.h"
 #include "search/poisci_kanal.h"
 #include "store/database.h"
-#include "store/import_observer.h"
-#include "store/m3u_load.h"
 #include "store/sql.h"
+#include "support/mixed_playlist.h"
 #include "support/temp_program_folder.h"
 #include "window_kit/group_list_action.h"
 #include "window_kit/group_menu.h"
@@ -28,7 +26,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -314,25 +311,11 @@ bool prepare() {
     folder = std::make_unique<testing_support::TempProgramFolder>();
     if (!folder->isValid())
         return false;
-    playlist_generator::Options options;
-    options.entries = qEnvironmentVariableIntValue("KALVENTO_BENCH_ENTRIES");
-    if (options.entries <= 0)
-        options.entries = 1'000'000;
-    options.channelsPerGroup = 36;
-    options.mixedKinds = true;
     if (qEnvironmentVariableIntValue("KALVENTO_BENCH_ROUNDS") > 0)
         rounds = qEnvironmentVariableIntValue("KALVENTO_BENCH_ROUNDS");
-    const QString path = folder->file(QStringLiteral("mixed.m3u"));
-    if (!playlist_generator::writePlaylist(path, options))
+    m3u::ReadResult result;
+    if (!bench_support::loadMixedPlaylist(*folder, result))
         return false;
-    m3u::ImportObserver observer;
-    const m3u::ReadResult result = m3u::loadPlaylistFile(path, observer);
-    if (result.status != m3u::LoadStatus::Complete) {
-        std::fprintf(stderr, "load failed: %s\n", qPrintable(result.error));
-        return false;
-    }
-    QFile::remove(path);
-    exec(QStringLiteral("INSERT INTO Izbrana_Playlista(Ime) VALUES('mixed.m3u')"));
     std::printf("%lld entries, %lld group rows, %d rounds\n", (long long)result.channels,
                 (long long)result.groups, rounds);
     mainWindow = std::make_unique<Glavna>();

@@ -10,14 +10,12 @@
 // - the channel search: its first frame, then how long a key typed at once waits while the
 //   window reads the names.
 // Each row runs three rounds; min_ms and median_ms are beside the mean.
-#include "generator/playlist_generator.h"
+#include "support/mixed_playlist.h"
 #include "support/temp_program_folder.h"
 
 #include "app/windows.h"
 #include "playback/recording_player.h"
 #include "store/database.h"
-#include "store/import_observer.h"
-#include "store/m3u_load.h"
 #include "store/program_folder_lock.h"
 #include "store/sql.h"
 #include "window_kit/prompts/window_prompter.h"
@@ -26,7 +24,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -199,24 +196,9 @@ bool prepare() {
     folder = std::make_unique<testing_support::TempProgramFolder>();
     if (!folder->isValid())
         return false;
-    playlist_generator::Options options;
-    options.entries = qEnvironmentVariableIntValue("KALVENTO_BENCH_ENTRIES");
-    if (options.entries <= 0)
-        options.entries = 1'000'000;
-    options.channelsPerGroup = 36;
-    options.mixedKinds = true;
-    const QString path = folder->file(QStringLiteral("mixed.m3u"));
-    if (!playlist_generator::writePlaylist(path, options))
+    m3u::ReadResult result;
+    if (!bench_support::loadMixedPlaylist(*folder, result))
         return false;
-    m3u::ImportObserver observer;
-    const m3u::ReadResult result = m3u::loadPlaylistFile(path, observer);
-    if (result.status != m3u::LoadStatus::Complete) {
-        std::fprintf(stderr, "load failed: %s\n", qPrintable(result.error));
-        return false;
-    }
-    QFile::remove(path);
-    store::execute(Funkcije::Main_Database(),
-                   QStringLiteral("INSERT INTO Izbrana_Playlista(Ime) VALUES('mixed.m3u')"));
     std::printf("%lld entries, %lld group rows\n", (long long)result.channels,
                 (long long)result.groups);
     windows = std::make_unique<app::Windows>(
