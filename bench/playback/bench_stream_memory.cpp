@@ -11,22 +11,18 @@
 // "stop by hand" does not let the watchdog act: the user stops the flooded stream after
 // ten seconds, the worst case for Stop and quit.
 #include "support/flood_server.h"
+#include "support/test_streams.h"
 
 #include "playback/call_queue.h"
 #include "playback/libvlc_player.h"
 
 #include <QApplication>
-#include <QDataStream>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -34,53 +30,15 @@ namespace {
 using playback::LibVlcPlayer;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-QByteArray toneWav(int seconds) {
-    constexpr int rate = 48000;
-    const int samples = rate * seconds;
-    QByteArray data;
-    data.reserve(samples * 2);
-    for (int i = 0; i < samples; ++i) {
-        const auto v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
-        data.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
-    }
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + data.size());
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
-        << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(data.size());
-    out.writeRawData(data.constData(), int(data.size()));
-    return wav;
-}
-
 // Two seconds of a bright still picture and a tone as MPEG-TS; empty when libVLC cannot
 // make it.
 QByteArray transportStream() {
-    QTemporaryDir dir;
-    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
-    const QString png = dir.filePath(QStringLiteral("still.png"));
-    const QString ts = dir.filePath(QStringLiteral("out.ts"));
-    QFile wavFile(wav);
-    if (!wavFile.open(QIODevice::WriteOnly))
-        return {};
-    wavFile.write(toneWav(2));
-    wavFile.close();
     QImage still(640, 360, QImage::Format_RGB32);
     for (int y = 0; y < still.height(); ++y)
         for (int x = 0; x < still.width(); ++x)
             still.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (x ^ y) & 255, (y * 5) & 255));
-    if (!still.save(png))
-        return {};
-    QProcess maker;
-    maker.start(QStringLiteral(KALVENTO_MAKE_TEST_STREAM), {wav, png, ts});
-    if (!maker.waitForFinished(60000))
-        return {};
-    QFile result(ts);
-    return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();
+    return testing_support::transportStream(QStringLiteral(KALVENTO_MAKE_TEST_STREAM),
+                                            testing_support::toneWav(48000, 2), still, 60000);
 }
 
 int benchSeconds() {

@@ -8,10 +8,9 @@
 #include "playback/window_parts.h"
 #include "support/flood_server.h"
 #include "support/temp_program_folder.h"
+#include "support/test_streams.h"
 
-#include <QDataStream>
 #include <QImage>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -26,7 +25,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 
 using playback::LibVlcPlayer;
 
@@ -42,57 +40,21 @@ constexpr qint64 kMiB = 1024 * 1024;
 
 // Two seconds of a 440 Hz tone, 8 kHz mono 16-bit PCM, as a WAV file.
 QByteArray toneWav() {
-    constexpr int rate = 8000;
-    constexpr int samples = rate * 2;
-    QByteArray data;
-    data.reserve(samples * 2);
-    for (int i = 0; i < samples; ++i) {
-        const auto v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
-        data.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
-    }
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + data.size());
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
-        << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(data.size());
-    out.writeRawData(data.constData(), int(data.size()));
-    return wav;
+    return testing_support::toneWav(8000, 2);
 }
 
-// A generated MPEG transport stream of about two seconds: a tone (MPEG audio) and, when
-// asked, a still picture (H.264), made by libVLC in a process of its own from a WAV and a
-// PNG file. Empty when it cannot be made.
+// A generated MPEG transport stream of about two seconds: the tone and, when asked, a
+// still picture. Empty when it cannot be made.
 QByteArray transportStream(bool withPicture) {
-    QTemporaryDir dir;
-    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
-    const QString png = dir.filePath(QStringLiteral("still.png"));
-    const QString ts = dir.filePath(QStringLiteral("out.ts"));
-    QFile wavFile(wav);
-    if (!wavFile.open(QIODevice::WriteOnly))
-        return {};
-    wavFile.write(toneWav());
-    wavFile.close();
-    QImage still(160, 120, QImage::Format_RGB32);
-    for (int y = 0; y < still.height(); ++y)
-        for (int x = 0; x < still.width(); ++x)
-            still.setPixel(x, y, qRgb(x * 255 / 160, 80, y * 255 / 120));
-    if (!still.save(png))
-        return {};
-    QProcess maker;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    maker.setProcessEnvironment(environment);
-    maker.start(QStringLiteral(KALVENTO_MAKE_TEST_STREAM),
-                {wav, withPicture ? png : QStringLiteral("-"), ts});
-    if (!maker.waitForFinished(30000))
-        return {};
-    QFile result(ts);
-    return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();
+    QImage still;
+    if (withPicture) {
+        still = QImage(160, 120, QImage::Format_RGB32);
+        for (int y = 0; y < still.height(); ++y)
+            for (int x = 0; x < still.width(); ++x)
+                still.setPixel(x, y, qRgb(x * 255 / 160, 80, y * 255 / 120));
+    }
+    return testing_support::transportStream(QStringLiteral(KALVENTO_MAKE_TEST_STREAM), toneWav(),
+                                            still, 30000);
 }
 
 // A loopback server that answers the first request for any path with `first` and every
