@@ -6,7 +6,6 @@
 #include "controls/twips.h"
 #include "store/database.h"
 #include "store/playlist_queries.h"
-#include "store/playlist_queries.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
 #include "window_kit/memory_return.h"
