@@ -9,8 +9,22 @@
 // letter without such a form keeps its case ("ß" stays "ß", "ŉ" stays "ŉ").
 namespace store {
 
-char32_t lowerLetter(char32_t character);
-char32_t upperLetter(char32_t character);
+namespace detail {
+char32_t lowerLetterBeyondAscii(char32_t character);
+char32_t upperLetterBeyondAscii(char32_t character);
+} // namespace detail
+
+// Inline for ASCII: bulk renames map tens of millions of letters, most of them ASCII.
+inline char32_t lowerLetter(char32_t character) {
+    if (character < 0x80)
+        return character >= U'A' && character <= U'Z' ? character + 32 : character;
+    return detail::lowerLetterBeyondAscii(character);
+}
+inline char32_t upperLetter(char32_t character) {
+    if (character < 0x80)
+        return character >= U'a' && character <= U'z' ? character - 32 : character;
+    return detail::upperLetterBeyondAscii(character);
+}
 
 // Every letter of `text` in lower case, as lowerLetter maps it.
 QString lowerCaseText(const QString& text);
@@ -20,29 +34,33 @@ QString lowerCaseText(const QString& text);
 // copied, once.
 template <typename Map> QString mapCodePoints(const QString& text, Map map) {
     QString result = text;
-    QChar* data = nullptr;
+    char16_t* changed = nullptr; // `result`'s own units, once a unit has to change
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
     char32_t previous = 0;
     qsizetype place = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++place) {
-        const bool pair =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const char32_t point =
-            pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
-        char32_t mapped = map(point, place, previous);
+    for (qsizetype i = 0; i < size; ++i, ++place) {
+        char32_t point = units[i];
+        bool pair = false;
+        if (QChar::isHighSurrogate(point) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+            [[unlikely]] {
+            point = QChar::surrogateToUcs4(units[i], units[i + 1]);
+            pair = true;
+        }
+        const char32_t mapped = map(point, place, previous);
         // A case map that would change the number of UTF-16 units keeps the letter.
         if (mapped != point && QChar::requiresSurrogates(mapped) == pair) {
-            if (data == nullptr)
-                data = result.data();
+            if (changed == nullptr)
+                changed = reinterpret_cast<char16_t*>(result.data());
             if (pair) {
-                data[i] = QChar(QChar::highSurrogate(mapped));
-                data[i + 1] = QChar(QChar::lowSurrogate(mapped));
+                changed[i] = QChar::highSurrogate(mapped);
+                changed[i + 1] = QChar::lowSurrogate(mapped);
             } else {
-                data[i] = QChar(char16_t(mapped));
+                changed[i] = char16_t(mapped);
             }
         }
         previous = point;
-        if (pair)
-            ++i;
+        i += pair ? 1 : 0;
     }
     return result;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace store {
 namespace {
@@ -27,6 +28,7 @@ struct ActiveRewrite {
     bool haveRow = false;
     bool changed = false;
     std::array<std::optional<QString>, 3> newValues;
+    QByteArray utf8; // the buffer a new value is encoded into
     QElapsedTimer sincePump;
     int rowsSinceClock = 0;
 };
@@ -49,18 +51,24 @@ void keepResponsive(ActiveRewrite& active) {
     }
 }
 
-// Hands `text` to the engine as UTF-8 in a buffer it takes over, so that a new value is
-// converted once and never copied again.
-void resultText(sqlite3_context* context, const QString& text) {
+// Hands `text` to the engine as UTF-8. It is encoded into `buffer`, which serves every
+// row, and the engine copies it into the statement's own register, which also serves every
+// row: a million new names cost no allocation each.
+void resultText(sqlite3_context* context, const QString& text, QByteArray& buffer) {
     QStringEncoder toUtf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const qsizetype room = toUtf8.requiredSpace(text.size());
-    auto* buffer = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(room) + 1));
-    if (buffer == nullptr) {
-        sqlite3_result_error_nomem(context);
-        return;
+    if (buffer.size() < room) {
+        try {
+            buffer.resize(room);
+        } catch (const std::bad_alloc&) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
     }
-    char* end = toUtf8.appendToBuffer(buffer, text);
-    sqlite3_result_text64(context, buffer, sqlite3_uint64(end - buffer), sqlite3_free, SQLITE_UTF8);
+    char* start = buffer.data();
+    char* end = toUtf8.appendToBuffer(start, text);
+    sqlite3_result_text64(context, start, sqlite3_uint64(end - start), SQLITE_TRANSIENT,
+                          SQLITE_UTF8);
 }
 
 // Runs the rule on the row the arguments carry; false (and the error set) when it threw.
@@ -120,7 +128,7 @@ void rewriteFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     if (!value)
         sqlite3_result_null(context);
     else
-        resultText(context, *value);
+        resultText(context, *value, active->utf8);
 }
 
 bool knownColumns(const RowRewrite& rewrite) {

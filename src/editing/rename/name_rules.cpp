@@ -50,45 +50,23 @@ char32_t capitalOf(char32_t point) {
     return small != point ? point : upperLetter(point);
 }
 
-// Proper case, with the first `head` code points in upper case as well.
-QString properCaseWithHead(const QString& text, qsizetype head) {
-    return store::mapCodePoints(text, [head](char32_t point, qsizetype place, char32_t previous) {
-        const bool capital = place < head || place == 0 || startsAWordAfter(previous);
-        return capital ? capitalOf(point) : lowerLetter(point);
-    });
+// Proper case, with the first `head` code points in upper case as well. `present`, when
+// given, gains the characters of the result.
+QString properCaseWithHead(const QString& text, qsizetype head, CharacterSet* present = nullptr) {
+    CharacterSet found;
+    QString result = store::mapCodePoints(
+        text, [head, &found](char32_t point, qsizetype place, char32_t previous) {
+            const bool capital = place < head || place == 0 || startsAWordAfter(previous);
+            const char32_t mapped = capital ? capitalOf(point) : lowerLetter(point);
+            // A letter kept because its other case would change the number of UTF-16
+            // units lies beyond ASCII either way, so `found` is right for it too.
+            found.add(mapped);
+            return mapped;
+        });
+    if (present != nullptr)
+        *present = found;
+    return result;
 }
-
-// The ASCII characters of a text as bits, to skip fix-up pairs that cannot match.
-struct AsciiSet {
-    quint64 bits[2] = {0, 0};
-    bool other = false; // a character beyond ASCII
-
-    void add(QStringView text) {
-        // Gathered in locals: a store to `bits` per character makes each one wait for the
-        // last.
-        quint64 low = bits[0], high = bits[1];
-        char16_t beyond = 0;
-        for (const QChar c : text) {
-            const char16_t unit = c.unicode();
-            const quint64 bit = quint64(1) << (unit & 63);
-            low |= unit < 0x40 ? bit : 0;
-            high |= unit >= 0x40 && unit < 0x80 ? bit : 0;
-            beyond |= unit & 0xff80;
-        }
-        bits[0] = low;
-        bits[1] = high;
-        other = other || beyond != 0;
-    }
-    bool mayHold(QStringView find) const {
-        for (const QChar c : find) {
-            if (c.unicode() >= 0x80
-                    ? !other
-                    : !(bits[c.unicode() >> 6] & (quint64(1) << (c.unicode() & 63))))
-                return false;
-        }
-        return true;
-    }
-};
 
 // replaceAll for a pair whose two texts are equally long, writing over `text` itself (the
 // fix-up lists hold only such pairs; a million names would otherwise each be copied once
@@ -165,6 +143,27 @@ bool applyTagStep(TagStep step, QString& name) {
 
 } // namespace
 
+void CharacterSet::add(QStringView text) {
+    // Gathered in locals: a store to `ascii` per character makes each one wait for the last.
+    quint64 low = ascii[0], high = ascii[1];
+    char16_t beyond = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        const quint64 bit = quint64(1) << (unit & 63);
+        low |= unit < 0x40 ? bit : 0;
+        high |= unit >= 0x40 && unit < 0x80 ? bit : 0;
+        beyond |= unit & 0xff80;
+    }
+    ascii[0] = low;
+    ascii[1] = high;
+    other = other || beyond != 0;
+}
+
+Replacement::Replacement(QString findText, QString replaceByText)
+    : find(std::move(findText)), replaceBy(std::move(replaceByText)) {
+    findHolds.add(find);
+}
+
 const ReplacementList& channelReplacements() {
     static const ReplacementList list = {
         {QStringLiteral(" Sd"), QStringLiteral(" SD")},
@@ -214,11 +213,10 @@ QString capitaliseText(const QString& text, const QString& deciding,
         head = 3;
     else if (codePointAt(deciding, 2) == U' ')
         head = 2;
-    QString result = properCaseWithHead(text, head);
-    AsciiSet present;
-    present.add(result);
+    CharacterSet present;
+    QString result = properCaseWithHead(text, head, &present);
     for (const Replacement& pair : fixUps) {
-        if (!present.mayHold(pair.find))
+        if (!present.holdsAll(pair.findHolds))
             continue;
         const bool replaced = pair.find.size() == pair.replaceBy.size()
                                   ? replaceSameLengthInPlace(result, pair.find, pair.replaceBy)

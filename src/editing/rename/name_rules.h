@@ -16,10 +16,33 @@
 // stays "ß" in upper case, "İ" becomes "i" in lower case).
 namespace editing::rename {
 
+// The ASCII characters of a text as bits, and whether it holds any other character. A
+// text that lacks a character of a fix-up's `find` cannot hold it: most names are spared
+// most of the searches.
+struct CharacterSet {
+    quint64 ascii[2] = {0, 0};
+    bool other = false;
+
+    void add(QStringView text);
+    void add(char32_t character) {
+        if (character < 0x80)
+            ascii[character >> 6] |= quint64(1) << (character & 63);
+        else
+            other = true;
+    }
+    bool holdsAll(const CharacterSet& needed) const {
+        return (needed.ascii[0] & ~ascii[0]) == 0 && (needed.ascii[1] & ~ascii[1]) == 0 &&
+               (other || !needed.other);
+    }
+};
+
 // One pair of the capitalisation's fix-up list: every `find` becomes `replaceBy`.
 struct Replacement {
+    Replacement(QString findText, QString replaceByText);
+
     QString find;
     QString replaceBy;
+    CharacterSet findHolds; // the characters of `find`, worked out once
 };
 using ReplacementList = QList<Replacement>;
 
