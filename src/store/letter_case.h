@@ -30,12 +30,13 @@ inline char32_t upperLetter(char32_t character) {
 QString lowerCaseText(const QString& text);
 
 // `map`(code point, its 0-based place, the code point before it or 0) applied to every
-// code point of `text`. Walks the UTF-16 text in place; only a text that changes is
-// copied, once.
-template <typename Map> QString mapCodePoints(const QString& text, Map map) {
-    QString result = text;
-    char16_t* changed = nullptr; // `result`'s own units, once a unit has to change
+// code point of `text`, in place: a shared text is copied once, at its first change. True
+// when a code point changed.
+template <typename Map> bool mapCodePointsInPlace(QString& text, Map map) {
+    // Read from the text as it was: after a copy at the first change the original stays
+    // with its other owner; an unshared text is written only where it has been read.
     const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t* changed = nullptr; // `text`'s own units, once a unit has to change
     const qsizetype size = text.size();
     char32_t previous = 0;
     qsizetype place = 0;
@@ -51,7 +52,7 @@ template <typename Map> QString mapCodePoints(const QString& text, Map map) {
         // A case map that would change the number of UTF-16 units keeps the letter.
         if (mapped != point && QChar::requiresSurrogates(mapped) == pair) {
             if (changed == nullptr)
-                changed = reinterpret_cast<char16_t*>(result.data());
+                changed = reinterpret_cast<char16_t*>(text.data());
             if (pair) {
                 changed[i] = QChar::highSurrogate(mapped);
                 changed[i + 1] = QChar::lowSurrogate(mapped);
@@ -62,6 +63,13 @@ template <typename Map> QString mapCodePoints(const QString& text, Map map) {
         previous = point;
         i += pair ? 1 : 0;
     }
+    return changed != nullptr;
+}
+
+// mapCodePointsInPlace on a copy of `text`; only a text that changes is copied, once.
+template <typename Map> QString mapCodePoints(const QString& text, Map map) {
+    QString result = text;
+    mapCodePointsInPlace(result, map);
     return result;
 }
 

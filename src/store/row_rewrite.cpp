@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace store {
 namespace {
@@ -28,17 +29,36 @@ struct ActiveRewrite {
     bool haveRow = false;
     bool changed = false;
     std::array<std::optional<QString>, 3> newValues;
+    RowTexts row;    // the row handed to the rule; its texts serve the next row
     QByteArray utf8; // the buffer a new value is encoded into
     QElapsedTimer sincePump;
     int rowsSinceClock = 0;
 };
 thread_local ActiveRewrite* activeRewrite = nullptr;
 
-std::optional<QString> textOf(sqlite3_value* value) {
-    if (sqlite3_value_type(value) == SQLITE_NULL)
-        return std::nullopt;
+bool isAscii(QByteArrayView bytes) {
+    char any = 0;
+    for (const char byte : bytes)
+        any |= byte;
+    return (static_cast<unsigned char>(any) & 0x80) == 0;
+}
+
+// Reads a column's value into `into` as QString::fromUtf8 reads it. ASCII, the most names,
+// is widened into the text `into` held for an earlier row: it then needs no allocation.
+void readText(sqlite3_value* value, std::optional<QString>& into) {
+    if (sqlite3_value_type(value) == SQLITE_NULL) {
+        into.reset();
+        return;
+    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+    const QByteArrayView bytes(text, sqlite3_value_bytes(value));
+    if (!into || !isAscii(bytes)) {
+        into = QString::fromUtf8(bytes);
+        return;
+    }
+    QString& target = *into;
+    target.resize(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(target.data()));
 }
 
 void keepResponsive(ActiveRewrite& active) {
@@ -74,10 +94,11 @@ void resultText(sqlite3_context* context, const QString& text, QByteArray& buffe
 // Runs the rule on the row the arguments carry; false (and the error set) when it threw.
 bool workOutRow(ActiveRewrite& active, qint64 rowid, sqlite3_value** columns,
                 sqlite3_context* context) {
-    RowTexts row{rowid, {}};
+    RowTexts& row = active.row;
+    row.rowid = rowid;
     const int count = int(active.rewrite->columns.size());
     for (int i = 0; i < count; ++i)
-        row.values[std::size_t(i)] = textOf(columns[i]);
+        readText(columns[i], row.values[std::size_t(i)]);
     active.haveRow = false;
     try {
         active.changed = active.rewrite->rule(row);
@@ -87,7 +108,7 @@ bool workOutRow(ActiveRewrite& active, qint64 rowid, sqlite3_value** columns,
     }
     if (active.changed) {
         for (int i = 0; i < active.rewrite->written; ++i)
-            active.newValues[std::size_t(i)] = std::move(row.values[std::size_t(i)]);
+            std::swap(active.newValues[std::size_t(i)], row.values[std::size_t(i)]);
     }
     active.rowid = rowid;
     active.haveRow = true;

@@ -5,6 +5,8 @@
 #include "editing/renumbering.h"
 #include "editing/typed_text.h"
 
+#include <string>
+
 namespace editing::rename {
 
 using detail::ChannelNames;
@@ -21,6 +23,18 @@ template <typename Rule> bool rewriteValue(std::optional<QString>& value, Rule r
         return false;
     value = std::move(changed);
     return true;
+}
+
+// Runs `rule` on a present (not Null) value in place; true when that changed it. What the
+// value held is kept for the comparison in a buffer that serves every row, so a million
+// names are neither copied nor allocated again.
+template <typename Rule> bool rewriteValueInPlace(std::optional<QString>& value, Rule rule) {
+    if (!value)
+        return false;
+    thread_local std::u16string before;
+    before.assign(reinterpret_cast<const char16_t*>(value->constData()),
+                  std::size_t(value->size()));
+    return rule(*value) && QStringView(*value) != QStringView(before);
 }
 
 // Runs one rewrite of the channels in `scope` as its own transaction.
@@ -50,12 +64,12 @@ Result ChannelNameTools::capitalise(const ChannelScope& scope) const {
         db_, tables_, scope,
         [](ChannelNames& row) {
             // A channel without a name steers its tvg-name like an empty name.
-            const QString deciding = row.name.value_or(QString());
-            const auto rule = [&deciding](const QString& text) {
-                return capitaliseText(text, deciding, channelReplacements());
+            const qsizetype head = capitalHead(row.name ? *row.name : QString());
+            const auto rule = [head](QString& text) {
+                return capitaliseInPlace(text, head, channelReplacements());
             };
-            const bool name = rewriteValue(row.name, rule);
-            const bool tvgname = rewriteValue(row.tvgname, rule);
+            const bool name = rewriteValueInPlace(row.name, rule);
+            const bool tvgname = rewriteValueInPlace(row.tvgname, rule);
             return name || tvgname;
         },
         keepResponsive_);

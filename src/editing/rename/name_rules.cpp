@@ -50,11 +50,11 @@ char32_t capitalOf(char32_t point) {
     return small != point ? point : upperLetter(point);
 }
 
-// Proper case, with the first `head` code points in upper case as well. `present`, when
-// given, gains the characters of the result.
-QString properCaseWithHead(const QString& text, qsizetype head, CharacterSet* present = nullptr) {
+// Proper case in place, with the first `head` code points in upper case as well; true
+// when a letter changed. `present`, when given, gains the characters of the result.
+bool properCaseInPlace(QString& text, qsizetype head, CharacterSet* present = nullptr) {
     CharacterSet found;
-    QString result = store::mapCodePoints(
+    const bool changed = store::mapCodePointsInPlace(
         text, [head, &found](char32_t point, qsizetype place, char32_t previous) {
             const bool capital = place < head || place == 0 || startsAWordAfter(previous);
             const char32_t mapped = capital ? capitalOf(point) : lowerLetter(point);
@@ -65,7 +65,7 @@ QString properCaseWithHead(const QString& text, qsizetype head, CharacterSet* pr
         });
     if (present != nullptr)
         *present = found;
-    return result;
+    return changed;
 }
 
 // replaceAll for a pair whose two texts are equally long, writing over `text` itself (the
@@ -194,7 +194,9 @@ const ReplacementList& groupReplacements() {
 }
 
 QString properCase(const QString& text) {
-    return properCaseWithHead(text, 0);
+    QString result = text;
+    properCaseInPlace(result, 0);
+    return result;
 }
 
 QString upperCase(const QString& text) {
@@ -202,28 +204,39 @@ QString upperCase(const QString& text) {
         text, [](char32_t point, qsizetype, char32_t) { return upperLetter(point); });
 }
 
-QString capitaliseText(const QString& text, const QString& deciding,
-                       const ReplacementList& fixUps) {
+qsizetype capitalHead(const QString& deciding) {
     // Case mapping keeps every blank a blank and the length as it was, so the deciding
     // text's length and blanks are the same before and after its own proper case.
-    qsizetype head = 0;
     if (!longerThan(deciding, 3))
-        head = text.size(); // the whole text
-    else if (codePointAt(deciding, 3) == U' ')
-        head = 3;
-    else if (codePointAt(deciding, 2) == U' ')
-        head = 2;
+        return kWholeText;
+    if (codePointAt(deciding, 3) == U' ')
+        return 3;
+    if (codePointAt(deciding, 2) == U' ')
+        return 2;
+    return 0;
+}
+
+bool capitaliseInPlace(QString& text, qsizetype head, const ReplacementList& fixUps) {
     CharacterSet present;
-    QString result = properCaseWithHead(text, head, &present);
+    bool written = properCaseInPlace(text, head, &present);
     for (const Replacement& pair : fixUps) {
         if (!present.holdsAll(pair.findHolds))
             continue;
         const bool replaced = pair.find.size() == pair.replaceBy.size()
-                                  ? replaceSameLengthInPlace(result, pair.find, pair.replaceBy)
-                                  : replaceWhole(result, pair.find, pair.replaceBy);
-        if (replaced)
+                                  ? replaceSameLengthInPlace(text, pair.find, pair.replaceBy)
+                                  : replaceWhole(text, pair.find, pair.replaceBy);
+        if (replaced) {
             present.add(pair.replaceBy);
+            written = true;
+        }
     }
+    return written;
+}
+
+QString capitaliseText(const QString& text, const QString& deciding,
+                       const ReplacementList& fixUps) {
+    QString result = text;
+    capitaliseInPlace(result, capitalHead(deciding), fixUps);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 // The rules by which the channel and group editors rewrite names, as pure functions: the
@@ -69,6 +70,14 @@ QString upperCase(const QString& text);
 // 3. each pair of `fixUps` in order, exact case (replaceAll).
 // Nothing is trimmed.
 QString capitaliseText(const QString& text, const QString& deciding, const ReplacementList& fixUps);
+
+// The capitalisation in two steps, for a bulk tool over a million names that copies none
+// of them: how many leading code points `deciding` puts in capitals (kWholeText for all),
+// then the capitalisation of `text` itself with that head. True when it wrote to `text`,
+// which may still read as it did (a fix-up can undo what proper case changed).
+constexpr qsizetype kWholeText = std::numeric_limits<qsizetype>::max();
+qsizetype capitalHead(const QString& deciding);
+bool capitaliseInPlace(QString& text, qsizetype head, const ReplacementList& fixUps);
 
 // Every occurrence of `find`, searched from left to right without overlapping and with
 // exact letter case, replaced by `replaceBy` (which may be empty). An empty `find` matches
