@@ -13,15 +13,12 @@
 
 #include <chrono>
 
-namespace window_kit {
-class GroupNamesModel;
-}
-
 class QCloseEvent;
 
 namespace window_kit {
+class GroupNamesModel;
 class WindowPrompter;
-}
+} // namespace window_kit
 
 namespace playback {
 
