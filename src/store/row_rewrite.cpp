@@ -43,8 +43,8 @@ bool isAscii(QByteArrayView bytes) {
     return (static_cast<unsigned char>(any) & 0x80) == 0;
 }
 
-// Reads a column's value into `into` as QString::fromUtf8 reads it. ASCII, the most names,
-// is widened into the text `into` held for an earlier row: it then needs no allocation.
+// Reads a column's value into `into`. ASCII, the most names, is widened into the text
+// `into` held for an earlier row: it then needs no allocation.
 void readText(sqlite3_value* value, std::optional<QString>& into) {
     if (sqlite3_value_type(value) == SQLITE_NULL) {
         into.reset();
@@ -54,6 +54,10 @@ void readText(sqlite3_value* value, std::optional<QString>& into) {
     const QByteArrayView bytes(text, sqlite3_value_bytes(value));
     if (!into || !isAscii(bytes)) {
         into = QString::fromUtf8(bytes);
+        // QString::fromUtf8 takes a leading U+FEFF for a byte order mark and drops it; in a
+        // stored name it is a character, and a row written back must keep it.
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            into->prepend(QChar(0xFEFF));
         return;
     }
     QString& target = *into;

@@ -88,6 +88,10 @@ void TestRowRewrite::init() {
         QVERIFY(store::execute(
             db(), "INSERT INTO Playlist (grupa, name, tvgname, izberi) VALUES (?, ?, ?, ?)",
             channel));
+    // A leading U+FEFF is a character of the name like any other: rewriting the row must
+    // not lose it.
+    QVERIFY(store::execute(db(), "UPDATE Playlist SET tvgname = char(65279) || tvgname "
+                                 "WHERE grupa = 'Other'"));
 }
 
 void TestRowRewrite::cleanup() {
@@ -130,14 +134,14 @@ void TestRowRewrite::writesExactlyTheRowsTheRuleChanges_data() {
                              QStringLiteral("IT'S \"50%\"_;&|t4"),
                              QStringLiteral("ŽENA ČŠĆĐ|~"),
                              "|+Tag",
-                             "XYZ|t7"};
+                             QStringLiteral("XYZ|\uFEFFt7")};
     const QStringList untouched = {"abc|t1",
                                    "~|t2",
                                    "ABC|~",
                                    QStringLiteral("it's \"50%\"_;&|t4"),
                                    QStringLiteral("žena čšćđ|t5"),
                                    "|~",
-                                   "xyz|t7"};
+                                   QStringLiteral("xyz|\uFEFFt7")};
     QStringList groupG = untouched;
     groupG[0] = "ABC|t1";
     groupG[3] = QStringLiteral("IT'S \"50%\"_;&|t4");
