@@ -35,7 +35,12 @@ Player::Player(std::unique_ptr<MediaPlayer> media, QWidget* parent)
     connect(this, &Player::channelsChanged, this, &Player::noteChannelsChanged);
 }
 
-Player::~Player() = default;
+Player::~Player() {
+    // A full-screen picture is a window of its own that reads the media player: it goes
+    // first (a player deleted without being closed).
+    if (VLCPlugin21->isWindow())
+        delete VLCPlugin21;
+}
 
 void Player::buildLayout() {
     using controls::twipsRect;
@@ -242,6 +247,9 @@ void Player::noteChannelsChanged() {
 }
 
 void Player::closeEvent(QCloseEvent* event) {
+    // The player was reached while its picture was full screen: the picture comes back
+    // with it instead of staying over the desktop.
+    VLCPlugin21->setFullScreenPicture(false);
     media_->stop();
     media_->clear();
     if (opener_) {

@@ -3,6 +3,7 @@
 #include "controls/drawn_button_designs.h"
 #include "playback/player_controls.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -103,6 +104,18 @@ void VideoSurface::keyPressEvent(QKeyEvent* event) {
         setFullScreenPicture(false);
     else
         QWidget::keyPressEvent(event);
+}
+
+void VideoSurface::closeEvent(QCloseEvent* event) {
+    if (!fullScreen_) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The window manager closed the full-screen picture: it goes back into its player once
+    // the close is over (its window goes with the move).
+    event->ignore();
+    QMetaObject::invokeMethod(
+        this, [this] { setFullScreenPicture(false); }, Qt::QueuedConnection);
 }
 
 void VideoSurface::resizeEvent(QResizeEvent* event) {

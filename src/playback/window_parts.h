@@ -22,8 +22,11 @@ controls::Gumb* pictureButton(QWidget* parent, const char* name, controls::Comma
 // (picture()). A black native cover lies over that window except while the stream shows a
 // picture, so a stopped, a failed, a starting or an audio-only stream leaves the area black
 // instead of the last frame of the channel before (libVLC keeps its window mapped and drawn
-// as it likes). A double click makes the picture alone full screen and
-// back; Escape leaves full screen.
+// as it likes). A double click makes the picture alone full screen and back; Escape, and a
+// close of the full-screen picture by the window manager, leave full screen.
+//
+// Full screen, the picture is a window of its own that reads the player's state: the player
+// window puts it back (or deletes it) before its media player goes.
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +43,7 @@ public:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
