@@ -129,15 +129,18 @@ private slots:
                  qPrintable(QStringLiteral("memory grew by %1 MiB").arg((peak - before) / kMiB)));
     }
 
-    // A flood through the relay, as a text and as bytes: the stop and the close end in
-    // bounded time after the player gave up on it (or while it plays on).
+    // A flood, as a text (also one that a control byte near its start makes look like no
+    // text) and as bytes: the editor's memory stays bounded, and the stop and the close end
+    // in bounded time, whether the player gave up on the stream or it plays on.
     void floodStopsAndCloses_data() {
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("opening");
         QTest::addColumn<QByteArray>("piece");
+        const QByteArray entry = "#EXTINF:-1,Channel\nhttp://127.0.0.1:9/live.ts\n";
         QTest::newRow("endless text")
-            << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n")
-            << QByteArray("#EXTINF:-1,Channel\nhttp://127.0.0.1:9/live.ts\n");
+            << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n") << entry;
+        QTest::newRow("endless text after a control byte")
+            << QByteArray("text/plain") << QByteArray("#EXTM3U\n#\x01\n") << entry;
         QTest::newRow("endless bytes")
             << QByteArray("video/mp2t") << QByteArray()
             << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff');
@@ -148,11 +151,26 @@ private slots:
         QFETCH(QByteArray, piece);
         testing_support::FloodServer flood(qint64(8) << 30, contentType, opening, piece);
         QVERIFY(flood.isListening());
+        const qint64 bound = 256 * kMiB;
+        player_->setMemoryGrowthBound(bound);
+        const qint64 before = testing_support::residentBytes();
+        qint64 peak = before;
         player_->add(flood.url().toString());
         player_->play();
-        QTRY_VERIFY_WITH_TIMEOUT(flood.sent() > 4 * kMiB, 20000);
-        QTest::qWait(500);
+        // Six seconds of flood, or until the player gives up on it.
+        for (int waited = 0; waited < 6000 && player_->state() != LibVlcPlayer::State::Error;
+             waited += 100) {
+            QTest::qWait(100);
+            peak = std::max(peak, testing_support::residentBytes());
+        }
+        QVERIFY(flood.sent() > 0);
+        const QString error = player_->errorText();
         stopAndClose(QTest::currentDataTag());
+        peak = std::max(peak, testing_support::residentBytes());
+        qInfo("memory grew by %lld MiB; %lld MiB were sent; %s", (peak - before) / kMiB,
+              flood.sent() / kMiB, qPrintable(error));
+        QVERIFY2(peak - before < bound + 256 * kMiB,
+                 qPrintable(QStringLiteral("memory grew by %1 MiB").arg((peak - before) / kMiB)));
     }
 
     // A server that sends its answer one byte a second never lets the relay's wait for the
