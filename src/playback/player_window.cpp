@@ -35,12 +35,7 @@ Player::Player(std::unique_ptr<MediaPlayer> media, QWidget* parent)
     connect(this, &Player::channelsChanged, this, &Player::noteChannelsChanged);
 }
 
-Player::~Player() {
-    // A full-screen picture is a window of its own that reads the media player: it goes
-    // first (a player deleted without being closed).
-    if (VLCPlugin21->isWindow())
-        delete VLCPlugin21;
-}
+Player::~Player() = default;
 
 void Player::buildLayout() {
     using controls::twipsRect;
@@ -247,9 +242,6 @@ void Player::noteChannelsChanged() {
 }
 
 void Player::closeEvent(QCloseEvent* event) {
-    // The player was reached while its picture was full screen: the picture comes back
-    // with it instead of staying over the desktop.
-    VLCPlugin21->setFullScreenPicture(false);
     media_->stop();
     media_->clear();
     if (opener_) {

@@ -24,12 +24,7 @@ Player2::Player2(std::unique_ptr<MediaPlayer> media, QWidget* parent)
     media_->setVideoSurface(VLCPlugin21->picture());
 }
 
-Player2::~Player2() {
-    // A full-screen picture is a window of its own that reads the media player: it goes
-    // first (a player deleted without being closed).
-    if (VLCPlugin21->isWindow())
-        delete VLCPlugin21;
-}
+Player2::~Player2() = default;
 
 void Player2::playChannel(const QVariant& link, const QString& name, QWidget* opener) {
     opener_ = opener;
@@ -41,9 +36,6 @@ void Player2::playChannel(const QVariant& link, const QString& name, QWidget* op
 }
 
 void Player2::closeEvent(QCloseEvent* event) {
-    // The player was reached while its picture was full screen: the picture comes back
-    // with it instead of staying over the desktop.
-    VLCPlugin21->setFullScreenPicture(false);
     media_->stop();
     media_->clear();
     if (opener_)

@@ -25,8 +25,8 @@ controls::Gumb* pictureButton(QWidget* parent, const char* name, controls::Comma
 // as it likes). A double click makes the picture alone full screen and back; Escape, and a
 // close of the full-screen picture by the window manager, leave full screen.
 //
-// Full screen, the picture is a window of its own that reads the player's state: the player
-// window puts it back (or deletes it) before its media player goes.
+// Full screen, the picture is a window of its own; it comes back when its player window is
+// closed, and goes with that window when it is deleted.
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +44,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -54,6 +55,7 @@ private:
     bool fullScreen_ = false;
     QPointer<QWidget> home_; // the window the surface goes back into
     QRect homeGeometry_;
+    QMetaObject::Connection homeGone_;
 };
 
 VideoSurface* makeVideoSurface(MediaPlayer& media, QWidget* parent);
