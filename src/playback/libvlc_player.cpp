@@ -5,6 +5,7 @@
 #include "playback/stream_relay.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QUrl>
@@ -18,9 +19,22 @@
 #include <mutex>
 #include <vector>
 
+#include <unistd.h>
+
 namespace playback {
 
 namespace {
+
+// The editor's resident memory, in bytes; -1 when the system does not say.
+qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.read(128).split(' ');
+    bool ok = false;
+    const qint64 pages = fields.value(1).toLongLong(&ok);
+    return ok ? pages * qint64(::sysconf(_SC_PAGESIZE)) : -1;
+}
 
 bool isWebAddress(const QString& address) {
     const QString text = address.trimmed();
@@ -187,6 +201,8 @@ void LibVlcPlayer::start(const QString& address) {
     played_ = false;
     playedCount_ = -1;
     readAtPlayed_ = 0;
+    residentAtStart_ = residentBytes();
+    sinceStart_.start();
     watchdog_->start();
     call(
         "media",
@@ -261,7 +277,28 @@ bool LibVlcPlayer::showsPicture() const {
     return libvlc_media_player_has_vout(engine_->player) > 0;
 }
 
+bool LibVlcPlayer::callsDone() const {
+    return calls_->idle();
+}
+
 void LibVlcPlayer::watch() {
+    if (relayed_ && relay_->isChecking() && sinceStart_.elapsed() > checkDeadline_.count()) {
+        // A server that sends a byte now and then keeps each read alive; the check as a
+        // whole has an end.
+        stopByWatchdog(QStringLiteral("the server did not send its answer within %1 s")
+                           .arg((checkDeadline_.count() + 999) / 1000));
+        return;
+    }
+    const qint64 resident = residentBytes();
+    if (resident >= 0 && residentAtStart_ >= 0 &&
+        resident - residentAtStart_ > memoryGrowthBound_) {
+        // Whatever libVLC fetched or queued on its own: the stream goes before the machine
+        // runs out of memory.
+        stopByWatchdog(
+            playerText(PlayerText::MemoryGrowth) +
+            QStringLiteral(" (%1 MiB)").arg((resident - residentAtStart_) / (1024 * 1024)));
+        return;
+    }
     libvlc_media_t* media = libvlc_media_player_get_media(engine_->player);
     libvlc_media_stats_t stats{};
     const bool counted = media && libvlc_media_get_stats(media, &stats);
@@ -279,11 +316,14 @@ void LibVlcPlayer::watch() {
     if (read - readAtPlayed_ <= unplayedBound_)
         return;
     // What was read and not played waits in libVLC's queues: the stream goes before they grow.
-    const qint64 unplayed = read - readAtPlayed_;
-    stop();
     // The language reader takes "%" for an escape: the figure is added here.
-    refusal_ = playerText(PlayerText::UnplayedData) +
-               QStringLiteral(" (%1 MiB)").arg(unplayed / (1024 * 1024));
+    stopByWatchdog(playerText(PlayerText::UnplayedData) +
+                   QStringLiteral(" (%1 MiB)").arg((read - readAtPlayed_) / (1024 * 1024)));
+}
+
+void LibVlcPlayer::stopByWatchdog(const QString& why) {
+    stop();
+    refusal_ = why;
 }
 
 void LibVlcPlayer::setPaused(bool paused) {

@@ -2,6 +2,7 @@
 
 #include "playback/media_player.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 
@@ -26,6 +27,10 @@ class StreamRelay;
 // A watchdog stops a stream that libVLC reads without playing it: more than the bound of
 // bytes (kMaximumUnplayedBytes) taken in since a picture or a sound buffer was last
 // played is what libVLC holds in its queues, and a fast server fills them without end.
+// It also stops a stream while the editor's own memory has grown past a bound
+// (kMaximumMemoryGrowth) since the stream started, whatever libVLC fetched to get there,
+// and a web stream whose address is still being checked after kCheckDeadlineMs (a server
+// that sends its answer a byte at a time never lets a per-read timeout run out).
 //
 // Every call into libVLC but the state's runs on the player's own thread, in the order the
 // window asked (CallQueue): a stop waits there for the stream's threads, and the window
@@ -45,6 +50,11 @@ public:
     static std::unique_ptr<LibVlcPlayer> create(const QStringList& options = {},
                                                 CallProbe probe = {});
     static constexpr qint64 kMaximumUnplayedBytes = 64 * 1024 * 1024;
+    // Far above what a 4K stream takes in decoders and pictures, far below what harms the
+    // machine.
+    static constexpr qint64 kMaximumMemoryGrowth = qint64(1024) * 1024 * 1024;
+    // Ample for a first answer after redirects over a slow line.
+    static constexpr int kCheckDeadlineMs = 20000;
     // How often the watchdog looks.
     static constexpr int kWatchIntervalMs = 250;
     ~LibVlcPlayer() override;
@@ -66,8 +76,12 @@ public:
     void setMuted(bool muted) override;
     bool showsPicture() const override;
 
-    // Tests make the watchdog's bound smaller.
+    // Tests make the watchdog's bounds smaller.
     void setUnplayedBound(qint64 bytes) { unplayedBound_ = bytes; }
+    void setMemoryGrowthBound(qint64 bytes) { memoryGrowthBound_ = bytes; }
+    void setCheckDeadline(std::chrono::milliseconds deadline) { checkDeadline_ = deadline; }
+    // Whether every call into libVLC asked for has run (a stop has returned).
+    bool callsDone() const;
 
 private:
     struct ErrorLog;
@@ -79,6 +93,8 @@ private:
               std::optional<State> leadsTo = {});
     void start(const QString& address);
     void watch();
+    // Stops the stream; the state line says why.
+    void stopByWatchdog(const QString& why);
 
     std::shared_ptr<Engine> engine_;
     std::unique_ptr<CallQueue> calls_;
@@ -97,6 +113,10 @@ private:
     qint64 unplayedBound_ = kMaximumUnplayedBytes;
     qint64 playedCount_ = -1; // pictures and sound buffers played, as last seen
     qint64 readAtPlayed_ = 0; // bytes read when that count last grew
+    qint64 memoryGrowthBound_ = kMaximumMemoryGrowth;
+    qint64 residentAtStart_ = -1; // the editor's resident memory when the stream started
+    std::chrono::milliseconds checkDeadline_{kCheckDeadlineMs};
+    QElapsedTimer sinceStart_;
 };
 
 // The player the windows get: libVLC when it starts, else one that plays nothing.

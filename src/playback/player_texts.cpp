@@ -13,6 +13,8 @@ QString playerText(PlayerText text) {
         return QStringLiteral("Checking the address...");
     case PlayerText::UnplayedData:
         return QStringLiteral("the stream sends more than it plays; it was stopped");
+    case PlayerText::MemoryGrowth:
+        return QStringLiteral("the stream takes ever more memory; it was stopped");
     }
     return {};
 }

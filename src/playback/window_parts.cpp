@@ -3,6 +3,7 @@
 #include "controls/drawn_button_designs.h"
 #include "playback/player_controls.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -72,6 +73,15 @@ void VideoSurface::setFullScreenPicture(bool on) {
     if (on) {
         home_ = parentWidget();
         homeGeometry_ = geometry();
+        // Full screen, the picture is a window of its own that reads the player's state; it
+        // never outlives the player window. A close of that window (the user reached it
+        // through the task bar) brings the picture back first, and a player window that goes
+        // without one takes the picture with it: its media player is gone by then, and
+        // nothing may run in between.
+        if (home_) {
+            home_->installEventFilter(this);
+            homeGone_ = connect(home_, &QObject::destroyed, this, [this] { delete this; });
+        }
         QScreen* screen = window()->screen();
         setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
         // Without a window manager nobody honours the full-screen state: the window would
@@ -84,6 +94,9 @@ void VideoSurface::setFullScreenPicture(bool on) {
         activateWindow();
         setFocus(Qt::OtherFocusReason);
     } else {
+        if (home_)
+            home_->removeEventFilter(this);
+        disconnect(homeGone_);
         hide();
         setParent(home_, Qt::Widget);
         setGeometry(homeGeometry_);
@@ -103,6 +116,24 @@ void VideoSurface::keyPressEvent(QKeyEvent* event) {
         setFullScreenPicture(false);
     else
         QWidget::keyPressEvent(event);
+}
+
+bool VideoSurface::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == home_ && event->type() == QEvent::Close)
+        setFullScreenPicture(false);
+    return QWidget::eventFilter(watched, event);
+}
+
+void VideoSurface::closeEvent(QCloseEvent* event) {
+    if (!fullScreen_) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The window manager closed the full-screen picture: it goes back into its player once
+    // the close is over (its window goes with the move).
+    event->ignore();
+    QMetaObject::invokeMethod(
+        this, [this] { setFullScreenPicture(false); }, Qt::QueuedConnection);
 }
 
 void VideoSurface::resizeEvent(QResizeEvent* event) {

@@ -22,8 +22,11 @@ controls::Gumb* pictureButton(QWidget* parent, const char* name, controls::Comma
 // (picture()). A black native cover lies over that window except while the stream shows a
 // picture, so a stopped, a failed, a starting or an audio-only stream leaves the area black
 // instead of the last frame of the channel before (libVLC keeps its window mapped and drawn
-// as it likes). A double click makes the picture alone full screen and
-// back; Escape leaves full screen.
+// as it likes). A double click makes the picture alone full screen and back; Escape, and a
+// close of the full-screen picture by the window manager, leave full screen.
+//
+// Full screen, the picture is a window of its own; it comes back when its player window is
+// closed, and goes with that window when it is deleted.
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +43,8 @@ public:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -50,6 +55,7 @@ private:
     bool fullScreen_ = false;
     QPointer<QWidget> home_; // the window the surface goes back into
     QRect homeGeometry_;
+    QMetaObject::Connection homeGone_;
 };
 
 VideoSurface* makeVideoSurface(MediaPlayer& media, QWidget* parent);

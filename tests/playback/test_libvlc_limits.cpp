@@ -1,0 +1,202 @@
+// The player's limits against hostile servers, with real libVLC and loopback servers: the
+// editor's memory stays bounded whatever libVLC fetches on its own, a stop and a close end
+// in bounded time also during a flood, and an address that answers a byte at a time ends
+// its check in an error.
+#include "../network/local_http_server.h"
+
+#include "playback/call_queue.h"
+#include "playback/libvlc_player.h"
+#include "playback/player_controls.h"
+#include "support/flood_server.h"
+#include "support/test_streams.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <limits>
+
+using playback::LibVlcPlayer;
+
+// The sanitizer's quarantine of freed blocks is kept small, so what stays resident is what
+// the code holds; libVLC's HLS module frees with free() what it took with new, which is not
+// ours to mend.
+extern "C" __attribute__((used)) const char* __asan_default_options() {
+    return "quarantine_size_mb=16:alloc_dealloc_mismatch=0";
+}
+
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+QStringList dummyOutputs() {
+    return {QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
+            QStringLiteral("--no-video-title-show")};
+}
+
+// How long a stop (or a close) takes to end in libVLC, in milliseconds; -1 past `limitMs`.
+qint64 timeToSettle(const std::function<bool()>& settled, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!settled()) {
+        if (clock.elapsed() > limitMs)
+            return -1;
+        QTest::qWait(10);
+    }
+    return clock.elapsed();
+}
+
+// A generated MPEG transport stream of about two seconds: a still picture and a tone. Empty
+// when it cannot be made.
+QByteArray transportStream() {
+    QImage still(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < still.height(); ++y)
+        for (int x = 0; x < still.width(); ++x)
+            still.setPixel(x, y, qRgb(x * 255 / 160, 80, y * 255 / 120));
+    return testing_support::transportStream(QStringLiteral(KALVENTO_MAKE_TEST_STREAM),
+                                            testing_support::toneWav(8000, 2), still, 30000);
+}
+
+} // namespace
+
+class TestLibVlcLimits : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LibVlcPlayer> player_;
+
+    // Stops the player and lets it go; fails when either takes longer than generous bounds
+    // (a loaded machine under the sanitizers), and reports both times.
+    void stopAndClose(const char* what) {
+        player_->stop();
+        const qint64 stopMs = timeToSettle([this] { return player_->callsDone(); }, 10000);
+        player_.reset();
+        const qint64 closeMs = timeToSettle(
+            [] { return playback::waitForClosedPlayers(std::chrono::milliseconds(0)); }, 20000);
+        qInfo("%s: stop took %lld ms, close %lld ms", what, stopMs, closeMs);
+        QVERIFY2(stopMs >= 0, "the stop did not end within 10 s");
+        QVERIFY2(closeMs >= 0, "the player did not release libVLC within 20 s");
+    }
+
+private slots:
+    void init() {
+        player_ = LibVlcPlayer::create(dummyOutputs());
+        if (!player_)
+            QSKIP("libVLC cannot start on this machine");
+    }
+    void cleanup() {
+        player_.reset();
+        if (!playback::CallQueue::waitForRetired(std::chrono::seconds(30)))
+            qFatal("libVLC did not stop and release a player within 30 seconds");
+    }
+
+    // A recording with a picture and a tone, looped and sent many times faster than it
+    // plays: libVLC takes it in and queues it. With the watchdog's count of unplayed bytes
+    // out of the way (as for whatever libVLC fetches that the count does not see), the
+    // editor's memory growth stops the stream and the state line says why; the stop and the
+    // close end in bounded time.
+    void memoryGrowthStopsAStream() {
+        const QByteArray recording = transportStream();
+        if (recording.isEmpty())
+            QSKIP("libVLC cannot make the test stream on this machine");
+        testing_support::FloodServer flood(qint64(8) << 30, "video/mp2t", {}, recording);
+        QVERIFY(flood.isListening());
+        const qint64 bound = 64 * kMiB;
+        player_->setUnplayedBound(std::numeric_limits<qint64>::max() / 2);
+        player_->setMemoryGrowthBound(bound);
+        const qint64 before = testing_support::residentBytes();
+        qint64 peak = before;
+        player_->add(flood.url().toString());
+        player_->play();
+        for (int waited = 0; waited < 30000 && player_->state() != LibVlcPlayer::State::Error;
+             waited += 100) {
+            QTest::qWait(100);
+            peak = std::max(peak, testing_support::residentBytes());
+        }
+        const LibVlcPlayer::State state = player_->state();
+        const QString error = player_->errorText();
+        const qint64 sentAtStop = flood.sent();
+        stopAndClose("looped recording");
+        peak = std::max(peak, testing_support::residentBytes());
+        qInfo("memory grew by %lld MiB (bound %lld MiB); %lld MiB were sent",
+              (peak - before) / kMiB, bound / kMiB, sentAtStop / kMiB);
+        QCOMPARE(state, LibVlcPlayer::State::Error);
+        QVERIFY2(error.contains(QLatin1String("memory")), qPrintable(error));
+        QVERIFY2(peak - before < bound + 256 * kMiB,
+                 qPrintable(QStringLiteral("memory grew by %1 MiB").arg((peak - before) / kMiB)));
+    }
+
+    // A flood, as a text (also one that a control byte near its start makes look like no
+    // text) and as bytes: the editor's memory stays bounded, and the stop and the close end
+    // in bounded time, whether the player gave up on the stream or it plays on.
+    void floodStopsAndCloses_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("opening");
+        QTest::addColumn<QByteArray>("piece");
+        const QByteArray entry = "#EXTINF:-1,Channel\nhttp://127.0.0.1:9/live.ts\n";
+        QTest::newRow("endless text")
+            << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n") << entry;
+        QTest::newRow("endless text after a control byte")
+            << QByteArray("text/plain") << QByteArray("#EXTM3U\n#\x01\n") << entry;
+        QTest::newRow("endless bytes")
+            << QByteArray("video/mp2t") << QByteArray()
+            << QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff');
+    }
+    void floodStopsAndCloses() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, opening);
+        QFETCH(QByteArray, piece);
+        testing_support::FloodServer flood(qint64(8) << 30, contentType, opening, piece);
+        QVERIFY(flood.isListening());
+        const qint64 bound = 256 * kMiB;
+        player_->setMemoryGrowthBound(bound);
+        const qint64 before = testing_support::residentBytes();
+        qint64 peak = before;
+        player_->add(flood.url().toString());
+        player_->play();
+        // Six seconds of flood, or until the player gives up on it.
+        for (int waited = 0; waited < 6000 && player_->state() != LibVlcPlayer::State::Error;
+             waited += 100) {
+            QTest::qWait(100);
+            peak = std::max(peak, testing_support::residentBytes());
+        }
+        QVERIFY(flood.sent() > 0);
+        const QString error = player_->errorText();
+        stopAndClose(QTest::currentDataTag());
+        peak = std::max(peak, testing_support::residentBytes());
+        qInfo("memory grew by %lld MiB; %lld MiB were sent; %s", (peak - before) / kMiB,
+              flood.sent() / kMiB, qPrintable(error));
+        QVERIFY2(peak - before < bound + 256 * kMiB,
+                 qPrintable(QStringLiteral("memory grew by %1 MiB").arg((peak - before) / kMiB)));
+    }
+
+    // A server that sends its answer one byte a second never lets the relay's wait for the
+    // next byte run out: the address check as a whole has a deadline, then the state line
+    // shows an error.
+    void drippingAnswerEndsTheCheck() {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route drip;
+        drip.headers = {{"Content-Type", "application/vnd.apple.mpegurl"}};
+        drip.body = QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:10\n").repeated(20);
+        drip.dripIntervalMs = 700;
+        server.setRoute(QStringLiteral("/drip.m3u8"), drip);
+        player_->setCheckDeadline(std::chrono::seconds(3));
+        QWidget window;
+        playback::PlayerControls controls(*player_, &window);
+        player_->add(server.url(QStringLiteral("/drip.m3u8")).toString());
+        player_->play();
+        QTRY_COMPARE(controls.stateText(), QStringLiteral("Checking the address..."));
+        QTRY_VERIFY_WITH_TIMEOUT(controls.stateText().startsWith(QLatin1String("Error")), 20000);
+        QCOMPARE(player_->state(), LibVlcPlayer::State::Error);
+        QVERIFY2(controls.stateText().contains(QLatin1String("3 s")),
+                 qPrintable(controls.stateText()));
+        stopAndClose("drip");
+    }
+};
+
+QTEST_MAIN(TestLibVlcLimits)
+#include "test_libvlc_limits.moc"
