@@ -180,8 +180,7 @@ void Glavna::Restore() {
     showWindow();
     window_kit::Working::Close();
     if (!result)
-        prompter_->showError(
-            QStringLiteral("The original playlist could not be restored; nothing was changed."));
+        prompter_->showError(mainText(281) + QStringLiteral("\n") + result.error);
     else if (result.changedRows == 0)
         prompter_->showMessage(mainText(21)); // there was no snapshot
     else
