@@ -85,8 +85,10 @@ void Backup_Restore::Restore_Backup(int xBroj) {
     case store::backups::RestoreResult::SlotEmpty:
         prompter_.showMessage(text("Main", 166));
         return;
+    case store::backups::RestoreResult::Damaged:
     case store::backups::RestoreResult::Failed:
-        // Rolled back: the open playlist is as it was, so the opener has nothing to reload.
+        // Refused or rolled back: the open playlist is as it was, so the opener has nothing to
+        // reload.
         prompter_.showError(text("Main", 231) + QStringLiteral("\n") + error);
         return;
     case store::backups::RestoreResult::Restored:

@@ -168,6 +168,7 @@ Result Session::restoreLoadSnapshot() const {
         result.groupsChanged = true;
         break;
     }
+    case store::RestoreResult::Damaged:
     case store::RestoreResult::Failed:
         result.ok = false;
         if (result.error.isEmpty())

@@ -84,7 +84,9 @@ public:
     void Open_Playlist();
     void Create_New_Playlist();
     void Close_Playlist();
-    // Reads the playlist file at `path` into the store behind the loading panel.
+    // Replaces the open playlist by the playlist file at `path`, read behind the loading
+    // panel before anything goes; a file that reads as no channel changes nothing and the
+    // message says what it is.
     m3u::ReadResult Prikazi_Kanale(const QString& path);
     using SaveFirst = exports::SaveFirst;
     // Asks [Main] 60 when the playlist has channels and saves on Yes. SaveFailed: the

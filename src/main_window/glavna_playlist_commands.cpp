@@ -79,26 +79,24 @@ void Glavna::Open_Playlist() {
     if (path.isEmpty())
         return;
 
+    // The file is read before anything goes: one that reads as no channel (a web page, an
+    // empty or UTF-16 file) leaves the playlist, its snapshot and its slots as they were.
     // The five backup slots go with the playlist they were taken of.
-    QString error;
-    if (!store::Replace_Playlist(Funkcije::Main_Database(), store::Emptying::WithSlots, path,
-                                 &error)) {
-        prompter_->showError(error);
-        return;
+    const m3u::ReadResult result = Prikazi_Kanale(path);
+    if (!result.undone) {
+        lblPlaylist->setText(kPlaylistLabel + path);
+        New_Playlist = false;
     }
-    lblPlaylist->setText(kPlaylistLabel + path);
-    New_Playlist = false;
-    playlist().refreshChannels();
-    playlist().refreshGroups();
-
-    Prikazi_Kanale(path);
 }
 
 m3u::ReadResult Glavna::Prikazi_Kanale(const QString& path) {
     QCoreApplication::processEvents();
     window_kit::LoadingPanel& panel = loadingPanel();
-    const m3u::ReadResult result = m3u::loadPlaylistFile(path, panel);
-    panel.finish(result);
+    const m3u::ReadResult result = m3u::replacePlaylist(path, path, m3u::Origin::File, panel);
+    m3u::ReadResult shown = result;
+    if (result.undone && result.status == m3u::LoadStatus::Failed)
+        shown.error = m3u::notReplacedMessage(result, path, m3u::Origin::File);
+    panel.finish(shown);
     return result;
 }
 
@@ -182,8 +180,7 @@ void Glavna::Restore() {
     showWindow();
     window_kit::Working::Close();
     if (!result)
-        prompter_->showError(
-            QStringLiteral("The original playlist could not be restored; nothing was changed."));
+        prompter_->showError(mainText(281) + QStringLiteral("\n") + result.error);
     else if (result.changedRows == 0)
         prompter_->showMessage(mainText(21)); // there was no snapshot
     else

@@ -19,6 +19,7 @@ constexpr int kReadOnlyStoreKey = 183;
 constexpr int kDamagedStoreKey = 402;
 constexpr int kTakeOverLockKey = 403;
 constexpr int kNewerStoreKey = 420;
+constexpr int kColumnLayoutKey = 498;
 
 QString withPath(int key, const QString& path) {
     return window_kit::languageText(QStringLiteral("Main"), key) + QStringLiteral("\n\n") + path;
@@ -87,6 +88,13 @@ bool startEditor(Glavna& window, store::ProgramFolderLock& lock) {
         window_kit::setLanguageFileName(Funkcije::Stored_Language_File_Name());
         window_kit::fixLanguageFile();
         window.prompter()->showError(withPath(kNewerStoreKey, error.file));
+        return false;
+    } catch (const store::ColumnLayoutError& error) {
+        window_kit::setLanguageFileName(Funkcije::Stored_Language_File_Name());
+        window_kit::fixLanguageFile();
+        window.prompter()->showError(
+            window_kit::languageText(QStringLiteral("Main"), kColumnLayoutKey) +
+            QStringLiteral("\n\n%1, %2\n%3").arg(error.table, error.column, error.file));
         return false;
     } catch (const store::DatabaseError& error) {
         window.prompter()->showError(

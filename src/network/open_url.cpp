@@ -4,10 +4,6 @@
 #include "store/language.h"
 #include "store/m3u_load.h"
 
-#include <QFile>
-
-#include <algorithm>
-
 namespace network {
 
 namespace {
@@ -17,39 +13,6 @@ QString mainText(int key) {
 }
 
 } // namespace
-
-bool looksLikeHtml(QByteArrayView head) {
-    head = head.first(std::min<qsizetype>(head.size(), 1024));
-    if (head.startsWith("\xEF\xBB\xBF"))
-        head = head.sliced(3);
-    qsizetype at = 0;
-    while (at < head.size() &&
-           (head[at] == ' ' || head[at] == '\t' || head[at] == '\r' || head[at] == '\n'))
-        ++at;
-    return at < head.size() && head[at] == '<' &&
-           head.sliced(at).toByteArray().toLower().contains("html");
-}
-
-QString notReplacedMessage(const m3u::ReadResult& read, const QString& path) {
-    switch (read.unreadable) {
-    case m3u::Unreadable::Utf16Text:
-        return mainText(kUtf16AnswerKey);
-    case m3u::Unreadable::LineTooLong:
-        return mainText(kLineTooLongAnswerKey);
-    case m3u::Unreadable::NoChannel: {
-        QFile file(path);
-        QByteArray head;
-        if (file.open(QIODevice::ReadOnly))
-            head = file.read(1024);
-        if (head.trimmed().isEmpty() && file.size() == head.size())
-            return mainText(kEmptyAnswerKey);
-        return mainText(looksLikeHtml(head) ? kHtmlAnswerKey : kNoChannelAnswerKey);
-    }
-    case m3u::Unreadable::No:
-        break;
-    }
-    return mainText(kNotReadKey) + QStringLiteral("\n") + read.error;
-}
 
 QString downloadFailedQuestion(const QString& cause) {
     const QString question = mainText(kDownloadFailedQuestionKey);
@@ -126,10 +89,11 @@ OpenUrlResult OpenUrl::Open_URL() {
         result.outcome = OpenUrlOutcome::LoadStopped;
         break;
     default:
-        result.outcome = result.read.unreadable == m3u::Unreadable::No
-                             ? OpenUrlOutcome::LoadFailed
+        result.outcome = result.read.unreadable == m3u::Unreadable::No ? OpenUrlOutcome::LoadFailed
+                         : result.read.unreadable == m3u::Unreadable::CutInsideEntry
+                             ? OpenUrlOutcome::CutShort
                              : OpenUrlOutcome::NotAPlaylist;
-        result.error = notReplacedMessage(result.read, target);
+        result.error = m3u::notReplacedMessage(result.read, target, m3u::Origin::Download);
         shown.status = m3u::LoadStatus::Failed;
         shown.error = result.error;
         break;

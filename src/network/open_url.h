@@ -4,6 +4,7 @@
 #include "network/downloader.h"
 #include "network/web_address.h"
 #include "store/import_observer.h"
+#include "store/m3u_load.h"
 #include "store/m3u_reader.h"
 #include "window_kit/prompts/prompter.h"
 
@@ -54,6 +55,7 @@ enum class OpenUrlOutcome {
     LoadStopped,       // downloaded; the reading was stopped with Cancel: nothing changed
     LoadFailed,        // downloaded; the reading failed: said so, nothing changed
     NotAPlaylist,      // downloaded, but not a playlist with a channel: said so, nothing changed
+    CutShort,          // downloaded, but it ends inside an entry: said so, nothing changed
     NoAddress,         // the input box was cancelled or left empty: nothing changed
     AddressRefused,    // not an address that is ever downloaded: said so, nothing changed
     SaveFailed,        // the save chosen first failed: nothing was emptied
@@ -80,21 +82,17 @@ inline constexpr int kDownloadFailedQuestionKey = 179; // [Main] 179
 inline constexpr int kAddressRefusedKey = 181;         // [Main] 181
 // What arrived when it was no playlist to replace the open one with; each says that the
 // open playlist was not changed.
-inline constexpr int kEmptyAnswerKey = 470;       // an empty body
-inline constexpr int kHtmlAnswerKey = 471;        // an HTML page
-inline constexpr int kNoChannelAnswerKey = 472;   // a file without a channel
-inline constexpr int kUtf16AnswerKey = 473;       // UTF-16 text
-inline constexpr int kLineTooLongAnswerKey = 474; // a line over the reader's limit
-inline constexpr int kNotReadKey = 475;           // any other failure; the cause follows
+inline constexpr int kEmptyAnswerKey = m3u::kDownloadTexts.empty;
+inline constexpr int kHtmlAnswerKey = m3u::kDownloadTexts.html;
+inline constexpr int kNoChannelAnswerKey = m3u::kDownloadTexts.noChannel;
+inline constexpr int kUtf16AnswerKey = m3u::kDownloadTexts.utf16;
+inline constexpr int kLineTooLongAnswerKey = m3u::kDownloadTexts.lineTooLong;
+inline constexpr int kNotReadKey = m3u::kDownloadTexts.notRead; // the cause follows
+// The download ended inside an entry: it was cut short.
+inline constexpr int kCutAnswerKey = m3u::kCutDownloadText;
 // The download counter could not be written to Settings.ini.
 inline constexpr int kCounterNotWrittenKey = 476;
 
-// The message for a downloaded file at `path` that did not replace the open playlist.
-QString notReplacedMessage(const m3u::ReadResult& read, const QString& path);
-
-// True when `head`, the start of a file, is an HTML page (after blanks and a byte-order
-// mark it opens with a tag, and "html" stands in its first kilobyte).
-bool looksLikeHtml(QByteArrayView head);
 // The question after a failed download, with the cause below it (a time-out, a full disk,
 // the server's answer), so the user sees why.
 QString downloadFailedQuestion(const QString& cause);
@@ -110,8 +108,9 @@ inline constexpr char kAddressPrompt[] = "Please paste you playlist !";
 // everything), then the download, then the reading, which replaces the playlist (slots,
 // snapshot, guide address and name too) in one transaction only when the file reads whole
 // with at least one channel. A failed or cancelled download, an answer that is no playlist
-// (an HTML page, an empty body, UTF-16 text, a line over the reader's limit) and a reading
-// stopped with Cancel change nothing in the store; the message says what arrived.
+// (an HTML page, an empty body, UTF-16 text, a line over the reader's limit), one cut short
+// inside an entry (whatever length the server declared) and a reading stopped with Cancel
+// change nothing in the store; the message says what arrived.
 // The download goes to "<n>.m3u" of the program folder, n being the first number after the
 // download counter whose file does not exist, so an earlier download is never replaced; the
 // counter keeps n after a download (a counter that cannot be written is reported) and goes

@@ -141,6 +141,11 @@ RestoreResult restore(const QSqlDatabase& db, int slot, QString* error) {
     }
     if (!*filled)
         return RestoreResult::SlotEmpty;
+    if (lacksItsChannels(db, tables::slot(slot))) {
+        if (error)
+            *error = lacksItsChannelsText();
+        return RestoreResult::Damaged;
+    }
     // The live indexes are kept up to date row by row: the rows arrive grouped and in
     // number order, which costs less than sorting each index again afterwards.
     const bool restored = inTransaction(db, error, [&](QString* cause) {

@@ -39,6 +39,8 @@ bool save(const QSqlDatabase& db, int slot, const QString& name, const QDateTime
 enum class RestoreResult {
     Restored,
     SlotEmpty, // nothing to restore: nothing was changed
+    Damaged,   // its groups count channels it does not hold (lacksItsChannels): nothing
+               // was changed; `error` says so
     Failed,    // rolled back: the open playlist is as it was
 };
 // Makes the open playlist an exact copy of slot `slot`; the slot keeps its copy, and the

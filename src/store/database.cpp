@@ -24,6 +24,12 @@ DatabaseError::DatabaseError(const QString& file_, const QString& reason_)
     : std::runtime_error((file_ + QStringLiteral(": ") + reason_).toStdString()), file(file_),
       reason(reason_) {}
 
+ColumnLayoutError::ColumnLayoutError(const QString& file_, const QString& table_,
+                                     const QString& column_)
+    : DatabaseError(file_, QStringLiteral("the table %1 lacks its column %2 or holds it elsewhere")
+                               .arg(table_, column_)),
+      table(table_), column(column_) {}
+
 namespace {
 
 // How long a statement waits for the store that another connection holds, in all.
@@ -130,14 +136,22 @@ void Open_Database() {
     QString error;
     bool upgraded = true;
     bool newer = false;
+    std::optional<store::ColumnFault> misplaced;
     {
         const QSqlDatabase db = store::openConnection(path, QString::fromLatin1(kMainConnection));
         newer = store::storeVersion(db) == store::StoreVersion::Newer;
-        upgraded = !newer && (store::isReadOnly(db) || store::upgradeMainStore(db, &error));
+        // Looked at before anything is written, so a refused store stays byte for byte.
+        misplaced = newer ? std::nullopt : store::misplacedColumn(db);
+        upgraded =
+            !newer && !misplaced && (store::isReadOnly(db) || store::upgradeMainStore(db, &error));
     }
     if (newer) {
         store::closeConnection(QString::fromLatin1(kMainConnection));
         throw store::NewerStoreError(path, QStringLiteral("made by a newer version"));
+    }
+    if (misplaced) {
+        store::closeConnection(QString::fromLatin1(kMainConnection));
+        throw store::ColumnLayoutError(path, misplaced->table, misplaced->column);
     }
     if (!upgraded) {
         store::closeConnection(QString::fromLatin1(kMainConnection));

@@ -22,6 +22,16 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// Raised when a table of data.mdb lacks a column before others, or holds one out of its
+// place (store/schema_upgrade.h, misplacedColumn): commands that copy whole rows would fail
+// on it one by one, so it is refused and left as it is.
+class ColumnLayoutError : public DatabaseError {
+public:
+    ColumnLayoutError(const QString& file, const QString& table, const QString& column);
+    QString table;
+    QString column;
+};
+
 // Opens an SQLite file on a new named connection with the store's case rules and
 // settings. Never creates the file: a missing file is an error.
 QSqlDatabase openConnection(const QString& path, const QString& connectionName);
@@ -43,7 +53,9 @@ inline constexpr char kLogoConnection[] = "Logo_Database";
 // Opens data.mdb of the program folder as Main_Database, replacing the connection held
 // before, brings a store of an older version up to the shipped schema
 // (store/schema_upgrade.h) and sets Database_Path. Throws store::NewerStoreError for a store
-// of a newer version, store::DatabaseError when it cannot open or upgrade the file.
+// of a newer version, store::ColumnLayoutError for one whose table lacks a column before
+// others (both left byte for byte), store::DatabaseError when it cannot open or upgrade the
+// file.
 void Open_Database();
 
 // Opens logo.mdb of the program folder as Logo_Database, replacing the one held before.

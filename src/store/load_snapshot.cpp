@@ -1,6 +1,7 @@
 #include "store/load_snapshot.h"
 
 #include "store/in_transaction.h"
+#include "store/language.h"
 #include "store/sql.h"
 
 #include <QSqlError>
@@ -49,6 +50,23 @@ bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables) {
     return !scalar(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tables.groups)).isValid();
 }
 
+bool lacksItsChannels(const QSqlDatabase& db, const TablePair& tables) {
+    if (!isPair(tables))
+        return true;
+    // The channels looked for are those of the counting groups: one pass over the channel
+    // table at most, which stops at the first one found.
+    const QVariant lacks =
+        scalar(db, QStringLiteral(
+                       "SELECT EXISTS(SELECT 1 FROM %1 WHERE count > 0) AND NOT EXISTS("
+                       "SELECT 1 FROM %2 WHERE grupa IN (SELECT grupa FROM %1 WHERE count > 0))")
+                       .arg(tables.groups, tables.channels));
+    return !lacks.isValid() || lacks.toInt() != 0;
+}
+
+QString lacksItsChannelsText() {
+    return Language::Text(QStringLiteral("Main"), 497);
+}
+
 bool takeLoadSnapshot(const QSqlDatabase& db, QString* error) {
     return copyPlaylist(db, tables::live(), tables::loadSnapshot(), error) &&
            copyTable(db, QStringLiteral("SS_Epg"), QStringLiteral("SS_Epg_backup"), error);
@@ -61,6 +79,11 @@ bool Backup(const QSqlDatabase& db, QString* error) {
 RestoreResult Restore(const QSqlDatabase& db, QString* error) {
     if (hasNoGroups(db, tables::loadSnapshot()))
         return RestoreResult::SnapshotEmpty;
+    if (lacksItsChannels(db, tables::loadSnapshot())) {
+        if (error)
+            *error = lacksItsChannelsText();
+        return RestoreResult::Damaged;
+    }
     const bool restored = inTransaction(db, error, [&db](QString* cause) {
         return copyPlaylist(db, tables::loadSnapshot(), tables::live(), cause) &&
                copyTable(db, QStringLiteral("SS_Epg_backup"), QStringLiteral("SS_Epg"), cause);

@@ -17,6 +17,16 @@ bool copyPlaylist(const QSqlDatabase& db, const TablePair& from, const TablePair
 // True when the group table of `tables` holds no row (or cannot be read).
 bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables);
 
+// True when the group table of `tables` counts channels (a group with a count above 0) of
+// which the channel table holds not one: a pair whose channel half is missing or was
+// emptied, which restored would leave groups without their channels. Counts a command
+// left stale on a group of its own do not make a whole pair damaged. Also true when the
+// tables cannot be read.
+bool lacksItsChannels(const QSqlDatabase& db, const TablePair& tables);
+
+// Why a snapshot or slot with lacksItsChannels() was not restored (a language text).
+QString lacksItsChannelsText();
+
 // Takes the load snapshot inside the caller's transaction: Playlist_backup and
 // Grupa_backup become an exact copy of the live tables, and SS_Epg_backup of the guide
 // address (SS_Epg).
@@ -29,13 +39,15 @@ bool Backup(const QSqlDatabase& db, QString* error = nullptr);
 enum class RestoreResult {
     Restored,
     SnapshotEmpty, // no snapshot to go back to: nothing was changed
+    Damaged,       // its groups count channels it does not hold: nothing was changed
     Failed,        // rolled back: the live tables are as they were
 };
 
 // Brings the load snapshot back: the live tables become an exact copy of it (numbers,
 // counts and kinds included) and the guide address is the one the snapshot was taken
 // with, so a save after it writes the header the load found. The snapshot stays, so this
-// can be repeated. One transaction; on failure `error` (when given) is set to the cause.
+// can be repeated. A snapshot that lacksItsChannels() is not restored. One transaction; on
+// failure `error` (when given) is set to the cause.
 RestoreResult Restore(const QSqlDatabase& db, QString* error = nullptr);
 
 } // namespace store

@@ -7,6 +7,7 @@
 #include "store/language.h"
 #include "store/load_snapshot.h"
 #include "store/m3u_line_reader.h"
+#include "store/m3u_load.h"
 #include "store/m3u_rewrite.h"
 #include "store/m3u_row_writer.h"
 #include "store/sql.h"
@@ -329,6 +330,10 @@ public:
         }
         if (!endRows(&result_.error))
             return false;
+        if (options_.lastEntryMustBeWhole && entryOpen_ && !stopped_) {
+            result_.unreadable = Unreadable::CutInsideEntry;
+            return fail(Language::Text(QStringLiteral("Main"), kCutDownloadText));
+        }
         pump();
         return true;
     }
@@ -437,6 +442,8 @@ private:
         if (cut.name.isEmpty() && !cut.tvgName.isEmpty())
             cut.name = cut.tvgName;
 
+        // Until an address closes it, the file would end inside this entry.
+        entryOpen_ = true;
         // The same name as the entry still waiting: its fields are replaced, nothing counted.
         const bool replacesPending = cut.name == pendingName_;
         keepShown();
@@ -459,10 +466,12 @@ private:
                                   entry_.radio, form_);
         const bool written = writeRow(entry_.inlineLink, kind);
         clearEntry();
+        entryOpen_ = false;
         return written;
     }
 
     bool addressLine(QByteArrayView raw) {
+        entryOpen_ = false;
         if (!counted_) {
             ++counter_;
             result_.counter = counter_;
@@ -547,6 +556,8 @@ private:
     int counter_ = 0;
     bool counted_ = false;
     bool stopped_ = false;
+    // The last entry line still waits for its address.
+    bool entryOpen_ = false;
 };
 
 } // namespace
@@ -611,8 +622,10 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
     // The first failure is the one reported: what fails after it mostly follows from it.
     auto finish = [&](LoadStatus status) {
         result.status = status;
-        if (options.replaceOnlyWhenRead &&
-            (status != LoadStatus::Complete || result.channels == 0)) {
+        const bool kept =
+            result.channels > 0 && (status == LoadStatus::Complete ||
+                                    (status == LoadStatus::Stopped && options.keepRowsWhenStopped));
+        if (options.replaceOnlyWhenRead && !kept) {
             // The indexes set aside come back with the rollback.
             transaction.rollback();
             result.undone = true;

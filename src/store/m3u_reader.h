@@ -57,6 +57,13 @@ struct ReaderOptions {
     // `undone`), so the playlist that was open stays as it was. For a file that may be
     // something else than a playlist (what an address answered).
     bool replaceOnlyWhenRead = false;
+    // With replaceOnlyWhenRead: a load stopped with Cancel once a channel was read keeps
+    // the rows read so far, as a load into emptied tables does.
+    bool keepRowsWhenStopped = false;
+    // A file whose last entry is incomplete (an entry line without an address the reader
+    // takes after it) ends the load as failed (Unreadable::CutInsideEntry): what an
+    // address answered was cut short, whatever length it declared.
+    bool lastEntryMustBeWhole = false;
     // Run in the load's transaction once the tables are emptied: what else the load
     // replaces (the backup slots, the playlist's name). False, with the cause set, fails
     // the load.
@@ -76,9 +83,10 @@ enum class LoadStatus {
 // Why a file ended the load as one that does not read as a playlist.
 enum class Unreadable {
     No,
-    Utf16Text,   // UTF-16 text (with or without its byte-order mark)
-    LineTooLong, // a line longer than ReaderOptions::longestLine
-    NoChannel,   // read whole without a channel (replaceOnlyWhenRead only)
+    Utf16Text,      // UTF-16 text (with or without its byte-order mark)
+    LineTooLong,    // a line longer than ReaderOptions::longestLine
+    NoChannel,      // read whole without a channel (replaceOnlyWhenRead only)
+    CutInsideEntry, // the file ends inside an entry (lastEntryMustBeWhole only)
 };
 
 struct ReadResult {

@@ -10,16 +10,18 @@
 namespace store {
 namespace {
 
-// Tables that hold a copy of a live table: one that a store lacked starts as that copy,
-// as if it had been taken then; the tables of a pair only together.
-struct SeededTables {
-    QStringList copies;
-    QStringList live;
+// Tables that hold a copy of a live table: one that a store lacked starts as a copy of its
+// live partner, as if it had been taken then, whether or not the other table of its pair
+// was there. Half a snapshot beside an empty half would restore groups without their
+// channels; the restore refuses a pair that still does not match (lacksItsChannels).
+struct SeededTable {
+    QString copy;
+    QString live;
 };
-const SeededTables kSeeded[] = {
-    {{QStringLiteral("SS_Epg_backup")}, {QStringLiteral("SS_Epg")}},
-    {{QStringLiteral("Grupa_backup"), QStringLiteral("Playlist_backup")},
-     {QStringLiteral("Grupa"), QStringLiteral("Playlist")}},
+const SeededTable kSeeded[] = {
+    {QStringLiteral("SS_Epg_backup"), QStringLiteral("SS_Epg")},
+    {QStringLiteral("Grupa_backup"), QStringLiteral("Grupa")},
+    {QStringLiteral("Playlist_backup"), QStringLiteral("Playlist")},
 };
 
 QString folded(const QString& name) {
@@ -42,6 +44,20 @@ QStringList storeColumns(const QSqlDatabase& db, const QString& table) {
     while (query.next())
         names << folded(query.value(1).toString());
     return names;
+}
+
+// The first column of `table` in the store that is not the shipped one at its place: a
+// column missing before others, one out of order, or one the shipped table does not have.
+// Only columns missing at the end are none (they are added).
+std::optional<ColumnFault> misplacedColumnOf(const QSqlDatabase& db, const ShippedTable& table) {
+    const QStringList have = storeColumns(db, table.name);
+    for (qsizetype i = 0; i < have.size(); ++i) {
+        if (i >= table.columns.size())
+            return ColumnFault{table.name, have[i]};
+        if (have[i] != folded(table.columns[i]))
+            return ColumnFault{table.name, table.columns[i]};
+    }
+    return std::nullopt;
 }
 
 // Adds the columns a table of an older store lacks. Only columns after the last one it has:
@@ -83,17 +99,13 @@ bool bringUp(const QSqlDatabase& db, const ShippedSchema& schema, int version, Q
         if (!indexes.contains(folded(index.name)) && !execute(db, index.create, {}, error))
             return false;
     }
-    for (const SeededTables& seeded : kSeeded) {
-        bool allAdded = true;
-        for (const QString& copy : seeded.copies)
-            allAdded = allAdded && added.contains(folded(copy));
-        for (qsizetype i = 0; allAdded && i < seeded.copies.size(); ++i) {
-            if (!execute(db,
-                         QStringLiteral("INSERT INTO \"%1\" SELECT * FROM \"%2\" ORDER BY rowid")
-                             .arg(seeded.copies[i], seeded.live[i]),
-                         {}, error))
-                return false;
-        }
+    for (const SeededTable& seeded : kSeeded) {
+        if (added.contains(folded(seeded.copy)) &&
+            !execute(db,
+                     QStringLiteral("INSERT INTO \"%1\" SELECT * FROM \"%2\" ORDER BY rowid")
+                         .arg(seeded.copy, seeded.live),
+                     {}, error))
+            return false;
     }
     // A pragma takes no bound value; the number is the schema's own.
     return version >= schema.version ||
@@ -105,6 +117,18 @@ int userVersion(const QSqlDatabase& db) {
 }
 
 } // namespace
+
+std::optional<ColumnFault> misplacedColumn(const QSqlDatabase& db) {
+    const ShippedSchema& schema = shippedMainSchema();
+    const QSet<QString> tables = storeObjects(db, QStringLiteral("table"));
+    for (const ShippedTable& table : schema.tables) {
+        if (!tables.contains(folded(table.name)))
+            continue;
+        if (std::optional<ColumnFault> fault = misplacedColumnOf(db, table))
+            return fault;
+    }
+    return std::nullopt;
+}
 
 StoreVersion storeVersion(const QSqlDatabase& db) {
     const int version = userVersion(db);
@@ -125,6 +149,12 @@ bool upgradeMainStore(const QSqlDatabase& db, QString* error) {
     if (version > schema.version) {
         if (error)
             *error = QStringLiteral("the store was made by a newer version of the editor");
+        return false;
+    }
+    if (const std::optional<ColumnFault> fault = misplacedColumn(db)) {
+        if (error)
+            *error = QStringLiteral("the table %1 lacks its column %2 or holds it elsewhere")
+                         .arg(fault->table, fault->column);
         return false;
     }
     // Looking costs two reads of the schema; only a store that lacks something is written.

@@ -4,6 +4,7 @@
 
 #include "backups/backup_restore.h"
 #include "store/backup_slots.h"
+#include "store/load_snapshot.h"
 
 #include <QtTest>
 
@@ -132,6 +133,26 @@ private slots:
         QCOMPARE(playlist_fixture::groupNumbers(db()), QStringLiteral("Slot 1:1"));
         QCOMPARE(playlist_fixture::channelNumbers(db()), QString());
         QCOMPARE(caller_.reloads, 1);
+    }
+
+    // A slot whose channel table was lost or emptied beside groups that count channels
+    // would leave the playlist without a channel: it is not restored, nothing is reloaded,
+    // and the message says why.
+    void slotWithoutItsChannelsIsRefused() {
+        fillLive();
+        fillSlot(2, "two", 3);
+        testing_support::mustExecute(db(), QStringLiteral("DELETE FROM Playlist_backup3"));
+        const QString before = everything();
+        Backup_Restore dialog(db(), prompter_, &caller_);
+        dialog.show();
+        QCOMPARE(dialog.chosenSlot(), 2);
+        dialog.cmdSelect_Click();
+        QCOMPARE(everything(), before);
+        QCOMPARE(caller_.reloads, 0);
+        QCOMPARE(prompter_.errors,
+                 QStringList{main(231) + QStringLiteral("\n") + store::lacksItsChannelsText()});
+        QVERIFY(prompter_.messages.isEmpty());
+        QVERIFY(dialog.isVisible());
     }
 
     // A failure half-way leaves the open playlist as it was, reloads nothing and says so,

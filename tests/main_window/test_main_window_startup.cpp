@@ -272,6 +272,42 @@ private slots:
         QCOMPARE(file.readAll(), before);
     }
 
+    // A store whose table lacks a column before others would fail Restore and slot saves
+    // one by one: it is refused at start-up with a message naming the table, the column and
+    // the file, in the chosen language, and is left byte for byte as it was.
+    void storeLackingAMiddleColumnIsRefusedByName() {
+        const QString data = folder_->file(QStringLiteral("data.mdb"));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("INSERT INTO Playlist (grupa, name, broj) "
+                                              "VALUES ('News', 'One', 1)")));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("ALTER TABLE Playlist DROP COLUMN tvgid")));
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+        QVERIFY(INIhandling::Write_Ini(QStringLiteral("Jezik"), QStringLiteral("1"),
+                                       QStringLiteral("Germany.lng"),
+                                       folder_->file(QStringLiteral("Settings.ini"))));
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        window_kit::ScriptedPrompter prompter;
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QVERIFY(!main_window::startEditor(window, lock));
+        QVERIFY(!window.isVisible());
+        QCOMPARE(prompter.errors.size(), 1);
+        const QString refusal = window_kit::languageText(QStringLiteral("Main"), 498);
+        QVERIFY(refusal.contains(QStringLiteral("Datenbank")));
+        QVERIFY(prompter.errors.at(0).startsWith(refusal));
+        QVERIFY(prompter.errors.at(0).contains(QStringLiteral("Playlist, tvgid")));
+        QVERIFY(prompter.errors.at(0).contains(data));
+        QVERIFY(!QSqlDatabase::contains(QString::fromLatin1(Funkcije::kMainConnection)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     void writableStoreStartsWithoutAWord() {
         window_kit::ScriptedPrompter prompter;
         Glavna window;

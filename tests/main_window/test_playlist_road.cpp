@@ -8,11 +8,16 @@
 
 #include "export/commands.h"
 #include "export/export_settings.h"
+#include "store/backup_slots.h"
+#include "store/m3u_load.h"
 #include "store/table_names.h"
 #include "support/file_bytes.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using road::count;
@@ -46,6 +51,35 @@ void fillSlot(int number) {
     QVERIFY(store::execute(
         Funkcije::Main_Database(),
         QStringLiteral("INSERT INTO %1 (grupa, broj) VALUES ('Kept', 1)").arg(slot.groups)));
+}
+
+// Every table an opened playlist replaces, row by row with each value's type, so that
+// "unchanged" means identical.
+QString storeDump() {
+    QStringList tables{QStringLiteral("Izbrana_Playlista"), QStringLiteral("SS_Epg"),
+                       QStringLiteral("SS_Epg_backup")};
+    for (const store::TablePair& pair :
+         {store::tables::live(), store::tables::loadSnapshot(), store::tables::slot(1),
+          store::tables::slot(2), store::tables::slot(3), store::tables::slot(4),
+          store::tables::slot(5)})
+        tables << pair.channels << pair.groups;
+    QString dump;
+    for (const QString& table : tables) {
+        dump += table + QLatin1Char('\n');
+        QSqlQuery query =
+            store::select(Funkcije::Main_Database(),
+                          QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        while (query.next()) {
+            for (int column = 0; column < query.record().count(); ++column) {
+                const QVariant value = query.value(column);
+                dump += QString::fromLatin1(value.typeName()) + QLatin1Char(':') +
+                        (value.isNull() ? QStringLiteral("NULL") : value.toString()) +
+                        QLatin1Char('|');
+            }
+            dump += QLatin1Char('\n');
+        }
+    }
+    return dump;
 }
 
 } // namespace
@@ -307,6 +341,90 @@ private slots:
         }
     }
 
+    // A file that reads as no channel is read before anything goes: the playlist open (an
+    // edited one), its load snapshot, its five slots, its name and guide address stay as
+    // they were, and the message says what the file is.
+    void openWrongFileChangesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("messageKey");
+        QTest::newRow("HTML page")
+            << QByteArray("<!DOCTYPE html>\r\n<html><head><title>Sign in</title></head>\r\n"
+                          "<body><a href=\"http://provider.test/login\">Sign in</a></body>"
+                          "</html>\r\n")
+            << m3u::kFileTexts.html;
+        QTest::newRow("empty file") << QByteArray() << m3u::kFileTexts.empty;
+        const QString text = QStringLiteral("#EXTM3U\r\n#EXTINF:-1 group-title=\"Новости\",Первый "
+                                            "İstanbul ß\r\nhttp://new/1\r\n");
+        QByteArray utf16 = "\xFF\xFE";
+        for (const QChar c : text) {
+            utf16 += char(c.unicode() & 0xFF);
+            utf16 += char(c.unicode() >> 8);
+        }
+        QTest::newRow("UTF-16 text") << utf16 << m3u::kFileTexts.utf16;
+        QByteArray binary = "\x89PNG\r\n\x1a\n";
+        for (int i = 0; i < 4096; ++i)
+            binary += char((i * 37) & 0xFF);
+        QTest::newRow("binary") << binary << m3u::kFileTexts.noChannel;
+    }
+    void openWrongFileChangesNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, messageKey);
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        const QSqlDatabase db = Funkcije::Main_Database();
+        // Edited as a user does: a channel deleted in the grid, a VOD group row named like a
+        // Live one with a long non-ASCII channel numbered before others, the last group moved
+        // first, a guide address, the five slots saved.
+        w.Data1->setAbsolutePosition(1);
+        settle();
+        emit w.TDBGrid1->Key_Down(Qt::Key_Delete, Qt::NoModifier);
+        settle();
+        QVERIFY(store::execute(db, QStringLiteral("INSERT INTO Grupa (grupa, type, count, broj) "
+                                                  "VALUES ('News', 'VOD', 1, 5)")));
+        QVERIFY(store::execute(
+            db,
+            QStringLiteral("INSERT INTO Playlist (grupa, name, tvgname, link, type, broj) "
+                           "VALUES ('News', ?, ?, 'http://vod.test/x.mkv', 'VOD', 2)"),
+            {QString(200, QChar(0x0130)) + QStringLiteral(" Straße Новости"),
+             QStringLiteral("İz")}));
+        QVERIFY(store::execute(db, QStringLiteral("UPDATE Grupa SET broj = broj + 1")));
+        QVERIFY(store::execute(db, QStringLiteral("UPDATE Grupa SET broj = 1 WHERE grupa = "
+                                                  "'Music'")));
+        QVERIFY(store::execute(
+            db, QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES ('http://epg.test/g.xml')")));
+        for (int slot = 1; slot <= store::tables::kSlotCount; ++slot)
+            QVERIFY(store::backups::save(db, slot, QStringLiteral("Slot ") + QString::number(slot),
+                                         QDateTime::currentDateTime()));
+        w.Data2->Refresh();
+        settle();
+        const int groups = w.Data2->RecordCount();
+        const QString label = w.lblPlaylist->text();
+        const QString before = storeDump();
+        QCOMPARE(rows("Playlist"), 9);
+
+        const QString path = folder_->file(QStringLiteral("wrong.m3u"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        window.prompter.answers << false; // not saved first
+        road::openFromMenu(window, path);
+
+        QCOMPARE(window.prompter.questions, QStringList{mainText(60)});
+        QCOMPARE(storeDump(), before);
+        QVERIFY(!mainText(messageKey).isEmpty());
+        QCOMPARE(window.prompter.errors, QStringList{mainText(messageKey)});
+        QCOMPARE(w.lblPlaylist->text(), label);
+        QVERIFY(!New_Playlist);
+        // The window is usable again and shows the playlist it kept.
+        QVERIFY(w.Picture1->isHidden());
+        QVERIFY(!w.TDBGrid1->isHidden() && !w.TDBGrid2->isHidden());
+        QVERIFY(w.mnuFile->menuAction()->isEnabled());
+        QCOMPARE(w.Data2->RecordCount(), groups);
+    }
+
     void openCancelledLeavesThePlaylist() {
         road::Window window;
         Glavna& w = window.glavna;
@@ -412,6 +530,29 @@ private slots:
             QCOMPARE(w.Data2->RecordCount(), 4);
             QCOMPARE(w.groupMenuItems(Glavna::GroupArray::mnuxxx).size(), 5);
         }
+    }
+
+    // A load snapshot whose channel half was lost would leave every group without a
+    // channel: the command says so, changes nothing and leaves the window usable.
+    void restoreRefusesASnapshotWithoutItsChannels() {
+        road::Window window;
+        Glavna& w = window.glavna;
+        road::openFromMenu(window, road::fixture(QStringLiteral("road.m3u")));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("UPDATE Playlist SET name = 'Straße' WHERE "
+                                              "name = 'Radio X'")));
+        QVERIFY(store::execute(Funkcije::Main_Database(),
+                               QStringLiteral("DELETE FROM Playlist_backup")));
+        const QString before = storeDump();
+        w.menuItem(QStringLiteral("mnuRestore_Orginal"))->trigger();
+        settle();
+        QCOMPARE(storeDump(), before);
+        QCOMPARE(window.prompter.errors,
+                 QStringList{mainText(281) + QStringLiteral("\n") + mainText(497)});
+        QVERIFY(!mainText(497).isEmpty());
+        QVERIFY(!window.prompter.messages.contains(mainText(64)));
+        QVERIFY(!w.TDBGrid1->isHidden() && !w.TDBGrid2->isHidden());
+        QVERIFY(w.isEnabled());
     }
 
     // The menu command hides the grids before it looks at the snapshot; an empty snapshot

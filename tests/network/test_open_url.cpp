@@ -150,6 +150,8 @@ private slots:
     void notAPlaylistChangesNothing_data();
     void notAPlaylistChangesNothing();
     void utf16PlaylistIsRefusedWhole();
+    void cutDownloadChangesNothing_data();
+    void cutDownloadChangesNothing();
     void stopWhileReadingChangesNothing();
     void takenNumberIsNeverReplaced();
     void unwritableCounterIsReported();
@@ -412,6 +414,68 @@ void TestOpenUrl::utf16PlaylistIsRefusedWhole() {
     QCOMPARE(result.outcome, OpenUrlOutcome::NotAPlaylist);
     QCOMPARE(result.error, mainText(network::kUtf16AnswerKey));
     QCOMPARE(storeDump(), before);
+}
+
+// An answer that ends inside an entry was cut short, whether the server declared no length
+// and closed the connection there or declared the length of what it sent: the open playlist,
+// its snapshot, every slot, its name and guide address stay byte for byte, and the message
+// says the download ended inside an entry. A whole playlist whose last line has no line end
+// still loads.
+void TestOpenUrl::cutDownloadChangesNothing_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("undeclaredLength");
+    QTest::addColumn<bool>("cut");
+    QByteArray whole = "#EXTM3U x-tvg-url=\"http://epg/new.xml\"\r\n";
+    for (int i = 1; i <= 50; ++i)
+        whole += "#EXTINF:-1 tvg-name=\"Канал " + QByteArray::number(i) +
+                 "\" group-title=\"İzmir\",Kanal " + QByteArray::number(i) + "\r\nhttp://new/" +
+                 QByteArray::number(i) + "\r\n";
+    const QByteArray lastEntry = "#EXTINF:-1 tvg-name=\"Straße\" group-title=\"News\",Straße\r\n";
+    const QByteArray inEntryLine = "#EXTINF:-1 tvg-name=\"Stra";
+    // Read one entry per line: a first line longer than 500 characters.
+    const QByteArray longHeader = "#EXTM3U x-tvg-url=\"" + QByteArray(600, 'a') + "\"\r\n" +
+                                  whole.mid(whole.indexOf('\n') + 1);
+    QTest::newRow("no length, closed after an entry line") << whole + lastEntry << true << true;
+    QTest::newRow("no length, closed inside an entry line") << whole + inEntryLine << true << true;
+    QTest::newRow("no length, closed before the entry's line end")
+        << whole + lastEntry.chopped(2) << true << true;
+    QTest::newRow("right length, ends after an entry line") << whole + lastEntry << false << true;
+    QTest::newRow("right length, ends inside an entry line")
+        << whole + inEntryLine << false << true;
+    QTest::newRow("one entry per line, ends after an entry line")
+        << longHeader + lastEntry << false << true;
+    QTest::newRow("whole, no length") << whole << true << false;
+    QTest::newRow("whole, without the last line end") << whole.chopped(2) << false << false;
+}
+
+void TestOpenUrl::cutDownloadChangesNothing() {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, undeclaredLength);
+    QFETCH(bool, cut);
+    LocalHttpServer::Route answer;
+    answer.body = body;
+    answer.undeclaredLength = undeclaredLength;
+    server_->setRoute(QStringLiteral("/cut.m3u"), answer);
+    fillPlaylist();
+    QVERIFY(store::execute(Funkcije::Main_Database(),
+                           "INSERT INTO SS_Epg_backup (ssepgurl) VALUES ('http://epg/old')"));
+    const QString before = storeDump();
+    const OpenUrlResult result = run(server_->url(QStringLiteral("/cut.m3u")).toString());
+    // The answer arrived whole as the server sent it; it is kept under its number.
+    QCOMPARE(fileBytes(folder_->file(QStringLiteral("42.m3u"))), body);
+    if (!cut) {
+        QCOMPARE(result.outcome, OpenUrlOutcome::Loaded);
+        QCOMPARE(rows(QStringLiteral("Playlist")), 50);
+        QCOMPARE(rows(QStringLiteral("Playlist_backup2")), 0);
+        return;
+    }
+    QCOMPARE(result.outcome, OpenUrlOutcome::CutShort);
+    QCOMPARE(storeDump(), before);
+    QVERIFY(!mainText(network::kCutAnswerKey).isEmpty());
+    QCOMPARE(result.error, mainText(network::kCutAnswerKey));
+    QCOMPARE(host_.shownError, result.error);
+    QVERIFY(result.read.undone);
+    QCOMPARE(result.read.unreadable, m3u::Unreadable::CutInsideEntry);
 }
 
 // Cancel on the loading panel while the downloaded file is read cancels the whole command:

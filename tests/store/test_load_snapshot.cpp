@@ -1,3 +1,4 @@
+#include "store/backup_slots.h"
 #include "store/database.h"
 #include "store/import_observer.h"
 #include "store/load_snapshot.h"
@@ -7,6 +8,7 @@
 #include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -81,6 +83,8 @@ private slots:
     void failedRestoreRollsBack();
     void failedBackupKeepsThePreviousSnapshot();
     void copiesServeOtherTablePairsAndRefuseUnknownNames();
+    void copyWithoutItsChannelsIsNotRestored_data();
+    void copyWithoutItsChannelsIsNotRestored();
 
 private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -219,6 +223,67 @@ void TestLoadSnapshot::copiesServeOtherTablePairsAndRefuseUnknownNames() {
         QCOMPARE(error, QStringLiteral("unknown table"));
     }
     QCOMPARE(testing_support::tableDumps(db(), watched), before);
+}
+
+// A load snapshot or slot whose groups count channels it does not hold (its channel table
+// lost or emptied) would leave every group without a channel: it is not restored, it says
+// why, and the playlist stays as it is. A count left on a group of its own does not make a
+// whole copy damaged.
+void TestLoadSnapshot::copyWithoutItsChannelsIsNotRestored_data() {
+    QTest::addColumn<int>("slot"); // 0: the load snapshot
+    QTest::newRow("load snapshot") << 0;
+    QTest::newRow("slot 1") << 1;
+    QTest::newRow("slot 5") << 5;
+}
+
+void TestLoadSnapshot::copyWithoutItsChannelsIsNotRestored() {
+    QFETCH(int, slot);
+    loadSample();
+    // Edited: a group renamed keeps a count of 99 without a channel of its name.
+    editPlaylist();
+    QVERIFY(run("INSERT INTO Playlist (grupa, name, broj) VALUES "
+                "('G1', 'İstanbul Straße Новости', 3)"));
+    const store::TablePair copy =
+        slot == 0 ? store::tables::loadSnapshot() : store::tables::slot(slot);
+    auto restore = [slot](QString* error) {
+        if (slot == 0) {
+            switch (store::Restore(db(), error)) {
+            case store::RestoreResult::Restored:
+                return QStringLiteral("restored");
+            case store::RestoreResult::Damaged:
+                return QStringLiteral("damaged");
+            default:
+                return QStringLiteral("other");
+            }
+        }
+        switch (store::backups::restore(db(), slot, error)) {
+        case store::backups::RestoreResult::Restored:
+            return QStringLiteral("restored");
+        case store::backups::RestoreResult::Damaged:
+            return QStringLiteral("damaged");
+        default:
+            return QStringLiteral("other");
+        }
+    };
+    if (slot == 0)
+        QVERIFY(store::Backup(db()));
+    else
+        QVERIFY(
+            store::backups::save(db(), slot, QStringLiteral("kept"), QDateTime::currentDateTime()));
+    QString error;
+    QCOMPARE(restore(&error), QStringLiteral("restored"));
+
+    QVERIFY(run("DELETE FROM Playlist WHERE broj = 10"));
+    QVERIFY(run(QStringLiteral("DELETE FROM %1").arg(copy.channels)));
+    const QStringList channels = table("Playlist");
+    const QStringList groups = table("Grupa");
+    const QStringList guide = table("SS_Epg");
+    QCOMPARE(restore(&error), QStringLiteral("damaged"));
+    QVERIFY(!store::lacksItsChannelsText().isEmpty());
+    QCOMPARE(error, store::lacksItsChannelsText());
+    QCOMPARE(table("Playlist"), channels);
+    QCOMPARE(table("Grupa"), groups);
+    QCOMPARE(table("SS_Epg"), guide);
 }
 
 QTEST_GUILESS_MAIN(TestLoadSnapshot)

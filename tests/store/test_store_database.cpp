@@ -2,7 +2,9 @@
 #include "store/database.h"
 #include "store/group_counts.h"
 #include "store/integrity_check.h"
+#include "store/load_snapshot.h"
 #include "store/program_folder.h"
+#include "store/schema_upgrade.h"
 #include "store/shipped_schema.h"
 #include "store/sql.h"
 #include "store/table_names.h"
@@ -70,6 +72,9 @@ private slots:
     void olderStoreGetsTheAddedTablesAndKeepsItsRows();
     void missingLoadSnapshotStartsAsTheLivePlaylist();
     void newerStoreIsRefusedAndLeftAsItWas();
+    void restoreAfterTheSnapshotChannelsWereAddedKeepsThePlaylist();
+    void misplacedColumnIsRefusedAndLeftAsItWas_data();
+    void misplacedColumnIsRefusedAndLeftAsItWas();
     void shippedSchemaIsTheBuiltStore();
     void compactionShrinksAndReplaces();
     void compactionLeavesFileIntactOnFailure();
@@ -381,6 +386,119 @@ void TestStoreDatabase::newerStoreIsRefusedAndLeftAsItWas() {
         QFAIL("a newer store was opened");
     } catch (const store::NewerStoreError& refused) {
         QCOMPARE(refused.file, data);
+    }
+    QCOMPARE(fileBytes(data), before);
+    QVERIFY(!QSqlDatabase::contains(QString::fromLatin1(Funkcije::kMainConnection)));
+}
+
+// A store that lost the channel half of its load snapshot gets it back as a copy of the
+// live channels whenever it is added, beside the group half it kept: "Restore original
+// playlist" then keeps the playlist, edited as it is, instead of leaving its groups without
+// a channel.
+void TestStoreDatabase::restoreAfterTheSnapshotChannelsWereAddedKeepsThePlaylist() {
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    {
+        const QSqlDatabase db = Funkcije::Main_Database();
+        // Loaded: a Live and a VOD group row of one name, long and non-ASCII names.
+        const QString longName = QString(300, QChar(0x00DF)) + QStringLiteral(" Новости");
+        QVERIFY(store::execute(db,
+                               "INSERT INTO Grupa (grupa, type, broj) VALUES "
+                               "('News', 'Live', 1), ('News', 'VOD', 2), ('İzmir', 'Live', 3)"));
+        QVERIFY(store::execute(db,
+                               "INSERT INTO Playlist (grupa, name, link, type, broj) VALUES "
+                               "('News', 'One', 'http://s/1', 'Live', 1), "
+                               "('News', 'Film', 'http://s/f.mkv', 'VOD', 2), "
+                               "('İzmir', ?, 'http://s/3', 'Live', 3), "
+                               "('İzmir', 'Four', 'http://s/4', 'Live', 4)",
+                               {longName}));
+        QVERIFY(store::Zapisi_Stevilo_Grupa(db));
+        QVERIFY(store::Backup(db));
+        // Edited since: a group moved first, a channel deleted, one added with a number
+        // before others (rowid order is not number order), one renamed.
+        QVERIFY(store::execute(db, "UPDATE Grupa SET broj = broj + 1"));
+        QVERIFY(store::execute(db, "UPDATE Grupa SET broj = 1 WHERE grupa = 'İzmir'"));
+        QVERIFY(store::execute(db, "DELETE FROM Playlist WHERE name = 'Four'"));
+        QVERIFY(store::execute(db, "INSERT INTO Playlist (grupa, name, link, type, broj) "
+                                   "VALUES ('News', 'Zwei', 'http://s/2', 'Live', 0)"));
+        QVERIFY(store::execute(db, "UPDATE Playlist SET name = 'Uno' WHERE name = 'One'"));
+        QVERIFY(store::Zapisi_Stevilo_Grupa(db));
+        QVERIFY(store::execute(db, "DROP TABLE Playlist_backup"));
+    }
+    const QString before = channelDigest(Funkcije::Main_Database());
+    Funkcije::Open_Database();
+    QCOMPARE(store::Restore(Funkcije::Main_Database()), store::RestoreResult::Restored);
+    QCOMPARE(channelDigest(Funkcije::Main_Database()), before);
+    QCOMPARE(store::scalar(Funkcije::Main_Database(), "SELECT COUNT(*) FROM Playlist").toInt(), 4);
+    // The group half kept is the loaded one.
+    QCOMPARE(store::scalar(Funkcije::Main_Database(),
+                           "SELECT group_concat(grupa || ':' || broj) FROM "
+                           "(SELECT grupa, broj FROM Grupa ORDER BY rowid)")
+                 .toString(),
+             QStringLiteral("News:1,News:2,İzmir:3"));
+}
+
+// A table that lacks a column before others, holds one out of its place or holds one the
+// editor does not know would fail whole-row copies (Restore, a slot save) one command after
+// another: such a store is refused by table and column and left byte for byte. A column
+// missing at the end of a table is added, and every copy then works.
+void TestStoreDatabase::misplacedColumnIsRefusedAndLeftAsItWas_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column"); // empty: the store opens
+    QTest::newRow("channels without tvgid") << "ALTER TABLE Playlist DROP COLUMN tvgid"
+                                            << "Playlist"
+                                            << "tvgid";
+    QTest::newRow("groups without count") << "ALTER TABLE Grupa DROP COLUMN count"
+                                          << "Grupa"
+                                          << "count";
+    QTest::newRow("slot 3 without name") << "ALTER TABLE Playlist_backup4 DROP COLUMN name"
+                                         << "Playlist_backup4"
+                                         << "name";
+    QTest::newRow("EPG archive without its tvg-name") << "ALTER TABLE EPG DROP COLUMN TVGname"
+                                                      << "EPG"
+                                                      << "TVGname";
+    QTest::newRow("a column the editor does not know")
+        << "ALTER TABLE Grupa_backup ADD COLUMN extra TEXT"
+        << "Grupa_backup"
+        << "extra";
+    QTest::newRow("channels without their last column")
+        << "ALTER TABLE Playlist DROP COLUMN ime" << QString() << QString();
+}
+
+void TestStoreDatabase::misplacedColumnIsRefusedAndLeftAsItWas() {
+    QFETCH(QString, change);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    {
+        const QSqlDatabase db = Funkcije::Main_Database();
+        QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa, broj) VALUES ('News', 1)"));
+        QVERIFY(store::execute(db, "INSERT INTO Playlist (grupa, name, broj) VALUES "
+                                   "('News', 'One', 1), ('News', 'Two', 2)"));
+        QVERIFY(store::execute(db, change));
+    }
+    store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+    const QString data = folder.file(QStringLiteral("data.mdb"));
+    const QByteArray before = fileBytes(data);
+    if (column.isEmpty()) {
+        Funkcije::Open_Database();
+        const QSqlDatabase db = Funkcije::Main_Database();
+        QCOMPARE(columnsOf(db, "Playlist").join(','),
+                 QString::fromLatin1(store::tables::kChannelColumns));
+        QVERIFY(store::Backup(db));
+        QCOMPARE(store::Restore(db), store::RestoreResult::Restored);
+        QCOMPARE(channelDigest(db), QStringLiteral("2:One,Two"));
+        return;
+    }
+    try {
+        Funkcije::Open_Database();
+        QFAIL("a store with a misplaced column was opened");
+    } catch (const store::ColumnLayoutError& refused) {
+        QCOMPARE(refused.file, data);
+        QCOMPARE(refused.table, table);
+        QCOMPARE(refused.column.toCaseFolded(), column.toCaseFolded());
     }
     QCOMPARE(fileBytes(data), before);
     QVERIFY(!QSqlDatabase::contains(QString::fromLatin1(Funkcije::kMainConnection)));
