@@ -10,9 +10,9 @@ namespace playback {
 namespace {
 
 // How playlists and manifests begin, compared without regard to letter case.
-constexpr QByteArrayView kPlaylistStarts[] = {
-    "#EXTM3U", "#EXT-X", "#EXTINF", "[playlist]", "[reference]", "<?xml", "<MPD", "<asx",
-    "<smil", "<playlist", "<rss", "RTSPtext"};
+constexpr QByteArrayView kPlaylistStarts[] = {"#EXTM3U",     "#EXT-X",    "#EXTINF", "[playlist]",
+                                              "[reference]", "<?xml",     "<MPD",    "<asx",
+                                              "<smil",       "<playlist", "<rss",    "RTSPtext"};
 
 } // namespace
 

@@ -34,7 +34,8 @@ QByteArray schemeOf(QByteArrayView reference) {
 }
 
 bool startsWithNoCase(QByteArrayView text, QByteArrayView start) {
-    return text.size() >= start.size() && text.first(start.size()).compare(start, Qt::CaseInsensitive) == 0;
+    return text.size() >= start.size() &&
+           text.first(start.size()).compare(start, Qt::CaseInsensitive) == 0;
 }
 
 // Calls a function on each line of a text, with what ends it: LF, CR LF, or a CR alone (a
@@ -87,6 +88,19 @@ public:
         QByteArray out = lead == '<' ? markup(body) : lead == '[' ? pls(body) : m3u(body);
         if (!why_.isEmpty())
             return std::nullopt;
+        if (lead == '<' || lead == '[') {
+            // An M3U or HLS reader may take the text all the same (by its type or its name):
+            // its tags are not rewritten here.
+            forEachLine(out, [&](QByteArrayView line, QByteArrayView) {
+                const QByteArray lower = line.trimmed().toByteArray().toLower();
+                if (lower.startsWith("#extvlcopt") || lower.startsWith("#extalbumarturl") ||
+                    (lower.startsWith("#ext-x-") && lower.contains("uri")))
+                    refused(QStringLiteral("holds M3U tags"));
+                return why_.isEmpty();
+            });
+            if (!why_.isEmpty())
+                return std::nullopt;
+        }
         if (relay_.cancelled && relay_.cancelled())
             return refused(QStringLiteral("was not needed any more"));
         if (!linesLeadToRelay(out))
@@ -157,15 +171,22 @@ private:
         const qsizetype colon = line.indexOf(':');
         const QByteArrayView tag = colon < 0 ? line : line.first(colon);
         // Options and artwork would have libVLC open what they name itself.
-        if (tag.compare("#EXTVLCOPT", Qt::CaseInsensitive) == 0 ||
-            tag.compare("#EXTALBUMARTURL", Qt::CaseInsensitive) == 0)
+        if (startsWithNoCase(line, "#EXTVLCOPT") || startsWithNoCase(line, "#EXTALBUMARTURL"))
             return {};
-        if (colon < 0)
+        if (startsWithNoCase(tag, "#EXT-X-")) {
+            // A tag's name is letters, digits and dashes, then a colon and its attributes; a
+            // reader may take a colon elsewhere for the end of a stranger one.
+            bool named = colon >= 0;
+            for (const char c : tag.sliced(1))
+                named = named && (isLetter(c) || isDigit(c) || c == '-' || c == ' ' || c == '\t');
+            if (named)
+                return attributeList(line, colon);
+            if (line.toByteArray().toLower().contains("uri"))
+                refused(QStringLiteral("holds an HLS tag whose name cannot be read"));
             return line.toByteArray();
-        if (tag.compare("#EXTINF", Qt::CaseInsensitive) == 0)
+        }
+        if (colon >= 0 && tag.compare("#EXTINF", Qt::CaseInsensitive) == 0)
             return extinf(line.sliced(colon + 1));
-        if (startsWithNoCase(tag, "#EXT-X-"))
-            return attributeList(line, colon);
         return line.toByteArray();
     }
 
@@ -173,8 +194,8 @@ private:
     // go; libVLC plays the one channel and shows neither.
     static QByteArray extinf(QByteArrayView value) {
         qsizetype end = 0;
-        while (end < value.size() && (isDigit(value[end]) || value[end] == '-' ||
-                                      value[end] == '+' || value[end] == '.'))
+        while (end < value.size() &&
+               (isDigit(value[end]) || value[end] == '-' || value[end] == '+' || value[end] == '.'))
             ++end;
         const QByteArrayView duration = value.first(end);
         bool quoted = false;
@@ -185,8 +206,8 @@ private:
             else if (value[i] == ',' && !quoted)
                 comma = i;
         }
-        return "#EXTINF:" + (duration.isEmpty() ? QByteArray("-1") : duration.toByteArray()) +
-               ',' + (comma < 0 ? QByteArray() : value.sliced(comma + 1).toByteArray());
+        return "#EXTINF:" + (duration.isEmpty() ? QByteArray("-1") : duration.toByteArray()) + ',' +
+               (comma < 0 ? QByteArray() : value.sliced(comma + 1).toByteArray());
     }
 
     // An HLS tag's attribute list, by its grammar: NAME=value pairs split by commas, a value
@@ -265,8 +286,7 @@ private:
             const qsizetype equals = text.indexOf('=');
             const QByteArrayView key = equals > 0 ? text.first(equals).trimmed() : QByteArrayView();
             if (startsWithNoCase(key, "file") || startsWithNoCase(key, "ref"))
-                out += text.first(equals).toByteArray() + '=' +
-                       reference(text.sliced(equals + 1));
+                out += text.first(equals).toByteArray() + '=' + reference(text.sliced(equals + 1));
             else
                 out += line;
             out += ending;
@@ -319,12 +339,23 @@ private:
         QByteArray out;
         for (const char c : value) {
             switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
             }
         }
         return out;
@@ -412,8 +443,12 @@ private:
             if (open == text.size())
                 break;
             const QByteArrayView rest = text.sliced(open);
+            // A comment, declaration or instruction that never ends would hide the rest of
+            // the text from the rewriting; its reader fails on it anyway.
             const auto skipTo = [&](QByteArrayView end) {
                 const qsizetype at = rest.indexOf(end);
+                if (at < 0)
+                    refused(QStringLiteral("ends inside a comment or a declaration"));
                 return at < 0 ? rest.size() : at + end.size();
             };
             if (rest.startsWith("<!--")) {
@@ -422,6 +457,8 @@ private:
                 i = open + length;
             } else if (rest.startsWith("<![CDATA[")) {
                 const qsizetype close = rest.indexOf("]]>");
+                if (close < 0)
+                    refused(QStringLiteral("ends inside a comment or a declaration"));
                 const qsizetype end = close < 0 ? rest.size() : close;
                 const QByteArray content = rest.sliced(9, end - 9).toByteArray();
                 const std::optional<QByteArray> address = addressIn(content);
@@ -432,15 +469,20 @@ private:
                 out += rest.first(length);
                 i = open + length;
             } else if (rest.startsWith("<!")) {
-                const qsizetype length = skipTo(">");
-                const QByteArrayView declaration = rest.first(length);
-                // An internal subset or an outside document type is a place to name what
-                // the reader fetches or expands.
-                if (declaration.contains('[') || declaration.contains('"') ||
-                    declaration.contains('\''))
+                // Only a bare document type ("<!DOCTYPE html>"): an internal subset or an
+                // outside document type is a place to name what the reader fetches or
+                // expands.
+                static const QRegularExpression bare(
+                    QStringLiteral("^<!DOCTYPE[ \\t]+[A-Za-z0-9_:.-]+[ \\t]*>"),
+                    QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch m = bare.match(
+                    QString::fromLatin1(rest.first(std::min<qsizetype>(rest.size(), 256))));
+                if (!m.hasMatch()) {
                     refused(QStringLiteral("declares a document type"));
-                out += declaration;
-                i = open + length;
+                    break;
+                }
+                out += rest.first(m.capturedLength());
+                i = open + m.capturedLength();
             } else {
                 i = open + tag(out, rest);
             }
@@ -450,54 +492,89 @@ private:
 
     // One tag, from its "<": its attribute values that are addresses are replaced. Returns
     // how many bytes it took.
+    static bool isNameByte(char c, bool first) {
+        return isLetter(c) || c == '_' || c == ':' || static_cast<unsigned char>(c) >= 0x80 ||
+               (!first && (isDigit(c) || c == '-' || c == '.'));
+    }
+
+    // One tag, from its "<", read strictly: a name, then names each with a value or none
+    // (quoted, or unquoted as ASX writes them), then "/>" or ">". Its attribute values that
+    // are addresses are replaced. Anything else is not a tag to this reader, while a looser
+    // one could find attributes in it: the text is refused. Returns how many bytes it took.
     qsizetype tag(QByteArray& out, QByteArrayView rest) {
+        const auto broken = [&] {
+            refused(QStringLiteral("holds a broken tag"));
+            replacements_.clear();
+            return rest.size();
+        };
+        const auto skipBlanks = [&](qsizetype& at) {
+            while (at < rest.size() && isBlank(rest[at]))
+                ++at;
+        };
+        const auto name = [&](qsizetype& at) {
+            const qsizetype start = at;
+            if (at < rest.size() && isNameByte(rest[at], true))
+                ++at;
+            while (at > start && at < rest.size() && isNameByte(rest[at], false))
+                ++at;
+            return rest.sliced(start, at - start).toByteArray().toLower();
+        };
         qsizetype i = 1;
-        const auto nameEnd = [&](char c) { return isBlank(c) || c == '>' || c == '/' || c == '='; };
-        while (i < rest.size() && !nameEnd(rest[i]))
+        if (i < rest.size() && rest[i] == '/')
             ++i;
-        while (i < rest.size() && rest[i] != '>') {
-            if (isBlank(rest[i]) || rest[i] == '/') {
-                ++i;
-                continue;
-            }
-            const qsizetype nameStart = i;
-            while (i < rest.size() && !nameEnd(rest[i]))
-                ++i;
-            const QByteArray name = rest.sliced(nameStart, i - nameStart).toByteArray().toLower();
-            qsizetype j = i;
-            while (j < rest.size() && isBlank(rest[j]))
-                ++j;
-            if (j == rest.size() || rest[j] != '=')
-                continue;
-            ++j;
-            while (j < rest.size() && isBlank(rest[j]))
-                ++j;
-            if (j == rest.size())
+        if (name(i).isEmpty())
+            return broken();
+        while (true) {
+            const qsizetype before = i;
+            skipBlanks(i);
+            if (i == rest.size())
+                return broken();
+            if (rest[i] == '>' || (rest[i] == '/' && i + 1 < rest.size() && rest[i + 1] == '>'))
                 break;
-            qsizetype valueStart = j;
-            qsizetype valueEnd = 0;
+            if (i == before)
+                return broken(); // attributes are apart
+            const QByteArray attribute = name(i);
+            if (attribute.isEmpty())
+                return broken();
+            qsizetype j = i;
+            skipBlanks(j);
+            if (j == rest.size() || rest[j] != '=')
+                continue; // a name without a value
+            ++j;
+            skipBlanks(j);
+            if (j == rest.size())
+                return broken();
             const char quote = rest[j];
+            qsizetype valueStart = j;
+            qsizetype valueEnd = j;
             if (quote == '"' || quote == '\'') {
                 ++valueStart;
                 const qsizetype close = rest.sliced(valueStart).indexOf(quote);
-                valueEnd = close < 0 ? rest.size() : valueStart + close;
-                i = close < 0 ? rest.size() : valueEnd + 1;
+                if (close < 0)
+                    return broken();
+                valueEnd = valueStart + close;
+                i = valueEnd + 1;
             } else {
-                valueEnd = valueStart;
-                while (valueEnd < rest.size() && !isBlank(rest[valueEnd]) && rest[valueEnd] != '>')
+                while (valueEnd < rest.size() && !isBlank(rest[valueEnd]) &&
+                       rest[valueEnd] != '>' && rest[valueEnd] != '"' && rest[valueEnd] != '\'' &&
+                       rest[valueEnd] != '<' && rest[valueEnd] != '=')
                     ++valueEnd;
+                if (valueEnd == valueStart)
+                    return broken();
                 i = valueEnd;
             }
+            const QByteArrayView value = rest.sliced(valueStart, valueEnd - valueStart);
+            if (value.contains('<'))
+                return broken();
             // A namespace's name is never fetched.
-            if (name == "xmlns" || name.startsWith("xmlns:"))
+            if (attribute == "xmlns" || attribute.startsWith("xmlns:"))
                 continue;
-            const std::optional<QByteArray> address =
-                addressIn(decodedReferences(rest.sliced(valueStart, valueEnd - valueStart)));
+            const std::optional<QByteArray> address = addressIn(decodedReferences(value));
             if (address)
-                replacements_.push_back({valueStart, valueEnd, escaped(*address),
-                                         quote != '"' && quote != '\''});
+                replacements_.push_back(
+                    {valueStart, valueEnd, escaped(*address), quote != '"' && quote != '\''});
         }
-        const qsizetype length = i < rest.size() ? i + 1 : rest.size();
+        const qsizetype length = rest[i] == '>' ? i + 1 : i + 2;
         qsizetype done = 0;
         for (const Replacement& r : replacements_) {
             out += rest.sliced(done, r.start - done);

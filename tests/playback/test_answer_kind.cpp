@@ -20,8 +20,8 @@ private slots:
             << QByteArray("#EXTM3U\n#\x01\n") << false << AnswerKind::Text;
         QTest::newRow("lower-case header after a BOM and blanks")
             << QByteArray("\xEF\xBB\xBF \r\n#extm3u\x02") << false << AnswerKind::Text;
-        QTest::newRow("HLS tag first") << QByteArray("#EXT-X-VERSION:3\x01") << false
-                                       << AnswerKind::Text;
+        QTest::newRow("HLS tag first")
+            << QByteArray("#EXT-X-VERSION:3\x01") << false << AnswerKind::Text;
         QTest::newRow("PLS") << QByteArray("[Playlist]\n\x05") << false << AnswerKind::Text;
         QTest::newRow("XML") << QByteArray("<?xml\x01") << false << AnswerKind::Text;
         QTest::newRow("DASH") << QByteArray("<mpd \x7f") << false << AnswerKind::Text;
@@ -30,19 +30,19 @@ private slots:
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE#\0E\0", 6) << false << AnswerKind::Text;
         QTest::newRow("a beginning that may become a playlist")
             << QByteArray("  #EX") << false << AnswerKind::Undecided;
-        QTest::newRow("which it does not") << QByteArray("  #EX\x01") << false
-                                           << AnswerKind::Stream;
+        QTest::newRow("which it does not")
+            << QByteArray("  #EX\x01") << false << AnswerKind::Stream;
         QTest::newRow("MPEG-TS") << QByteArray("\x47\x40\x00\x10", 4) << false
                                  << AnswerKind::Stream;
-        QTest::newRow("ASF after a tag-like byte") << QByteArray("<\x00\x01", 3) << false
-                                                   << AnswerKind::Stream;
-        QTest::newRow("text, not yet enough") << QByteArray("hello") << false
-                                              << AnswerKind::Undecided;
+        QTest::newRow("ASF after a tag-like byte")
+            << QByteArray("<\x00\x01", 3) << false << AnswerKind::Stream;
+        QTest::newRow("text, not yet enough")
+            << QByteArray("hello") << false << AnswerKind::Undecided;
         QTest::newRow("short text, whole") << QByteArray("hello") << true << AnswerKind::Text;
-        QTest::newRow("raw text, control byte late") << endless + '\x01' << false
-                                                     << AnswerKind::Text;
-        QTest::newRow("raw text, control byte early") << QByteArray("abc\x01") + endless << false
-                                                      << AnswerKind::Stream;
+        QTest::newRow("raw text, control byte late")
+            << endless + '\x01' << false << AnswerKind::Text;
+        QTest::newRow("raw text, control byte early")
+            << QByteArray("abc\x01") + endless << false << AnswerKind::Stream;
     }
     void kindFromTheFirstBytes() {
         QFETCH(QByteArray, start);

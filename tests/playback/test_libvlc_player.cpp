@@ -150,7 +150,8 @@ struct Gate {
 class OpenWatch {
 public:
     explicit OpenWatch(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd_ >= 0 && inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN) < 0) {
+        if (fd_ >= 0 &&
+            inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN) < 0) {
             ::close(fd_);
             fd_ = -1;
         }
@@ -590,7 +591,8 @@ private slots:
                           "#EXT-X-MAP:BYTERANGE=\"URI=\",URI=\"file://<file>\"\n"
                           "#EXTINF:2.0,\nseg.mp4\n#EXT-X-ENDLIST\n");
         QTest::newRow("lower-case header")
-            << QByteArray("audio/x-mpegurl") << QByteArray("#extm3u\n#extinf:-1,Tone\nfile://<file>\n");
+            << QByteArray("audio/x-mpegurl")
+            << QByteArray("#extm3u\n#extinf:-1,Tone\nfile://<file>\n");
         QTest::newRow("one slash")
             << QByteArray("application/vnd.apple.mpegurl")
             << QByteArray("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n"

@@ -109,8 +109,8 @@ private slots:
                           "file2 = http://a.example/1.mp3\nNumberOfEntries=2\n")
             << QByteArray("[playlist]\nFile1=REFUSED\nTitle1=A: b\n"
                           "file2 =R(http://a.example/1.mp3)\nNumberOfEntries=2\n");
-        QTest::newRow("PLS with a bare local address") << QByteArray("[playlist]\nfile:///etc/x\n")
-                                                       << QByteArray("-");
+        QTest::newRow("PLS with a bare local address")
+            << QByteArray("[playlist]\nfile:///etc/x\n") << QByteArray("-");
 
         QTest::newRow("one-slash local file in a manifest")
             << QByteArray("<MPD><BaseURL>FILE:/etc/</BaseURL></MPD>") << QByteArray("-");
@@ -129,7 +129,8 @@ private slots:
                           "</asx>")
             << QByteArray("-");
         QTest::newRow("ASX, web reference with an escaped ampersand")
-            << QByteArray("<ASX><Entry><Ref HREF=\"http://a.example/s?x=1&amp;y=2\"/></Entry></ASX>")
+            << QByteArray(
+                   "<ASX><Entry><Ref HREF=\"http://a.example/s?x=1&amp;y=2\"/></Entry></ASX>")
             << QByteArray("<ASX><Entry><Ref HREF=\"R(http://a.example/s?x=1&amp;y=2)\"/>"
                           "</Entry></ASX>");
         QTest::newRow("local file on a line of a comment")
@@ -138,6 +139,14 @@ private slots:
             << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE MPD [<!ENTITY b \"file:///etc/\">]>"
                           "<MPD><BaseURL>&b;</BaseURL></MPD>")
             << QByteArray("-");
+        QTest::newRow("comment that never ends")
+            << QByteArray("<MPD><!-- <BaseURL>file:///etc/</BaseURL></MPD>") << QByteArray("-");
+        QTest::newRow("tag inside a tag")
+            << QByteArray("<MPD><A <BaseURL x=\"file:///etc/\">") << QByteArray("-");
+        QTest::newRow("HLS tag whose name hides its colon")
+            << QByteArray("#EXTM3U\n#EXT-X-KEY\"URI=\":URI=\"file:///k\"\n") << QByteArray("-");
+        QTest::newRow("M3U tags in a manifest")
+            << QByteArray("<MPD>\n#EXTVLCOPT:input-slave=file:///x\n</MPD>") << QByteArray("-");
         QTest::newRow("UTF-7 declared")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><MPD/>") << QByteArray("-");
         QTest::newRow("NUL byte") << QByteArray("#EXTM3U\nseg.ts\0file:///x\n", 25)

@@ -53,9 +53,9 @@ QUrl FloodServer::url(const QString& path) const {
 void FloodServer::setPage(const QByteArray& path, const QByteArray& contentType,
                           const QByteArray& body) {
     const std::lock_guard<std::mutex> guard(pagesLock_);
-    pages_.insert(path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
-                            QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
-                            body);
+    pages_.insert(path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+                            "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body);
 }
 
 void FloodServer::serve() {
