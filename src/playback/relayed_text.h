@@ -35,8 +35,10 @@ struct TextRelay {
 //   line that is not a tag becomes a relay address, every URI attribute of an HLS tag
 //   (read by the attribute-list grammar) too, and tags that carry options or artwork go.
 // Afterwards no line may name a non-relay address as an M3U or PLS reader would read it,
-// else the text is refused. Refused (nothing, `refusal` set): NUL bytes, UTF-16, document
-// type declarations, a broken HLS attribute list that names a URI.
+// else the text is refused. Also refused (nothing, `refusal` set), as a looser reader could
+// read them otherwise: NUL bytes, UTF-16, a broken HLS tag or attribute list that names a
+// URI, XML with a document type beyond its name, entities, an encoding other than UTF-8,
+// ASCII or a single-byte one, or a comment, tag or value that never ends.
 std::optional<QByteArray> relayedText(const QByteArray& text, const TextRelay& relay,
                                       QString* refusal);
 

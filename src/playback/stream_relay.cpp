@@ -18,6 +18,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace playback {
@@ -113,7 +114,29 @@ struct StreamRelay::Shared {
         const std::lock_guard<std::mutex> guard(lock);
         origins.clear();
         originNumbers.clear();
+        keptTarget.clear();
+        keptAnswer.clear();
         return ++play;
+    }
+
+    // A text that came by a redirect waits here for libVLC's next request, sent to the
+    // relay's address of where it came from: relative references in it then resolve as its
+    // server meant them, under the secret, and the server is not asked again.
+    QByteArray keptTarget;
+    QByteArray keptAnswer;
+    void keep(quint64 ofPlay, const QByteArray& target, const QByteArray& answer) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (ofPlay != play.load())
+            return;
+        keptTarget = target;
+        keptAnswer = answer;
+    }
+    std::optional<QByteArray> takeKept(const QByteArray& target) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (keptTarget.isEmpty() || target != keptTarget)
+            return std::nullopt;
+        keptTarget.clear();
+        return std::exchange(keptAnswer, QByteArray());
     }
 
     void refuse(quint64 ofPlay, const QString& why) {
@@ -202,6 +225,12 @@ private:
         // takes it for a proxy ("//host/path", "http://host/path").
         if (host != shared_->host() || !target.startsWith('/') || target.startsWith("//")) {
             answer(400, "Bad Request");
+            return;
+        }
+        if (const std::optional<QByteArray> kept = shared_->takeKept(target)) {
+            socket_->write(*kept);
+            shared_->delivered += kept->size();
+            finishWriting();
             return;
         }
         if (target == shared_->refusedPath()) {
@@ -388,6 +417,20 @@ private:
             head += "Content-Type: " + type + "\r\n";
         head +=
             "Content-Length: " + QByteArray::number(text->size()) + "\r\nConnection: close\r\n\r\n";
+        // An XML manifest names its parts relative to where it came from; after a redirect
+        // libVLC would resolve them against the address it asked for.
+        if (reply_->url() != asked_ && text->trimmed().startsWith('<') && !head_only_) {
+            const QByteArray location = shared_->address(reply_->url(), play_);
+            const QByteArray origin = "http://" + shared_->host();
+            if (location.startsWith(shared_->prefix())) {
+                shared_->keep(play_, location.mid(origin.size()), head + *text);
+                socket_->write(responseHead(302, "Found") + "Location: " + location +
+                               "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                step_ = Step::Streaming;
+                finishWriting();
+                return;
+            }
+        }
         socket_->write(head);
         if (!head_only_) {
             socket_->write(*text);

@@ -18,7 +18,9 @@ namespace playback {
 //   type or its name: answerKind) is a text whatever bytes it holds: read whole, refused
 //   past kMaximumTextBytes, and rewritten so that every address it names is a relay address
 //   (relayedText): the sub-playlists, keys and segments of an HLS channel come through here
-//   as well, and an address of any other scheme becomes a refused one;
+//   as well, and an address of any other scheme becomes a refused one; an XML manifest
+//   that came by a redirect reaches libVLC from the relay's address of where it came from,
+//   so that its relative parts resolve as its server meant them;
 // - a stream is passed on as libVLC reads it, never read ahead by more than a few hundred
 //   kilobytes, and counted (deliveredBytes) for the player's watchdog;
 // - the relay serves only the addresses it handed out in the play that goes on, under its

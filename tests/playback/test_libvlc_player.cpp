@@ -219,9 +219,9 @@ private:
     QTcpServer server_;
 };
 
-// Sends `request` to a port of 127.0.0.1 as it stands and returns the answer's status line
-// ("" when the connection ends without one).
-QByteArray rawStatus(quint16 port, const QByteArray& request) {
+// Sends `request` to a port of 127.0.0.1 as it stands and returns the whole answer, up to
+// the end of the connection ("" when it does not end within ten seconds).
+QByteArray rawAnswer(quint16 port, const QByteArray& request) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000))
@@ -231,10 +231,16 @@ QByteArray rawStatus(quint16 port, const QByteArray& request) {
     const bool ended = QTest::qWaitFor(
         [&] {
             answer += socket.readAll();
-            return answer.contains("\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
+            return socket.state() == QAbstractSocket::UnconnectedState;
         },
         10000);
-    return ended ? answer.left(answer.indexOf("\r\n")) : QByteArray();
+    return ended ? answer + socket.readAll() : QByteArray();
+}
+
+// The status line of that answer.
+QByteArray rawStatus(quint16 port, const QByteArray& request) {
+    const QByteArray answer = rawAnswer(port, request);
+    return answer.left(answer.indexOf("\r\n"));
 }
 
 QStringList dummyOutputs() {
@@ -678,6 +684,41 @@ private slots:
         relay.dropAll();
         QVERIFY(rawStatus(port, "GET " + path + " HTTP/1.1\r\n" + host).startsWith("HTTP/1.1 404"));
         QCOMPARE(server.requests.size(), 1);
+    }
+
+    // An XML manifest reached by a redirect comes to libVLC from the relay's address of
+    // where it came from, so its relative parts resolve there (under the secret), and its
+    // server is asked once.
+    void redirectedManifestKeepsItsBase() {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route manifest;
+        manifest.headers = {{"Content-Type", "application/dash+xml"}};
+        manifest.body = "<MPD><BaseURL>seg/</BaseURL></MPD>";
+        server.setRoute(QStringLiteral("/d/manifest.mpd"), manifest);
+        server.setRoute(QStringLiteral("/r"),
+                        LocalHttpServer::redirect(
+                            server.url(QStringLiteral("/d/manifest.mpd")).toString().toUtf8()));
+        playback::StreamRelay relay;
+        QVERIFY(relay.isListening());
+        relay.beginPlay();
+        const QUrl handed(relay.relayAddress(server.url(QStringLiteral("/r"))));
+        const auto port = quint16(handed.port());
+        const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n";
+        const QByteArray first = rawAnswer(port, "GET " + handed.path(QUrl::FullyEncoded).toUtf8() +
+                                                     " HTTP/1.1\r\n" + host);
+        QVERIFY2(first.startsWith("HTTP/1.1 302"), first.constData());
+        const qsizetype at = first.indexOf("Location: ") + 10;
+        const QUrl location(QString::fromUtf8(first.mid(at, first.indexOf("\r\n", at) - at)));
+        QCOMPARE(location.port(), handed.port());
+        QVERIFY2(location.path().endsWith(QLatin1String("/d/manifest.mpd")),
+                 qPrintable(location.toString()));
+        QCOMPARE(location.path().section(u'/', 1, 1), handed.path().section(u'/', 1, 1));
+        const QByteArray second = rawAnswer(
+            port, "GET " + location.path(QUrl::FullyEncoded).toUtf8() + " HTTP/1.1\r\n" + host);
+        QVERIFY2(second.startsWith("HTTP/1.1 200"), second.constData());
+        QVERIFY(second.endsWith(manifest.body));
+        QCOMPARE(server.requests.count(QStringLiteral("/d/manifest.mpd")), 1);
     }
 
     // A server that answers a check with a stream and the player's own request with
