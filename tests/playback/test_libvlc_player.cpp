@@ -634,13 +634,18 @@ private slots:
         route.headers = {{"Content-Type", contentType}};
         route.body = text.replace("<file>", QFile::encodeName(file.fileName()));
         server.setRoute(QStringLiteral("/list"), route);
+        // Segments to fetch, so a reader gets as far as their key and their map.
+        LocalHttpServer::Route segment;
+        segment.headers = {{"Content-Type", "video/mp2t"}};
+        segment.body = QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff');
+        server.setRoute(QStringLiteral("/seg.ts"), segment);
+        server.setRoute(QStringLiteral("/seg.mp4"), segment);
         player_->add(server.url(QStringLiteral("/list")).toString());
         player_->play();
         QTRY_VERIFY_WITH_TIMEOUT(server.requests.contains(QStringLiteral("/list")), 10000);
-        for (int waited = 0; waited < 2000; waited += 100) {
-            QTest::qWait(100);
-            QVERIFY(player_->state() != LibVlcPlayer::State::Playing);
-        }
+        // An HLS channel counts as playing once its reader started, segments or not: only the
+        // file tells.
+        QTest::qWait(2000);
         player_->stop();
         QVERIFY2(watch.opened().isEmpty(), qPrintable(watch.opened().join(u' ')));
     }
