@@ -56,11 +56,11 @@ case "${1:-}" in
     # warnings and sanitizer checks).
     build_and_test build-test gcc g++
     build_and_test build-clang clang clang++
-    # The fuzzers: clang with libFuzzer, only the libraries and the four targets.
+    # The fuzzers: clang with libFuzzer, only the libraries and the five targets.
     cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON -DKALVENTO_FUZZ=ON \
       -DKALVENTO_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
     cmake --build build-fuzz -j "$jobs" --target fuzz_m3u_reader fuzz_ini_reader fuzz_collation \
-      fuzz_merge
+      fuzz_merge fuzz_relayed_text
     fuzz/smoke.sh build-fuzz "${KALVENTO_FUZZ_SECONDS:-60}"
     ;;
   *)

@@ -15,7 +15,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # target, seed folder, options of its own
 targets=("m3u_reader m3u -max_len=8192" "ini_reader ini" "collation collation"
-  "merge m3u -max_len=8192")
+  "merge m3u -max_len=8192" "relayed_text relayed_text -max_len=16384")
 
 # Each playlist input is a load with a commit and each INI input a file replaced: in memory
 # when the machine offers it, so the disk does not set the pace.

@@ -10,6 +10,9 @@
 //   and release run then, on the player's thread).
 // "stop by hand" does not let the watchdog act: the user stops the flooded stream after
 // ten seconds, the worst case for Stop and quit.
+// "control-byte master": an HLS master playlist with a control byte on its second line
+// whose one variant is an endless text; the user stops it after twenty seconds unless the
+// player gave up on it before (stopped_at_s).
 #include "support/flood_server.h"
 #include "support/test_streams.h"
 
@@ -57,13 +60,28 @@ void pump(int ms) {
     }
 }
 
-void run(benchmark::State& state, bool byHand) {
-    if (stream.isEmpty()) {
+enum class Case { Watchdog, ByHand, ControlByteMaster };
+
+void run(benchmark::State& state, Case kind) {
+    if (stream.isEmpty() && kind != Case::ControlByteMaster) {
         state.SkipWithError("libVLC cannot make the test stream");
         return;
     }
     for (auto _ : state) {
-        testing_support::FloodServer flood(qint64(1) << 40, "video/mp2t", {}, stream);
+        testing_support::FloodServer flood =
+            kind == Case::ControlByteMaster
+                ? testing_support::FloodServer(
+                      qint64(1) << 40, "application/vnd.apple.mpegurl",
+                      "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n",
+                      "#EXTINF:10.0,\nsegment.ts\n")
+                : testing_support::FloodServer(qint64(1) << 40, "video/mp2t", {}, stream);
+        QString address = flood.url().toString();
+        if (kind == Case::ControlByteMaster) {
+            flood.setPage("/master.m3u8", "application/vnd.apple.mpegurl",
+                          "#EXTM3U\n#\x01\n#EXT-X-STREAM-INF:BANDWIDTH=800000\n" +
+                              flood.url(QStringLiteral("/variant.m3u8")).toEncoded() + "\n");
+            address = flood.url(QStringLiteral("/master.m3u8")).toString();
+        }
         std::unique_ptr<LibVlcPlayer> player =
             LibVlcPlayer::create({QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
                                   QStringLiteral("--no-video-title-show")});
@@ -71,22 +89,24 @@ void run(benchmark::State& state, bool byHand) {
             state.SkipWithError("libVLC or the loopback server cannot start");
             return;
         }
-        if (byHand)
+        if (kind == Case::ByHand)
             player->setUnplayedBound(qint64(1) << 40);
         pump(200);
         const qint64 before = testing_support::residentBytes();
         qint64 peak = before;
         double stoppedAt = -1;
         double sentAtStop = -1;
-        player->add(flood.url().toString());
+        player->add(address);
         player->play();
         QElapsedTimer clock;
         clock.start();
-        const qint64 limit = byHand ? 10000 : qint64(benchSeconds()) * 1000;
+        const qint64 limit = kind == Case::ByHand              ? 10000
+                             : kind == Case::ControlByteMaster ? 20000
+                                                               : qint64(benchSeconds()) * 1000;
         while (clock.elapsed() < limit) {
             pump(50);
             peak = std::max(peak, testing_support::residentBytes());
-            if (!byHand && player->state() == LibVlcPlayer::State::Error) {
+            if ((kind != Case::ByHand) && player->state() == LibVlcPlayer::State::Error) {
                 stoppedAt = double(clock.elapsed()) / 1000.0;
                 sentAtStop = double(flood.sent()) / kMiB;
                 std::fprintf(stderr, "watchdog: %s\n", qPrintable(player->errorText()));
@@ -113,13 +133,17 @@ void run(benchmark::State& state, bool byHand) {
 }
 
 void BM_LoopedStreamWatchdog(benchmark::State& state) {
-    run(state, false);
+    run(state, Case::Watchdog);
 }
 void BM_LoopedStreamStopByHand(benchmark::State& state) {
-    run(state, true);
+    run(state, Case::ByHand);
+}
+void BM_ControlByteMaster(benchmark::State& state) {
+    run(state, Case::ControlByteMaster);
 }
 BENCHMARK(BM_LoopedStreamWatchdog)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_LoopedStreamStopByHand)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ControlByteMaster)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -42,6 +42,15 @@ bool isWebAddress(const QString& address) {
            text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+// libVLC's MMS reader follows a redirect of its server wherever it leads, a local file
+// among them, and its TCP form is not HTTP that the relay could judge: such a channel is
+// refused, saying why.
+bool isUnguardedAddress(const QString& address) {
+    const QString text = address.trimmed();
+    return text.startsWith(QLatin1String("mms:"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("mmsh:"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 // libVLC logs from its own threads. The first errors after a start name the cause ("HTTP
@@ -183,6 +192,12 @@ void LibVlcPlayer::play() {
         return;
     const QString address = queue_.first();
     relayed_ = isWebAddress(address);
+    if (isUnguardedAddress(address)) {
+        relay_->dropAll();
+        refusal_ = QStringLiteral("mms streams cannot be played: their server could lead the "
+                                  "player to a local file");
+        return;
+    }
     if (!relayed_) {
         relay_->dropAll();
         start(address);

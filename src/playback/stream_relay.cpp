@@ -1,8 +1,9 @@
 #include "playback/stream_relay.h"
 
+#include "playback/answer_kind.h"
 #include "playback/relayed_text.h"
-#include "playback/text_run.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace playback {
@@ -39,62 +41,102 @@ struct StreamRelay::Shared {
     mutable std::mutex lock;
     QByteArray secret; // the first part of every relay address
     quint16 port = 0;
-    std::vector<QByteArray> origins; // "scheme://authority", by number
-    QUrl lastText;                   // where the last text came from
+    // The origins ("scheme://authority") of the addresses handed out in this play, by number.
+    std::vector<QByteArray> origins;
+    QHash<QByteArray, qsizetype> originNumbers;
     QString refusal;
     bool checking = false;
+    // Counts the plays and stops: what a request or a rewrite of an earlier one does is void.
     std::atomic<quint64> play{0};
+    std::atomic<bool> closing{false};
     std::atomic<qint64> delivered{0};
     std::atomic<int> requests{0};
 
+    QByteArray host() const { return "127.0.0.1:" + QByteArray::number(port); }
+    QByteArray prefix() const { return "http://" + host() + '/' + secret + '/'; }
     QByteArray refusedPath() const { return '/' + secret + "/refused"; }
 
-    QByteArray address(const QUrl& url) {
+    // The relay's address for `url`, handed out in the play `ofPlay`: only a web address of
+    // the play that goes on gets one that the relay serves.
+    QByteArray address(const QUrl& url, quint64 ofPlay) {
+        const QByteArray refused = "http://" + host() + refusedPath();
         if (!isWebStreamAddress(url))
-            return "http://127.0.0.1:" + QByteArray::number(port) + refusedPath();
+            return refused;
         const QByteArray origin =
             url.scheme().toLower().toLatin1() + "://" + url.authority(QUrl::FullyEncoded).toUtf8();
-        size_t number = 0;
+        qsizetype number = 0;
         {
             const std::lock_guard<std::mutex> guard(lock);
-            while (number < origins.size() && origins[number] != origin)
-                ++number;
-            if (number == origins.size())
+            if (ofPlay != play.load())
+                return refused;
+            const auto known = originNumbers.constFind(origin);
+            if (known != originNumbers.cend()) {
+                number = *known;
+            } else {
+                number = qsizetype(origins.size());
                 origins.push_back(origin);
+                originNumbers.insert(origin, number);
+            }
         }
         QByteArray path = url.path(QUrl::FullyEncoded).toUtf8();
         if (!path.startsWith('/'))
             path.prepend('/');
-        QByteArray address = "http://127.0.0.1:" + QByteArray::number(port) + '/' + secret + '/' +
-                             QByteArray::number(qulonglong(number)) + path;
+        QByteArray address = prefix() + QByteArray::number(number) + path;
         if (url.hasQuery())
             address += '?' + url.query(QUrl::FullyEncoded).toUtf8();
         return address;
     }
 
-    // The web address a request of libVLC stands for.
+    // The web address a request of libVLC stands for: only one the relay handed out, under
+    // its secret, in this play.
     std::optional<QUrl> upstream(const QByteArray& target) {
         const std::lock_guard<std::mutex> guard(lock);
-        const QByteArray prefix = '/' + secret + '/';
-        if (target.startsWith(prefix)) {
-            const QByteArray rest = target.mid(prefix.size());
-            qsizetype end = 0;
-            while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9')
-                ++end;
-            bool ok = false;
-            const qulonglong number = rest.left(end).toULongLong(&ok);
-            if (!ok || number >= origins.size())
-                return std::nullopt;
-            QByteArray tail = rest.mid(end);
-            if (!tail.startsWith('/'))
-                tail.prepend('/');
-            const QUrl url = QUrl::fromEncoded(origins[number] + tail);
-            return isWebStreamAddress(url) ? std::optional<QUrl>(url) : std::nullopt;
-        }
-        // An address libVLC made itself from a text's own address ("/live/1.ts").
-        if (target.startsWith('/') && lastText.isValid())
-            return lastText.resolved(QUrl::fromEncoded(target));
-        return std::nullopt;
+        const QByteArray start = '/' + secret + '/';
+        if (!target.startsWith(start))
+            return std::nullopt;
+        const QByteArray rest = target.mid(start.size());
+        qsizetype end = 0;
+        while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9')
+            ++end;
+        bool ok = false;
+        const qulonglong number = rest.left(end).toULongLong(&ok);
+        if (!ok || number >= origins.size())
+            return std::nullopt;
+        QByteArray tail = rest.mid(end);
+        if (!tail.startsWith('/'))
+            tail.prepend('/');
+        const QUrl url = QUrl::fromEncoded(origins[number] + tail);
+        return isWebStreamAddress(url) ? std::optional<QUrl>(url) : std::nullopt;
+    }
+
+    // A new play or a stop: the addresses handed out so far are served no more.
+    quint64 nextPlay() {
+        const std::lock_guard<std::mutex> guard(lock);
+        origins.clear();
+        originNumbers.clear();
+        keptTarget.clear();
+        keptAnswer.clear();
+        return ++play;
+    }
+
+    // A text that came by a redirect waits here for libVLC's next request, sent to the
+    // relay's address of where it came from: relative references in it then resolve as its
+    // server meant them, under the secret, and the server is not asked again.
+    QByteArray keptTarget;
+    QByteArray keptAnswer;
+    void keep(quint64 ofPlay, const QByteArray& target, const QByteArray& answer) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (ofPlay != play.load())
+            return;
+        keptTarget = target;
+        keptAnswer = answer;
+    }
+    std::optional<QByteArray> takeKept(const QByteArray& target) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (keptTarget.isEmpty() || target != keptTarget)
+            return std::nullopt;
+        keptTarget.clear();
+        return std::exchange(keptAnswer, QByteArray());
     }
 
     void refuse(quint64 ofPlay, const QString& why) {
@@ -166,14 +208,30 @@ private:
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         head_only_ = first.value(0) == "HEAD";
         const QByteArray target = first.value(1);
+        QByteArray host;
         for (const QByteArray& line : lines.mid(1)) {
             const qsizetype colon = line.indexOf(':');
             if (colon <= 0)
                 continue;
             const QByteArray name = line.left(colon).trimmed().toLower();
+            if (name == "host")
+                host = line.mid(colon + 1).trimmed().toLower();
             if (name == "user-agent" || name == "range" || name == "icy-metadata" ||
                 name == "accept-language")
                 forwarded_.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
+        // Only libVLC, asking for an address it was given: not a page of the user's browser
+        // that reaches the relay under a name of its own (DNS rebinding), nor a caller that
+        // takes it for a proxy ("//host/path", "http://host/path").
+        if (host != shared_->host() || !target.startsWith('/') || target.startsWith("//")) {
+            answer(400, "Bad Request");
+            return;
+        }
+        if (const std::optional<QByteArray> kept = shared_->takeKept(target)) {
+            socket_->write(*kept);
+            shared_->delivered += kept->size();
+            finishWriting();
+            return;
         }
         if (target == shared_->refusedPath()) {
             refuse(403, "Forbidden",
@@ -187,6 +245,7 @@ private:
             return;
         }
         ++shared_->requests;
+        asked_ = *upstream;
         ask(*upstream);
     }
 
@@ -249,6 +308,10 @@ private:
         }
         status_ = code;
         step_ = Step::Sniffing;
+        // What libVLC reads as a playlist by its type or its name is one, whatever its bytes.
+        if (isPlaylistType(reply_->header(QNetworkRequest::ContentTypeHeader).toByteArray()) ||
+            hasPlaylistName(asked_.path()) || hasPlaylistName(url_.path()))
+            kind_ = AnswerKind::Text;
         onBody();
     }
 
@@ -261,12 +324,13 @@ private:
             return;
         const QByteArray bytes = reply_->readAll();
         body_ += bytes;
-        text_.add(bytes);
-        if (!text_.isText()) {
+        if (kind_ == AnswerKind::Undecided)
+            kind_ = answerKind(body_, reply_->isFinished());
+        if (kind_ == AnswerKind::Stream) {
             startStream();
             return;
         }
-        if (text_.length() > StreamRelay::kMaximumTextBytes) {
+        if (body_.size() > StreamRelay::kMaximumTextBytes) {
             refuse(502, "Bad Gateway",
                    QStringLiteral("the address answers with over %1 MiB of text, not a stream")
                        .arg(StreamRelay::kMaximumTextBytes / (1024 * 1024)));
@@ -329,17 +393,22 @@ private:
 
     void sendText() {
         timer_.stop();
-        const QUrl base = reply_->url();
+        TextRelay relay;
+        relay.base = reply_->url();
+        relay.prefix = shared_->prefix();
+        relay.address = [shared = shared_, play = play_](const QUrl& url) {
+            return shared->address(url, play);
+        };
+        // A stop, a new play or the relay's end does not wait for the rewriting.
+        relay.cancelled = [shared = shared_, play = play_] {
+            return shared->closing.load() || shared->play.load() != play;
+        };
         QString why;
-        const std::optional<QByteArray> text = relayedText(
-            body_, base, [this](const QUrl& url) { return shared_->address(url); }, &why);
+        const std::optional<QByteArray> text = relayedText(body_, relay, &why);
+        body_.clear();
         if (!text) {
             refuse(403, "Forbidden", why);
             return;
-        }
-        {
-            const std::lock_guard<std::mutex> guard(shared_->lock);
-            shared_->lastText = base;
         }
         shared_->answered(play_);
         QByteArray head = responseHead(status_, "OK");
@@ -348,6 +417,20 @@ private:
             head += "Content-Type: " + type + "\r\n";
         head +=
             "Content-Length: " + QByteArray::number(text->size()) + "\r\nConnection: close\r\n\r\n";
+        // An XML manifest names its parts relative to where it came from; after a redirect
+        // libVLC would resolve them against the address it asked for.
+        if (reply_->url() != asked_ && text->trimmed().startsWith('<') && !head_only_) {
+            const QByteArray location = shared_->address(reply_->url(), play_);
+            const QByteArray origin = "http://" + shared_->host();
+            if (location.startsWith(shared_->prefix())) {
+                shared_->keep(play_, location.mid(origin.size()), head + *text);
+                socket_->write(responseHead(302, "Found") + "Location: " + location +
+                               "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                step_ = Step::Streaming;
+                finishWriting();
+                return;
+            }
+        }
         socket_->write(head);
         if (!head_only_) {
             socket_->write(*text);
@@ -403,8 +486,9 @@ private:
     QUrl url_;
     int redirects_ = 0;
     int status_ = 200;
+    QUrl asked_; // what libVLC asked for, before any redirect
     QByteArray body_;
-    TextRun text_;
+    AnswerKind kind_ = AnswerKind::Undecided;
 };
 
 } // namespace
@@ -458,6 +542,7 @@ StreamRelay::StreamRelay()
 }
 
 StreamRelay::~StreamRelay() {
+    shared_->closing = true;
     // The requests end with the thread: their connections close, libVLC reads no more.
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->drop(); }, Qt::QueuedConnection);
@@ -470,17 +555,15 @@ bool StreamRelay::isListening() const {
 }
 
 QString StreamRelay::relayAddress(const QUrl& address) const {
-    return QString::fromUtf8(shared_->address(address));
+    return QString::fromUtf8(shared_->address(address, shared_->play.load()));
 }
 
 void StreamRelay::beginPlay() {
-    quint64 play = 0;
+    const quint64 play = shared_->nextPlay();
     {
         const std::lock_guard<std::mutex> guard(shared_->lock);
-        play = ++shared_->play;
         shared_->refusal.clear();
         shared_->checking = true;
-        shared_->lastText = QUrl();
         shared_->delivered = 0;
         shared_->requests = 0;
     }
@@ -489,6 +572,7 @@ void StreamRelay::beginPlay() {
 }
 
 void StreamRelay::dropAll() {
+    shared_->nextPlay();
     {
         const std::lock_guard<std::mutex> guard(shared_->lock);
         shared_->checking = false;

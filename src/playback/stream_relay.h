@@ -14,12 +14,18 @@ namespace playback {
 // stack (TLS checks on for https), under the same rules:
 // - redirects are followed here, only to http and https and at most kMaximumRedirects
 //   times, so libVLC never sees one (it would follow one to a local file or a device);
-// - a text answer (a playlist, a manifest) is read whole and refused past
-//   kMaximumTextBytes; an M3U text has its addresses turned into relay addresses, so the
-//   sub-playlists, keys and segments of an HLS channel come through here as well, and an
-//   address of any other scheme into a refused one (relayedText);
+// - an answer that libVLC would read as a playlist or a manifest (by its first bytes, its
+//   type or its name: answerKind) is a text whatever bytes it holds: read whole, refused
+//   past kMaximumTextBytes, and rewritten so that every address it names is a relay address
+//   (relayedText): the sub-playlists, keys and segments of an HLS channel come through here
+//   as well, and an address of any other scheme becomes a refused one; an XML manifest
+//   that came by a redirect reaches libVLC from the relay's address of where it came from,
+//   so that its relative parts resolve as its server meant them;
 // - a stream is passed on as libVLC reads it, never read ahead by more than a few hundred
-//   kilobytes, and counted (deliveredBytes) for the player's watchdog.
+//   kilobytes, and counted (deliveredBytes) for the player's watchdog;
+// - the relay serves only the addresses it handed out in the play that goes on, under its
+//   secret and to a request that names the relay as its host: no other caller on the
+//   machine (a web page by DNS rebinding among them) can use it as a proxy.
 // Each request of libVLC is one request to the server: a play costs one request, however
 // many redirects it takes.
 class StreamRelay {
@@ -41,9 +47,9 @@ public:
     QString relayAddress(const QUrl& address) const;
 
     // A new play begins: what the relay says of the last one is forgotten, its requests are
-    // dropped.
+    // dropped, the addresses it handed out are served no more.
     void beginPlay();
-    // Drops every request (a stop, or the watchdog).
+    // Drops every request (a stop, or the watchdog) and forgets the addresses handed out.
     void dropAll();
 
     // Body bytes handed to libVLC since the play began.

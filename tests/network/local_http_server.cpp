@@ -9,6 +9,8 @@
 #include <QSslServer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QString dataFile(const char* name) {
@@ -123,8 +125,14 @@ void LocalHttpServer::onReadyRead(QTcpSocket* socket) {
         route.reason = "Not Found";
         route.body = "<html>no such page</html>";
     }
-    QByteArray answer = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + route.reason +
-                        "\r\nContent-Type: audio/x-mpegurl\r\n";
+    QByteArray answer =
+        "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + route.reason + "\r\n";
+    // A playlist unless the route says otherwise (one type only: a reader takes the first).
+    const bool typed = std::any_of(route.headers.cbegin(), route.headers.cend(), [](const auto& h) {
+        return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    });
+    if (!typed)
+        answer += "Content-Type: audio/x-mpegurl\r\n";
     if (!route.undeclaredLength)
         answer += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
     for (const auto& [name, value] : route.headers)

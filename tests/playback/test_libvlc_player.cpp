@@ -10,6 +10,7 @@
 #include "support/temp_program_folder.h"
 #include "support/test_streams.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -25,6 +26,9 @@
 
 #include <atomic>
 #include <chrono>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using playback::LibVlcPlayer;
 
@@ -140,6 +144,104 @@ struct Gate {
         };
     }
 };
+
+// Watches a folder for files opened in it (inotify): proof that the player never read a
+// local file that a hostile server named.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0 &&
+            inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~OpenWatch() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool isWatching() const { return fd_ >= 0; }
+    // The names of the files opened so far.
+    QStringList opened() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length = 0;
+        while ((length = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    names_ << QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return names_;
+    }
+
+private:
+    int fd_;
+    QStringList names_;
+};
+
+// A loopback RTSP server that answers every request with a redirect to `location`.
+class RtspRedirectServer : public QObject {
+public:
+    explicit RtspRedirectServer(QByteArray location) : location_(std::move(location)) {
+        connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    QByteArray head = socket->property("head").toByteArray() + socket->readAll();
+                    for (qsizetype end; (end = head.indexOf("\r\n\r\n")) >= 0;) {
+                        QByteArray sequence = "1";
+                        for (const QByteArray& line : head.left(end).split('\n'))
+                            if (line.toLower().startsWith("cseq:"))
+                                sequence = line.mid(5).trimmed();
+                        head.remove(0, end + 4);
+                        ++requests;
+                        socket->write("RTSP/1.0 302 Moved Temporarily\r\nCSeq: " + sequence +
+                                      "\r\nLocation: " + location_ +
+                                      "\r\nContent-Length: 0\r\n\r\n");
+                    }
+                    socket->setProperty("head", head);
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    QString url(const QString& path) const {
+        return QStringLiteral("rtsp://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+    }
+    int requests = 0;
+
+private:
+    QByteArray location_;
+    QTcpServer server_;
+};
+
+// Sends `request` to a port of 127.0.0.1 as it stands and returns the whole answer, up to
+// the end of the connection ("" when it does not end within ten seconds).
+QByteArray rawAnswer(quint16 port, const QByteArray& request) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000))
+        return {};
+    socket.write(request);
+    QByteArray answer;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            answer += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        10000);
+    return ended ? answer + socket.readAll() : QByteArray();
+}
+
+// The status line of that answer.
+QByteArray rawStatus(quint16 port, const QByteArray& request) {
+    const QByteArray answer = rawAnswer(port, request);
+    return answer.left(answer.indexOf("\r\n"));
+}
 
 QStringList dummyOutputs() {
     return {QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
@@ -372,6 +474,256 @@ private slots:
                                 .arg(flood.sent() / kMiB)));
         QCOMPARE(state, LibVlcPlayer::State::Error);
         QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
+    // A server of a scheme that libVLC reads itself (mms, mmsh, rtsp) redirects to a local
+    // WAV: nothing plays, and the file is never opened. MMS, whose reader would follow the
+    // redirect and which the relay cannot judge, is refused with its reason on the state
+    // line.
+    void redirectOfOtherSchemesNeverOpensALocalFile_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("mmsh") << "mmsh";
+        QTest::newRow("mms") << "mms";
+        QTest::newRow("rtsp") << "rtsp";
+    }
+    void redirectOfOtherSchemesNeverOpensALocalFile() {
+        QFETCH(QString, scheme);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("local.wav")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(toneWav());
+        file.close();
+        const QByteArray location = QUrl::fromLocalFile(file.fileName()).toEncoded();
+        OpenWatch watch(dir.path());
+        QVERIFY(watch.isWatching());
+        TwoFacedServer web(redirectTo(location), redirectTo(location));
+        RtspRedirectServer rtsp(location);
+        QString address = scheme == QLatin1String("rtsp") ? rtsp.url(QStringLiteral("/x"))
+                                                          : web.url(QStringLiteral("/x"));
+        address.replace(0, 4, scheme);
+        QWidget window;
+        playback::PlayerControls controls(*player_, &window);
+        player_->add(address);
+        player_->play();
+        for (int waited = 0; waited < 3000; waited += 100) {
+            QTest::qWait(100);
+            QVERIFY2(player_->state() != LibVlcPlayer::State::Playing, qPrintable(address));
+        }
+        if (scheme.startsWith(QLatin1String("mms"))) {
+            controls.refresh();
+            QVERIFY2(controls.stateText().startsWith(QLatin1String("Error")) &&
+                         controls.stateText().contains(QLatin1String("mms")),
+                     qPrintable(controls.stateText()));
+            QCOMPARE(web.requests, 0);
+        } else {
+            QVERIFY(rtsp.requests > 0);
+        }
+        player_->stop();
+        QVERIFY2(watch.opened().isEmpty(), qPrintable(watch.opened().join(u' ')));
+    }
+
+    // An HLS master whose second line holds a control byte and whose variant is an endless
+    // text, and an endless raw text whose control byte comes after its first lines: both
+    // are texts to the relay, refused past its limit, however fast they come; memory stays
+    // bounded. The time Stop takes is reported, not judged.
+    void textWithAControlByteStaysBounded_data() {
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("opening");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::newRow("control-byte master")
+            << true << QByteArray("application/vnd.apple.mpegurl")
+            << QByteArray("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n")
+            << QByteArray("#EXTINF:10.0,\nsegment.ts\n");
+        QByteArray lines;
+        while (lines.size() < 2048)
+            lines += "http://127.0.0.1:9/live.ts\n";
+        QTest::newRow("raw text, control byte after its first lines")
+            << false << QByteArray("text/plain") << lines + '\x01'
+            << QByteArray("http://127.0.0.1:9/live.ts\n");
+    }
+    void textWithAControlByteStaysBounded() {
+        QFETCH(bool, master);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, opening);
+        QFETCH(QByteArray, piece);
+        testing_support::FloodServer flood(qint64(64) << 30, contentType, opening, piece);
+        QVERIFY(flood.isListening());
+        QString address = flood.url().toString();
+        if (master) {
+            flood.setPage("/master.m3u8", contentType,
+                          "#EXTM3U\n#\x01\n#EXT-X-STREAM-INF:BANDWIDTH=800000\n" +
+                              flood.url(QStringLiteral("/variant.m3u8")).toEncoded() + "\n");
+            address = flood.url(QStringLiteral("/master.m3u8")).toString();
+        }
+        const qint64 before = testing_support::residentBytes();
+        qint64 peak = before;
+        player_->add(address);
+        player_->play();
+        for (int waited = 0; waited < 8000 && player_->state() != LibVlcPlayer::State::Error;
+             waited += 100) {
+            QTest::qWait(100);
+            peak = std::max(peak, testing_support::residentBytes());
+        }
+        const LibVlcPlayer::State state = player_->state();
+        const QString error = player_->errorText();
+        QElapsedTimer stopping;
+        stopping.start();
+        player_->stop();
+        qInfo("Stop took %lld ms; memory grew by %lld MiB while %lld MiB were sent",
+              stopping.elapsed(), (peak - before) / kMiB, flood.sent() / kMiB);
+        QVERIFY2(peak - before < 160 * kMiB,
+                 qPrintable(QStringLiteral("memory grew by %1 MiB").arg((peak - before) / kMiB)));
+        QCOMPARE(state, LibVlcPlayer::State::Error);
+        QVERIFY2(error.contains(QLatin1String("text")), qPrintable(error));
+    }
+
+    // Texts that hide a local file from a reader that does not read them as libVLC does: a
+    // decoy "URI=" inside a quoted attribute, a header in lower case, a file address with
+    // one slash, a DASH manifest whose scheme is a character reference. The file is never
+    // opened.
+    void hostileTextsNeverOpenALocalFile_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("text"); // <file>: the local file's address
+        QTest::newRow("decoy key")
+            << QByteArray("application/vnd.apple.mpegurl")
+            << QByteArray("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n"
+                          "#EXT-X-MEDIA-SEQUENCE:0\n#EXT-X-KEY:METHOD=AES-128,"
+                          "KEYFORMATVERSIONS=\"URI=\",URI=\"file://<file>\"\n"
+                          "#EXTINF:2.0,\nseg.ts\n#EXT-X-ENDLIST\n");
+        QTest::newRow("decoy map")
+            << QByteArray("application/vnd.apple.mpegurl")
+            << QByteArray("#EXTM3U\n#EXT-X-VERSION:7\n#EXT-X-TARGETDURATION:2\n"
+                          "#EXT-X-MAP:BYTERANGE=\"URI=\",URI=\"file://<file>\"\n"
+                          "#EXTINF:2.0,\nseg.mp4\n#EXT-X-ENDLIST\n");
+        QTest::newRow("lower-case header")
+            << QByteArray("audio/x-mpegurl")
+            << QByteArray("#extm3u\n#extinf:-1,Tone\nfile://<file>\n");
+        QTest::newRow("one slash")
+            << QByteArray("application/vnd.apple.mpegurl")
+            << QByteArray("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n"
+                          "#EXTINF:2.0,\nfile:<file>\n#EXT-X-ENDLIST\n");
+        QTest::newRow("one slash in a manifest")
+            << QByteArray("application/dash+xml")
+            << QByteArray("<MPD type=\"static\"><Period><AdaptationSet><Representation "
+                          "id=\"1\" bandwidth=\"1\"><BaseURL>file:<file></BaseURL>"
+                          "</Representation></AdaptationSet></Period></MPD>\n");
+        QTest::newRow("character reference")
+            << QByteArray("application/dash+xml")
+            << QByteArray("<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" "
+                          "type=\"static\" mediaPresentationDuration=\"PT2S\" "
+                          "minBufferTime=\"PT1S\" "
+                          "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\"><Period>"
+                          "<AdaptationSet mimeType=\"audio/wav\"><Representation id=\"1\" "
+                          "bandwidth=\"128000\"><BaseURL>file&#x3a;//<file></BaseURL>"
+                          "</Representation></AdaptationSet></Period></MPD>\n");
+    }
+    void hostileTextsNeverOpenALocalFile() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, text);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("local.wav")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(toneWav());
+        file.close();
+        OpenWatch watch(dir.path());
+        QVERIFY(watch.isWatching());
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route route;
+        route.headers = {{"Content-Type", contentType}};
+        route.body = text.replace("<file>", QFile::encodeName(file.fileName()));
+        server.setRoute(QStringLiteral("/list"), route);
+        // Segments to fetch, so a reader gets as far as their key and their map.
+        LocalHttpServer::Route segment;
+        segment.headers = {{"Content-Type", "video/mp2t"}};
+        segment.body = QByteArray("\x47\x1f\xff\x10", 4) + QByteArray(184, '\xff');
+        server.setRoute(QStringLiteral("/seg.ts"), segment);
+        server.setRoute(QStringLiteral("/seg.mp4"), segment);
+        player_->add(server.url(QStringLiteral("/list")).toString());
+        player_->play();
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests.contains(QStringLiteral("/list")), 10000);
+        // An HLS channel counts as playing once its reader started, segments or not: only the
+        // file tells.
+        QTest::qWait(2000);
+        player_->stop();
+        QVERIFY2(watch.opened().isEmpty(), qPrintable(watch.opened().join(u' ')));
+    }
+
+    // The relay serves only what it handed out in the play that goes on, under its secret,
+    // to a request that names it as the host: no request without the secret, with a "//"
+    // target or an absolute one, with another Host, or after Stop gets an answer from
+    // upstream.
+    void requestWithoutTheSecretGetsNoUpstreamAnswer() {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route page;
+        page.headers = {{"Content-Type", "video/mp2t"}};
+        page.body = QByteArray(2048, '\x47');
+        server.setRoute(QStringLiteral("/a.ts"), page);
+        playback::StreamRelay relay;
+        QVERIFY(relay.isListening());
+        relay.beginPlay();
+        const QUrl handed(relay.relayAddress(server.url(QStringLiteral("/a.ts"))));
+        const auto port = quint16(handed.port());
+        const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n";
+        const QByteArray upstream = "127.0.0.1:" + QByteArray::number(server.port());
+        const QByteArray path = handed.path(QUrl::FullyEncoded).toUtf8();
+        const QList<QByteArray> refused{
+            "GET /a.ts HTTP/1.1\r\n" + host,
+            "GET //" + upstream + "/a.ts HTTP/1.1\r\n" + host,
+            "GET http://" + upstream + "/a.ts HTTP/1.1\r\n" + host,
+            "GET " + path + " HTTP/1.1\r\nHost: attacker.example:" + QByteArray::number(port) +
+                "\r\n\r\n",
+            "GET " + path + " HTTP/1.1\r\n\r\n",
+        };
+        for (const QByteArray& request : refused) {
+            const QByteArray status = rawStatus(port, request);
+            QVERIFY2(status.startsWith("HTTP/1.1 4"), request + " -> " + status);
+        }
+        QVERIFY(server.requests.isEmpty());
+        // The address handed out, asked properly, is served ...
+        QVERIFY(rawStatus(port, "GET " + path + " HTTP/1.1\r\n" + host).startsWith("HTTP/1.1 200"));
+        QCOMPARE(server.requests, QStringList{QStringLiteral("/a.ts")});
+        // ... until the play stops.
+        relay.dropAll();
+        QVERIFY(rawStatus(port, "GET " + path + " HTTP/1.1\r\n" + host).startsWith("HTTP/1.1 404"));
+        QCOMPARE(server.requests.size(), 1);
+    }
+
+    // An XML manifest reached by a redirect comes to libVLC from the relay's address of
+    // where it came from, so its relative parts resolve there (under the secret), and its
+    // server is asked once.
+    void redirectedManifestKeepsItsBase() {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route manifest;
+        manifest.headers = {{"Content-Type", "application/dash+xml"}};
+        manifest.body = "<MPD><BaseURL>seg/</BaseURL></MPD>";
+        server.setRoute(QStringLiteral("/d/manifest.mpd"), manifest);
+        server.setRoute(QStringLiteral("/r"),
+                        LocalHttpServer::redirect(
+                            server.url(QStringLiteral("/d/manifest.mpd")).toString().toUtf8()));
+        playback::StreamRelay relay;
+        QVERIFY(relay.isListening());
+        relay.beginPlay();
+        const QUrl handed(relay.relayAddress(server.url(QStringLiteral("/r"))));
+        const auto port = quint16(handed.port());
+        const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n";
+        const QByteArray first = rawAnswer(port, "GET " + handed.path(QUrl::FullyEncoded).toUtf8() +
+                                                     " HTTP/1.1\r\n" + host);
+        QVERIFY2(first.startsWith("HTTP/1.1 302"), first.constData());
+        const qsizetype at = first.indexOf("Location: ") + 10;
+        const QUrl location(QString::fromUtf8(first.mid(at, first.indexOf("\r\n", at) - at)));
+        QCOMPARE(location.port(), handed.port());
+        QVERIFY2(location.path().endsWith(QLatin1String("/d/manifest.mpd")),
+                 qPrintable(location.toString()));
+        QCOMPARE(location.path().section(u'/', 1, 1), handed.path().section(u'/', 1, 1));
+        const QByteArray second = rawAnswer(
+            port, "GET " + location.path(QUrl::FullyEncoded).toUtf8() + " HTTP/1.1\r\n" + host);
+        QVERIFY2(second.startsWith("HTTP/1.1 200"), second.constData());
+        QVERIFY(second.endsWith(manifest.body));
+        QCOMPARE(server.requests.count(QStringLiteral("/d/manifest.mpd")), 1);
     }
 
     // A server that answers a check with a stream and the player's own request with

@@ -1,6 +1,5 @@
-// The texts the player's stream relay hands to libVLC: an M3U text (an HLS manifest) names
-// only relay addresses afterwards, and any other text that names a non-web address is
-// refused.
+// The texts the player's stream relay hands to libVLC, read as libVLC's readers read them:
+// afterwards every address they name is a relay address, or the text is refused.
 #include "playback/relayed_text.h"
 
 #include <QTest>
@@ -10,6 +9,14 @@ namespace {
 // Stands for the relay: a web address becomes "R(<address>)", any other "REFUSED".
 QByteArray relayed(const QUrl& url) {
     return playback::isWebStreamAddress(url) ? "R(" + url.toEncoded() + ")" : "REFUSED";
+}
+
+std::optional<QByteArray> rewritten(const QByteArray& text, QString* refusal) {
+    playback::TextRelay relay;
+    relay.base = QUrl(QStringLiteral("https://cdn.example/live/index.m3u8"));
+    relay.prefix = "R(";
+    relay.address = relayed;
+    return playback::relayedText(text, relay, refusal);
 }
 
 } // namespace
@@ -40,26 +47,144 @@ private slots:
         QTest::newRow("manifest of web addresses")
             << QByteArray("<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\"><BaseURL>https://cdn."
                           "example/d/</BaseURL></MPD>")
-            << QByteArray("<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\"><BaseURL>https://cdn."
-                          "example/d/</BaseURL></MPD>");
+            << QByteArray("<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\"><BaseURL>R(https://cdn."
+                          "example/d/)</BaseURL></MPD>");
         QTest::newRow("manifest naming a local file")
             << QByteArray("<MPD><BaseURL>file:///home/</BaseURL></MPD>") << QByteArray("-");
         QTest::newRow("address list naming a device")
-            << QByteArray("http://a.example/1.ts\ndvb://frequency=1\n") << QByteArray("-");
+            << QByteArray("http://a.example/1.ts\ndvb://frequency=1\n")
+            << QByteArray("R(http://a.example/1.ts)\nREFUSED\n");
+
+        // The attribute list by its grammar: a quoted value holds commas and "URI=".
+        QTest::newRow("decoy inside a quoted value")
+            << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,KEYFORMATVERSIONS=\"URI=\","
+                          "URI=\"file:///tmp/key.bin\"\n")
+            << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,KEYFORMATVERSIONS=\"URI=\","
+                          "URI=\"REFUSED\"\n");
+        QTest::newRow("map, unquoted, with a byte range")
+            << QByteArray("#EXTM3U\n#EXT-X-MAP:URI=init.mp4,BYTERANGE=\"1000@0\"\n")
+            << QByteArray("#EXTM3U\n#EXT-X-MAP:URI=\"R(https://cdn.example/live/init.mp4)\","
+                          "BYTERANGE=\"1000@0\"\n");
+        QTest::newRow("i-frames, session data, steering, lower-case tags")
+            << QByteArray("#EXTM3U\n#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=1,URI=\"i.m3u8\"\n"
+                          "#EXT-X-SESSION-DATA:DATA-ID=\"x\",URI=\"file:/etc/passwd\"\n"
+                          "#EXT-X-CONTENT-STEERING:SERVER-URI=\"//steer.example/s\"\n"
+                          "#ext-x-key:method=AES-128,uri=\"https://k.example/k\"\n")
+            << QByteArray("#EXTM3U\n#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=1,"
+                          "URI=\"R(https://cdn.example/live/i.m3u8)\"\n"
+                          "#EXT-X-SESSION-DATA:DATA-ID=\"x\",URI=\"REFUSED\"\n"
+                          "#EXT-X-CONTENT-STEERING:SERVER-URI=\"R(https://steer.example/s)\"\n"
+                          "#ext-x-key:method=AES-128,uri=\"R(https://k.example/k)\"\n");
+        QTest::newRow("stray quote in an unquoted value")
+            << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES\"-128,URI=\"file:///tmp/k\"\n")
+            << QByteArray("-");
+        QTest::newRow("unclosed quote")
+            << QByteArray("#EXTM3U\n#EXT-X-MAP:URI=\"file:///tmp/init.mp4\n") << QByteArray("-");
+        QTest::newRow("tags without attributes stay")
+            << QByteArray("#EXTM3U\n#EXT-X-PROGRAM-DATE-TIME:2024-01-01T00:00:00Z\n"
+                          "#EXT-X-BYTERANGE:100@0\n")
+            << QByteArray("#EXTM3U\n#EXT-X-PROGRAM-DATE-TIME:2024-01-01T00:00:00Z\n"
+                          "#EXT-X-BYTERANGE:100@0\n");
+        QTest::newRow("lower-case header, one-slash local file")
+            << QByteArray("#extm3u\nfile:/etc/passwd\nseg.ts\n")
+            << QByteArray("#extm3u\nREFUSED\nR(https://cdn.example/live/seg.ts)\n");
+        QTest::newRow("a control byte does not end the reading")
+            << QByteArray("#EXTM3U\n#\x01\n#EXT-X-STREAM-INF:BANDWIDTH=1\nvariant.m3u8\n")
+            << QByteArray("#EXTM3U\n#\x01\n#EXT-X-STREAM-INF:BANDWIDTH=1\n"
+                          "R(https://cdn.example/live/variant.m3u8)\n");
+        QTest::newRow("a carriage return alone ends a line")
+            << QByteArray("#EXTM3U\r#comment\rfile:///etc/passwd\r")
+            << QByteArray("#EXTM3U\r#comment\rREFUSED\r");
+        QTest::newRow("options, artwork and logos go")
+            << QByteArray("#EXTM3U\n#EXTINF:-1 tvg-logo=\"file:///x.png\" group-title=\"a,b\","
+                          "News, late\n#EXTVLCOPT:input-slave=file:///x\n"
+                          "#EXTALBUMARTURL:file:///x.png\nhttp://a.example/1.ts\n")
+            << QByteArray("#EXTM3U\n#EXTINF:-1,News, late\n\n\nR(http://a.example/1.ts)\n");
+        QTest::newRow("scheme-relative entry goes through the relay")
+            << QByteArray("#EXTM3U\n//other.example/x.ts\n")
+            << QByteArray("#EXTM3U\nR(https://other.example/x.ts)\n");
+
+        QTest::newRow("PLS entries")
+            << QByteArray("[playlist]\nFile1=file:///etc/passwd\nTitle1=A: b\n"
+                          "file2 = http://a.example/1.mp3\nNumberOfEntries=2\n")
+            << QByteArray("[playlist]\nFile1=REFUSED\nTitle1=A: b\n"
+                          "file2 =R(http://a.example/1.mp3)\nNumberOfEntries=2\n");
+        QTest::newRow("PLS with a bare local address")
+            << QByteArray("[playlist]\nfile:///etc/x\n") << QByteArray("-");
+
+        QTest::newRow("one-slash local file in a manifest")
+            << QByteArray("<MPD><BaseURL>FILE:/etc/</BaseURL></MPD>") << QByteArray("-");
+        QTest::newRow("character reference hides a local file")
+            << QByteArray("<MPD><BaseURL>file&#x3a;//etc/</BaseURL></MPD>") << QByteArray("-");
+        QTest::newRow("character references of a web address")
+            << QByteArray("<MPD><BaseURL>http&#58;//cdn.example/x/</BaseURL>"
+                          "<Period><AdaptationSet><SegmentTemplate media=\"/seg/$Number$.m4s\" "
+                          "initialization='init.mp4'/></AdaptationSet></Period></MPD>")
+            << QByteArray("<MPD><BaseURL>R(http://cdn.example/x/)</BaseURL>"
+                          "<Period><AdaptationSet><SegmentTemplate "
+                          "media=\"R(https://cdn.example/seg/$Number$.m4s)\" "
+                          "initialization='init.mp4'/></AdaptationSet></Period></MPD>");
+        QTest::newRow("ASX, unquoted local reference")
+            << QByteArray("<asx version=\"3.0\"><entry><ref href=file:///etc/passwd /></entry>"
+                          "</asx>")
+            << QByteArray("-");
+        QTest::newRow("ASX, web reference with an escaped ampersand")
+            << QByteArray(
+                   "<ASX><Entry><Ref HREF=\"http://a.example/s?x=1&amp;y=2\"/></Entry></ASX>")
+            << QByteArray("<ASX><Entry><Ref HREF=\"R(http://a.example/s?x=1&amp;y=2)\"/>"
+                          "</Entry></ASX>");
+        QTest::newRow("local file on a line of a comment")
+            << QByteArray("<MPD>\n<!--\nfile:///etc/passwd\n-->\n</MPD>") << QByteArray("-");
+        QTest::newRow("document type with entities")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE MPD [<!ENTITY b \"file:///etc/\">]>"
+                          "<MPD><BaseURL>&b;</BaseURL></MPD>")
+            << QByteArray("-");
+        QTest::newRow("comment that never ends")
+            << QByteArray("<MPD><!-- <BaseURL>file:///etc/</BaseURL></MPD>") << QByteArray("-");
+        QTest::newRow("tag inside a tag")
+            << QByteArray("<MPD><A <BaseURL x=\"file:///etc/\">") << QByteArray("-");
+        QTest::newRow("HLS tag whose name hides its colon")
+            << QByteArray("#EXTM3U\n#EXT-X-KEY\"URI=\":URI=\"file:///k\"\n") << QByteArray("-");
+        QTest::newRow("M3U tags in a manifest")
+            << QByteArray("<MPD>\n#EXTVLCOPT:input-slave=file:///x\n</MPD>") << QByteArray("-");
+        QTest::newRow("UTF-7 declared")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><MPD/>") << QByteArray("-");
+        QTest::newRow("NUL byte") << QByteArray("#EXTM3U\nseg.ts\0file:///x\n", 25)
+                                  << QByteArray("-");
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE#\0E\0X\0T\0M\0003\0U\0", 16)
+                                << QByteArray("-");
     }
     void textsAsLibVlcGetsThem() {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, expected);
         QString refusal;
-        const std::optional<QByteArray> result = playback::relayedText(
-            text, QUrl(QStringLiteral("https://cdn.example/live/index.m3u8")), relayed, &refusal);
+        const std::optional<QByteArray> result = rewritten(text, &refusal);
         if (expected == "-") {
-            QVERIFY(!result);
-            QVERIFY(!refusal.isEmpty());
+            QVERIFY2(!result, result ? result->constData() : "");
+            QVERIFY(refusal.startsWith(QLatin1String("the address answers with a text that")));
             return;
         }
         QVERIFY2(result, qPrintable(refusal));
         QCOMPARE(*result, expected);
+    }
+
+    // A rewriting that is no longer wanted (the player stopped or closes) ends early.
+    void cancelledRewritingEnds() {
+        QByteArray text = "#EXTM3U\n";
+        for (int i = 0; i < 5000; ++i)
+            text += "http://h" + QByteArray::number(i) + ".example/x.ts\n";
+        int asked = 0;
+        playback::TextRelay relay;
+        relay.base = QUrl(QStringLiteral("https://cdn.example/live/index.m3u8"));
+        relay.prefix = "R(";
+        relay.address = [&asked](const QUrl& url) {
+            ++asked;
+            return relayed(url);
+        };
+        relay.cancelled = [&asked] { return asked >= 300; };
+        QString refusal;
+        QVERIFY(!playback::relayedText(text, relay, &refusal));
+        QVERIFY2(asked < 1000, qPrintable(QString::number(asked)));
     }
 };
 

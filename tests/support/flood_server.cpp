@@ -50,6 +50,14 @@ QUrl FloodServer::url(const QString& path) const {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path));
 }
 
+void FloodServer::setPage(const QByteArray& path, const QByteArray& contentType,
+                          const QByteArray& body) {
+    const std::lock_guard<std::mutex> guard(pagesLock_);
+    pages_.insert(path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+                            "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body);
+}
+
 void FloodServer::serve() {
     while (!stopping_) {
         pollfd waiting{listener_, POLLIN, 0};
@@ -75,6 +83,15 @@ void FloodServer::answer(int connection) {
         if (got <= 0)
             return;
         request.append(buffer, got);
+    }
+    QByteArray page;
+    {
+        const std::lock_guard<std::mutex> guard(pagesLock_);
+        page = pages_.value(request.split(' ').value(1));
+    }
+    if (!page.isEmpty()) {
+        ::send(connection, page.constData(), size_t(page.size()), MSG_NOSIGNAL);
+        return;
     }
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType_ +
                             "\r\nConnection: close\r\n\r\n" + opening_;

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QUrl>
 
+#include <QHash>
+
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace testing_support {
@@ -24,6 +27,10 @@ public:
     FloodServer(const FloodServer&) = delete;
     FloodServer& operator=(const FloodServer&) = delete;
 
+    // Answers requests for `path` ("/master.m3u8") with `body` as it stands instead of the
+    // flood: a manifest that leads its reader to the flood.
+    void setPage(const QByteArray& path, const QByteArray& contentType, const QByteArray& body);
+
     bool isListening() const { return listener_ >= 0; }
     QUrl url(const QString& path = QStringLiteral("/flood")) const;
     // Body bytes handed to the system so far, over all connections.
@@ -37,6 +44,8 @@ private:
     QByteArray contentType_;
     QByteArray opening_;
     QByteArray chunk_; // `piece` repeated to about 64 KiB
+    std::mutex pagesLock_;
+    QHash<QByteArray, QByteArray> pages_; // path -> the whole answer
     int listener_ = -1;
     quint16 port_ = 0;
     std::atomic<bool> stopping_{false};
