@@ -7,6 +7,7 @@
 #include "store/channel_search.h"
 #include "store/database.h"
 #include "store/unicode_collation.h"
+#include "store/yielding_reads.h"
 
 #include <QtTest>
 
@@ -340,6 +341,43 @@ private slots:
         QCOMPARE(names(search.find(QStringLiteral("unsaved"))), QStringList({"Unsaved"}));
         QVERIFY(db().rollback());
         QCOMPARE(names(search.find(QStringLiteral("unsaved"))), QStringList());
+    }
+
+    // The names read beside the caller give way to every change made meanwhile: a write on
+    // the playlist's connection never waits for them nor fails, and the read starts over
+    // afterwards and sees the last write.
+    void changesDuringTheReadBesideTheCallerNeverFail() {
+        QVERIFY(testing_support::mustExecute(db(), QStringLiteral("DELETE FROM Playlist")));
+        QVERIFY(testing_support::mustExecute(
+            db(), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                                 "WHERE i < 300000) INSERT INTO Playlist (grupa, name, broj) "
+                                 "SELECT 'Group ' || (i / 500), 'Channel ' || i, i FROM k")));
+        const qint64 rowid = playlist_fixture::channelRowid(db(), QStringLiteral("Channel 7"));
+        const int yieldedBefore = store::readsYielded();
+        QObject context;
+        int told = 0;
+        store::ChannelSearch search(db());
+        QVERIFY(search.startReading(&context, [&told] { ++told; }));
+        // A write every 50 ms until the read has given way to one, then a few more.
+        int written = 0;
+        int after = 0;
+        while (written < 400 && after < 10) {
+            QTest::qWait(50);
+            ++written;
+            QSqlQuery write(db());
+            QVERIFY2(write.exec(QStringLiteral("UPDATE Playlist SET name = 'Written %1' WHERE "
+                                               "rowid = %2")
+                                    .arg(written)
+                                    .arg(rowid)),
+                     qPrintable(write.lastError().text()));
+            if (store::readsYielded() > yieldedBefore)
+                ++after;
+        }
+        QVERIFY(store::readsYielded() > yieldedBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(told, 1, 60000);
+        QVERIFY(!search.isReading());
+        QCOMPARE(names(search.find(QStringLiteral("written"))),
+                 QStringList({QStringLiteral("Written %1").arg(written)}));
     }
 
     void unreadableStoreFindsNothingAndSaysSo() {

@@ -5,6 +5,7 @@
 #include "store/integrity_check.h"
 #include "store/program_folder.h"
 #include "store/sql.h"
+#include "store/yielding_reads.h"
 #include "support/damaged_store.h"
 #include "support/temp_program_folder.h"
 
@@ -138,7 +139,7 @@ void TestIntegrityCheck::changeDuringTheCheckIsWrittenAndTheCheckStillEnds() {
 
     slowing = true;
     slowReads = 0;
-    const int yieldedBefore = store::checksYielded();
+    const int yieldedBefore = store::readsYielded();
     store::BackgroundQuickCheck check;
     QSignalSpy done(&check, &store::BackgroundQuickCheck::done);
     check.start(data);
@@ -152,7 +153,7 @@ void TestIntegrityCheck::changeDuringTheCheckIsWrittenAndTheCheckStillEnds() {
                                  .arg(change)),
                  qPrintable(update.lastError().text()));
     }
-    QVERIFY(store::checksYielded() > yieldedBefore);
+    QVERIFY(store::readsYielded() > yieldedBefore);
     QVERIFY(check.isRunning());
     QCOMPARE(done.size(), 0);
 
