@@ -1,6 +1,7 @@
 // Finding channels by a part of their name: literal, case-insensitive by the store's own
 // rule, ordered by group then name, and current after every change of the playlist.
 #include "support/playlist_fixture.h"
+#include "support/slow_file_system.h"
 #include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -55,6 +56,11 @@ class TestChannelSearch : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { testing_support::installSlowFileSystem(); }
+    void cleanup() {
+        testing_support::slowing = false;
+        folder_.reset();
+    }
     void init() {
         folder_ = std::make_unique<testing_support::TempProgramFolder>();
         QVERIFY(folder_->isValid());
@@ -74,7 +80,6 @@ private slots:
         add(QStringLiteral("Movies"), QStringLiteral("Tom's \"Best\""), 13);
         add(QStringLiteral("Movies"), QStringLiteral("a*b?c#"), 14);
     }
-    void cleanup() { folder_.reset(); }
 
     void findsLiterallyWithoutRegardToCase_data() {
         QTest::addColumn<QString>("text");
@@ -344,19 +349,22 @@ private slots:
     }
 
     // The names read beside the caller give way to every change made meanwhile: a write on
-    // the playlist's connection never waits for them nor fails, and the read starts over
-    // afterwards and sees the last write.
+    // the playlist's connection never waits for them nor fails, although the read, slowed
+    // down, would hold the store longer than a change waits; the read starts over afterwards
+    // and sees the last write.
     void changesDuringTheReadBesideTheCallerNeverFail() {
         QVERIFY(testing_support::mustExecute(db(), QStringLiteral("DELETE FROM Playlist")));
         QVERIFY(testing_support::mustExecute(
             db(), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
                                  "WHERE i < 300000) INSERT INTO Playlist (grupa, name, broj) "
-                                 "SELECT 'Group ' || (i / 500), 'Channel ' || i, i FROM k")));
+                                 "SELECT 'G' || (i / 500), 'Channel ' || i, i FROM k")));
         const qint64 rowid = playlist_fixture::channelRowid(db(), QStringLiteral("Channel 7"));
         const int yieldedBefore = store::readsYielded();
         QObject context;
         int told = 0;
         store::ChannelSearch search(db());
+        testing_support::slowing = true;
+        testing_support::slowReads = 0;
         QVERIFY(search.startReading(&context, [&told] { ++told; }));
         // A write every 50 ms until the read has given way to one, then a few more.
         int written = 0;
@@ -373,6 +381,8 @@ private slots:
             if (store::readsYielded() > yieldedBefore)
                 ++after;
         }
+        testing_support::slowing = false;
+        QVERIFY(testing_support::slowReads > 0);
         QVERIFY(store::readsYielded() > yieldedBefore);
         QTRY_COMPARE_WITH_TIMEOUT(told, 1, 60000);
         QVERIFY(!search.isReading());
