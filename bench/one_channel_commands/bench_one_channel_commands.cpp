@@ -3,7 +3,8 @@
 // window. Beside each command its floor: the numbers the command shifts, written by one
 // plain UPDATE in a transaction of its own, measured in the same run just before. Then the
 // search window: its first frame, a first keystroke until its results show (the names are
-// read beside the window meanwhile), and a keystroke again after a move in the window.
+// read beside the window meanwhile), a keystroke again after a move in the window, a key
+// that comes before the window's first frame, and a change written while the names are read.
 //
 // The playlist is a generated provider list read through the real reader (groups that mix
 // live channels and films: a Live and a VOD group row of each name). The target group
@@ -453,6 +454,51 @@ void run() {
         rows.push_back(firstFrame);
         rows.push_back(nameRead);
         rows.push_back(again);
+    }
+    {
+        // A key that reaches the box before the window's first frame: the time until the
+        // window takes input again (the names are read beside it, or on its own thread).
+        Row keyAtOnce(QStringLiteral("search window: key typed before the first frame (held)"));
+        // A change made while the names are read beside the window: one tick written on the
+        // playlist's connection, 150 ms into the read.
+        Row change(QStringLiteral("search window: a tick written during the name read"));
+        int failed = 0;
+        for (int round = 0; round < rounds; ++round) {
+            auto* search = new Poisci_Kanal(*mainWindow);
+            search->setPrompter(&prompter);
+            search->Load();
+            search->show();
+            QElapsedTimer timer;
+            timer.start();
+            typeText(search->txtNajdi, moved.name.left(1));
+            keyAtOnce.command.add(msSince(timer));
+            search->close();
+            settle();
+
+            search = new Poisci_Kanal(*mainWindow);
+            search->setPrompter(&prompter);
+            search->Load();
+            search->show();
+            QCoreApplication::processEvents();
+            QElapsedTimer into;
+            into.start();
+            while (into.elapsed() < 150)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!search->namesBeingRead())
+                std::fprintf(stderr, "the names were read within 150 ms\n");
+            timer.restart();
+            if (!exec(QStringLiteral("UPDATE Playlist SET izberi = 1 - izberi WHERE rowid = ?"),
+                      {moved.rowid}))
+                ++failed;
+            change.command.add(msSince(timer));
+            exec(QStringLiteral("UPDATE Playlist SET izberi = 0 WHERE rowid = ?"), {moved.rowid});
+            search->close();
+            settle();
+        }
+        if (failed > 0)
+            change.what += QStringLiteral(" - %1 failed").arg(failed);
+        rows.push_back(keyAtOnce);
+        rows.push_back(change);
     }
     mainWindow->show();
     settle();

@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/integrity_check.h"
 #include "store/program_folder.h"
+#include "store/yielding_reads.h"
 #include "support/bench_store.h"
 
 #include <QElapsedTimer>
@@ -121,7 +122,7 @@ void BM_ChangeDuringCheck(benchmark::State& state) {
     sqlite3_close(probe);
     state.counters["longest_ms"] = longest;
     state.counters["failed"] = failed;
-    state.counters["yields"] = store::checksYielded();
+    state.counters["yields"] = store::readsYielded();
     if (failed > 0 || longest > 100)
         state.SkipWithError("a change failed or waited more than 100 ms");
     (void)changes;

@@ -173,8 +173,9 @@ void Poisci_Kanal::Load() {
     Nastavitve_Grida();
     Prevedi();
     Kreiraj_Meni();
-    // The names are read once the window has shown its first frame, so the first keystroke
-    // answers at once and reading a million names does not hold back the window itself.
+    // The names are read once the window has shown its first frame (or a key came first), so
+    // no keystroke waits for them and reading a million names does not hold back the window
+    // itself.
     namesDue_ = true;
 }
 
@@ -218,16 +219,19 @@ void Poisci_Kanal::Nastavitve_Grida() {
 
 void Poisci_Kanal::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    // After the paint pass: the frame reaches the screen before the read begins.
+    if (namesDue_)
+        QTimer::singleShot(0, this, &Poisci_Kanal::startNameRead);
+}
+
+void Poisci_Kanal::startNameRead() {
     if (!namesDue_)
         return;
     namesDue_ = false;
-    // After the paint pass: the frame reaches the screen before the read begins. The read
-    // runs beside the window, so keys typed meanwhile show at once; their search runs
-    // when the names have arrived.
-    QTimer::singleShot(0, this, [this] {
-        if (!search_.startReading(this, [this] { namesArrived(); }))
-            search_.prepare();
-    });
+    // The read runs beside the window, so keys typed meanwhile show at once; their search
+    // runs when the names have arrived.
+    if (!search_.startReading(this, [this] { namesArrived(); }))
+        search_.prepare();
 }
 
 void Poisci_Kanal::closeEvent(QCloseEvent* event) {

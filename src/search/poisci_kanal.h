@@ -51,6 +51,8 @@ public:
     // Whether the names are still being read; what is typed meanwhile is searched when they
     // have arrived.
     bool namesBeingRead() const { return search_.isReading(); }
+    // The thread that read the names searched now (for tests: never the window's own).
+    Qt::HANDLE namesReadOn() const { return search_.copyReadOn(); }
     void moveToGroup(const QString& target);
     void copyToGroup(const QString& target);
     void selectionModeOn();
@@ -110,6 +112,9 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    // Starts reading the names beside the window, once; until they have arrived the keys
+    // typed are only kept in the box.
+    void startNameRead();
     // The names read beside the window have arrived: the typed text is searched.
     void namesArrived();
     // Runs the search for the box's text again into the grid (not before the first one).
@@ -127,7 +132,8 @@ private:
     store::ChannelSearch search_;
     bool searched_ = false;
     bool closing_ = false;
-    // The names are read for the search once the window has painted its first frame.
+    // The names are read for the search once the window has painted its first frame, or
+    // when a key comes before that.
     bool namesDue_ = false;
     // Fill the move and copy submenus when they are about to show (children of the menus).
     QList<window_kit::GroupMenu*> groupMenus_;

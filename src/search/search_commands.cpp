@@ -47,7 +47,10 @@ void Poisci_Kanal::namesArrived() {
 }
 
 void Poisci_Kanal::runSearch() {
-    // Until the names have arrived the box takes the keys; the last text is searched then.
+    // A key before the first frame starts the read itself; until the names have arrived the
+    // box takes the keys, and the last text is searched then.
+    if (searched_ && namesDue_)
+        startNameRead();
     if (!searched_ || search_.isReading())
         return;
     // The text is matched literally; an unreadable store shows an empty list.
@@ -185,8 +188,8 @@ void Poisci_Kanal::cmdPlay_Click() {
 }
 
 void Poisci_Kanal::cmdChannel_undo2_Click() {
-    // A restore writes the whole playlist: the names being read must not hold it up.
-    search_.finishReading();
+    // A restore writes the whole playlist: the names being read give way to it, and are read
+    // again afterwards.
     window_kit::restoreLoadSnapshot(*prompter_, host_, [this] {
         runSearch();
         Nastavitve_Grida();
@@ -201,7 +204,6 @@ void Poisci_Kanal::cmdLast_undo_Click() {
         prompter_->showMessage(mainText(21));
         return;
     }
-    search_.finishReading();
     emit slotRestoreRequested();
     // The dialog has closed: the search runs again on the playlist as it now is.
     refreshLists();

@@ -2,6 +2,7 @@
 
 #include "store/case_fold.h"
 #include "store/raw_statement.h"
+#include "store/yielding_reads.h"
 
 #include <QHash>
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -19,16 +21,9 @@ namespace {
 // Below this many rows one core is quick enough, and extra connections cost more.
 constexpr qint64 kRowsWorthSplitting = 100'000;
 constexpr unsigned kMostWorkers = 4;
-
-struct Connection {
-    sqlite3* handle = nullptr;
-    bool reading = false;
-    ~Connection() {
-        if (reading)
-            sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(handle);
-    }
-};
+// How often a scan looks whether its read was stopped (an interrupt that reaches a
+// connection between two statements is lost).
+constexpr std::size_t kRowsBetweenLooks = 4096;
 
 // Runs work(0) .. work(count - 1), side by side when there is more than one.
 template <typename Work> void runSideBySide(std::size_t count, const Work& work) {
@@ -98,24 +93,68 @@ struct ChannelNameIndex::Range {
     qint64 to = 0;
     sqlite3* handle = nullptr;
     bool ok = false;
+    bool gaveWay = false; // failed because a change or stop() broke it off
     std::vector<Row> rows;
     std::vector<char> names;        // folded names
     std::vector<QByteArray> groups; // distinct stored spellings
     std::vector<quint32> rankOf;    // per group: its position in the whole table's order
 
-    void scan(const QString& table, std::size_t expectedRows);
+    void scan(const QString& table, std::size_t expectedRows, const std::atomic<bool>& stopped);
 };
 
-void ChannelNameIndex::Range::scan(const QString& table, std::size_t expectedRows) {
+struct ChannelNameIndex::Connection {
+    ChannelNameIndex* index = nullptr;
+    sqlite3* handle = nullptr;
+    std::optional<YieldingRead> listed;
+    ~Connection() {
+        listed.reset();
+        {
+            const std::lock_guard lock(index->openMutex_);
+            std::erase(index->open_, handle);
+        }
+        sqlite3_close_v2(handle);
+    }
+};
+
+std::unique_ptr<ChannelNameIndex::Connection> ChannelNameIndex::open(const QByteArray& path) {
+    auto connection = std::make_unique<Connection>();
+    connection->index = this;
+    // No busy wait: a change that holds the store is not waited for either; the read gives
+    // way to it.
+    if (sqlite3_open_v2(path.constData(), &connection->handle,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        return nullptr;
+    {
+        const std::lock_guard lock(openMutex_);
+        open_.push_back(connection->handle);
+    }
+    connection->listed.emplace(connection->handle);
+    if (stopped_.load())
+        return nullptr;
+    return connection;
+}
+
+void ChannelNameIndex::stop() {
+    stopped_.store(true);
+    const std::lock_guard lock(openMutex_);
+    for (sqlite3* handle : open_)
+        sqlite3_interrupt(handle);
+}
+
+void ChannelNameIndex::Range::scan(const QString& table, std::size_t expectedRows,
+                                   const std::atomic<bool>& stopped) {
     rows.clear();
     names.clear();
     groups.clear();
     ok = false;
+    gaveWay = false;
     RawStatement statement(
         handle,
         QStringLiteral("SELECT rowid, grupa, name FROM %1 WHERE rowid BETWEEN ? AND ?").arg(table));
-    if (!statement.isValid() || !statement.bind(1, from) || !statement.bind(2, to))
+    if (!statement.isValid() || !statement.bind(1, from) || !statement.bind(2, to)) {
+        gaveWay = stopped.load() || store::gaveWay(handle);
         return;
+    }
     rows.reserve(expectedRows);
     names.reserve(expectedRows * 24);
     // Channels of a group mostly stand together: each distinct spelling is looked up once
@@ -126,6 +165,10 @@ void ChannelNameIndex::Range::scan(const QString& table, std::size_t expectedRow
     QByteArray folded;
     RawStatement::Step step;
     while ((step = statement.step()) == RawStatement::Step::Row) {
+        if (rows.size() % kRowsBetweenLooks == 0 && stopped.load()) {
+            gaveWay = true;
+            return;
+        }
         const QByteArrayView group = statement.text(1);
         if (groups.empty() || group != QByteArrayView(lastGroup)) {
             lastGroup = group.toByteArray();
@@ -142,6 +185,7 @@ void ChannelNameIndex::Range::scan(const QString& table, std::size_t expectedRow
         names.insert(names.end(), folded.constData(), folded.constData() + folded.size());
     }
     ok = step == RawStatement::Step::Done;
+    gaveWay = !ok && (stopped.load() || store::gaveWay(handle));
 }
 
 ChannelNameIndex::ChannelNameIndex() = default;
@@ -160,7 +204,8 @@ void ChannelNameIndex::clear() {
 
 bool ChannelNameIndex::read(sqlite3* handle, const QString& table) {
     clear();
-    if (handle == nullptr || !readRanges(handle, table)) {
+    gaveWay_ = false;
+    if (handle == nullptr || !readRanges(handle, table, false)) {
         clear();
         return false;
     }
@@ -168,7 +213,26 @@ bool ChannelNameIndex::read(sqlite3* handle, const QString& table) {
     return true;
 }
 
-bool ChannelNameIndex::readRanges(sqlite3* handle, const QString& table) {
+bool ChannelNameIndex::readFile(const QByteArray& path, const QString& table) {
+    clear();
+    gaveWay_ = false;
+    bool ok = false;
+    {
+        const std::unique_ptr<Connection> own = open(path);
+        if (own == nullptr)
+            gaveWay_ = stopped_.load();
+        else
+            ok = readRanges(own->handle, table, true);
+    }
+    if (!ok) {
+        clear();
+        return false;
+    }
+    placeAndSort();
+    return true;
+}
+
+bool ChannelNameIndex::readRanges(sqlite3* handle, const QString& table, bool handleGivesWay) {
     qint64 rowCount = 0;
     qint64 first = 0;
     qint64 last = 0;
@@ -179,8 +243,10 @@ bool ChannelNameIndex::readRanges(sqlite3* handle, const QString& table) {
                                                    "(SELECT MIN(rowid) FROM %1), "
                                                    "(SELECT MAX(rowid) FROM %1)")
                                         .arg(table));
-        if (extent.step() != RawStatement::Step::Row)
+        if (extent.step() != RawStatement::Step::Row) {
+            gaveWay_ = handleGivesWay && (stopped_.load() || store::gaveWay(handle));
             return false;
+        }
         rowCount = extent.integer(0);
         first = extent.integer(1);
         last = extent.integer(2);
@@ -189,22 +255,18 @@ bool ChannelNameIndex::readRanges(sqlite3* handle, const QString& table) {
     const char* file = sqlite3_db_filename(handle, "main");
     const unsigned workers =
         std::min(kMostWorkers, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<Connection> connections;
+    std::vector<std::unique_ptr<Connection>> connections;
     if (rowCount >= kRowsWorthSplitting && workers > 1 && file != nullptr && *file != '\0' &&
         sqlite3_get_autocommit(handle) != 0) {
-        connections.resize(workers);
-        for (Connection& connection : connections) {
-            // Every reader holds a read transaction from before its first row. Nobody
-            // writes meanwhile: the caller's connection waits for the result, and the
-            // program folder admits one program at a time.
-            if (sqlite3_open_v2(file, &connection.handle,
-                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-                sqlite3_busy_timeout(connection.handle, 2000) != SQLITE_OK ||
-                sqlite3_exec(connection.handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Each reader holds its read lock from its first row to its last only; a change made
+        // before the caller asked shows to it as one made after the read.
+        for (unsigned at = 0; at < workers; ++at) {
+            std::unique_ptr<Connection> connection = open(QByteArray(file));
+            if (connection == nullptr) {
                 connections.clear();
                 break;
             }
-            connection.reading = true;
+            connections.push_back(std::move(connection));
         }
     }
 
@@ -213,29 +275,37 @@ bool ChannelNameIndex::readRanges(sqlite3* handle, const QString& table) {
     const qint64 span = last - first + 1;
     for (std::size_t at = 0; at < count; ++at) {
         Range& range = ranges_[at];
-        range.handle = connections.empty() ? handle : connections[at].handle;
+        range.handle = connections.empty() ? handle : connections[at]->handle;
         range.from = count == 1 ? std::numeric_limits<qint64>::min()
                                 : first + span * qint64(at) / qint64(count);
         range.to = count == 1 ? std::numeric_limits<qint64>::max()
                               : first + span * qint64(at + 1) / qint64(count) - 1;
     }
     const std::size_t expectedRows = std::size_t(std::max<qint64>(0, rowCount)) / count + 1;
-    runSideBySide(count, [&](std::size_t at) { ranges_[at].scan(table, expectedRows); });
+    runSideBySide(count, [&](std::size_t at) { ranges_[at].scan(table, expectedRows, stopped_); });
 
     std::size_t found = 0;
+    bool someGaveWay = false;
     for (const Range& range : ranges_) {
-        if (!range.ok)
+        if (!range.ok && !range.gaveWay)
             return false;
+        someGaveWay = someGaveWay || !range.ok;
         found += range.rows.size();
     }
-    // A file changed under the readers would show here; the caller's own view then wins.
-    if (count > 1 && qint64(found) != rowCount) {
+    if (someGaveWay && (handleGivesWay || count == 1)) {
+        gaveWay_ = handleGivesWay;
+        return false;
+    }
+    // A reader that gave way, or a file changed under the readers: the caller's own view
+    // then wins.
+    if (count > 1 && (someGaveWay || qint64(found) != rowCount)) {
         connections.clear();
         ranges_.resize(1);
         ranges_[0].handle = handle;
         ranges_[0].from = std::numeric_limits<qint64>::min();
         ranges_[0].to = std::numeric_limits<qint64>::max();
-        ranges_[0].scan(table, std::size_t(std::max<qint64>(0, rowCount)));
+        ranges_[0].scan(table, std::size_t(std::max<qint64>(0, rowCount)), stopped_);
+        gaveWay_ = handleGivesWay && ranges_[0].gaveWay;
         return ranges_[0].ok;
     }
     return true;

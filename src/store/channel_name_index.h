@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 struct sqlite3;
@@ -20,6 +23,10 @@ namespace store {
 // open transaction, a database in memory, a connection that cannot be made) reads on the
 // caller's connection alone. Buffers are kept between reads, so reading again after a
 // change does not claim fresh memory.
+//
+// The connections of its own give way to every change of the store (store/yielding_reads.h):
+// a change never waits for them. read() then finishes on the caller's connection;
+// readFile(), which has no caller's connection, stops and says so.
 class ChannelNameIndex {
 public:
     struct Entry {
@@ -38,6 +45,14 @@ public:
     // Reads `table` (a name from the store's fixed list) through `handle`. False, with the
     // index empty, when the table cannot be read.
     bool read(sqlite3* handle, const QString& table);
+    // Reads `table` of the store file `path` on connections of its own only, for a thread
+    // beside the window. False, with the index empty, when it cannot be read or when it gave
+    // way to a change (gaveWay(): worth reading again once the store is quiet).
+    bool readFile(const QByteArray& path, const QString& table);
+    bool gaveWay() const { return gaveWay_; }
+    // Ends a readFile() running on another thread at once; it gives way. Safe from any
+    // thread; for good (a stopped index reads nothing more).
+    void stop();
     void clear();
 
     // Reads again only the channels `rowids` and those added after the last read (rowids
@@ -49,10 +64,15 @@ public:
 
     const std::vector<Entry>& entries() const { return entries_; }
 
-    struct Range; // one rowid range and what its reader found
+    struct Range;      // one rowid range and what its reader found
+    struct Connection; // a read-only connection of its own
 
 private:
-    bool readRanges(sqlite3* handle, const QString& table);
+    // `handleGivesWay`: `handle` is one of the index's own connections, so a read that gave
+    // way stops instead of finishing on it.
+    bool readRanges(sqlite3* handle, const QString& table, bool handleGivesWay);
+    // Opens a read-only connection of the index's own on `path`, listed to give way.
+    std::unique_ptr<Connection> open(const QByteArray& path);
     void placeAndSort();
     // The rank of a folded group name; a name not yet ranked is given its place and the
     // ranks after it move up one.
@@ -64,6 +84,12 @@ private:
     std::vector<QByteArray> ranked_; // folded group names, in rank order
     std::deque<QByteArray> updated_; // the folded names that update() read
     qint64 lastRowid_ = 0;           // the highest rowid read
+    bool gaveWay_ = false;
+
+    // The connections of its own that are open, so stop() can interrupt them.
+    std::mutex openMutex_;
+    std::vector<sqlite3*> open_;
+    std::atomic<bool> stopped_{false};
 };
 
 } // namespace store

@@ -3,10 +3,12 @@
 #include "store/case_fold.h"
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
+#include "store/yielding_reads.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 #include <sqlite3.h>
 
 #include <string_view>
@@ -18,16 +20,20 @@ ChannelSearch::ChannelSearch(QSqlDatabase db, TablePair tables)
 }
 
 ChannelSearch::~ChannelSearch() {
-    if (reader_ != nullptr) {
-        reader_->wait();
-        delete reader_;
-    }
+    stopReading();
 }
 
 bool ChannelSearch::startReading(QObject* context, std::function<void()> done) {
     finishReading();
+    context_ = context;
+    done_ = std::move(done);
+    return beginReading();
+}
+
+bool ChannelSearch::beginReading() {
     sqlite3* handle = rawHandle(db_);
-    if (handle == nullptr || !tables::isKnownPair(tables_) || sqlite3_get_autocommit(handle) == 0)
+    if (context_ == nullptr || handle == nullptr || !tables::isKnownPair(tables_) ||
+        sqlite3_get_autocommit(handle) == 0)
         return false;
     const char* file = sqlite3_db_filename(handle, "main");
     if (file == nullptr || *file == '\0')
@@ -37,44 +43,100 @@ bool ChannelSearch::startReading(QObject* context, std::function<void()> done) {
         return false;
     readingFrom_ = now;
     reading_ = std::make_unique<ChannelNameIndex>();
-    readingOk_ = std::make_shared<bool>(false);
+    outcome_ = std::make_shared<Outcome>();
     ChannelNameIndex* index = reading_.get();
     const QByteArray path(file);
     const QString table = tables_.channels;
-    reader_ = QThread::create([index, path, table, ok = readingOk_] {
-        sqlite3* own = nullptr;
-        if (sqlite3_open_v2(path.constData(), &own, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                            nullptr) == SQLITE_OK &&
-            sqlite3_busy_timeout(own, 2000) == SQLITE_OK)
-            *ok = index->read(own, table);
-        sqlite3_close(own);
+    reader_ = QThread::create([index, path, table, outcome = outcome_] {
+        outcome->ok = index->readFile(path, table);
+        outcome->gaveWay = !outcome->ok && index->gaveWay();
+        outcome->thread = QThread::currentThreadId();
     });
     const quint64 started = ++readsStarted_;
-    QObject::connect(reader_, &QThread::finished, context, [this, started, done] {
-        // A read already taken by finishReading() tells nobody.
-        if (reader_ == nullptr || readsStarted_ != started)
-            return;
-        finishReading();
-        if (done)
-            done();
-    });
+    QObject::connect(reader_, &QThread::finished, context_,
+                     [this, started, alive = std::weak_ptr<bool>(alive_)] {
+                         if (!alive.expired())
+                             readerEnded(started);
+                     });
     reader_->start();
     return true;
 }
 
+void ChannelSearch::readerEnded(quint64 started) {
+    // A read already taken by finishReading() tells nobody.
+    if (reader_ == nullptr || readsStarted_ != started)
+        return;
+    if (outcome_->gaveWay) {
+        reader_->wait();
+        reader_->deleteLater();
+        reader_ = nullptr;
+        reading_.reset();
+        outcome_.reset();
+        restartDue_ = true;
+        restartWhenQuiet(started);
+        return;
+    }
+    finishReading();
+    if (done_)
+        done_();
+}
+
+void ChannelSearch::restartWhenQuiet(quint64 started) {
+    QTimer::singleShot(
+        msUntilQuiet(), context_, [this, started, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired() || !restartDue_ || readsStarted_ != started)
+                return;
+            if (msUntilQuiet() > 0) {
+                restartWhenQuiet(started);
+                return;
+            }
+            sqlite3* handle = rawHandle(db_);
+            if (handle != nullptr && sqlite3_get_autocommit(handle) == 0) {
+                // A change is still being made on this connection: later.
+                QTimer::singleShot(kQuietBeforeRead, context_, [this, started, alive] {
+                    if (!alive.expired() && restartDue_ && readsStarted_ == started)
+                        restartWhenQuiet(started);
+                });
+                return;
+            }
+            restartDue_ = false;
+            // Nothing to read beside the caller (the copy is current after all): told at once.
+            if (!beginReading() && done_)
+                done_();
+        });
+}
+
 void ChannelSearch::finishReading() {
+    if (restartDue_) {
+        restartDue_ = false;
+        ++readsStarted_;
+    }
     if (reader_ == nullptr)
         return;
     reader_->wait();
     reader_->deleteLater();
     reader_ = nullptr;
-    if (*readingOk_) {
+    if (outcome_->ok) {
         index_.swap(reading_);
         read_ = true;
         readAt_ = readingFrom_;
+        copyReadOn_ = outcome_->thread;
     }
     reading_.reset();
-    readingOk_.reset();
+    outcome_.reset();
+}
+
+void ChannelSearch::stopReading() {
+    if (reader_ != nullptr) {
+        reading_->stop();
+        reader_->wait();
+        delete reader_;
+        reader_ = nullptr;
+        reading_.reset();
+        outcome_.reset();
+    }
+    restartDue_ = false;
+    ++readsStarted_;
 }
 
 ChannelSearch::ChangeMark ChannelSearch::changeMark() const {
@@ -134,7 +196,10 @@ bool ChannelSearch::read() {
         index_->clear();
         return false;
     }
-    return index_->read(rawHandle(db_), tables_.channels);
+    const bool ok = index_->read(rawHandle(db_), tables_.channels);
+    if (ok)
+        copyReadOn_ = QThread::currentThreadId();
+    return ok;
 }
 
 std::vector<qint64> ChannelSearch::find(const QString& text, bool* ok) {

@@ -3,6 +3,7 @@
 #include "store/channel_name_index.h"
 #include "store/table_names.h"
 
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -45,10 +46,20 @@ public:
     // transaction open on this connection, which a reader of its own then sees exactly as
     // this connection does; false (nothing started) otherwise, or when the copy is
     // current. Every other call first waits for a read started here.
+    //
+    // The read gives way to every change of the store made meanwhile (on this connection or
+    // another): the change goes ahead at once, and the read starts over, from the store as
+    // it then is, once the store has been left alone for a while. Until then it counts as
+    // still reading.
     bool startReading(QObject* context, std::function<void()> done);
-    bool isReading() const { return reader_ != nullptr; }
-    // Waits for a read started by startReading() and takes its names.
+    bool isReading() const { return reader_ != nullptr || restartDue_; }
+    // Waits for a read started by startReading() and takes its names; one waiting to start
+    // over is dropped.
     void finishReading();
+    // Ends a read started by startReading() at once, without its names.
+    void stopReading();
+    // The thread that read the copy searched now (for tests).
+    Qt::HANDLE copyReadOn() const { return copyReadOn_; }
 
     // Whether the copy is read and nothing was written since.
     bool isCurrent();
@@ -71,6 +82,11 @@ private:
     };
     ChangeMark changeMark() const;
     bool read();
+    // Starts the reader thread from the store as it is now; false when it cannot run.
+    bool beginReading();
+    // The reader has ended: its names taken, or a new start planned when it gave way.
+    void readerEnded(quint64 started);
+    void restartWhenQuiet(quint64 started);
 
     QSqlDatabase db_;
     TablePair tables_;
@@ -78,13 +94,25 @@ private:
     bool read_ = false;
     ChangeMark readAt_; // when the copy was read
 
-    // The read running on its own thread, what it fills and whether it succeeded; the
-    // mark is taken as it starts, so a change made meanwhile makes the copy stale.
+    // The read running on its own thread, what it fills and how it ended; the mark is taken
+    // as it starts, so a change made meanwhile makes the copy stale.
+    struct Outcome {
+        bool ok = false;
+        bool gaveWay = false;
+        Qt::HANDLE thread = nullptr;
+    };
     QThread* reader_ = nullptr;
     std::unique_ptr<ChannelNameIndex> reading_;
-    std::shared_ptr<bool> readingOk_;
+    std::shared_ptr<Outcome> outcome_;
     ChangeMark readingFrom_;
     quint64 readsStarted_ = 0;
+    // Where and whom to tell, kept for a read that starts over.
+    QPointer<QObject> context_;
+    std::function<void()> done_;
+    bool restartDue_ = false; // gave way; starts over once the store is quiet
+    Qt::HANDLE copyReadOn_ = nullptr;
+    // Dropped with the search, so a late word from the reader or a timer finds nobody.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace store

@@ -1,6 +1,5 @@
 #include "store/database.h"
 
-#include "store/integrity_check.h"
 #include "store/program_folder.h"
 #include "store/raw_handle.h"
 #include "store/row_rewrite.h"
@@ -8,6 +7,7 @@
 #include "store/rowid_values.h"
 #include "store/schema_upgrade.h"
 #include "store/unicode_collation.h"
+#include "store/yielding_reads.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -35,14 +35,15 @@ namespace {
 // How long a statement waits for the store that another connection holds, in all.
 constexpr int kBusyBudgetMs = 2000;
 
-// The wait of every store connection for a lock another holds: the start-up check gives way
-// at once (it is interrupted, and starts over later), then the usual patient retries. A
-// change is never refused because the check happened to be reading.
+// The wait of every store connection for a lock another holds: the reads beside the window
+// (the start-up check, the search window's name read) give way at once (they are
+// interrupted, and start over later), then the usual patient retries. A change is never
+// refused because such a read happened to be reading.
 int waitForStore(void*, int attempt) {
     // SQLite's own steps: short first, longer while the holder takes its time.
     static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int kSteps = int(sizeof(kDelays) / sizeof(kDelays[0]));
-    yieldRunningChecks();
+    yieldRunningReads();
     int waited = 0;
     for (int i = 0; i < std::min(attempt, kSteps); ++i)
         waited += kDelays[i];

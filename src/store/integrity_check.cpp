@@ -1,67 +1,17 @@
 #include "store/integrity_check.h"
 
-#include <QElapsedTimer>
+#include "store/yielding_reads.h"
+
 #include <QFile>
-#include <QMutex>
-#include <QSet>
 #include <QThread>
 
 #include <sqlite3.h>
 
-#include <algorithm>
-
 namespace store {
 namespace {
 
-// The connections of the checks in progress. A handle is interrupted only while it is
-// listed, and it is closed only after it left the list: sqlite3_interrupt must never meet
-// a closed connection.
-struct RunningChecks {
-    QMutex mutex;
-    QSet<sqlite3*> handles;
-    QElapsedTimer sinceLastYield; // invalid until the first yield
-    int yielded = 0;
-};
-
-RunningChecks& running() {
-    static RunningChecks checks;
-    return checks;
-}
-
-class Listed {
-public:
-    explicit Listed(sqlite3* handle) : handle_(handle) {
-        QMutexLocker lock(&running().mutex);
-        running().handles.insert(handle_);
-    }
-    ~Listed() {
-        QMutexLocker lock(&running().mutex);
-        running().handles.remove(handle_);
-    }
-    Listed(const Listed&) = delete;
-    Listed& operator=(const Listed&) = delete;
-
-private:
-    sqlite3* handle_;
-};
-
 bool stopped(const std::atomic<bool>* stop) {
     return stop && stop->load();
-}
-
-// Waits until no change has asked the checks to yield for kQuietBeforeCheck ms.
-void waitForQuiet(const std::atomic<bool>* stop) {
-    for (;;) {
-        qint64 left = 0;
-        {
-            QMutexLocker lock(&running().mutex);
-            if (running().sinceLastYield.isValid())
-                left = kQuietBeforeCheck - running().sinceLastYield.elapsed();
-        }
-        if (left <= 0 || stopped(stop))
-            return;
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 20)));
-    }
 }
 
 enum class Pass { Checked, Interrupted };
@@ -100,20 +50,6 @@ Pass checkOnce(sqlite3* db, QString* fault) {
 
 } // namespace
 
-void yieldRunningChecks() {
-    QMutexLocker lock(&running().mutex);
-    running().sinceLastYield.start();
-    for (sqlite3* handle : std::as_const(running().handles)) {
-        sqlite3_interrupt(handle);
-        ++running().yielded;
-    }
-}
-
-int checksYielded() {
-    QMutexLocker lock(&running().mutex);
-    return running().yielded;
-}
-
 QString quickCheckFault(const QString& path, const std::atomic<bool>* stop) {
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
@@ -126,7 +62,7 @@ QString quickCheckFault(const QString& path, const std::atomic<bool>* stop) {
     sqlite3_busy_timeout(db, 5000);
     QString fault;
     {
-        const Listed listed(db);
+        const YieldingRead listed(db);
         for (;;) {
             waitForQuiet(stop);
             if (stopped(stop))
@@ -172,7 +108,7 @@ void BackgroundQuickCheck::wait() {
     if (!thread_)
         return;
     stop_->store(true);
-    yieldRunningChecks();
+    yieldRunningReads();
     thread_->wait();
     // The finished() delivery is dropped with the thread; its result with it.
     QThread* thread = thread_;

@@ -13,21 +13,10 @@ namespace store {
 // writer past the busy time-out: not checked then); else the first fault SQLite names, or
 // why the file could not be read at all.
 //
-// The check holds a read lock while it walks, and a change of the store cannot be written
-// while anyone reads: so a change that finds the store locked stops the check at once
-// (yieldRunningChecks, which every store connection's wait calls), and the check starts
-// over once no change has come for a while. `stop`, when set, ends it early, unchecked.
+// The check holds a read lock while it walks: it is one of the reads that give way to a
+// change and start over once the store is quiet (store/yielding_reads.h). `stop`, when
+// set, ends it early, unchecked.
 QString quickCheckFault(const QString& path, const std::atomic<bool>* stop = nullptr);
-
-// Stops every quick check in progress, so that a change waiting for the store gets it
-// within milliseconds; each check starts over once the store has been left alone for
-// kQuietBeforeCheck milliseconds. Safe from any thread.
-void yieldRunningChecks();
-inline constexpr int kQuietBeforeCheck = 1000;
-
-// How many times a check gave way to a change since the program started (for tests and
-// benchmarks).
-int checksYielded();
 
 // Runs quickCheckFault on a thread of its own: on a million channels it reads a few
 // hundred megabytes, which the window must not wait for, and it gives way to every change

@@ -84,6 +84,7 @@ private slots:
     void cleanup();
 
     void opensEmptyAndSearchesAsTyped();
+    void keyTypedAtOnceWaitsForTheNamesBesideTheWindow();
     void searchTextIsLiteral_data();
     void searchTextIsLiteral();
     void moveOfTheFirstRowRemovesItsEmptiedGroup();
@@ -204,6 +205,34 @@ void TestSearchWindow::opensEmptyAndSearchesAsTyped() {
     QCOMPARE(window_->Data1->RecordCount(), 0);
     type(QStringLiteral("CNN"));
     QCOMPARE(found(), QStringList({"News/CNN"}));
+}
+
+// A key that comes before the window painted its first frame starts the name read beside the
+// window; the window never reads the names itself.
+void TestSearchWindow::keyTypedAtOnceWaitsForTheNamesBesideTheWindow() {
+    fillPlaylist();
+    // A big store, so the names are read in parts side by side.
+    QVERIFY(store::execute(
+        db(), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                             "WHERE i < 120000) INSERT INTO Playlist (izberi, grupa, name, broj, "
+                             "type) SELECT 0, 'Sport', 'Kanal ' || i, 10 + i, 'Live' FROM k")));
+    main_ = std::make_unique<Glavna>();
+    main_->Load();
+    main_->setPrompter(&prompter_);
+    main_->hide();
+    window_ = new Poisci_Kanal(*main_);
+    window_->setPrompter(&prompter_);
+    window_->Load();
+    window_->show();
+    QTest::keyClicks(window_->txtNajdi, QStringLiteral("arena"));
+    QCOMPARE(window_->txtNajdi->text(), QStringLiteral("arena"));
+    QVERIFY(window_->namesBeingRead());
+    QCOMPARE(window_->Data1->RecordCount(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->namesBeingRead(), 30000);
+    QCOMPARE(found(), QStringList({"Sport/Arena hD"}));
+    QVERIFY(window_->namesReadOn() != nullptr);
+    QVERIFY(window_->namesReadOn() != QThread::currentThreadId());
 }
 
 void TestSearchWindow::searchTextIsLiteral_data() {

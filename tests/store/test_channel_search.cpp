@@ -1,12 +1,14 @@
 // Finding channels by a part of their name: literal, case-insensitive by the store's own
 // rule, ordered by group then name, and current after every change of the playlist.
 #include "support/playlist_fixture.h"
+#include "support/slow_file_system.h"
 #include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "store/channel_search.h"
 #include "store/database.h"
 #include "store/unicode_collation.h"
+#include "store/yielding_reads.h"
 
 #include <QtTest>
 
@@ -54,6 +56,11 @@ class TestChannelSearch : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { testing_support::installSlowFileSystem(); }
+    void cleanup() {
+        testing_support::slowing = false;
+        folder_.reset();
+    }
     void init() {
         folder_ = std::make_unique<testing_support::TempProgramFolder>();
         QVERIFY(folder_->isValid());
@@ -73,7 +80,6 @@ private slots:
         add(QStringLiteral("Movies"), QStringLiteral("Tom's \"Best\""), 13);
         add(QStringLiteral("Movies"), QStringLiteral("a*b?c#"), 14);
     }
-    void cleanup() { folder_.reset(); }
 
     void findsLiterallyWithoutRegardToCase_data() {
         QTest::addColumn<QString>("text");
@@ -340,6 +346,48 @@ private slots:
         QCOMPARE(names(search.find(QStringLiteral("unsaved"))), QStringList({"Unsaved"}));
         QVERIFY(db().rollback());
         QCOMPARE(names(search.find(QStringLiteral("unsaved"))), QStringList());
+    }
+
+    // The names read beside the caller give way to every change made meanwhile: a write on
+    // the playlist's connection never waits for them nor fails, although the read, slowed
+    // down, would hold the store longer than a change waits; the read starts over afterwards
+    // and sees the last write.
+    void changesDuringTheReadBesideTheCallerNeverFail() {
+        QVERIFY(testing_support::mustExecute(db(), QStringLiteral("DELETE FROM Playlist")));
+        QVERIFY(testing_support::mustExecute(
+            db(), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                                 "WHERE i < 300000) INSERT INTO Playlist (grupa, name, broj) "
+                                 "SELECT 'G' || (i / 500), 'Channel ' || i, i FROM k")));
+        const qint64 rowid = playlist_fixture::channelRowid(db(), QStringLiteral("Channel 7"));
+        const int yieldedBefore = store::readsYielded();
+        QObject context;
+        int told = 0;
+        store::ChannelSearch search(db());
+        testing_support::slowing = true;
+        testing_support::slowReads = 0;
+        QVERIFY(search.startReading(&context, [&told] { ++told; }));
+        // A write every 50 ms until the read has given way to one, then a few more.
+        int written = 0;
+        int after = 0;
+        while (written < 400 && after < 10) {
+            QTest::qWait(50);
+            ++written;
+            QSqlQuery write(db());
+            QVERIFY2(write.exec(QStringLiteral("UPDATE Playlist SET name = 'Written %1' WHERE "
+                                               "rowid = %2")
+                                    .arg(written)
+                                    .arg(rowid)),
+                     qPrintable(write.lastError().text()));
+            if (store::readsYielded() > yieldedBefore)
+                ++after;
+        }
+        testing_support::slowing = false;
+        QVERIFY(testing_support::slowReads > 0);
+        QVERIFY(store::readsYielded() > yieldedBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(told, 1, 60000);
+        QVERIFY(!search.isReading());
+        QCOMPARE(names(search.find(QStringLiteral("written"))),
+                 QStringList({QStringLiteral("Written %1").arg(written)}));
     }
 
     void unreadableStoreFindsNothingAndSaysSo() {
