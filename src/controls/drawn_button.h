@@ -188,7 +188,7 @@ private:
     Rgb containerBackColor() const override;
     Rgb containerForeColor() const override;
 
-    void updateAccessibleName();
+    void announceNameChange();
     void applyFontToCore();
     bool hits(const QPointF& position) const;
 
