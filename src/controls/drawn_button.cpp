@@ -250,6 +250,13 @@ void Gumb::setCaption(const QString& value) {
     announceNameChange();
 }
 
+void Gumb::setTip(const QString& tip) {
+    setToolTip(tip);
+    const QString text = tip.trimmed();
+    if (core_.properties().Caption.isEmpty() && !text.isEmpty())
+        setAccessibleName(text);
+}
+
 void Gumb::setFontBold(bool value) {
     QFont f = font();
     f.setBold(value);

@@ -45,11 +45,7 @@ void setButtonCaption(CommandButton* button, const QString& caption) {
 }
 
 void setButtonToolTip(CommandButton* button, const QString& tip) {
-    button->setToolTip(tip);
-    // A button with a caption is named by it and describes itself by the tooltip.
-    const QString name = tip.trimmed();
-    if (button->Caption().isEmpty() && !name.isEmpty())
-        button->setAccessibleName(name);
+    button->setTip(tip);
 }
 
 } // namespace main_window

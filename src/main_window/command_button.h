@@ -31,7 +31,7 @@ CommandButton* makeButton(QWidget* parent, const QString& name, const ButtonLook
 
 void setButtonCaption(CommandButton* button, const QString& caption);
 // Also names a picture-only button for screen readers: the tooltip's text without its
-// padding (a captioned button keeps its caption as its name, the tooltip describes it).
+// padding (a captioned button keeps its caption as its name; Gumb::setTip).
 void setButtonToolTip(CommandButton* button, const QString& tip);
 
 } // namespace main_window

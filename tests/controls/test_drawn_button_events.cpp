@@ -446,6 +446,16 @@ void TestDrawnButtonEvents::accessibleName() {
     // A new caption is the new name.
     text.setCaption(QStringLiteral("Close"));
     QCOMPARE(spoken(text), QStringLiteral("Close"));
+    // A translated tip names a picture button over the name it was made with, unless the
+    // tip is empty; a captioned button keeps its caption.
+    Gumb named(nullptr, toolbarButtonDesign({}));
+    named.setAccessibleName(QStringLiteral("Open playlist"));
+    named.setTip(QStringLiteral("    "));
+    QCOMPARE(spoken(named), QStringLiteral("Open playlist"));
+    named.setTip(QStringLiteral("  Playliste öffnen  "));
+    QCOMPARE(spoken(named), QStringLiteral("Playliste öffnen"));
+    text.setTip(QStringLiteral("  Speichern und schließen  "));
+    QCOMPARE(spoken(text), QStringLiteral("Close"));
 }
 
 QTEST_MAIN(TestDrawnButtonEvents)
