@@ -25,8 +25,8 @@ scratch=$(mktemp -d "$scratch_parent/kalvento-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 declare -A pids
-for spec in "${targets[@]}"; do
-  read -r name seed_dir options <<<"$spec"
+for target in "${targets[@]}"; do
+  read -r name seed_dir options <<<"$target"
   work=$build/fuzz-runs/$name
   mkdir -p "$work/corpus" "$work/findings"
   # New inputs go to the first folder (the build's), never to the seeds in the repository.
@@ -38,8 +38,8 @@ for spec in "${targets[@]}"; do
 done
 
 failed=0
-for spec in "${targets[@]}"; do
-  name=${spec%% *}
+for target in "${targets[@]}"; do
+  name=${target%% *}
   work=$build/fuzz-runs/$name
   if wait "${pids[$name]}"; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")

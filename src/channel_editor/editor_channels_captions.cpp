@@ -95,9 +95,7 @@ void setCaption(QObject* control, const QString& text, bool buttonText) {
         }
         // A tooltip stands out from the pointer by two blanks on each side; screen readers
         // take the text alone.
-        button->setToolTip(QStringLiteral("  ") + text + QStringLiteral("  "));
-        if (!text.trimmed().isEmpty())
-            button->setAccessibleName(text.trimmed());
+        button->setTip(QStringLiteral("  ") + text + QStringLiteral("  "));
     } else if (auto* menu = qobject_cast<QMenu*>(control)) {
         menu->setTitle(text);
         // A submenu shows the text of the item that opens it.

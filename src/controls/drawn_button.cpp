@@ -2,6 +2,7 @@
 
 #include "controls/drawn_button_accessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QHash>
@@ -223,17 +224,6 @@ Qt::CursorShape cursorShapeOf(int mousePointer) {
     }
 }
 
-QString withoutMnemonics(const QString& caption) {
-    QString result;
-    result.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        result += caption[i];
-    }
-    return result;
-}
-
 } // namespace
 
 Gumb::Gumb(QWidget* parent, const PropertyBag& design) : QWidget(parent), core_(*this) {
@@ -249,7 +239,6 @@ Gumb::Gumb(QWidget* parent, const PropertyBag& design) : QWidget(parent), core_(
     core_.ReadProperties(design);
     if (design.contains(QStringLiteral("FONT")))
         QWidget::setFont(core_.properties().Font);
-    updateAccessibleName();
 }
 
 Gumb::~Gumb() {
@@ -258,7 +247,14 @@ Gumb::~Gumb() {
 
 void Gumb::setCaption(const QString& value) {
     core_.setCaption(value);
-    updateAccessibleName();
+    announceNameChange();
+}
+
+void Gumb::setTip(const QString& tip) {
+    setToolTip(tip);
+    const QString text = tip.trimmed();
+    if (core_.properties().Caption.isEmpty() && !text.isEmpty())
+        setAccessibleName(text);
 }
 
 void Gumb::setFontBold(bool value) {
@@ -410,10 +406,13 @@ Rgb Gumb::containerForeColor() const {
     return fromQRgb(container->palette().color(QPalette::WindowText).rgb());
 }
 
-void Gumb::updateAccessibleName() {
-    // Screen readers find a picture-only button by its tooltip's text.
-    const QString caption = withoutMnemonics(core_.properties().Caption).trimmed();
-    setAccessibleName(caption.isEmpty() ? toolTip().trimmed() : caption);
+void Gumb::announceNameChange() {
+    // The name follows the caption and the tooltip (DrawnButtonAccessible), so a screen
+    // reader that holds the button reads it again.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 bool Gumb::hits(const QPointF& position) const {
@@ -426,7 +425,7 @@ bool Gumb::hits(const QPointF& position) const {
 
 bool Gumb::event(QEvent* event) {
     if (event->type() == QEvent::ToolTipChange)
-        updateAccessibleName();
+        announceNameChange();
     if (event->type() == QEvent::Shortcut) {
         auto* shortcut = static_cast<QShortcutEvent*>(event);
         if (accessKeyShortcut_ != 0 && shortcut->shortcutId() == accessKeyShortcut_) {

@@ -113,6 +113,11 @@ public:
     void setDisplayAsDefault(bool value);
     QString Version() const { return QString::fromLatin1(GumbCore::Version); }
 
+    // Sets the tooltip. A button that shows no caption is also named by the tooltip's text
+    // (a name it was given stays while that text is empty); a button with a caption keeps
+    // it as its name, and the tooltip describes it (DrawnButtonAccessible).
+    void setTip(const QString& tip);
+
     // Runs the command as the button's access key does; what accessibility tools call.
     void press() { core_.AccessKeyPress(); }
     // The caption's access key, none when the caption has no marked letter.
@@ -188,7 +193,7 @@ private:
     Rgb containerBackColor() const override;
     Rgb containerForeColor() const override;
 
-    void updateAccessibleName();
+    void announceNameChange();
     void applyFontToCore();
     bool hits(const QPointF& position) const;
 

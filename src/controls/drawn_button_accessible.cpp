@@ -17,6 +17,41 @@ Gumb* DrawnButtonAccessible::button() const {
     return static_cast<Gumb*>(widget());
 }
 
+namespace {
+
+// The caption as the user reads it: an access key's "&" is not shown, "&&" shows one "&".
+QString shownCaption(const QString& caption) {
+    QString result;
+    result.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        result += caption[i];
+    }
+    return result.trimmed();
+}
+
+} // namespace
+
+QString DrawnButtonAccessible::text(QAccessible::Text kind) const {
+    if (kind == QAccessible::Name) {
+        QString name = widget()->accessibleName();
+        if (name.isEmpty())
+            name = shownCaption(button()->Caption());
+        if (name.isEmpty())
+            name = widget()->toolTip().trimmed();
+        return name;
+    }
+    if (kind == QAccessible::Description) {
+        QString description = widget()->accessibleDescription();
+        if (description.isEmpty())
+            description = widget()->toolTip().trimmed();
+        // Read once: a tooltip the name already holds (a picture button's) says nothing more.
+        return text(QAccessible::Name).contains(description) ? QString() : description;
+    }
+    return QAccessibleWidget::text(kind);
+}
+
 QAccessible::Role DrawnButtonAccessible::role() const {
     return button()->CheckBoxBehaviour() ? QAccessible::CheckBox : QAccessible::Button;
 }

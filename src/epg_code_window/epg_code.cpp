@@ -35,9 +35,7 @@ QString padded(const QString& text) {
 }
 
 void setTip(controls::Gumb* button, const QString& text) {
-    button->setToolTip(padded(text));
-    if (!text.trimmed().isEmpty())
-        button->setAccessibleName(text.trimmed());
+    button->setTip(padded(text));
 }
 
 // Where each country option stands: its frame (1 and 2: Frame1, 0: Frame3) and its place

@@ -45,10 +45,7 @@ void setButtonCaption(CommandButton* button, const QString& caption) {
 }
 
 void setButtonToolTip(CommandButton* button, const QString& tip) {
-    button->setToolTip(tip);
-    const QString name = tip.trimmed();
-    if (!name.isEmpty())
-        button->setAccessibleName(name);
+    button->setTip(tip);
 }
 
 } // namespace main_window

@@ -30,7 +30,8 @@ ButtonLook pictureLook(controls::CommandPicture picture, const QString& name);
 CommandButton* makeButton(QWidget* parent, const QString& name, const ButtonLook& look);
 
 void setButtonCaption(CommandButton* button, const QString& caption);
-// Also names the button for screen readers: the tooltip's text without its padding.
+// Also names a picture-only button for screen readers: the tooltip's text without its
+// padding (a captioned button keeps its caption as its name; Gumb::setTip).
 void setButtonToolTip(CommandButton* button, const QString& tip);
 
 } // namespace main_window

@@ -71,7 +71,9 @@ controls::Gumb* makeButton(QWidget* parent, const QString& name, const QRect& pl
                    QVariant::fromValue(controls::commandPicture(*look.picture)));
     auto* button = placed(new controls::Gumb(parent, design), name, place);
     button->setHandPointer(true);
-    button->setAccessibleName(look.accessibleName.isEmpty() ? caption : look.accessibleName);
+    // Named by its caption as it shows after translation, unless the window names it apart.
+    if (!look.accessibleName.isEmpty())
+        button->setAccessibleName(look.accessibleName);
     return button;
 }
 

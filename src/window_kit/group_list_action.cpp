@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
 #include <vector>
@@ -62,6 +64,23 @@ int widestName(const QFontMetrics& metrics, const QStringList& names) {
         widest =
             std::max({widest, sums[i].first, metrics.horizontalAdvance(names.at(sums[i].second))});
     return widest;
+}
+
+// The name in lines no wider than `width` in `font`: broken after a blank where one is near
+// enough, anywhere else (a name may have no blank at all). Every character stays.
+QStringList linesNoWiderThan(const QString& name, const QFont& font, int width) {
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << name.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
 }
 
 // The model of the list: the names as they stand, each with its whole text as tool tip.
@@ -121,6 +140,14 @@ GroupListAction::GroupListAction(QObject* parent)
     list_->setMouseTracking(true);
     // Released, not pressed: a press that opened the menu must not choose.
     connect(list_, &QListView::clicked, this, &GroupListAction::choose);
+    // A row marked by the keys scrolls the list under a pointer that rests: the tool tip
+    // of the row that was under it would stand over another name.
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (markingByPointer_)
+            return;
+        keysMarked_ = true;
+        QToolTip::hideText();
+    });
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
     setDefaultWidget(list_);
@@ -172,11 +199,34 @@ void GroupListAction::choose(const QModelIndex& index) {
     emit rowChosen(row, group);
 }
 
+void GroupListAction::showToolTip(const QHelpEvent& help) {
+    const QModelIndex under = list_->indexAt(help.pos());
+    // After the keys marked a row, only a pointer that moves again asks for a tool tip.
+    if (!under.isValid() || keysMarked_) {
+        QToolTip::hideText();
+        return;
+    }
+    // The whole name, in lines no wider than the list may grow (half the screen), so the
+    // longest name fits the screen wherever the tip is placed. Shown as text, never read
+    // as markup; it goes when the pointer leaves the row.
+    const QScreen* screen = QGuiApplication::screenAt(help.globalPos());
+    if (!screen)
+        screen = list_->screen() ? list_->screen() : QGuiApplication::primaryScreen();
+    const int width =
+        std::max(kMinimumWidth, screen ? screen->availableGeometry().width() / 2 : 800);
+    const QStringList lines =
+        linesNoWiderThan(model_->stringList().at(under.row()), QToolTip::font(), width);
+    QToolTip::showText(help.globalPos(),
+                       Qt::convertFromPlainText(lines.join(QLatin1Char('\n')), Qt::WhiteSpacePre),
+                       list_->viewport(), list_->visualRect(under));
+}
+
 bool GroupListAction::eventFilter(QObject* watched, QEvent* event) {
     // The pointer on the list makes it the menu's active entry, which gives it the keys:
     // typed letters then go to a name, as arrow keys into the list already do.
     if (watched == list_->viewport() && event->type() == QEvent::Enter) {
         pointerAt_ = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+        keysMarked_ = false;
         list_->setFocus(Qt::MouseFocusReason);
     }
     // Only a pointer that really moved marks the row under it: a move reported where the
@@ -187,10 +237,18 @@ bool GroupListAction::eventFilter(QObject* watched, QEvent* event) {
         const QPoint at = move->globalPosition().toPoint();
         if (at != pointerAt_) {
             pointerAt_ = at;
+            keysMarked_ = false;
             const QModelIndex under = list_->indexAt(move->position().toPoint());
-            if (under.isValid() && under != list_->currentIndex())
+            if (under.isValid() && under != list_->currentIndex()) {
+                markingByPointer_ = true;
                 list_->setCurrentIndex(under);
+                markingByPointer_ = false;
+            }
         }
+    }
+    if (watched == list_->viewport() && event->type() == QEvent::ToolTip) {
+        showToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
     }
     // However the list got the keys, it is then the menu's one marked entry.
     if (watched == list_ && event->type() == QEvent::FocusIn) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidgetAction>
 
+class QHelpEvent;
 class QListView;
 class QModelIndex;
 class QStringListModel;
@@ -39,11 +40,16 @@ protected:
 private:
     void choose(const QModelIndex& index);
     void fitToNames();
+    void showToolTip(const QHelpEvent& help);
 
     QListView* list_;
     QStringListModel* model_;
     // Where the pointer was last seen over the list, to tell real motion from a repeat.
     QPoint pointerAt_{-1, -1};
+    // The pointer is marking the row under it (not the keys).
+    bool markingByPointer_ = false;
+    // The keys marked a row since the pointer last moved.
+    bool keysMarked_ = false;
     // The font the width was worked out for.
     QFont fittedFont_;
     bool fitted_ = false;

@@ -17,8 +17,8 @@ class TestChannelEditorTools : public QObject {
     Q_OBJECT
 
 private slots:
-    void capitaliseFollowsTheWorkedExamples_data();
-    void capitaliseFollowsTheWorkedExamples();
+    void capitaliseShortWordsTagsAndTvgNames_data();
+    void capitaliseShortWordsTagsAndTvgNames();
     void upperCaseKeepsNull();
     void toolListsScopeTheRun_data();
     void toolListsScopeTheRun();
@@ -34,7 +34,7 @@ private slots:
     void progressWindowMovesDuringALongRun();
 };
 
-void TestChannelEditorTools::capitaliseFollowsTheWorkedExamples_data() {
+void TestChannelEditorTools::capitaliseShortWordsTagsAndTvgNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("tvgname");
     QTest::addColumn<QString>("expected");
@@ -67,7 +67,7 @@ void TestChannelEditorTools::capitaliseFollowsTheWorkedExamples_data() {
                                     << "AB Cd|XY";
 }
 
-void TestChannelEditorTools::capitaliseFollowsTheWorkedExamples() {
+void TestChannelEditorTools::capitaliseShortWordsTagsAndTvgNames() {
     QFETCH(QString, name);
     QFETCH(QString, tvgname);
     QFETCH(QString, expected);

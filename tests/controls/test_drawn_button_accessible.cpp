@@ -31,31 +31,48 @@ private slots:
 
 void TestDrawnButtonAccessible::shownAsNamedPushButton_data() {
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("given"); // the name the window gave, if any
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
     QTest::addColumn<QStringList>("keys");
 
-    QTest::newRow("caption with access key")
-        << QStringLiteral("&Save") << QString() << QStringLiteral("Save")
-        << QStringList{QKeySequence(Qt::ALT | Qt::Key_S).toString()};
+    const QStringList altS{QKeySequence(Qt::ALT | Qt::Key_S).toString()};
+    QTest::newRow("caption with access key") << QStringLiteral("&Save") << QString() << QString()
+                                             << QStringLiteral("Save") << QString() << altS;
     QTest::newRow("picture only, named by its tooltip")
-        << QString() << QStringLiteral("  Open playlist  ") << QStringLiteral("Open playlist")
+        << QString() << QString() << QStringLiteral("  Open playlist  ")
+        << QStringLiteral("Open playlist") << QString() << QStringList();
+    QTest::newRow("caption named as shown, the tooltip describes")
+        << QStringLiteral("Groups") << QString() << QStringLiteral("  Edit all groups  ")
+        << QStringLiteral("Groups") << QStringLiteral("Edit all groups") << QStringList();
+    QTest::newRow("a given name outlives the tooltip set after it")
+        << QStringLiteral("Select") << QStringLiteral("Select Türkiye")
+        << QStringLiteral(" Türkiye ") << QStringLiteral("Select Türkiye") << QString()
         << QStringList();
+    QTest::newRow("a picture button's given name yields to nothing")
+        << QString() << QStringLiteral("First group") << QStringLiteral("  Erste Gruppe  ")
+        << QStringLiteral("First group") << QStringLiteral("Erste Gruppe") << QStringList();
 }
 
 void TestDrawnButtonAccessible::shownAsNamedPushButton() {
     QFETCH(QString, caption);
+    QFETCH(QString, given);
     QFETCH(QString, toolTip);
     QFETCH(QString, name);
+    QFETCH(QString, description);
     QFETCH(QStringList, keys);
 
     QWidget window;
     auto* button = new Gumb(&window, commandButtonDesign(caption));
+    if (!given.isEmpty())
+        button->setAccessibleName(given);
     button->setToolTip(toolTip);
     QAccessibleInterface* face = accessible(button);
     QVERIFY(face);
     QCOMPARE(face->role(), QAccessible::Button);
     QCOMPARE(face->text(QAccessible::Name), name);
+    QCOMPARE(face->text(QAccessible::Description), description);
     QVERIFY(!face->state().disabled);
 
     QAccessibleActionInterface* actions = face->actionInterface();

@@ -1,6 +1,7 @@
 #include "controls/drawn_button.h"
 #include "controls/drawn_button_designs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -434,11 +435,27 @@ void TestDrawnButtonEvents::pointers() {
 }
 
 void TestDrawnButtonEvents::accessibleName() {
+    const auto spoken = [](Gumb& button) {
+        return QAccessible::queryAccessibleInterface(&button)->text(QAccessible::Name);
+    };
     Gumb picture(nullptr, toolbarButtonDesign({}));
     picture.setToolTip(QStringLiteral("  Open playlist  "));
-    QCOMPARE(picture.accessibleName(), QStringLiteral("Open playlist"));
+    QCOMPARE(spoken(picture), QStringLiteral("Open playlist"));
     Gumb text(nullptr, commandButtonDesign(QStringLiteral("&Save && close")));
-    QCOMPARE(text.accessibleName(), QStringLiteral("Save & close"));
+    QCOMPARE(spoken(text), QStringLiteral("Save & close"));
+    // A new caption is the new name.
+    text.setCaption(QStringLiteral("Close"));
+    QCOMPARE(spoken(text), QStringLiteral("Close"));
+    // A translated tip names a picture button over the name it was made with, unless the
+    // tip is empty; a captioned button keeps its caption.
+    Gumb named(nullptr, toolbarButtonDesign({}));
+    named.setAccessibleName(QStringLiteral("Open playlist"));
+    named.setTip(QStringLiteral("    "));
+    QCOMPARE(spoken(named), QStringLiteral("Open playlist"));
+    named.setTip(QStringLiteral("  Playliste öffnen  "));
+    QCOMPARE(spoken(named), QStringLiteral("Playliste öffnen"));
+    text.setTip(QStringLiteral("  Speichern und schließen  "));
+    QCOMPARE(spoken(text), QStringLiteral("Close"));
 }
 
 QTEST_MAIN(TestDrawnButtonEvents)

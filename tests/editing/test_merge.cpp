@@ -19,8 +19,8 @@ QSqlDatabase db() {
 }
 
 // "name:group:number[:kind] ..." (kind Live when left out).
-void addKindedChannels(const QString& spec, const store::TablePair& tables) {
-    for (const QString& token : spec.split(u' ', Qt::SkipEmptyParts)) {
+void addKindedChannels(const QString& rows, const store::TablePair& tables) {
+    for (const QString& token : rows.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = token.split(u':');
         addChannel(db(), parts[0], parts[1], parts[2].toLongLong(), false,
                    parts.size() > 3 ? parts[3] : QStringLiteral("Live"), tables);

@@ -14,7 +14,7 @@ using testing_support::TempProgramFolder;
 namespace {
 
 // Ten channels of group A (1..10), P Q R S T of group G (11..15), two of group H (16, 17):
-// the layout of the worked examples, with neighbours on both sides of G.
+// a group in the middle of the playlist, with neighbours on both sides of G.
 QString playlistAround(const QString& g) {
     QStringList items;
     for (int i = 1; i <= 10; ++i)
@@ -142,7 +142,7 @@ void TestMoves::channelMoves_data() {
     QTest::newRow("down exchanges with the number one higher") << playlistAround(kPlainG) << "down"
                                                                << "Q"
                                                                << "Q:13 R:12" << true;
-    // Sound form: the group's first channel does not trade with the last channel of
+    // The group's first channel does not trade with the last channel of
     // the group above (a whole-playlist view lets the command through).
     QTest::newRow("up on a group's first channel moves no other group")
         << playlistAround(kPlainG) << "up"
@@ -165,7 +165,7 @@ void TestMoves::channelMoves_data() {
         << playlistAround(kPlainG) << "up"
         << "a1"
         << "a1:1" << true;
-    // Sound form: a channel of an interleaved group trades with its group neighbour.
+    // A channel of an interleaved group trades with its group neighbour.
     QTest::newRow("up across another group's channel trades inside the group")
         << "x1:G:1 y1:A:2 x2:G:3"
         << "up"
@@ -210,7 +210,7 @@ void TestMoves::channelMoves_data() {
         << "block top"
         << "G"
         << "Q:11 P:12 R:13" << false;
-    // Sound form: an interleaved group shares out its own numbers instead of closing up
+    // An interleaved group shares out its own numbers instead of closing up
     // over the other group's channels.
     QTest::newRow("block on an interleaved group moves no other group")
         << "x1:G:1 y1:A:2 x2:G:3:t y2:A:4"
@@ -354,7 +354,7 @@ void TestMoves::tickedSteps_data() {
     QTest::addColumn<int>("first");        // first moved position, -1 when none
     QTest::addColumn<int>("firstNonZero"); // the explorer's kept position, -1 when none
 
-    // Part of the main window's examples: rows 1..5 of a group.
+    // Ticked rows among rows 1..5 of a group numbered from 1.
     QTest::newRow("up, rows 2 and 3") << "c1:G:1 c2:G:2:t c3:G:3:t" << true << "c2 c3 c1" << 0 << 1;
     QTest::newRow("up, the first three rows rotate")
         << "c1:G:1:t c2:G:2:t c3:G:3:t c4:G:4" << true << "c2 c3 c1 c4" << 0 << 1;
@@ -366,7 +366,7 @@ void TestMoves::tickedSteps_data() {
         << "c1:G:1:t c2:G:2" << true << "c1 c2" << -1 << -1;
     QTest::newRow("down, only the last row moves nothing")
         << "c1:G:1 c2:G:2:t" << false << "c1 c2" << -1 << -1;
-    // The explorer's examples: A..E numbered 10..14.
+    // Ticked rows of a group that starts further down: A..E numbered 10..14.
     QTest::newRow("up, B and C") << "A:G:10 B:G:11:t C:G:12:t D:G:13 E:G:14" << true << "B C A D E"
                                  << 0 << 1;
     QTest::newRow("up, C and D") << "A:G:10 B:G:11 C:G:12:t D:G:13:t E:G:14" << true << "A C D B E"

@@ -77,7 +77,7 @@ void TestRenumbering::wholePlaylist_data() {
         << "News:1 Šport:2"
         << "s1:ŠPORT:1 n1:NEWS:2 n2:news:3 s2:šport:4"
         << "n1:1 n2:2 s1:3 s2:4";
-    // Sound form: a name held by two group rows (a Live and a VOD row) numbers its
+    // A name held by two group rows (a Live and a VOD row) numbers its
     // channels once, at its first row, so the numbers still run 1..N.
     QTest::newRow("name held by two group rows") << "M:1:Live A:2 M:3:VOD"
                                                  << "a1:A:1 m1:M:2 m2:M:3"
@@ -85,7 +85,7 @@ void TestRenumbering::wholePlaylist_data() {
     QTest::newRow("name held by two group rows in different case") << "Šport:1:Live A:2 ŠPORT:3:VOD"
                                                                    << "a:A:1 s1:šport:2 s2:ŠpOrT:3"
                                                                    << "s1:1 s2:2 a:3";
-    // Sound form: channels of no group row are numbered after the others instead of
+    // Channels of no group row are numbered after the others instead of
     // keeping numbers that the renumbering hands out again.
     QTest::newRow("channels of no group row come last") << "A:1 B:2"
                                                         << "x1:X:1 a1:A:2 b1:B:3 x2:X:4"
@@ -271,7 +271,7 @@ void TestRenumbering::oneGroup() {
 
 void TestRenumbering::oneGroupThatGrewKeepsNumbersUnique() {
     // A channel moved into G keeps the number it had in A; numbering G from its first
-    // number would run into A's block. Sound form: G shares out its own numbers.
+    // number would run into A's block, so G shares out its own numbers.
     addGroups(db(), "G:1 A:2");
     addChannels(db(), "g1:G:1 g2:G:2 a1:A:3 moved:G:4 a2:A:5");
     QVERIFY(editing::Zapisi_Nove_Brojeve_Channels(db(), "G", 1).ok);
@@ -367,7 +367,7 @@ void TestRenumbering::recount() {
 }
 
 void TestRenumbering::recountBeyondSixteenBits() {
-    // Sound form: a group of more than 32,767 channels is counted like any other.
+    // A group of more than 32,767 channels is counted like any other.
     addGroup(db(), "Big", 1, "Live");
     QVERIFY(run(db(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                       "WHERE i < 40000) INSERT INTO Playlist (izberi, grupa, name, broj, type) "
@@ -383,7 +383,7 @@ void TestRenumbering::sortByName_data() {
     QTest::addColumn<QString>("group"); // empty: the whole playlist
     QTest::addColumn<QString>("expected");
 
-    // Sound form: one group is sorted inside its own block (4..6), not numbered from 1
+    // One group is sorted inside its own block (4..6), not numbered from 1
     // over the first group's numbers.
     QTest::newRow("one group keeps its block") << "B"
                                                << "a2:1 a1:2 c:3 Alpha:4 beta:5 Gamma:6";

@@ -44,7 +44,7 @@ QString idsOf(const QString& name) {
 }
 
 // The group "News" with an example of every kind of tvg-id, and "Sport" beside it.
-void fillExample() {
+void fillNewsMusicAndUnnumberedOld() {
     playlist_fixture::addGroups(db(), QStringLiteral("News:1 Sport:2"));
     add("News", "Sport Klub 1 HD", "Sport Klub 1 FHD", QString(), 1);
     add("News", "HRT 1 (Hr)", "HRT 1 (Hr)", QStringLiteral("EXT"), 2);
@@ -91,7 +91,7 @@ void TestTvgIdCommands::cleanup() {
 }
 
 void TestTvgIdCommands::generateFillsOnlyMissingIds() {
-    fillExample();
+    fillNewsMusicAndUnnumberedOld();
     // Tags in another letter case than the rule's stay, in the id and in the tvg-name.
     add("News", "Sky De de", "Sport HD hd", QVariant(), 9);
     add("News", QStringLiteral("TRT MÜZİK"), QStringLiteral("TRT MÜZİK Hd"), QString(), 10);
@@ -116,7 +116,7 @@ void TestTvgIdCommands::generateFillsOnlyMissingIds() {
 }
 
 void TestTvgIdCommands::generateWithoutCodeChangesNothing() {
-    fillExample();
+    fillNewsMusicAndUnnumberedOld();
     const QString before = playlist_fixture::dump(db());
     const epg::TvgIdResult result = epg::generateTvgIds(db(), QStringLiteral("News"), QString());
     QVERIFY(result.ok);
@@ -133,7 +133,7 @@ void TestTvgIdCommands::failureLeavesTheGroupUnchanged_data() {
 
 void TestTvgIdCommands::failureLeavesTheGroupUnchanged() {
     QFETCH(QString, command);
-    fillExample();
+    fillNewsMusicAndUnnumberedOld();
     QVERIFY(store::Backup(db()));
     const QString live = playlist_fixture::dump(db());
     const QString snapshot = playlist_fixture::dump(db(), store::tables::loadSnapshot());
@@ -159,7 +159,7 @@ void TestTvgIdCommands::failureLeavesTheGroupUnchanged() {
 }
 
 void TestTvgIdCommands::clearRetakesTheSnapshotOnce() {
-    fillExample();
+    fillNewsMusicAndUnnumberedOld();
     QVERIFY(store::Backup(db())); // the playlist as loaded
     // Edited since the load: the snapshot is retaken from this state.
     QVERIFY(store::execute(db(), QStringLiteral("UPDATE Playlist SET tvgid='hrt1.hr' "
@@ -180,7 +180,7 @@ void TestTvgIdCommands::clearRetakesTheSnapshotOnce() {
 }
 
 void TestTvgIdCommands::replaceIsExactAndKeepsMissingIds() {
-    fillExample();
+    fillNewsMusicAndUnnumberedOld();
     QVERIFY(store::execute(db(), QStringLiteral("UPDATE Playlist SET tvgid='SPORT1.uk' "
                                                 "WHERE name='Other'")));
     const epg::TvgIdResult result = epg::replaceInTvgIds(db(), QStringLiteral("News"), ".uk", "");

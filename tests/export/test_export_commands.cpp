@@ -109,7 +109,7 @@ void TestExportCommands::cancelWritesNothing_data() {
 
 void TestExportCommands::cancelWritesNothing() {
     QFETCH(Format, format);
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     ScriptedPrompter prompter; // path stays empty: Cancel
     const exports::CommandResult result = runFormat(format, prompter);
     QCOMPARE(result.outcome, Outcome::Cancelled);
@@ -120,7 +120,7 @@ void TestExportCommands::cancelWritesNothing() {
 }
 
 void TestExportCommands::saveWritesFileAndReportsDone() {
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     ScriptedPrompter prompter;
     prompter.path = folder_->file(QStringLiteral("list.m3u"));
     const exports::CommandResult result = exports::saveCommand(prompter, db(), true);
@@ -140,7 +140,7 @@ void TestExportCommands::exportWritesFileAndReportsDone_data() {
 
 void TestExportCommands::exportWritesFileAndReportsDone() {
     QFETCH(Format, format);
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     ScriptedPrompter prompter;
     prompter.path = folder_->file(QStringLiteral("export.out"));
     QCOMPARE(runFormat(format, prompter).outcome, Outcome::Saved);
@@ -155,7 +155,7 @@ void TestExportCommands::overwriteAnsweredNoLeavesFileUntouched_data() {
 
 void TestExportCommands::overwriteAnsweredNoLeavesFileUntouched() {
     QFETCH(Format, format);
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     const QByteArray old("#EXTM3U\r\nkeep me\xC3\xA9\n\r\n");
     ScriptedPrompter prompter;
     prompter.path = folder_->file(QStringLiteral("old.m3u"));
@@ -167,7 +167,7 @@ void TestExportCommands::overwriteAnsweredNoLeavesFileUntouched() {
 }
 
 void TestExportCommands::overwriteAnsweredYesReplacesFile() {
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     ScriptedPrompter prompter;
     prompter.path = folder_->file(QStringLiteral("old.m3u"));
     QVERIFY(writeFile(prompter.path, QByteArray(100000, 'x')));
@@ -188,7 +188,7 @@ void TestExportCommands::failedWriteKeepsOldFileAndIsReported_data() {
 
 void TestExportCommands::failedWriteKeepsOldFileAndIsReported() {
     QFETCH(Format, format);
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     QVERIFY(store::execute(
         db(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                              "WHERE i < 2000) INSERT INTO Playlist (grupa, name, tvgname, tvgid, "
@@ -219,7 +219,7 @@ void TestExportCommands::failedWriteKeepsOldFileAndIsReported() {
 }
 
 void TestExportCommands::missingFolderIsReported() {
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     ScriptedPrompter prompter;
     prompter.path = folder_->file(QStringLiteral("no such folder/list.m3u"));
     const exports::CommandResult result = exports::Save_Playlist(prompter, db());
@@ -265,7 +265,7 @@ void TestExportCommands::emptyGroupGridRunsOnlyTheAlwaysCommands() {
 }
 
 void TestExportCommands::exportTextsComeFromSettings() {
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     const QString settings = folder_->file(QStringLiteral("Settings.ini"));
     ScriptedPrompter prompter;
     prompter.path = folder_->file(QStringLiteral("feed.out"));

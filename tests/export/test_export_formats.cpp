@@ -22,7 +22,7 @@ const QString kOneRun = QStringLiteral(
 const QString kTwoRun =
     QStringLiteral(R"(tvg-id="ext" tvg-name="Channel Two" tvg-logo="" group-title="Music")");
 
-exports::ExportSettings exampleSettings() {
+exports::ExportSettings iconAndDescriptionSettings() {
     exports::ExportSettings settings;
     settings.iconAddress = QStringLiteral("icon.ico");
     settings.description = QStringLiteral("IPTV");
@@ -31,7 +31,7 @@ exports::ExportSettings exampleSettings() {
 
 // Writes `format` from the live tables and returns the file's bytes.
 QByteArray written(const TempProgramFolder& folder, Format format,
-                   const exports::ExportSettings& settings = exampleSettings()) {
+                   const exports::ExportSettings& settings = iconAndDescriptionSettings()) {
     const QString path = folder.file(QStringLiteral("out.txt"));
     const exports::WriteResult result =
         exports::writeFormat(format, Funkcije::Main_Database(), path, settings);
@@ -57,7 +57,7 @@ void TestExportFormats::cleanup() {
     folder_ = nullptr;
 }
 
-void TestExportFormats::workedExample_data() {
+void TestExportFormats::twoChannelsInEachFormat_data() {
     QTest::addColumn<Format>("format");
     QTest::addColumn<QStringList>("lines");
 
@@ -140,10 +140,10 @@ void TestExportFormats::workedExample_data() {
                    R"(#EXTINF:-1tvg-id="ext"-tvg-name="Channel Two"-tvg-logo=""-group-title="Music"-Channel Two udp://239.0.0.2:1234)")};
 }
 
-void TestExportFormats::workedExample() {
+void TestExportFormats::twoChannelsInEachFormat() {
     QFETCH(Format, format);
     QFETCH(QStringList, lines);
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     QCOMPARE(written(*folder_, format), crlf(lines));
 }
 
@@ -306,7 +306,7 @@ void TestExportFormats::sharedGroupNameWritesEachChannelOnce() {
 }
 
 void TestExportFormats::runningNumberCountsAcrossGroups() {
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     addChannel(db(), {QStringLiteral("News"), QStringLiteral("Channel 1b"), QStringLiteral("x"),
                       QStringLiteral("ext"), QStringLiteral(""), QStringLiteral("rtp://a:1"), 5});
     const QStringList lines = QString::fromUtf8(written(*folder_, Format::Enigma2))
@@ -370,7 +370,7 @@ void TestExportFormats::cdataEndMarkerIsSplit() {
     addChannel(db(),
                {QStringLiteral("G"), QStringLiteral("a]]>b"), QStringLiteral("t"),
                 QStringLiteral("ext"), QStringLiteral(""), QStringLiteral("http://x/]]>"), 1});
-    exports::ExportSettings settings = exampleSettings();
+    exports::ExportSettings settings = iconAndDescriptionSettings();
     settings.iconAddress = QStringLiteral("http://i/]]>.png");
     const QStringList lines = QString::fromUtf8(written(*folder_, Format::Samsung, settings))
                                   .split(QStringLiteral("\r\n"));
@@ -408,7 +408,7 @@ void TestExportFormats::otherTablePairs() {
         db(), QStringLiteral("INSERT INTO Playlist_Second (grupa, name, tvgname, tvgid, "
                              "logo, link, broj) VALUES ('S', 'sec', 'sec', 'ext', '', "
                              "'http://s', 1)")));
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     const QString path = folder_->file(QStringLiteral("second.m3u"));
     QVERIFY(exports::writeM3U(db(), path, store::tables::second()).saved);
     QCOMPARE(readFile(path),
@@ -422,13 +422,13 @@ void TestExportFormats::otherTablePairs() {
 }
 
 void TestExportFormats::unreadableStoreFails() {
-    fillExample(db());
+    fillNewsMusicAndUnnumberedOld(db());
     const QString path = folder_->file(QStringLiteral("keep.m3u"));
     QVERIFY(writeFile(path, "old content\r\n"));
     QVERIFY(store::execute(db(), QStringLiteral("ALTER TABLE Playlist RENAME TO Playlist_gone")));
     for (const Format format : {Format::M3U, Format::Enigma2, Format::Samsung}) {
         const exports::WriteResult result =
-            exports::writeFormat(format, db(), path, exampleSettings());
+            exports::writeFormat(format, db(), path, iconAndDescriptionSettings());
         QVERIFY(!result.saved);
         QVERIFY(!result.error.isEmpty());
         QCOMPARE(readFile(path), QByteArray("old content\r\n"));
@@ -465,7 +465,7 @@ void TestExportFormats::fullDiskStopsAtTheFirstFailedWrite() {
     {
         const testing_support::FileSizeLimit full(64 * 1024);
         QVERIFY(full.isActive());
-        result = exports::writeFormat(format, db(), path, exampleSettings());
+        result = exports::writeFormat(format, db(), path, iconAndDescriptionSettings());
     }
     QVERIFY(!result.saved);
     QCOMPARE(result.error, testing_support::FileSizeLimit::faultText());

@@ -19,8 +19,8 @@ private slots:
     void init();
     void cleanup();
 
-    void workedExample_data();
-    void workedExample();
+    void twoChannelsInEachFormat_data();
+    void twoChannelsInEachFormat();
     void emptyStoreWritesFixedLinesOnly_data();
     void emptyStoreWritesFixedLinesOnly();
     void m3uHeader_data();

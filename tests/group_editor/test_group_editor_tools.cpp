@@ -1,5 +1,5 @@
-// The group editor's name tools through the window: the worked examples of capitalise,
-// upper case, leading and trailing text, leading tags and find and replace, with every
+// The group editor's name tools through the window: what capitalise, upper case, leading
+// and trailing text, leading tags and find and replace make of typical names, with every
 // channel following its group; the checks that stop a tool before it starts; and a store
 // that refuses the change, which is reported and leaves everything as it was.
 #include "group_editor_fixture.h"
@@ -73,8 +73,8 @@ class TestGroupEditorTools : public QObject {
     Q_OBJECT
 
 private slots:
-    void workedExamples_data();
-    void workedExamples();
+    void eachToolRewritesTheNames_data();
+    void eachToolRewritesTheNames();
     void addTextToTickedGroups_data();
     void addTextToTickedGroups();
     void checksBeforeTheAddTools_data();
@@ -86,7 +86,7 @@ private slots:
     void refusedRunChangesNothing();
 };
 
-void TestGroupEditorTools::workedExamples_data() {
+void TestGroupEditorTools::eachToolRewritesTheNames_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("find");
     QTest::addColumn<QString>("replaceBy");
@@ -139,7 +139,7 @@ void TestGroupEditorTools::workedExamples_data() {
                                                      << "Top &;Top 50x";
 }
 
-void TestGroupEditorTools::workedExamples() {
+void TestGroupEditorTools::eachToolRewritesTheNames() {
     QFETCH(QString, tool);
     QFETCH(QString, find);
     QFETCH(QString, replaceBy);

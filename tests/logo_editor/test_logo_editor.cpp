@@ -23,10 +23,10 @@
 namespace {
 
 // "Grupa:TVGname:Logo" entries separated by ";" into a table of logo.mdb.
-void fill(const QString& table, const QString& spec) {
+void fill(const QString& table, const QString& entries) {
     const store::LogoFile logo;
     QVERIFY(logo.isOpen());
-    for (const QString& entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& entry : entries.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(QLatin1Char(':'));
         QVERIFY(testing_support::mustExecute(
             logo.database(),
@@ -355,11 +355,11 @@ void TestLogoEditor::nameTools() {
     QFETCH(QString, groups);
     // The names alternate between two groups, so no tool is limited to the group shown.
     const QStringList list = names.split(QLatin1Char('|'));
-    QString spec;
+    QString entries;
     for (int at = 0; at < list.size(); ++at)
-        spec += (at % 2 ? QStringLiteral("super rtv sport:") : QStringLiteral("4k uhd:")) +
-                list[at] + QStringLiteral(":l.png;");
-    fill(QStringLiteral("Logo_User"), spec);
+        entries += (at % 2 ? QStringLiteral("super rtv sport:") : QStringLiteral("4k uhd:")) +
+                   list[at] + QStringLiteral(":l.png;");
+    fill(QStringLiteral("Logo_User"), entries);
     openFromMenu();
     chooseGroup(QStringLiteral("4k uhd"));
     window_->txtIme1->setText(find);

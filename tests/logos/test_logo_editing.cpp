@@ -38,8 +38,8 @@ QStringList rows(const QSqlDatabase& db, const QString& table) {
 }
 
 // "Grupa:TVGname:Logo[:ticked]" entries separated by ";" into an archive table.
-void fill(const QSqlDatabase& db, const QString& table, const QString& spec) {
-    for (const QString& entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+void fill(const QSqlDatabase& db, const QString& table, const QString& entries) {
+    for (const QString& entry : entries.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(QLatin1Char(':'));
         QVERIFY(testing_support::mustExecute(
             db,
@@ -257,7 +257,7 @@ void TestLogoEditing::failedDeleteChangesNothing() {
 }
 
 void TestLogoEditing::importTickedGroups_data() {
-    QTest::addColumn<QString>("archive");  // fill() spec of Logo_User
+    QTest::addColumn<QString>("archive");  // fill() entries of Logo_User
     QTest::addColumn<QString>("ticked");   // ticked group names, "," separated
     QTest::addColumn<QString>("channels"); // "name:tvgname:logo,..." in table order
     QTest::addColumn<QString>("after");

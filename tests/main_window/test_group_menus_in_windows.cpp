@@ -20,8 +20,12 @@
 #include "window_kit/group_menu.h"
 #include "window_kit/prompts/window_prompter.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <QScreen>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -80,6 +84,49 @@ int channelsIn(const QString& group) {
     return store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE grupa = ?"),
                          {group})
         .toInt();
+}
+
+// The pointer comes onto the list and stops at `at` in its viewport (delivered to the list
+// as the window system delivers them: the offscreen platform sends a moved pointer to
+// whichever window it finds first).
+void restPointerOn(QListView* view, QPoint at) {
+    QWidget* viewport = view->viewport();
+    QEnterEvent enter(at - QPoint(0, 2), viewport->mapTo(viewport->window(), at),
+                      viewport->mapToGlobal(at - QPoint(0, 2)));
+    QApplication::sendEvent(viewport, &enter);
+    for (const QPoint point : {at - QPoint(0, 2), at}) {
+        QMouseEvent move(QEvent::MouseMove, point, viewport->mapToGlobal(point), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QCursor::setPos(viewport->mapToGlobal(at));
+    QCoreApplication::processEvents();
+}
+
+// The pointer has rested long enough for a tool tip: what the window system then sends.
+void pointerRestsForAToolTip(QListView* view, QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    QCoreApplication::processEvents();
+}
+
+// The tool tip shown now; null when none is.
+QLabel* shownToolTip() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible())
+            return qobject_cast<QLabel*>(top);
+    }
+    return nullptr;
+}
+
+// A tip's text as the user reads it, without the blanks and line breaks it was laid out
+// with.
+QString readWithoutBlanks(const QLabel* tip) {
+    QString text = tip->textFormat() == Qt::PlainText || !Qt::mightBeRichText(tip->text())
+                       ? tip->text()
+                       : QTextDocumentFragment::fromHtml(tip->text()).toPlainText();
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
 }
 
 // A caption as the menu draws it: "&&" is one "&", a single "&" marks the next letter as
@@ -204,6 +251,7 @@ private slots:
     void aClickOnARowOfALongListCarriesOutTheCommand();
     void aNameTypedUnderARestingPointerIsWhereTheChannelGoes_data();
     void aNameTypedUnderARestingPointerIsWhereTheChannelGoes();
+    void theLongListsToolTipGoesWithTheKeysAndFitsTheScreen();
 
 private:
     std::unique_ptr<testing_support::TempProgramFolder> folder_;
@@ -271,6 +319,93 @@ void TestGroupMenusInWindows::menusListEveryGroupRowAfterOpeningAndAfterACommand
     if (opened.window != &main)
         opened.window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The pointer rests on a row of the long list and the row's tool tip shows; the keys then
+// mark another row (PageDown, a typed name) and scroll other rows under the still pointer:
+// the tip goes, and comes again only for a pointer that moves. A name wider than the
+// screen has a tip that holds the whole name as it stands, in lines that fit the screen.
+void TestGroupMenusInWindows::theLongListsToolTipGoesWithTheKeysAndFitsTheScreen() {
+    fillLongGroupList();
+    // 125 characters with blanks, wider than the screen; and a name that markup would
+    // read as a tag.
+    QString sentence = QStringLiteral("ДОКУМЕНТАЛЬНЫЕ ФИЛЬМЫ İ СЕРИАЛЫ STRAßE ");
+    while (sentence.size() < 125)
+        sentence += QStringLiteral("ЖУРНАЛ ЩИТ ");
+    sentence.truncate(124);
+    sentence += u'Ю';
+    QCOMPARE(sentence.size(), 125);
+    const QString markup = QStringLiteral("Spor <b>Haber</b> & Co");
+    playlist_fixture::addGroup(db(), sentence, 9000);
+    playlist_fixture::addGroup(db(), markup, 9001);
+    Glavna main;
+    window_kit::ScriptedPrompter prompter;
+    main.setPrompter(&prompter);
+    main.Load();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    Opened opened = open(Where::MainMove, main);
+    QVERIFY(opened.menu);
+    opened.menu->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(opened.menu));
+    auto* groupMenu = opened.menu->findChild<window_kit::GroupMenu*>();
+    QVERIFY(groupMenu && groupMenu->list());
+    QListView* view = groupMenu->list()->list();
+    const QStringList listed = groupMenu->listedGroups();
+
+    // Resting on the fifth row: its tip shows.
+    const QPoint resting = view->visualRect(view->model()->index(4, 0)).center();
+    restPointerOn(view, resting);
+    pointerRestsForAToolTip(view, resting);
+    QTRY_VERIFY(shownToolTip());
+    QCOMPARE(readWithoutBlanks(shownToolTip()), QString(listed.at(4)).remove(u' '));
+
+    // PageDown marks a row a page further; other rows now lie under the pointer.
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    QVERIFY(view->currentIndex().row() > 4);
+    QTRY_VERIFY(!shownToolTip());
+    // The still pointer brings no tip of the row that scrolled under it.
+    pointerRestsForAToolTip(view, resting);
+    QVERIFY(!shownToolTip());
+
+    // A pointer that moves again does; then a typed name takes it away.
+    const QPoint moved = resting + QPoint(6, 0);
+    restPointerOn(view, moved);
+    pointerRestsForAToolTip(view, moved);
+    QTRY_VERIFY(shownToolTip());
+    QCOMPARE(readWithoutBlanks(shownToolTip()),
+             QString(view->indexAt(moved).data().toString()).remove(u' '));
+    QTest::keyClicks(view, QStringLiteral("Extra 1999"));
+    QCoreApplication::processEvents();
+    QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("Extra 1999"));
+    QTRY_VERIFY(!shownToolTip());
+
+    // Each tip fits the screen and holds the name as it stands.
+    for (const QString& name : {sentence, kLong, markup}) {
+        const QModelIndex row = view->model()->index(int(listed.indexOf(name)), 0);
+        QVERIFY(row.isValid());
+        view->scrollTo(row);
+        QCoreApplication::processEvents();
+        // A long row reaches past the list's right edge: the pointer rests where it shows.
+        const QPoint on(view->viewport()->width() / 2, view->visualRect(row).center().y());
+        restPointerOn(view, on);
+        QCOMPARE(view->currentIndex(), row);
+        const QRect screen = view->screen()->availableGeometry();
+        if (name != markup) {
+            QVERIFY2(QFontMetrics(QToolTip::font()).horizontalAdvance(name) > screen.width(),
+                     "the name must be wider than the screen");
+        }
+        pointerRestsForAToolTip(view, on);
+        QTRY_VERIFY(shownToolTip());
+        const QLabel* tip = shownToolTip();
+        QVERIFY2(
+            screen.contains(tip->frameGeometry()),
+            qPrintable(QStringLiteral("the tip at %1 on the screen at %2")
+                           .arg(QDebug::toString(tip->frameGeometry()), QDebug::toString(screen))));
+        QCOMPARE(readWithoutBlanks(tip), QString(name).remove(u' '));
+    }
+    opened.menu->hide();
 }
 
 QTEST_MAIN(TestGroupMenusInWindows)
@@ -370,21 +505,8 @@ void TestGroupMenusInWindows::aNameTypedUnderARestingPointerIsWhereTheChannelGoe
     QVERIFY(groupMenu && groupMenu->list());
     QListView* view = groupMenu->list()->list();
     QCOMPARE(view->model()->rowCount(), int(window_kit::GroupMenu::kMostItems + 17));
-    const QPoint resting = view->visualRect(view->model()->index(3, 0)).center();
-    // The pointer comes in and stops on the fourth row (delivered to the list as the
-    // window system delivers them: the offscreen platform sends a moved pointer to
-    // whichever window it finds first).
-    QWidget* viewport = view->viewport();
-    QEnterEvent enter(resting - QPoint(0, 2), viewport->mapTo(viewport->window(), resting),
-                      viewport->mapToGlobal(resting - QPoint(0, 2)));
-    QApplication::sendEvent(viewport, &enter);
-    for (const QPoint at : {resting - QPoint(0, 2), resting}) {
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-    }
-    QCursor::setPos(viewport->mapToGlobal(resting));
-    QCoreApplication::processEvents();
+    // The pointer comes in and stops on the fourth row.
+    restPointerOn(view, view->visualRect(view->model()->index(3, 0)).center());
     QCOMPARE(view->currentIndex().row(), 3);
     // Typed letter by letter, as a keyboard sends them (QTest knows no Cyrillic keys).
     for (const QChar letter : QStringLiteral("Последняя")) {

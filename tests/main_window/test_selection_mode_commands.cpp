@@ -69,7 +69,7 @@ private slots:
         playlist_fixture::fillRegular(Funkcije::Main_Database(), 3, 4);
         window_ = std::make_unique<road::Window>();
         QVERIFY(road::selectGroup(window_->glavna, QStringLiteral("Group 2")));
-        // The commands of other issues keep their items disabled; what the modes decide
+        // Commands not built yet keep their items disabled; what the modes decide
         // shows on them too.
         window_->glavna.unbuiltCommandGroup()->setEnabled(true);
     }

@@ -91,16 +91,16 @@ void addGroup(const QSqlDatabase& db, const QString& name, qint64 broj, const QS
              tables);
 }
 
-void addChannels(const QSqlDatabase& db, const QString& spec, const store::TablePair& tables) {
-    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+void addChannels(const QSqlDatabase& db, const QString& rows, const store::TablePair& tables) {
+    for (const QString& item : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList f = item.split(QLatin1Char(':'));
         addChannel(db, f.value(0), f.value(1), f.value(2).toLongLong(),
                    f.value(3) == QStringLiteral("t"), QStringLiteral("Live"), tables);
     }
 }
 
-void addGroups(const QSqlDatabase& db, const QString& spec, const store::TablePair& tables) {
-    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+void addGroups(const QSqlDatabase& db, const QString& rows, const store::TablePair& tables) {
+    for (const QString& item : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList f = item.split(QLatin1Char(':'));
         const bool ticked = f.contains(QStringLiteral("t"));
         QString type =
@@ -253,7 +253,7 @@ void setEpgAddress(const QSqlDatabase& db, const QVariant& address) {
                                  {address});
 }
 
-void fillExample(const QSqlDatabase& db) {
+void fillNewsMusicAndUnnumberedOld(const QSqlDatabase& db) {
     setEpgAddress(db, QStringLiteral("guide.xml"));
     // Inserted out of order: rows are written by number, not by table order.
     addGroup(db, QStringLiteral("Old"), 0);

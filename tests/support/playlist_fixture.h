@@ -64,9 +64,9 @@ QString playlistText(const QSqlDatabase& db, bool withTicks);
 //   groups   "A:1 B:2:VOD D:3:Live:t"   name, number, optional kind, ":t" when ticked
 // Names in these strings hold no blanks or colons; tests of awkward names use
 // addChannel / addGroup directly.
-void addChannels(const QSqlDatabase& db, const QString& spec,
+void addChannels(const QSqlDatabase& db, const QString& rows,
                  const store::TablePair& tables = store::tables::live());
-void addGroups(const QSqlDatabase& db, const QString& spec,
+void addGroups(const QSqlDatabase& db, const QString& rows,
                const store::TablePair& tables = store::tables::live());
 
 // A channel of a whole listed playlist: the other columns follow from its name
@@ -88,10 +88,9 @@ void fillRegular(const QSqlDatabase& db, int groups, int channelsPerGroup);
 void setPlaylistName(const QSqlDatabase& db, const QString& name);
 void setEpgAddress(const QSqlDatabase& db, const QVariant& address);
 
-// The store of the export's worked example: EPG address "guide.xml"; "News" (1) with
-// Channel One, "Music" (2) with Channel Two, and "Old" (0) with two channels that are
-// never written.
-void fillExample(const QSqlDatabase& db);
+// EPG address "guide.xml"; "News" (1) with Channel One, "Music" (2) with Channel Two, and
+// "Old" (0) with two channels that are never written.
+void fillNewsMusicAndUnnumberedOld(const QSqlDatabase& db);
 
 // "name:broj ..." for every channel, in number order (ties by rowid).
 QString channelNumbers(const QSqlDatabase& db,
