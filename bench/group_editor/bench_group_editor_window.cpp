@@ -1,5 +1,8 @@
 // The group editor's bulk tools run from the window as a user runs them (click on "Start",
-// to the refreshed grids and the "done" message), on 20,000 groups of 20 channels each.
+// to the refreshed grids and the "done" message), on 20,000 groups of 20 channels each; the
+// letter case tools also up to the grid painted again with the new names, with the CPU time
+// of every thread beside (the tool runs on a thread of its own), which a loaded machine
+// stretches less than the wall time.
 // Beside the time of each tool: the longest stretch during the run in which the event
 // loop did not run (a timer asks every 10 ms), which is what the user sees as a frozen
 // progress window.
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -134,6 +138,33 @@ void runTool(benchmark::State& state, const std::function<void()>& click, bool s
     }
     state.counters["longest_event_loop_gap_ms"] = longestGap;
 }
+
+// The click, then the window's grid painted again with what the tool left: the time a user
+// waits from the click to the renamed groups on screen.
+void clickToRefreshedGrid(controls::Gumb* button) {
+    emit button->Click();
+    QCoreApplication::processEvents();
+    const QImage frame = editor->TDBGrid1->grab().toImage();
+    benchmark::DoNotOptimize(frame.constBits());
+}
+
+void BM_WindowCapitaliseToRefreshedGrid(benchmark::State& state) {
+    runTool(state, [] { clickToRefreshedGrid(editor->cmdCapitalize_text); });
+}
+BENCHMARK(BM_WindowCapitaliseToRefreshedGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_WindowUpperCaseToRefreshedGrid(benchmark::State& state) {
+    runTool(state, [] { clickToRefreshedGrid(editor->cmdUper_case); });
+}
+BENCHMARK(BM_WindowUpperCaseToRefreshedGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_WindowCapitalise(benchmark::State& state) {
     runTool(state, [] { emit editor->cmdCapitalize_text->Click(); });

@@ -7,6 +7,7 @@
 // - the Edit channel dialog from the main window's channel;
 // - the first popup of each window's group list, in a window just opened;
 // - every tool window that holds a group list, the link check and the player among them;
+// - the channel editor and the explorer opened right after the other one closed;
 // - the channel search: its first frame, then how long a key typed at once waits while the
 //   window reads the names.
 // Each row runs three rounds; min_ms and median_ms are beside the mean.
@@ -106,6 +107,40 @@ void report(benchmark::State& state, std::vector<double> samples) {
 void openWindow(benchmark::State& state, const QString& command, const QString& window) {
     std::vector<double> samples;
     for (auto _ : state) {
+        QWidget* opened = nullptr;
+        const double ms = timed([&] {
+            useCommand(command);
+            opened = shownWindow(window);
+            if (opened)
+                paintNow(opened);
+        });
+        if (!opened) {
+            state.SkipWithError("the window did not open");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        samples.push_back(ms);
+        closeTools();
+    }
+    report(state, samples);
+}
+
+// The first command opens its window (not timed), which closes again at once; then the
+// second command opens its window, timed to its first painted frame: what the first one left
+// to tidy up lands on the second opening, as it does when a user goes from one to the other.
+void openRightAfter(benchmark::State& state, const QString& first, const QString& firstWindow,
+                    const QString& command, const QString& window) {
+    std::vector<double> samples;
+    for (auto _ : state) {
+        useCommand(first);
+        QWidget* before = shownWindow(firstWindow);
+        if (!before) {
+            state.SkipWithError("the first window did not open");
+            break;
+        }
+        paintNow(before);
+        before->close();
+        mainWindow().show();
         QWidget* opened = nullptr;
         const double ms = timed([&] {
             useCommand(command);
@@ -239,6 +274,15 @@ void BM_OpenEpgEditor(benchmark::State& state) {
     openWindow(state, kEpgEditor, QStringLiteral("EPG_Editor"));
 }
 
+void BM_OpenExplorerRightAfterChannelEditor(benchmark::State& state) {
+    openRightAfter(state, kChannelEditor, QStringLiteral("Editor_Channels"), kExplorer,
+                   QStringLiteral("Channel_Explorer"));
+}
+void BM_OpenChannelEditorRightAfterExplorer(benchmark::State& state) {
+    openRightAfter(state, kExplorer, QStringLiteral("Channel_Explorer"), kChannelEditor,
+                   QStringLiteral("Editor_Channels"));
+}
+
 void BM_PopupChannelEditor(benchmark::State& state) {
     firstPopup(state, kChannelEditor, QStringLiteral("Editor_Channels"),
                QStringLiteral("ComboGroup"));
@@ -284,6 +328,8 @@ WINDOW_BENCHMARK(BM_OpenChannelEditor);
 WINDOW_BENCHMARK(BM_PopupChannelEditor);
 WINDOW_BENCHMARK(BM_OpenExplorer);
 WINDOW_BENCHMARK(BM_PopupExplorer);
+WINDOW_BENCHMARK(BM_OpenExplorerRightAfterChannelEditor);
+WINDOW_BENCHMARK(BM_OpenChannelEditorRightAfterExplorer);
 WINDOW_BENCHMARK(BM_OpenEpgEditor);
 WINDOW_BENCHMARK(BM_PopupEpgEditor);
 WINDOW_BENCHMARK(BM_OpenLinkCheck);

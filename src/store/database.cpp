@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include "store/group_list_cache.h"
 #include "store/program_folder.h"
 #include "store/raw_handle.h"
 #include "store/row_rewrite.h"
@@ -83,6 +84,7 @@ QSqlDatabase openConnection(const QString& path, const QString& connectionName) 
         throw DatabaseError(path, QStringLiteral("the text comparison rules cannot be installed"));
     }
     sqlite3_busy_handler(rawHandle(db), waitForStore, nullptr);
+    forgetGroupLists(rawHandle(db));
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     pragma.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
@@ -108,8 +110,10 @@ void closeConnection(const QString& connectionName) {
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (db.isOpen())
+        if (db.isOpen()) {
+            forgetGroupLists(rawHandle(db));
             db.close();
+        }
     }
     QSqlDatabase::removeDatabase(connectionName);
 }

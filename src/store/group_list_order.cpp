@@ -1,5 +1,6 @@
 #include "store/group_list_order.h"
 
+#include "store/group_list_cache.h"
 #include "store/raw_statement.h"
 #include "store/unicode_collation.h"
 
@@ -86,6 +87,19 @@ bool readSortedByStore(sqlite3* handle, const RowSelection& rows, std::vector<qi
 
 bool readInGroupListOrder(sqlite3* handle, const RowSelection& rows, std::vector<qint64>& ids,
                           QStringList* names) {
+    if (!rows.where.isEmpty())
+        return readInGroupListOrderAfresh(handle, rows, ids, names);
+    const std::shared_ptr<const GroupList> list = groupListOf(handle, rows.table);
+    if (!list)
+        return false;
+    ids = list->ids;
+    if (names)
+        *names = list->names;
+    return true;
+}
+
+bool readInGroupListOrderAfresh(sqlite3* handle, const RowSelection& rows, std::vector<qint64>& ids,
+                                QStringList* names) {
     if (handle == nullptr || rows.table.isEmpty())
         return false;
     RawStatement statement(handle, selectionSql(names ? QStringLiteral("rowid, type, broj, grupa")

@@ -23,7 +23,12 @@ inline constexpr QLatin1StringView kGroupListOrder("type, broj");
 // order as the store would (a number that is not whole, a kind that is not text) are left to
 // the store's ORDER BY. False when a statement fails; `ids` and `names` are then left as
 // they were.
+// A selection of the whole table (no condition) is served from the list kept for it while the
+// store is unchanged (group_list_cache.h).
 bool readInGroupListOrder(sqlite3* handle, const RowSelection& rows, std::vector<qint64>& ids,
                           QStringList* names = nullptr);
+// The same, always read from the table.
+bool readInGroupListOrderAfresh(sqlite3* handle, const RowSelection& rows, std::vector<qint64>& ids,
+                                QStringList* names = nullptr);
 
 } // namespace store

@@ -1,0 +1,248 @@
+// The group list every window opens with is read once and then reused: after any command that
+// changes the groups (made by this connection, by a tool on a connection of its own, inside a
+// transaction that is rolled back, or by changing the tables themselves) the list a window
+// reads is the list the table holds, never the one read before.
+#include "editing/beside_the_event_loop.h"
+#include "editing/moves.h"
+#include "editing/one_record.h"
+#include "editing/rename/group_names.h"
+#include "editing/session.h"
+#include "store/backup_slots.h"
+#include "store/database.h"
+#include "store/group_list_order.h"
+#include "store/load_snapshot.h"
+#include "store/ordered_rowids.h"
+#include "store/playlist_queries.h"
+#include "store/raw_handle.h"
+#include "store/sql.h"
+#include "support/playlist_fixture.h"
+#include "support/temp_program_folder.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace playlist_fixture;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+QSqlDatabase db() {
+    return Funkcije::Main_Database();
+}
+
+void run(const QString& sql) {
+    QSqlQuery query(db());
+    QVERIFY2(query.exec(sql), qPrintable(sql));
+}
+
+// The group list as a window gets it (names for its lists, rowids for its grid).
+struct Listed {
+    QStringList names;
+    std::vector<qint64> ids;
+};
+
+Listed listedForWindows() {
+    Listed listed;
+    listed.names = store::groupNames(db());
+    store::RowSelection all{store::tables::live().groups, {}, {}, QString(store::kGroupListOrder)};
+    store::readOrderedRowids(db(), all, -1, listed.ids);
+    return listed;
+}
+
+Listed listedInTable() {
+    Listed listed;
+    store::readInGroupListOrderAfresh(store::rawHandle(db()),
+                                      store::RowSelection{store::tables::live().groups, {}, {}, {}},
+                                      listed.ids, &listed.names);
+    return listed;
+}
+
+QString shown(const Listed& listed) {
+    QStringList out;
+    for (size_t i = 0; i < listed.ids.size(); ++i)
+        out << QString::number(listed.ids[i]) + QLatin1Char(':') + listed.names.value(qsizetype(i));
+    return out.join(QLatin1Char(' '));
+}
+
+// Groups added out of their number order (rowid order is not number order), a Live and a VOD
+// row of one name, and names with Turkish İ, ß and Cyrillic letters.
+void fillPlaylist() {
+    addGroup(db(), QStringLiteral("sport"), 3);
+    addGroup(db(), QStringLiteral("news"), 1);
+    addGroup(db(), QStringLiteral("İstanbul films"), 2, QStringLiteral("VOD"));
+    addGroup(db(), QStringLiteral("sport"), 4, QStringLiteral("VOD"));
+    addGroup(db(), QStringLiteral("straße"), 5);
+    addGroup(db(), QStringLiteral("первый канал"), 6);
+    addChannel(db(), QStringLiteral("s1"), QStringLiteral("sport"), 4);
+    addChannel(db(), QStringLiteral("n1"), QStringLiteral("news"), 1);
+    addChannel(db(), QStringLiteral("n2"), QStringLiteral("news"), 2);
+    addChannel(db(), QStringLiteral("i1"), QStringLiteral("İstanbul films"), 3, false,
+               QStringLiteral("VOD"));
+    addChannel(db(), QStringLiteral("b1"), QStringLiteral("straße"), 5);
+    addChannel(db(), QStringLiteral("p1"), QStringLiteral("первый канал"), 6);
+    recountGroups(db());
+}
+
+void ok(const editing::Result& result) {
+    QVERIFY2(result.ok, qPrintable(result.error));
+}
+
+using Step = std::function<void()>;
+
+} // namespace
+
+class TestGroupListReuse : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void listIsNeverStaleAfterAChangeOfGroups_data();
+    void listIsNeverStaleAfterAChangeOfGroups();
+    void unchangedStoreGivesTheKeptList();
+
+private:
+    std::unique_ptr<TempProgramFolder> folder_;
+};
+
+void TestGroupListReuse::init() {
+    folder_ = std::make_unique<TempProgramFolder>();
+    QVERIFY(folder_->isValid());
+    fillPlaylist();
+}
+
+void TestGroupListReuse::cleanup() {
+    folder_.reset();
+}
+
+void TestGroupListReuse::listIsNeverStaleAfterAChangeOfGroups_data() {
+    QTest::addColumn<Step>("prepare"); // before the list is first read
+    QTest::addColumn<Step>("change");
+    QTest::addColumn<bool>("changesTheList");
+
+    const Step nothing = [] {};
+    QTest::newRow("add a group") << nothing << Step([] {
+        ok(editing::addGroup(db(), QStringLiteral("novo"), QStringLiteral("Live")));
+    }) << true;
+    QTest::newRow("rename a group") << nothing << Step([] {
+        ok(editing::renameGroup(db(), QStringLiteral("news"), QStringLiteral("vijesti")));
+    }) << true;
+    QTest::newRow("rename a group, letter case only") << nothing << Step([] {
+        ok(editing::renameGroup(db(), QStringLiteral("straße"), QStringLiteral("STRASSE")));
+    }) << true;
+    QTest::newRow("delete a group") << nothing << Step([] {
+        ok(editing::Session(db()).deleteGroups({groupRowid(db(), QStringLiteral("straße"))}));
+    }) << true;
+    QTest::newRow("sort the groups by name")
+        << nothing << Step([] { ok(editing::rename::GroupNameTools(db()).sortByName()); }) << true;
+    QTest::newRow("move a group up") << nothing << Step([] {
+        ok(editing::Pozicija_Nova_Gore_Grupa(db(),
+                                             groupRowid(db(), QStringLiteral("первый канал"))));
+    }) << true;
+    QTest::newRow("move the last channel out of its group, which goes") << nothing << Step([] {
+        ok(editing::Session(db()).moveChannelsToGroup(
+            {channelRowid(db(), QStringLiteral("b1"))}, QStringLiteral("news"),
+            editing::Session::Landing::ByNumber, editing::Session::EmptiedGroup::Remove));
+    }) << true;
+    QTest::newRow("capitalise on a connection of its own") << nothing << Step([] {
+        ok(editing::runBesideTheEventLoop(Funkcije::Database_Path(), [](const QSqlDatabase& own) {
+            return editing::rename::GroupNameTools(own).capitalise();
+        }));
+    }) << true;
+    QTest::newRow("a group renamed by another connection") << nothing << Step([] {
+        {
+            const QSqlDatabase other =
+                store::openConnection(Funkcije::Database_Path(), QStringLiteral("other"));
+            QSqlQuery query(other);
+            QVERIFY(query.exec(QStringLiteral(
+                "UPDATE Grupa SET grupa = 'renamed elsewhere' WHERE grupa = 'news'")));
+        }
+        store::closeConnection(QStringLiteral("other"));
+    }) << true;
+    QTest::newRow("restore the load snapshot") << Step([] {
+        QVERIFY(store::Backup(db()));
+        ok(editing::addGroup(db(), QStringLiteral("later"), QStringLiteral("Live")));
+    }) << Step([] { ok(editing::Session(db()).restoreLoadSnapshot()); })
+                                               << true;
+    QTest::newRow("restore a backup slot") << Step([] {
+        QVERIFY(
+            store::backups::save(db(), 1, QStringLiteral("kept"), QDateTime::currentDateTime()));
+        ok(editing::renameGroup(db(), QStringLiteral("news"), QStringLiteral("vijesti")));
+    }) << Step([] {
+        QCOMPARE(store::backups::restore(db(), 1), store::backups::RestoreResult::Restored);
+    }) << true;
+    QTest::newRow("merge a second playlist") << Step([] {
+        addGroups(db(), QStringLiteral("news:1 extra:2:VOD"), store::tables::second());
+        addChannels(db(), QStringLiteral("m1:news:1 m2:extra:2"), store::tables::second());
+    }) << Step([] { ok(editing::Session(db()).mergeFrom(store::tables::second())); })
+                                             << true;
+    QTest::newRow("a group added and read inside a transaction that is rolled back")
+        << nothing << Step([] {
+               run(QStringLiteral("BEGIN"));
+               run(QStringLiteral("INSERT INTO Grupa (izberi, grupa, type, count, broj) "
+                                  "VALUES (0, 'gone again', 'Live', 0, 0)"));
+               QVERIFY(store::groupNames(db()).contains(QStringLiteral("gone again")));
+               run(QStringLiteral("ROLLBACK"));
+           })
+        << false;
+    QTest::newRow("the group table swapped for another by renaming") << Step([] {
+        run(QStringLiteral("CREATE TABLE Grupa_other AS SELECT * FROM Grupa"));
+        run(QStringLiteral("UPDATE Grupa_other SET grupa = grupa || ' (other)'"));
+    }) << Step([] {
+        run(QStringLiteral("ALTER TABLE Grupa RENAME TO Grupa_old"));
+        run(QStringLiteral("ALTER TABLE Grupa_other RENAME TO Grupa"));
+    }) << true;
+    QTest::newRow("the store changed while the program's connection was closed") << Step([] {
+        // The list is then read by a connection that has written nothing yet.
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+        Funkcije::Open_Database();
+    }) << Step([] {
+        const QString path = Funkcije::Database_Path();
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+        {
+            const QSqlDatabase other = store::openConnection(path, QStringLiteral("other"));
+            QSqlQuery query(other);
+            QVERIFY(query.exec(QStringLiteral(
+                "UPDATE Grupa SET grupa = 'renamed elsewhere' WHERE grupa = 'news'")));
+        }
+        store::closeConnection(QStringLiteral("other"));
+        Funkcije::Open_Database();
+    }) << true;
+}
+
+void TestGroupListReuse::listIsNeverStaleAfterAChangeOfGroups() {
+    QFETCH(Step, prepare);
+    QFETCH(Step, change);
+    QFETCH(bool, changesTheList);
+
+    prepare();
+    if (QTest::currentTestFailed())
+        return;
+    const Listed before = listedForWindows();
+    QCOMPARE(shown(before), shown(listedInTable()));
+    QVERIFY(!before.names.isEmpty());
+
+    change();
+    if (QTest::currentTestFailed())
+        return;
+    const Listed after = listedInTable();
+    QCOMPARE(shown(after) != shown(before), changesTheList);
+    QCOMPARE(shown(listedForWindows()), shown(after));
+}
+
+void TestGroupListReuse::unchangedStoreGivesTheKeptList() {
+    // A second window opened while nothing changed gets the very names the first one got,
+    // not a new reading and copy of them.
+    const QStringList first = store::groupNames(db());
+    const QStringList second = store::groupNames(db());
+    QCOMPARE(second, first);
+    QVERIFY(second.constData() == first.constData());
+}
+
+QTEST_MAIN(TestGroupListReuse)
+#include "test_group_list_reuse.moc"
