@@ -4,13 +4,13 @@
 #include "main_window/glavna.h"
 
 #include "main_window/shared_state.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/texts.h"
 
 #include "network/open_url.h"
 #include "store/database.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLocale>
 
 class Glavna::UrlHost : public QObject, public network::OpenUrlHost {
@@ -54,7 +54,7 @@ public:
         window_.txtIme_Kanala->clear();
         window_.cmdStop_Find->setVisible(true);
         window_.loadingPanel().present();
-        QCoreApplication::processEvents();
+        window_kit::BusyCommand::pump();
     }
 
     void downloadProgress(qint64 received, qint64 total) override {
