@@ -260,6 +260,16 @@ void TestBusyWindows::inputAfterTheCommandStillWorks() {
     settleLong();
     QCOMPARE(rowCount(QStringLiteral("Grupa")), 4);
     QVERIFY(!groupRows().contains(QStringLiteral("Sport HD")));
+    // So does the Delete key on the grid.
+    f.goTo(QStringLiteral("Straße Kino"));
+    e.TDBGrid1->view()->setFocus();
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        e.windowHandle(), QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        e.windowHandle(), QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    settleLong();
+    QCOMPARE(rowCount(QStringLiteral("Grupa")), 3);
+    QVERIFY(!groupRows().contains(QStringLiteral("Straße Kino")));
     // A close request after the command closes the window.
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
         e.windowHandle());
