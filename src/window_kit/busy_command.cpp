@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMenu>
 #include <QShortcut>
 
 namespace window_kit {
@@ -192,17 +191,6 @@ void BusyCommand::pump(int maxMs) {
         QCoreApplication::processEvents(flags, maxMs);
     else
         QCoreApplication::processEvents(flags);
-}
-
-bool BusyCommand::isBusy(const QWidget* window) {
-    if (!window)
-        return false;
-    const QWidget* top = window->window();
-    for (const BusyCommand* command : openCommands()) {
-        if (command->window_ && command->window_->window() == top)
-            return true;
-    }
-    return false;
 }
 
 } // namespace window_kit

@@ -55,9 +55,6 @@ public:
     // user input; while a command keeps live widgets, input reaches those widgets only.
     static void pump(int maxMs = 0);
 
-    // True while a command is open on `window` (or on the window it lies in).
-    static bool isBusy(const QWidget* window);
-
 private:
     friend class BusyInputFilter;
     void begin();

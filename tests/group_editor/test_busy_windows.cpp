@@ -5,12 +5,17 @@
 // is gone, no second command runs, no group is deleted and the window stays open.
 #include "group_editor_fixture.h"
 
-#include <qpa/qwindowsysteminterface.h>
+#include "support/held_input.h"
 
 using group_editor_testing::channelsPerGroup;
 using group_editor_testing::db;
 using group_editor_testing::GroupEditorFixture;
 using group_editor_testing::mainText;
+using held_input::click;
+using held_input::queueClick;
+using held_input::queueClose;
+using held_input::queueKey;
+using held_input::WhileWorking;
 
 namespace {
 
@@ -60,56 +65,6 @@ enum Held : int {
     ClickSecondTool = 2, // the greyed button of another tool
     DeleteKey = 4,       // the Delete key, with the grid focused
     CloseRequest = 8,    // the window's close box
-};
-
-// A click at the middle of `target` as the window system reports it: queued, not
-// delivered, so a loop that excludes user input holds it.
-void queueClick(QWidget* target) {
-    QWindow* window = target->window()->windowHandle();
-    const QPoint inWindow = target->mapTo(target->window(), target->rect().center());
-    const QPoint global = target->mapToGlobal(target->rect().center());
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, inWindow, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, inWindow, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-}
-
-// A click given at once, as the user's click that starts a command.
-void click(QWidget* target) {
-    QWindow* window = target->window()->windowHandle();
-    const QPoint inWindow = target->mapTo(target->window(), target->rect().center());
-    const QPoint global = target->mapToGlobal(target->rect().center());
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, inWindow, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, inWindow, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-}
-
-// Gives the held input the moment the progress window shows, that is while the command
-// runs; records whether the window was busy then.
-class WhileWorking : public QObject {
-public:
-    WhileWorking(QWidget* window, std::function<void()> give)
-        : window_(window), give_(std::move(give)) {
-        qApp->installEventFilter(this);
-    }
-    bool given = false;
-    bool windowWasDisabled = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!given && event->type() == QEvent::Show &&
-            watched->objectName() == QLatin1String("Working")) {
-            given = true;
-            windowWasDisabled = !window_->isEnabled();
-            give_();
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    std::function<void()> give_;
 };
 
 void settleLong() {
@@ -169,27 +124,23 @@ void TestBusyWindows::groupEditorToolDropsHeldInput() {
     const bool upper = tool == QLatin1String("upper");
     controls::Gumb* start = upper ? e.cmdUper_case : e.cmdCapitalize_text;
     controls::Gumb* second = upper ? e.cmdCapitalize_text : e.cmdUper_case;
-    WhileWorking whileWorking(&e, [&] {
-        QWindow* window = e.windowHandle();
+    bool busyWhenGiven = false;
+    WhileWorking whileWorking([&] {
+        busyWhenGiven = !e.isEnabled();
         if (held & ClickDelete)
             queueClick(e.cmdDelete_group);
         if (held & ClickSecondTool)
             queueClick(second);
-        if (held & DeleteKey) {
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                window, QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                window, QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
-        }
+        if (held & DeleteKey)
+            queueKey(&e, Qt::Key_Delete);
         if (held & CloseRequest)
-            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                window);
+            queueClose(&e);
     });
     click(start);
     settleLong();
 
     QVERIFY(whileWorking.given);
-    QVERIFY(whileWorking.windowWasDisabled);
+    QVERIFY(busyWhenGiven);
     // One tool ran, once, and said so once; nothing was deleted and the window is open.
     QCOMPARE(groupRows(), names);
     QCOMPARE(f.prompter.messages, QStringList{mainText(20)});
@@ -219,21 +170,18 @@ void TestBusyWindows::mainWindowCommandDropsHeldInput() {
     const QString deleted = w.Data2->field(QStringLiteral("grupa")).toString();
     w.TDBGrid2->view()->setFocus();
 
-    WhileWorking whileWorking(&w, [&] {
-        QWindow* window = w.windowHandle();
+    bool busyWhenGiven = false;
+    WhileWorking whileWorking([&] {
+        busyWhenGiven = !w.isEnabled();
         queueClick(w.cmdDelete_group);
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
-        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window);
+        queueKey(&w, Qt::Key_Delete);
+        queueClose(&w);
     });
     click(w.cmdDelete_group);
     settleLong();
 
     QVERIFY(whileWorking.given);
-    QVERIFY(whileWorking.windowWasDisabled);
+    QVERIFY(busyWhenGiven);
     // The one group clicked is gone with its channels; the held click, key and close did
     // nothing: the window is open and no shut-down ran.
     QCOMPARE(rowCount(QStringLiteral("Grupa")), 4);
@@ -265,8 +213,6 @@ void TestBusyWindows::inputAfterTheCommandStillWorks() {
     e.TDBGrid1->view()->setFocus();
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
         e.windowHandle(), QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-        e.windowHandle(), QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
     settleLong();
     QCOMPARE(rowCount(QStringLiteral("Grupa")), 3);
     QVERIFY(!groupRows().contains(QStringLiteral("Straße Kino")));
