@@ -11,8 +11,10 @@ cd "$(dirname "$0")"
 run_packages=(g++ make cmake pkgconf qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxkbcommon-dev
   libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output qt6-svg-dev qt6-translations-l10n
   fonts-dejavu-core fonts-liberation2)
-# What only the tests, the second compiler, the fuzzers and the benchmarks need.
-test_packages=(libbenchmark-dev xvfb xauth imagemagick clang libclang-rt-14-dev llvm)
+# What only the tests, the second compiler, the fuzzers and the benchmarks need (Qt's private
+# headers: tests that give input as the window system does).
+test_packages=(libbenchmark-dev xvfb xauth imagemagick clang libclang-rt-14-dev llvm
+  qt6-base-private-dev)
 
 install_packages() {
   local missing=()

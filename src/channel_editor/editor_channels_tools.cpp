@@ -5,11 +5,10 @@
 #include "channel_editor/editor_channels_tools_support.h"
 #include "editing/rename/channel_names.h"
 #include "store/database.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/text_refusal.h"
 #include "window_kit/working.h"
-
-#include <QCoreApplication>
 
 using channel_editor::mainText;
 
@@ -43,10 +42,9 @@ void Editor_Channels::wireNameTools() {
 }
 
 bool Editor_Channels::runNameTool(const std::function<editing::Result()>& tool, ToolEnd end) {
-    setEnabled(false);
-    window_kit::Working::Open();
-    // Lets the progress window appear; the user's clicks wait until the tool has ended.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
+    // Lets the progress window appear; the user's clicks given meanwhile are dropped.
+    window_kit::BusyCommand::pump();
     const editing::Result result = tool();
     if (result.ok) {
         // The grid keeps its group; the main window shows the stored names when it returns.
@@ -57,8 +55,7 @@ bool Editor_Channels::runNameTool(const std::function<editing::Result()>& tool, 
             host_.playlist().refreshChannels();
         host_.layOutChannelGrid();
     }
-    setEnabled(true);
-    window_kit::Working::Close();
+    busy.end();
     if (!result.ok)
         prompter()->showError(mainText(kNamesNotChanged) + QStringLiteral("\n") + result.error);
     else if (end != ToolEnd::Silent)

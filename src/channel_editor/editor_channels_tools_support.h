@@ -2,10 +2,10 @@
 
 #include "editing/rename/channel_names.h"
 #include "store/database.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/texts.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 
 // What the channel editor's name tools share: their scope lists and their texts.
 namespace channel_editor {
@@ -26,8 +26,7 @@ inline editing::rename::ChannelScope scopeOf(const QComboBox* list) {
 // as the editor is disabled meanwhile.
 inline editing::rename::ChannelNameTools channelNameTools() {
     editing::rename::ChannelNameTools tools(Funkcije::Main_Database());
-    tools.setKeepResponsive(
-        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    tools.setKeepResponsive([] { window_kit::BusyCommand::pump(); });
     return tools;
 }
 

@@ -8,13 +8,12 @@
 #include "epg/tvg_id_rules.h"
 #include "store/database.h"
 #include "store/playlist_queries.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/snapshot_restore.h"
 #include "window_kit/text_refusal.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
-
-#include <QCoreApplication>
 
 using window_kit::languageText;
 
@@ -198,11 +197,10 @@ void EPG_Code::cmdOK_Click() {
         return;
     const QString group = chosenGroup();
     // No second command of the window starts while the walk keeps the window painted.
-    setEnabled(false);
-    const epg::TvgIdResult result = epg::generateTvgIds(Funkcije::Main_Database(), group, code, [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    setEnabled(true);
+    window_kit::BusyCommand busy(this);
+    const epg::TvgIdResult result = epg::generateTvgIds(Funkcije::Main_Database(), group, code,
+                                                        [] { window_kit::BusyCommand::pump(); });
+    busy.end();
     if (!result) {
         reportFailure(result.error);
         return;
@@ -232,15 +230,13 @@ void EPG_Code::cmdZamijeniIme_Click() {
         return;
     if (window_kit::refuseUnstorableText(*prompter_, txtIme2->text(), Label10[2]->text()))
         return;
-    setEnabled(false);
-    window_kit::Working::Open();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
+    window_kit::BusyCommand::pump();
     const epg::TvgIdResult result = epg::replaceInTvgIds(Funkcije::Main_Database(), chosenGroup(),
                                                          txtIme1->text(), txtIme2->text());
     refreshGrid();
     host_.playlist().refreshChannels();
-    setEnabled(true);
-    window_kit::Working::Close();
+    busy.end();
     if (result) {
         txtIme1->clear();
         txtIme2->clear();
@@ -264,7 +260,7 @@ void EPG_Code::Restore() {
 }
 
 void EPG_Code::cmdSave_Click() {
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     emit slotSaveRequested();
 }
 
@@ -274,7 +270,7 @@ void EPG_Code::cmdLast_undo_Click() {
         prompter_->showMessage(mainText(21));
         return;
     }
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     emit slotRestoreRequested();
 }
 

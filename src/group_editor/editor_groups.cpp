@@ -6,13 +6,13 @@
 #include "controls/twips.h"
 #include "store/database.h"
 #include "store/playlist_queries.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/form_building.h"
 #include "window_kit/group_grid_layout.h"
 #include "window_kit/texts.h"
 #include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 
 using controls::twipsRect;
 using window_kit::languageText;
@@ -194,7 +194,7 @@ void Editor_Groups::Prevedi() {
     // Without a chosen language the design texts stay.
     if (window_kit::languageFileName().isEmpty())
         return;
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     const auto main = [](int key) { return languageText(QStringLiteral("Main"), key); };
     const auto padded = [&main](int key) {
         return QStringLiteral("  ") + main(key) + QStringLiteral("  ");

@@ -5,6 +5,7 @@
 #include "controls/drawn_button.h"
 #include "controls/proportional_resizer.h"
 #include "editing/result.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/group_names_model.h"
 #include "window_kit/qt_prompter.h"
 #include "window_kit/selection_modes.h"
@@ -186,11 +187,16 @@ private:
     // The main window: its group grid (kept on `groupRow` when >= 0) and group menus, and
     // its channel grid when channels changed.
     void refreshMainWindow(bool channels, int groupRow = -1);
-    // After a rename tool: this grid kept on its row, the main window fully, [Main] 20.
-    void finishNameTool(const editing::Result& result, int keepRow, bool channels = true);
-    // Runs a long tool with the window disabled and the progress window moving: the tool
-    // works on a connection of its own beside the event loop, and hands its result back.
+    // After a rename tool: this grid kept on its row, the main window fully, then the
+    // command ends and [Main] 20 is said.
+    void finishNameTool(window_kit::BusyCommand& busy, const editing::Result& result, int keepRow,
+                        bool channels = true);
+    // Runs a long tool inside a command opened on this window (disabled, the progress
+    // window moving): the tool works on a connection of its own beside the event loop, and
+    // hands its result back.
     editing::Result runLong(const std::function<editing::Result(const QSqlDatabase&)>& tool);
+    // On failure ends the command and shows why; true when it failed.
+    bool endOnFailure(window_kit::BusyCommand& busy, const editing::Result& result);
     // The group row now current (its store row id), -1 without one.
     qint64 currentRowid() const;
     // Shows an operation's failure; true when it failed.

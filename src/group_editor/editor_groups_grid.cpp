@@ -8,12 +8,11 @@
 #include "store/group_list_order.h"
 #include "store/playlist_queries.h"
 #include "store/settings.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/dialogs/group_dialogs.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/snapshot_restore.h"
 #include "window_kit/texts.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -272,7 +271,7 @@ void Editor_Groups::Restore() {
 }
 
 void Editor_Groups::cmdSave_Click() {
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     emit slotSaveRequested();
 }
 
@@ -282,7 +281,7 @@ void Editor_Groups::cmdLast_undo_Click() {
         prompter_->showMessage(window_kit::languageText(QStringLiteral("Main"), 21));
         return;
     }
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     emit slotRestoreRequested();
 }
 

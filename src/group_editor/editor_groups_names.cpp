@@ -12,7 +12,6 @@
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
-#include <QCoreApplication>
 #include <QSignalBlocker>
 
 using editing::rename::GroupNameTools;
@@ -50,8 +49,6 @@ void Editor_Groups::wireTools() {
 
 editing::Result
 Editor_Groups::runLong(const std::function<editing::Result(const QSqlDatabase&)>& tool) {
-    setEnabled(false);
-    window_kit::Working::Open();
     // The grid keeps what it shows and reads nothing while the tool writes: a read of the
     // main connection would only hold up the tool's commit.
     TDBGrid1->setUpdatesEnabled(false);
@@ -59,20 +56,28 @@ Editor_Groups::runLong(const std::function<editing::Result(const QSqlDatabase&)>
     // runs beside the event loop, so the progress window moves and the windows repaint.
     const editing::Result result = editing::runBesideTheEventLoop(Funkcije::Database_Path(), tool);
     TDBGrid1->setUpdatesEnabled(true);
-    window_kit::Working::Close();
-    setEnabled(true);
-    activateWindow();
     return result;
 }
 
-void Editor_Groups::finishNameTool(const editing::Result& result, int keepRow, bool channels) {
-    if (reportFailure(result))
+bool Editor_Groups::endOnFailure(window_kit::BusyCommand& busy, const editing::Result& result) {
+    if (result.ok)
+        return false;
+    busy.end();
+    activateWindow();
+    return reportFailure(result);
+}
+
+void Editor_Groups::finishNameTool(window_kit::BusyCommand& busy, const editing::Result& result,
+                                   int keepRow, bool channels) {
+    if (endOnFailure(busy, result))
         return;
     Reload_Group_Grid(keepRow);
     // Each grid of 20,000 groups takes a good part of a tenth of a second to read; between
     // them the windows repaint.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window_kit::BusyCommand::pump();
     refreshMainWindow(channels, keepRow);
+    busy.end();
+    activateWindow();
     prompter_->showMessage(mainText(20));
 }
 
@@ -82,8 +87,9 @@ void Editor_Groups::cmdCapitalize_text_Click() {
     if (Data1->RecordCount() == 0)
         return;
     const int row = Data1->AbsolutePosition();
-    finishNameTool(runLong([](const QSqlDatabase& db) { return GroupNameTools(db).capitalise(); }),
-                   row);
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
+    finishNameTool(
+        busy, runLong([](const QSqlDatabase& db) { return GroupNameTools(db).capitalise(); }), row);
 }
 
 void Editor_Groups::cmdUper_case_Click() {
@@ -91,8 +97,9 @@ void Editor_Groups::cmdUper_case_Click() {
     if (host_.playlist().channelData()->RecordCount() == 0)
         return;
     const int row = Data1->AbsolutePosition();
-    finishNameTool(runLong([](const QSqlDatabase& db) { return GroupNameTools(db).upperCase(); }),
-                   row);
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
+    finishNameTool(
+        busy, runLong([](const QSqlDatabase& db) { return GroupNameTools(db).upperCase(); }), row);
 }
 
 // --- Select-groups boxes and the add tools ----------------------------------------------
@@ -132,14 +139,15 @@ void Editor_Groups::cmdAdd_first_parameter_Click() {
     if (window_kit::refuseUnstorableText(*prompter_, text, Frame2_1->title()))
         return;
     const int row = Data1->AbsolutePosition();
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
     const editing::Result result = runLong([&text](const QSqlDatabase& db) {
         return GroupNameTools(db).addText(text, TextPlace::First);
     });
-    if (reportFailure(result))
+    if (endOnFailure(busy, result))
         return;
     txtAdd_first_parameter->clear();
     setBox(Check1, false);
-    finishNameTool(result, row);
+    finishNameTool(busy, result, row);
 }
 
 void Editor_Groups::cmdAdd_last_parameter_Click() {
@@ -158,14 +166,15 @@ void Editor_Groups::cmdAdd_last_parameter_Click() {
     if (host_.playlist().groupData()->RecordCount() == 0)
         return;
     const int row = Data1->AbsolutePosition();
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
     const editing::Result result = runLong([&text](const QSqlDatabase& db) {
         return GroupNameTools(db).addText(text, TextPlace::Last);
     });
-    if (reportFailure(result))
+    if (endOnFailure(busy, result))
         return;
     txtAdd_last_parameter->clear();
     setBox(Check2, false);
-    finishNameTool(result, row);
+    finishNameTool(busy, result, row);
 }
 
 // --- Leading tags, find and replace, kind ------------------------------------------------
@@ -173,9 +182,10 @@ void Editor_Groups::cmdAdd_last_parameter_Click() {
 void Editor_Groups::cmdSpremeni_ime_Click() {
     if (host_.playlist().groupData()->RecordCount() == 0)
         return;
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
     const editing::Result result =
         runLong([](const QSqlDatabase& db) { return GroupNameTools(db).removeLeadingTags(); });
-    if (reportFailure(result))
+    if (endOnFailure(busy, result))
         return;
     txtIme1->clear();
     txtIme2->clear();
@@ -185,6 +195,8 @@ void Editor_Groups::cmdSpremeni_ime_Click() {
     host_.playlist().refreshChannels();
     host_.rebuildGroupMenus();
     Napuni_Kombo_Grupa();
+    busy.end();
+    activateWindow();
     prompter_->showMessage(mainText(20));
 }
 
@@ -196,13 +208,14 @@ void Editor_Groups::cmdZamijeniIme_Click() {
     const QString replaceBy = txtIme2->text();
     if (window_kit::refuseUnstorableText(*prompter_, replaceBy, Label10_2->text()))
         return;
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
     const editing::Result result = runLong(
         [&](const QSqlDatabase& db) { return GroupNameTools(db).findAndReplace(find, replaceBy); });
-    if (reportFailure(result))
+    if (endOnFailure(busy, result))
         return;
     txtIme1->clear();
     txtIme2->clear();
-    finishNameTool(result, row);
+    finishNameTool(busy, result, row);
 }
 
 void Editor_Groups::cmdChange_type_Click() {

@@ -9,9 +9,8 @@
 #include "editing/rename/group_names.h"
 #include "editing/session.h"
 #include "store/database.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/texts.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -127,13 +126,16 @@ void Editor_Groups::Check3_Click() {
     Check3->setChecked(false);
     if (!sort)
         return;
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
     const editing::Result result = runLong(
         [](const QSqlDatabase& db) { return editing::rename::GroupNameTools(db).sortByName(); });
-    if (reportFailure(result))
+    if (endOnFailure(busy, result))
         return;
     Reload_Group_Grid();
     // The main window lists the new order too.
     refreshMainWindow(false);
+    busy.end();
+    activateWindow();
 }
 
 // --- Deletes ----------------------------------------------------------------------------
@@ -146,7 +148,7 @@ void Editor_Groups::deleteGroups() {
         prompter_->showMessage(mainText(17));
         return;
     }
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     const editing::Session session(db());
     // In the delete mode the ticked groups go, else the current one; either way with
     // their channels, and the groups left are numbered 1..n in their order.

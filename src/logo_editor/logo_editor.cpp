@@ -7,6 +7,7 @@
 #include "controls/twips.h"
 #include "logos/logo_editing.h"
 #include "store/database.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
 #include "window_kit/menu_bar_room.h"
@@ -15,7 +16,6 @@
 #include "window_kit/window_placement.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 
@@ -339,7 +339,7 @@ logos::KeepResponsive Logo_Editor::keepResponsive() const {
     return [sinceLast = QElapsedTimer()]() mutable {
         if (sinceLast.isValid() && sinceLast.elapsed() < 50)
             return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        window_kit::BusyCommand::pump();
         sinceLast.start();
     };
 }

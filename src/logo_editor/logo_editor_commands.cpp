@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/ini_handling.h"
 #include "store/settings.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
@@ -73,11 +74,9 @@ bool Logo_Editor::report(const store::CommandOutcome& outcome) {
 
 bool Logo_Editor::runBusy(const std::function<store::CommandOutcome()>& work, qint64* rows) {
     // No second command may start while one runs: the window stays disabled throughout.
-    setEnabled(false);
-    window_kit::Working::Open();
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
     const store::CommandOutcome outcome = work();
-    window_kit::Working::Close();
-    setEnabled(true);
+    busy.end();
     if (rows)
         *rows = outcome.rows;
     const bool ok = report(outcome);
@@ -259,13 +258,11 @@ void Logo_Editor::cmdImport_Logo_Click() {
         prompter()->showMessage(QStringLiteral("Please select group for import logos !"));
         return;
     }
-    setEnabled(false);
-    window_kit::Working::Open();
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
     const store::CommandOutcome imported =
         logos::importTickedGroups(Funkcije::Main_Database(), logoDatabase(), keepResponsive());
     refreshChannels();
-    setEnabled(true);
-    window_kit::Working::Close();
+    busy.end();
     if (!imported.ok) {
         // Nothing was written, so the user stays here and may try again.
         prompter()->showError(mainText(kLogoImportFailed) + QStringLiteral("\n") + imported.error);

@@ -3,6 +3,7 @@
 #include "main_window/about.h"
 #include "main_window/shared_state.h"
 #include "main_window/window_caption.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/fonts.h"
 #include "window_kit/texts.h"
 #include "window_kit/window_placement.h"
@@ -53,6 +54,7 @@ void Glavna::setPrompter(window_kit::WindowPrompter* prompter) {
 }
 
 void Glavna::Prompter::beginBusy(const QString& text) {
+    busy_ = std::make_unique<window_kit::BusyCommand>(window_, QList<QWidget*>());
     window_->Isklopi_Sve();
     window_->Label1->setText(text);
     // A save has no names to show and cannot be cancelled.
@@ -61,11 +63,11 @@ void Glavna::Prompter::beginBusy(const QString& text) {
     window_->txtIme_Kanala->setVisible(false);
     window_->cmdStop_Find->setVisible(false);
     window_->loadingPanel().present();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }
 
 void Glavna::Prompter::keepResponsive() {
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }
 
 void Glavna::Prompter::endBusy() {
@@ -74,11 +76,12 @@ void Glavna::Prompter::endBusy() {
     window_->txtIme_Grupe->setVisible(true);
     window_->txtIme_Kanala->setVisible(true);
     window_->cmdStop_Find->setVisible(true);
+    busy_.reset();
     window_->Uklopi_Sve();
 }
 
 void Glavna::Load() {
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     Funkcije::Open_Database();
 
     // Ticks left by the previous run; only rows that carry one are written.
@@ -114,11 +117,10 @@ void Glavna::resizeEvent(QResizeEvent* event) {
 void Glavna::Compact_Database() {
     Data1->close();
     Data2->close();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     // A large store takes seconds; the windows keep painting meanwhile, without taking
     // any input.
-    store::Compact_Database(
-        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50); });
+    store::Compact_Database([] { window_kit::BusyCommand::pump(50); });
 }
 
 void Glavna::Unload() {
@@ -129,10 +131,9 @@ void Glavna::Unload() {
     // Hiding the window at once would make a long compaction look like a crash, and a
     // user who started the editor again meanwhile would be refused with no editor in
     // sight.
-    setEnabled(false);
-    window_kit::Working::Open();
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
     Compact_Database();
-    window_kit::Working::Close();
+    busy.end();
     if (window_kit::languageFileName().isEmpty())
         window_kit::setLanguageFileName(QStringLiteral("English.lng"));
     Settings::Write_Language_Name(window_kit::languageFileName());

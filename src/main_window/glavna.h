@@ -8,6 +8,7 @@
 #include "main_window/command_button.h"
 #include "network/web_address.h"
 #include "store/m3u_reader.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/group_menu.h"
 #include "window_kit/loading_panel.h"
 #include "window_kit/playlist_pane.h"
@@ -400,6 +401,8 @@ private:
     bool unloading_ = false; // Unload is running (the store is being compacted)
     QWidget* form_ = nullptr;
     std::unique_ptr<window_kit::PlaylistPane> playlist_;
+    // The EPG and logo archive command running, between its begin and end.
+    std::unique_ptr<window_kit::BusyCommand> archiveWork_;
     window_kit::LoadingPanel* loadingPanel_ = nullptr; // child object
 
     // Real dialogs; a long write shows the loading panel with its text and no counter,
@@ -413,6 +416,9 @@ private:
 
     private:
         Glavna* window_;
+        // The save running, between beginBusy() and endBusy(): it cannot be cancelled, so
+        // no input reaches the window meanwhile.
+        std::unique_ptr<window_kit::BusyCommand> busy_;
     };
     Prompter ownPrompter_{this};
     window_kit::WindowPrompter* prompter_ = &ownPrompter_;

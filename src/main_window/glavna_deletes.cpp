@@ -3,13 +3,12 @@
 #include "main_window/glavna.h"
 
 #include "main_window/shared_state.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
 #include "editing/session.h"
 #include "store/database.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -40,7 +39,7 @@ void Glavna::wireDeletesAndGroupMoves() {
 }
 
 void Glavna::deleteChannelCommand(bool removeEmptiedGroup) {
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     Deleted_Channel_Position = Data1->AbsolutePosition();
     const QString group = Data2->AbsolutePosition() >= 0
                               ? Data2->field(QStringLiteral("grupa")).toString()
@@ -95,9 +94,8 @@ void Glavna::deleteGroupCommand() {
     const int position = Data2->AbsolutePosition();
     const qint64 rowid = Data2->model()->rowId(position);
     const bool ticked = selectionModes_.groups().deleteModeOn;
-    setEnabled(false);
-    window_kit::Working::Open();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
+    window_kit::BusyCommand::pump();
 
     const editing::Session session(Funkcije::Main_Database());
     const editing::Result result =
@@ -111,8 +109,7 @@ void Glavna::deleteGroupCommand() {
     // The group delete mode ends, whether it was on or not.
     selectionModes_.groupDeleteModeDone();
     applySelectionModes();
-    setEnabled(true);
-    window_kit::Working::Close();
+    busy.end();
     if (!result.ok)
         prompter()->showError(result.error);
 }

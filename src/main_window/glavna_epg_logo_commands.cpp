@@ -10,10 +10,10 @@
 #include "logos/logo_archive.h"
 #include "store/database.h"
 #include "store/logo_file.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -55,7 +55,7 @@ std::function<void()> keepResponsive() {
     return [sinceLast = QElapsedTimer()]() mutable {
         if (sinceLast.isValid() && sinceLast.elapsed() < 50)
             return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        window_kit::BusyCommand::pump();
         sinceLast.start();
     };
 }
@@ -86,16 +86,15 @@ void Glavna::wireEpgLogoCommands() {
 }
 
 void Glavna::beginArchiveWork(const QString& text) {
-    setEnabled(false);
-    window_kit::Working* working = window_kit::Working::Open();
+    archiveWork_ =
+        std::make_unique<window_kit::BusyCommand>(this, window_kit::BusyCommand::Progress::Show);
     if (!text.isEmpty())
-        working->Label1->setText(text);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        archiveWork_->working()->Label1->setText(text);
+    window_kit::BusyCommand::pump();
 }
 
 void Glavna::endArchiveWork() {
-    setEnabled(true);
-    window_kit::Working::Close();
+    archiveWork_.reset();
 }
 
 void Glavna::mnuSave_EPG_settings_to_archive_Click() {

@@ -4,13 +4,13 @@
 #include "main_window/glavna.h"
 
 #include "main_window/shared_state.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/texts.h"
 
 #include "network/open_url.h"
 #include "store/database.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLocale>
 
 class Glavna::UrlHost : public QObject, public network::OpenUrlHost {
@@ -38,6 +38,14 @@ public:
 
     void downloadStarted(const QString& address) override {
         downloading_ = true;
+        // The download waits in an event loop that takes input: only the panel's Cancel
+        // may have it; the close box cancels the download too.
+        downloading = std::make_unique<window_kit::BusyCommand>(
+            &window_, QList<QWidget*>{window_.cmdStop_Find});
+        downloading->onCloseRefused([this] {
+            closeWanted = true;
+            window_.openUrl_->cancel();
+        });
         window_.Isklopi_Sve();
         window_.Label1->setText(window_kit::languageText(QStringLiteral("Main"), 178));
         window_.Label1->setVisible(true);
@@ -54,7 +62,7 @@ public:
         window_.txtIme_Kanala->clear();
         window_.cmdStop_Find->setVisible(true);
         window_.loadingPanel().present();
-        QCoreApplication::processEvents();
+        window_kit::BusyCommand::pump();
     }
 
     void downloadProgress(qint64 received, qint64 total) override {
@@ -66,6 +74,7 @@ public:
     }
 
     void downloadEnded() override {
+        downloading.reset();
         downloading_ = false;
         window_.Picture1->hide();
         window_.LabelStevec->setVisible(true);
@@ -87,6 +96,8 @@ public:
     // The close box pressed while the address downloads cancels the download; the window
     // closes once the command has set the counter back, never in the middle of it.
     bool closeWanted = false;
+    // The download as a command of the window, while it runs.
+    std::unique_ptr<window_kit::BusyCommand> downloading;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

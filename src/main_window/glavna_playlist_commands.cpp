@@ -4,6 +4,7 @@
 
 #include "main_window/shared_state.h"
 #include "main_window/window_caption.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
@@ -16,7 +17,6 @@
 #include "store/settings.h"
 #include "store/table_names.h"
 
-#include <QCoreApplication>
 #include <QTableView>
 
 namespace {
@@ -90,7 +90,7 @@ void Glavna::Open_Playlist() {
 }
 
 m3u::ReadResult Glavna::Prikazi_Kanale(const QString& path) {
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     window_kit::LoadingPanel& panel = loadingPanel();
     const m3u::ReadResult result = m3u::replacePlaylist(path, path, m3u::Origin::File, panel);
     m3u::ReadResult shown = result;
@@ -149,13 +149,13 @@ bool Glavna::Backup() {
 
 void Glavna::Restore() {
     const QSqlDatabase db = Funkcije::Main_Database();
-    setEnabled(false);
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand busy(this);
+    window_kit::BusyCommand::pump();
     const QString group = Data2->field(QStringLiteral("grupa")).toString();
-    auto showWindow = [this] {
+    auto showWindow = [this, &busy] {
         TDBGrid1->show();
         TDBGrid2->show();
-        setEnabled(true);
+        busy.end();
     };
 
     if (store::hasNoGroups(db, store::tables::loadSnapshot())) {
@@ -166,7 +166,7 @@ void Glavna::Restore() {
     }
 
     window_kit::Working::Open();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     const editing::Result result = editing::Session(db).restoreLoadSnapshot();
 
     playlist().showAllGroups();
@@ -218,7 +218,7 @@ void Glavna::slotRestoreCommand() {
         return;
     }
     // A slot is a way back also when every group was deleted.
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     Caller_Form = CallerForm::Glavna;
     emit slotRestoreRequested();
 }
@@ -226,7 +226,7 @@ void Glavna::slotRestoreCommand() {
 void Glavna::slotSaveCommand() {
     if (Data2->RecordCount() == 0)
         return;
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     Caller_Form = CallerForm::Glavna;
     emit slotSaveRequested();
 }

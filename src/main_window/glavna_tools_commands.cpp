@@ -5,6 +5,7 @@
 #include "main_window/about.h"
 #include "main_window/column_window.h"
 #include "main_window/language_window.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
@@ -12,7 +13,6 @@
 #include "store/database.h"
 #include "store/group_kind_repair.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -57,19 +57,17 @@ void Glavna::wireToolsCommands() {
 }
 
 void Glavna::Popravi_Group_Type() {
-    QCoreApplication::processEvents();
-    setEnabled(false);
-    window_kit::Working* working = window_kit::Working::Open();
-    working->Label1->setText(QString::fromLatin1(store::kGroupKindRepairBusyText));
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
+    window_kit::BusyCommand busy(this, window_kit::BusyCommand::Progress::Show);
+    busy.working()->Label1->setText(QString::fromLatin1(store::kGroupKindRepairBusyText));
+    window_kit::BusyCommand::pump();
 
     const store::GroupKindRepairResult result =
         store::Popravi_Group_Type(Funkcije::Main_Database());
 
     // The group grid shows the groups by kind, then by number, whatever the repair did.
     playlist_->showAllGroups();
-    setEnabled(true);
-    window_kit::Working::Close();
+    busy.end();
     Uklopi_Sve();
     if (result.ok) {
         prompter()->showMessage(QString::fromLatin1(store::kGroupKindRepairDoneMessage));

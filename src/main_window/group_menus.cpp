@@ -1,7 +1,5 @@
 #include "main_window/glavna.h"
 
-#include <QCoreApplication>
-
 QMenu* Glavna::groupArrayMenu(GroupArray array) const {
     switch (array) {
     case GroupArray::mnuxxx:
@@ -20,7 +18,9 @@ QMenu* Glavna::groupArrayMenu(GroupArray array) const {
 // them stale: each is filled when it is next opened (or asked for), so a playlist of many
 // thousand groups neither starts nor runs its commands building menu items nobody opens.
 void Glavna::Kreiraj_Meni() {
-    QCoreApplication::processEvents();
+    // Called at the end of many commands: the windows repaint, but no user input runs
+    // inside the command that is finishing.
+    window_kit::BusyCommand::pump();
     for (window_kit::GroupMenu* menu : groupMenus_)
         menu->markStale();
 }

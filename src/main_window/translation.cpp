@@ -2,7 +2,6 @@
 #include "window_kit/qt_texts.h"
 #include "window_kit/texts.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -177,7 +176,7 @@ void Glavna::Prevedi() {
     window_kit::useQtTextsOfLanguage(QFileInfo(window_kit::languageFile()).fileName());
     if (window_kit::languageFileName().isEmpty())
         return;
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 
     for (const Translation& row : translationTable()) {
         const QString text = window_kit::languageText(QString::fromLatin1(row.section), row.key);

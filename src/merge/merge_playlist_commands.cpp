@@ -8,12 +8,12 @@
 #include "store/group_counts.h"
 #include "store/m3u_merge_options.h"
 #include "store/playlist_queries.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/snapshot_restore.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -43,6 +43,13 @@ void Merge_Playlist::Open_Playlist() {
     setWindowTitle(QStringLiteral("         Playlist name") + QStringLiteral("  :  ") + path);
     emit secondPlaylistChosen();
 
+    // While the reader runs only its Cancel takes input; the close box stops the reading
+    // and closes the window once it has ended.
+    window_kit::BusyCommand reading(this, QList<QWidget*>{cmdStop_Find});
+    reading.onCloseRefused([this] {
+        stopLoading_ = true;
+        closeWanted_ = true;
+    });
     // The reader empties the side tables first and fills them in one transaction.
     const m3u::ReadResult result =
         m3u::readPlaylist(Funkcije::Main_Database(), path, m3u::mergeWindowOptions(), *this);
@@ -53,6 +60,7 @@ void Merge_Playlist::Open_Playlist() {
         store::Zapisi_Stevilo_Grupa(Funkcije::Main_Database(), store::tables::second(),
                                     &countError);
     }
+    reading.end();
     loading_ = false;
     window_kit::Working::Close();
     setEnabled(true);
@@ -81,6 +89,8 @@ void Merge_Playlist::Merge() {
         return;
     busy_ = true;
     setCommandsEnabled(false);
+    // Nothing the user gives this window reaches it until the merge has ended.
+    window_kit::BusyCommand merging(this, QList<QWidget*>());
     // A million rows merge in a few long statements: they run beside the event loop, so
     // this window keeps painting and the progress window moves. The grids let go of their
     // rows meanwhile and read them again afterwards.
@@ -91,6 +101,7 @@ void Merge_Playlist::Merge() {
         editing::runBesideTheEventLoop(Funkcije::Database_Path(), [](const QSqlDatabase& db) {
             return editing::Session(db).mergeFrom(store::tables::second());
         });
+    merging.end();
     window_kit::Working::Close();
     busy_ = false;
     setCommandsEnabled(true);
@@ -118,7 +129,7 @@ void Merge_Playlist::Restore() {
 void Merge_Playlist::cmdSave_Click() {
     if (loading_ || busy_)
         return;
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     emit slotSaveRequested();
 }
 
@@ -130,7 +141,7 @@ void Merge_Playlist::cmdLast_undo_Click() {
         prompter_->showMessage(mainText(kNoSnapshotKey));
         return;
     }
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     emit slotRestoreRequested();
     // A restore in the dialog reloaded the main window; this window's left grid follows.
     refreshLeft();
@@ -141,14 +152,14 @@ void Merge_Playlist::readingStarted() {
     stopLoading_ = false;
     setCommandsEnabled(false);
     showPanel();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }
 
 void Merge_Playlist::rewriteStarted() {
     loading_ = true;
     setEnabled(false);
     window_kit::Working::Open();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }
 
 void Merge_Playlist::rewriteFinished() {
@@ -163,5 +174,5 @@ void Merge_Playlist::progress(const m3u::LoadProgress& progress) {
 }
 
 void Merge_Playlist::pumpEvents() {
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }

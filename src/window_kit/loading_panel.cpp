@@ -1,11 +1,11 @@
 #include "window_kit/loading_panel.h"
 
+#include "window_kit/busy_command.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
 #include "window_kit/working.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +33,20 @@ LoadingPanel::LoadingPanel(LoadingHost& host)
     window_->installEventFilter(this);
 }
 
+LoadingPanel::~LoadingPanel() = default;
+
+// Only Cancel takes input while a load runs; the close box stops the load and closes the
+// window once the rows read so far are committed.
+void LoadingPanel::beginCommand() {
+    if (reading_)
+        return;
+    reading_ = std::make_unique<BusyCommand>(window_, QList<QWidget*>{w_.cancel});
+    reading_->onCloseRefused([this] {
+        stop_ = true;
+        closeWanted_ = true;
+    });
+}
+
 void LoadingPanel::centre() {
     const QWidget* area = w_.panel->parentWidget();
     w_.panel->move(qMax(0, (area->width() - w_.panel->width()) / 2),
@@ -48,6 +62,7 @@ void LoadingPanel::present() {
 void LoadingPanel::readingStarted() {
     loading_ = true;
     stop_ = false;
+    beginCommand();
     host_.disableAll();
     present();
     host_.playlist().channelGrid()->hide();
@@ -63,14 +78,15 @@ void LoadingPanel::readingStarted() {
     setTextColour(w_.groupName, windowTextColour(window_));
     setTextColour(w_.channelName, windowTextColour(window_));
     w_.message->setText(languageText(QStringLiteral("Work"), 2));
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }
 
 void LoadingPanel::rewriteStarted() {
     loading_ = true;
+    beginCommand();
     window_->setEnabled(false);
     Working::Open();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }
 
 void LoadingPanel::rewriteFinished() {
@@ -84,7 +100,7 @@ void LoadingPanel::progress(const m3u::LoadProgress& progress) {
 }
 
 void LoadingPanel::pumpEvents() {
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }
 
 // The rows read are being stored, which cannot be stopped: Cancel goes, the panel says
@@ -93,19 +109,19 @@ void LoadingPanel::linesEnded() {
     w_.cancel->hide();
     w_.message->setText(languageText(QStringLiteral("Work"), 3));
     w_.message->show();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }
 
 // The copy into the load snapshot: the panel says so and hides the names and Cancel,
 // since the copy cannot be stopped.
 void LoadingPanel::snapshotStarted() {
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
     w_.message->setText(QStringLiteral("Please wait. Making backup !"));
     w_.message->show();
     w_.groupName->hide();
     w_.channelName->hide();
     w_.cancel->hide();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }
 
 void LoadingPanel::showSummary(int counter) {
@@ -117,7 +133,7 @@ void LoadingPanel::showSummary(int counter) {
     w_.channelName->setText(languageText(QStringLiteral("Main"), 175));
     w_.message->hide();
     w_.counter->hide();
-    QCoreApplication::processEvents();
+    window_kit::BusyCommand::pump();
 }
 
 void LoadingPanel::finish(const m3u::ReadResult& result) {
@@ -164,6 +180,8 @@ void LoadingPanel::finish(const m3u::ReadResult& result) {
 }
 
 void LoadingPanel::leaveLoadingState() {
+    // Input held during the load is dropped before the commands come back.
+    reading_.reset();
     loading_ = false;
     host_.enableAll();
     w_.panel->hide();

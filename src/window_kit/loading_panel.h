@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -14,6 +16,7 @@ class QWidget;
 
 namespace window_kit {
 
+class BusyCommand;
 class PlaylistPane;
 
 // The window a loading panel stands in: the panel's widgets, which the window makes and
@@ -43,6 +46,7 @@ class LoadingPanel : public QObject, public m3u::ImportObserver {
 public:
     // Watches the host's window for a close while a load runs; a child of that window.
     explicit LoadingPanel(LoadingHost& host);
+    ~LoadingPanel() override;
 
     bool loading() const { return loading_; }
 
@@ -70,6 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void beginCommand();
     void showSummary(int counter);
     void leaveLoadingState();
 
@@ -81,6 +86,8 @@ private:
     // The close box pressed during a load stops it; the window closes once the rows read
     // so far are committed, never while the load's transaction is open.
     bool closeWanted_ = false;
+    // The load as a command of the window, from the first line read to the end.
+    std::unique_ptr<BusyCommand> reading_;
 };
 
 } // namespace window_kit

@@ -2,10 +2,9 @@
 
 #include "editing/session.h"
 #include "store/database.h"
+#include "window_kit/busy_command.h"
 #include "window_kit/playlist_pane.h"
 #include "window_kit/texts.h"
-
-#include <QCoreApplication>
 
 namespace window_kit {
 
@@ -23,7 +22,7 @@ QString mainText(int key) {
 
 bool restoreLoadSnapshot(WindowPrompter& prompter, MainWindowHost& host,
                          const std::function<void()>& refreshOwn) {
-    QCoreApplication::processEvents();
+    BusyCommand::pump();
     const editing::Result result =
         editing::Session(Funkcije::Main_Database()).restoreLoadSnapshot();
     if (!result) {

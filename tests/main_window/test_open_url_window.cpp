@@ -160,7 +160,7 @@ void TestOpenUrlWindow::downloadLoadsIntoTheGrids() {
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(42));
     QCOMPARE(rows(QStringLiteral("Playlist")), 3);
     QCOMPARE(rows(QStringLiteral("Playlist_backup")), 3);
-    QCOMPARE(window_->Data1->RecordCount(), 3);
+    QCOMPARE(window_->Data1->RecordCount(), 2); // the current group's, News
     QCOMPARE(window_->Data2->RecordCount(), 2);
     QCOMPARE(store::playlistName(Funkcije::Main_Database()), url);
     QVERIFY(window_->lblPlaylist->text().endsWith(url));
@@ -181,7 +181,7 @@ void TestOpenUrlWindow::secondDownloadTakesTheNextNumber() {
     QVERIFY(QFile::exists(folder_->file(QStringLiteral("42.m3u"))));
     QCOMPARE(fileBytes(folder_->file(QStringLiteral("43.m3u"))), kPlaylist);
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(43));
-    QCOMPARE(window_->Data1->RecordCount(), 3);
+    QCOMPARE(window_->Data1->RecordCount(), 2); // the current group's, News
     verifyUsable();
 }
 
@@ -190,7 +190,7 @@ void TestOpenUrlWindow::longFirstLineLoadsThroughTheRewrite() {
     window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
     QVERIFY(QFile::exists(folder_->file(QStringLiteral("temp.m3u"))));
     QCOMPARE(rows(QStringLiteral("Playlist")), 3);
-    QCOMPARE(window_->Data1->RecordCount(), 3);
+    QCOMPARE(window_->Data1->RecordCount(), 2); // the current group's, News
     QCOMPARE(window_->Data2->RecordCount(), 2);
     QCOMPARE(Settings::Download_Counter(), std::optional<int>(42));
     QVERIFY(prompter_.errors.isEmpty());
@@ -259,7 +259,7 @@ void TestOpenUrlWindow::failedDownloadLeavesAUsableWindow() {
     prompter_.texts << address(QStringLiteral("/list.m3u"));
     window_->menuItem(QStringLiteral("mnuOpen_link"))->trigger();
     QCOMPARE(fileBytes(folder_->file(QStringLiteral("42.m3u"))), kPlaylist);
-    QCOMPARE(window_->Data1->RecordCount(), 3);
+    QCOMPARE(window_->Data1->RecordCount(), 2); // the current group's, News
 }
 
 // An address that is never downloaded is refused before the playlist is emptied, and the
@@ -350,7 +350,7 @@ void TestOpenUrlWindow::htmlAnswerKeepsThePlaylist() {
 
     QCOMPARE(prompter_.errors, QStringList{mainText(network::kHtmlAnswerKey)});
     QCOMPARE(rows(QStringLiteral("Playlist")), 6);
-    QCOMPARE(window_->Data1->RecordCount(), 6);
+    QCOMPARE(window_->Data1->RecordCount(), 3); // the current group's
     QCOMPARE(window_->Data2->RecordCount(), 2);
     QCOMPARE(store::playlistName(Funkcije::Main_Database()), QStringLiteral("/old/list.m3u"));
     QCOMPARE(window_->lblPlaylist->text(), label);
@@ -387,7 +387,7 @@ void TestOpenUrlWindow::cancelWhileReadingKeepsThePlaylist() {
     QVERIFY(!poll->isActive());
     QCOMPARE(rows(QStringLiteral("Playlist")), 6);
     QCOMPARE(rows(QStringLiteral("Playlist_backup")), 0);
-    QCOMPARE(window_->Data1->RecordCount(), 6);
+    QCOMPARE(window_->Data1->RecordCount(), 3); // the current group's
     QCOMPARE(window_->Data2->RecordCount(), 2);
     QVERIFY(!window_->txtIme_Grupe->text().contains(mainText(174)));
     QVERIFY(prompter_.errors.isEmpty());
