@@ -34,7 +34,7 @@ jobs=${KALVENTO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Builds the tests in their own folder with the given C and C++ compilers and runs them.
 build_and_test() {
   cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON -DKALVENTO_TEST_BUILD=ON \
-    -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3"
+    -DKALVENTO_UNITY_BUILD=ON -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3"
   cmake --build "$1" -j "$jobs"
   ctest --test-dir "$1" --output-on-failure -j "$jobs"
 }
@@ -60,7 +60,8 @@ case "${1:-}" in
     build_and_test build-clang clang clang++
     # The fuzzers: clang with libFuzzer, only the libraries and the five targets.
     cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKALVENTO_SANITIZE=ON -DKALVENTO_FUZZ=ON \
-      -DKALVENTO_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+      -DKALVENTO_TESTS=OFF -DKALVENTO_UNITY_BUILD=ON -DCMAKE_C_COMPILER=clang \
+      -DCMAKE_CXX_COMPILER=clang++
     cmake --build build-fuzz -j "$jobs" --target fuzz_m3u_reader fuzz_ini_reader fuzz_collation \
       fuzz_merge fuzz_relayed_text
     fuzz/smoke.sh build-fuzz "${KALVENTO_FUZZ_SECONDS:-60}"
