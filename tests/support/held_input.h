@@ -24,9 +24,17 @@ template <typename Delivery> void clickAt(QWidget* target) {
                                                        Qt::LeftButton, QEvent::MouseButtonRelease);
 }
 
-// A click given and handled at once.
+// A click given and handled at once. The pointer first comes from elsewhere, as a user's
+// does: a press dropped at the same place a moment before (held input of an earlier case)
+// would otherwise pair with this one into a double click.
 inline void click(QWidget* target) {
-    clickAt<QWindowSystemInterface::SynchronousDelivery>(target);
+    using Sync = QWindowSystemInterface::SynchronousDelivery;
+    QWindow* window = target->window()->windowHandle();
+    const QPoint away = target->mapTo(target->window(), QPoint(0, 0)) - QPoint(40, 40);
+    QWindowSystemInterface::handleMouseEvent<Sync>(window, away, window->mapToGlobal(away),
+                                                   Qt::NoButton, Qt::NoButton,
+                                                   QEvent::MouseMove);
+    clickAt<Sync>(target);
 }
 
 // A click reported by the window system and not yet handled.
