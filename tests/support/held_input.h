@@ -32,8 +32,7 @@ inline void click(QWidget* target) {
     QWindow* window = target->window()->windowHandle();
     const QPoint away = target->mapTo(target->window(), QPoint(0, 0)) - QPoint(40, 40);
     QWindowSystemInterface::handleMouseEvent<Sync>(window, away, window->mapToGlobal(away),
-                                                   Qt::NoButton, Qt::NoButton,
-                                                   QEvent::MouseMove);
+                                                   Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
     clickAt<Sync>(target);
 }
 
