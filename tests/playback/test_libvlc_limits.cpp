@@ -3,15 +3,14 @@
 // in bounded time also during a flood, and an address that answers a byte at a time ends
 // its check in an error.
 #include "../network/local_http_server.h"
+#include "libvlc_test_media.h"
 
 #include "playback/call_queue.h"
 #include "playback/libvlc_player.h"
 #include "playback/player_controls.h"
 #include "support/flood_server.h"
-#include "support/test_streams.h"
 
 #include <QElapsedTimer>
-#include <QImage>
 #include <QTest>
 #include <QUrl>
 
@@ -19,6 +18,8 @@
 #include <functional>
 #include <limits>
 
+using libvlc_test_media::dummyOutputs;
+using libvlc_test_media::transportStream;
 using playback::LibVlcPlayer;
 
 // The sanitizer's quarantine of freed blocks is kept small, so what stays resident is what
@@ -32,11 +33,6 @@ namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
 
-QStringList dummyOutputs() {
-    return {QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
-            QStringLiteral("--no-video-title-show")};
-}
-
 // How long a stop (or a close) takes to end in libVLC, in milliseconds; -1 past `limitMs`.
 qint64 timeToSettle(const std::function<bool()>& settled, int limitMs) {
     QElapsedTimer clock;
@@ -47,17 +43,6 @@ qint64 timeToSettle(const std::function<bool()>& settled, int limitMs) {
         QTest::qWait(10);
     }
     return clock.elapsed();
-}
-
-// A generated MPEG transport stream of about two seconds: a still picture and a tone. Empty
-// when it cannot be made.
-QByteArray transportStream() {
-    QImage still(160, 120, QImage::Format_RGB32);
-    for (int y = 0; y < still.height(); ++y)
-        for (int x = 0; x < still.width(); ++x)
-            still.setPixel(x, y, qRgb(x * 255 / 160, 80, y * 255 / 120));
-    return testing_support::transportStream(QStringLiteral(KALVENTO_MAKE_TEST_STREAM),
-                                            testing_support::toneWav(8000, 2), still, 30000);
 }
 
 } // namespace
@@ -99,7 +84,7 @@ private slots:
     // editor's memory growth stops the stream and the state line says why; the stop and the
     // close end in bounded time.
     void memoryGrowthStopsAStream() {
-        const QByteArray recording = transportStream();
+        const QByteArray recording = transportStream(true);
         if (recording.isEmpty())
             QSKIP("libVLC cannot make the test stream on this machine");
         testing_support::FloodServer flood(qint64(8) << 30, "video/mp2t", {}, recording);

@@ -1,4 +1,5 @@
 #include "../network/local_http_server.h"
+#include "libvlc_test_media.h"
 
 #include "playback/call_queue.h"
 #include "playback/libvlc_player.h"
@@ -8,10 +9,8 @@
 #include "playback/window_parts.h"
 #include "support/flood_server.h"
 #include "support/temp_program_folder.h"
-#include "support/test_streams.h"
 
 #include <QElapsedTimer>
-#include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -30,6 +29,9 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+using libvlc_test_media::dummyOutputs;
+using libvlc_test_media::toneWav;
+using libvlc_test_media::transportStream;
 using playback::LibVlcPlayer;
 
 // The sanitizer's quarantine of freed blocks is kept small (see KALVENTO_SMALL_ASAN_QUARANTINE),
@@ -41,25 +43,6 @@ extern "C" __attribute__((used)) const char* __asan_default_options() {
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-
-// Two seconds of a 440 Hz tone, 8 kHz mono 16-bit PCM, as a WAV file.
-QByteArray toneWav() {
-    return testing_support::toneWav(8000, 2);
-}
-
-// A generated MPEG transport stream of about two seconds: the tone and, when asked, a
-// still picture. Empty when it cannot be made.
-QByteArray transportStream(bool withPicture) {
-    QImage still;
-    if (withPicture) {
-        still = QImage(160, 120, QImage::Format_RGB32);
-        for (int y = 0; y < still.height(); ++y)
-            for (int x = 0; x < still.width(); ++x)
-                still.setPixel(x, y, qRgb(x * 255 / 160, 80, y * 255 / 120));
-    }
-    return testing_support::transportStream(QStringLiteral(KALVENTO_MAKE_TEST_STREAM), toneWav(),
-                                            still, 30000);
-}
 
 // A loopback server that answers the first request for any path with `first` and every
 // later one with `later`: a hostile server that tells a check from the player.
@@ -241,11 +224,6 @@ QByteArray rawAnswer(quint16 port, const QByteArray& request) {
 QByteArray rawStatus(quint16 port, const QByteArray& request) {
     const QByteArray answer = rawAnswer(port, request);
     return answer.left(answer.indexOf("\r\n"));
-}
-
-QStringList dummyOutputs() {
-    return {QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
-            QStringLiteral("--no-video-title-show")};
 }
 
 bool reached(LibVlcPlayer& player) {
