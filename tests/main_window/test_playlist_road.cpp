@@ -12,12 +12,11 @@
 #include "store/m3u_load.h"
 #include "store/table_names.h"
 #include "support/file_bytes.h"
+#include "support/sql_fixture.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QSignalSpy>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
 
 using road::count;
@@ -63,23 +62,7 @@ QString storeDump() {
           store::tables::slot(2), store::tables::slot(3), store::tables::slot(4),
           store::tables::slot(5)})
         tables << pair.channels << pair.groups;
-    QString dump;
-    for (const QString& table : tables) {
-        dump += table + QLatin1Char('\n');
-        QSqlQuery query =
-            store::select(Funkcije::Main_Database(),
-                          QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-        while (query.next()) {
-            for (int column = 0; column < query.record().count(); ++column) {
-                const QVariant value = query.value(column);
-                dump += QString::fromLatin1(value.typeName()) + QLatin1Char(':') +
-                        (value.isNull() ? QStringLiteral("NULL") : value.toString()) +
-                        QLatin1Char('|');
-            }
-            dump += QLatin1Char('\n');
-        }
-    }
-    return dump;
+    return testing_support::typedDump(Funkcije::Main_Database(), tables);
 }
 
 } // namespace

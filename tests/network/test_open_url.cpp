@@ -7,12 +7,11 @@
 #include "store/settings.h"
 #include "store/sql.h"
 #include "support/file_bytes.h"
+#include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 using network::OpenUrl;
@@ -39,29 +38,17 @@ qint64 rows(const QString& table) {
 // Every table a replaced playlist touches, row by row with each value's type, so that
 // "unchanged" means byte-identical.
 QString storeDump() {
-    static const char* const tables[] = {
-        "Playlist",         "Grupa",         "Playlist_backup",   "Grupa_backup",
-        "Playlist_backup2", "Grupa_backup2", "Playlist_backup3",  "Grupa_backup3",
-        "Playlist_backup4", "Grupa_backup4", "Playlist_backup5",  "Grupa_backup5",
-        "Playlist_backup6", "Grupa_backup6", "Izbrana_Playlista", "SS_Epg",
-        "SS_Epg_backup"};
-    QString dump;
-    for (const char* table : tables) {
-        dump += QString::fromLatin1(table) + QLatin1Char('\n');
-        QSqlQuery query = store::select(
-            Funkcije::Main_Database(),
-            QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromLatin1(table)));
-        while (query.next()) {
-            for (int column = 0; column < query.record().count(); ++column) {
-                const QVariant value = query.value(column);
-                dump += QString::fromLatin1(value.typeName()) + QLatin1Char(':') +
-                        (value.isNull() ? QStringLiteral("NULL") : value.toString()) +
-                        QLatin1Char('|');
-            }
-            dump += QLatin1Char('\n');
-        }
-    }
-    return dump;
+    static const QStringList tables{
+        QStringLiteral("Playlist"),          QStringLiteral("Grupa"),
+        QStringLiteral("Playlist_backup"),   QStringLiteral("Grupa_backup"),
+        QStringLiteral("Playlist_backup2"),  QStringLiteral("Grupa_backup2"),
+        QStringLiteral("Playlist_backup3"),  QStringLiteral("Grupa_backup3"),
+        QStringLiteral("Playlist_backup4"),  QStringLiteral("Grupa_backup4"),
+        QStringLiteral("Playlist_backup5"),  QStringLiteral("Grupa_backup5"),
+        QStringLiteral("Playlist_backup6"),  QStringLiteral("Grupa_backup6"),
+        QStringLiteral("Izbrana_Playlista"), QStringLiteral("SS_Epg"),
+        QStringLiteral("SS_Epg_backup")};
+    return testing_support::typedDump(Funkcije::Main_Database(), tables);
 }
 
 QString mainText(int key) {

@@ -1,5 +1,6 @@
 #include "support/sql_fixture.h"
 
+#include "store/sql.h"
 #include "store/table_names.h"
 #include "store/transaction.h"
 
@@ -62,6 +63,25 @@ QStringList tableDumps(const QSqlDatabase& db, const QStringList& tables) {
     for (const QString& table : tables)
         dumps << tableDump(db, table);
     return dumps;
+}
+
+QString typedDump(const QSqlDatabase& db, const QStringList& tables) {
+    QString dump;
+    for (const QString& table : tables) {
+        dump += table + QLatin1Char('\n');
+        QSqlQuery query =
+            store::select(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        while (query.next()) {
+            for (int column = 0; column < query.record().count(); ++column) {
+                const QVariant value = query.value(column);
+                dump += QString::fromLatin1(value.typeName()) + QLatin1Char(':') +
+                        (value.isNull() ? QStringLiteral("NULL") : value.toString()) +
+                        QLatin1Char('|');
+            }
+            dump += QLatin1Char('\n');
+        }
+    }
+    return dump;
 }
 
 bool makeUnlistedTable(const QSqlDatabase& db, const QString& model, const QString& name) {

@@ -34,6 +34,10 @@ QString tableDump(const QSqlDatabase& db, const QString& table);
 // tableDump of each table, in the order given.
 QStringList tableDumps(const QSqlDatabase& db, const QStringList& tables);
 
+// Every value of every row of each table in `tables` (SELECT *, rowid order), each with its
+// type's name, so that two equal dumps mean identical tables, not merely equal texts.
+QString typedDump(const QSqlDatabase& db, const QStringList& tables);
+
 // Makes table `name`, on none of the program's lists of tables, with the columns and the
 // rows of table `model`: a real table that a name check must refuse (a name that is bad
 // SQL would be refused by the engine whether or not anything checked it).
