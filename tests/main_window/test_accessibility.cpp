@@ -5,6 +5,7 @@
 #include "road_support.h"
 #include "support/grid_clicks.h"
 #include "support/playlist_fixture.h"
+#include "support/shown_window.h"
 
 #include "main_window/language_window.h"
 #include "store/language.h"
@@ -24,12 +25,7 @@ QString spoken(QObject* object, QAccessible::Text kind = QAccessible::Name) {
 }
 
 main_window::Language* openLanguageWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<main_window::Language*>(widget);
-            window && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return testing_support::shownWindow<main_window::Language>();
 }
 
 // "name:ticked" or "name:not ticked" for every row of a grid, as its tick cells tell it;

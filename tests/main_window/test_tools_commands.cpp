@@ -2,6 +2,7 @@
 // repair, the language and column windows, the about window, the web pages and the four
 // group navigation buttons.
 #include "support/playlist_fixture.h"
+#include "support/shown_window.h"
 #include "support/temp_program_folder.h"
 
 #include "main_window/about.h"
@@ -54,12 +55,7 @@ QString kindOf(const QString& group) {
 }
 
 main_window::Language* openLanguageWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<main_window::Language*>(widget);
-            window && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return testing_support::shownWindow<main_window::Language>();
 }
 
 void deleteClosedWindows() {
