@@ -21,6 +21,34 @@
 
 class TestMainWindowStartup : public QObject {
     Q_OBJECT
+
+    // With German chosen, starts the editor on the store as the test left it: the start is
+    // refused with one error (given in `error`), no window and no connection, and the store
+    // stays byte for byte as it was.
+    void startIsRefusedInGerman(QString* error) {
+        const QString data = folder_->file(QStringLiteral("data.mdb"));
+        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
+        QVERIFY(INIhandling::Write_Ini(QStringLiteral("Jezik"), QStringLiteral("1"),
+                                       QStringLiteral("Germany.lng"),
+                                       folder_->file(QStringLiteral("Settings.ini"))));
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        window_kit::ScriptedPrompter prompter;
+        Glavna window;
+        window.setPrompter(&prompter);
+        store::ProgramFolderLock lock;
+        QVERIFY(!main_window::startEditor(window, lock));
+        QVERIFY(!window.isVisible());
+        QCOMPARE(prompter.errors.size(), 1);
+        *error = prompter.errors.at(0);
+        QVERIFY(!QSqlDatabase::contains(QString::fromLatin1(Funkcije::kMainConnection)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
 private slots:
     void init() {
         folder_ = std::make_unique<testing_support::TempProgramFolder>();
@@ -247,29 +275,14 @@ private slots:
         const QString data = folder_->file(QStringLiteral("data.mdb"));
         QVERIFY(store::execute(Funkcije::Main_Database(),
                                QStringLiteral("PRAGMA user_version = 1000")));
-        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
-        QVERIFY(INIhandling::Write_Ini(QStringLiteral("Jezik"), QStringLiteral("1"),
-                                       QStringLiteral("Germany.lng"),
-                                       folder_->file(QStringLiteral("Settings.ini"))));
-        QFile file(data);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray before = file.readAll();
-        file.close();
-
-        window_kit::ScriptedPrompter prompter;
-        Glavna window;
-        window.setPrompter(&prompter);
-        store::ProgramFolderLock lock;
-        QVERIFY(!main_window::startEditor(window, lock));
-        QVERIFY(!window.isVisible());
-        QCOMPARE(prompter.errors.size(), 1);
+        QString error;
+        startIsRefusedInGerman(&error);
+        if (QTest::currentTestFailed())
+            return;
         const QString refusal = window_kit::languageText(QStringLiteral("Main"), 420);
         QVERIFY(refusal.contains(QStringLiteral("Datenbank")));
-        QVERIFY(prompter.errors.at(0).startsWith(refusal));
-        QVERIFY(prompter.errors.at(0).contains(data));
-        QVERIFY(!QSqlDatabase::contains(QString::fromLatin1(Funkcije::kMainConnection)));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
+        QVERIFY(error.startsWith(refusal));
+        QVERIFY(error.contains(data));
     }
 
     // A store whose table lacks a column before others would fail Restore and slot saves
@@ -282,30 +295,15 @@ private slots:
                                               "VALUES ('News', 'One', 1)")));
         QVERIFY(store::execute(Funkcije::Main_Database(),
                                QStringLiteral("ALTER TABLE Playlist DROP COLUMN tvgid")));
-        store::closeConnection(QString::fromLatin1(Funkcije::kMainConnection));
-        QVERIFY(INIhandling::Write_Ini(QStringLiteral("Jezik"), QStringLiteral("1"),
-                                       QStringLiteral("Germany.lng"),
-                                       folder_->file(QStringLiteral("Settings.ini"))));
-        QFile file(data);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray before = file.readAll();
-        file.close();
-
-        window_kit::ScriptedPrompter prompter;
-        Glavna window;
-        window.setPrompter(&prompter);
-        store::ProgramFolderLock lock;
-        QVERIFY(!main_window::startEditor(window, lock));
-        QVERIFY(!window.isVisible());
-        QCOMPARE(prompter.errors.size(), 1);
+        QString error;
+        startIsRefusedInGerman(&error);
+        if (QTest::currentTestFailed())
+            return;
         const QString refusal = window_kit::languageText(QStringLiteral("Main"), 498);
         QVERIFY(refusal.contains(QStringLiteral("Datenbank")));
-        QVERIFY(prompter.errors.at(0).startsWith(refusal));
-        QVERIFY(prompter.errors.at(0).contains(QStringLiteral("Playlist, tvgid")));
-        QVERIFY(prompter.errors.at(0).contains(data));
-        QVERIFY(!QSqlDatabase::contains(QString::fromLatin1(Funkcije::kMainConnection)));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
+        QVERIFY(error.startsWith(refusal));
+        QVERIFY(error.contains(QStringLiteral("Playlist, tvgid")));
+        QVERIFY(error.contains(data));
     }
 
     void writableStoreStartsWithoutAWord() {
