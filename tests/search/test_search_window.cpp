@@ -107,6 +107,8 @@ private:
     QPointer<Poisci_Kanal> window_;
     window_kit::ScriptedPrompter prompter_;
 
+    // Opens the window over a hidden main window; `open` also lets it paint its first frame.
+    void openWithoutWaiting();
     void open();
     // Types the text and waits for its search (the names may still be being read).
     void type(const QString& text) {
@@ -168,7 +170,7 @@ void TestSearchWindow::cleanup() {
     folder_.reset();
 }
 
-void TestSearchWindow::open() {
+void TestSearchWindow::openWithoutWaiting() {
     main_ = std::make_unique<Glavna>();
     main_->Load();
     main_->setPrompter(&prompter_);
@@ -177,6 +179,10 @@ void TestSearchWindow::open() {
     window_->setPrompter(&prompter_);
     window_->Load();
     window_->show();
+}
+
+void TestSearchWindow::open() {
+    openWithoutWaiting();
     QCoreApplication::processEvents();
 }
 
@@ -216,14 +222,7 @@ void TestSearchWindow::keyTypedAtOnceWaitsForTheNamesBesideTheWindow() {
         db(), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
                              "WHERE i < 120000) INSERT INTO Playlist (izberi, grupa, name, broj, "
                              "type) SELECT 0, 'Sport', 'Kanal ' || i, 10 + i, 'Live' FROM k")));
-    main_ = std::make_unique<Glavna>();
-    main_->Load();
-    main_->setPrompter(&prompter_);
-    main_->hide();
-    window_ = new Poisci_Kanal(*main_);
-    window_->setPrompter(&prompter_);
-    window_->Load();
-    window_->show();
+    openWithoutWaiting();
     QTest::keyClicks(window_->txtNajdi, QStringLiteral("arena"));
     QCOMPARE(window_->txtNajdi->text(), QStringLiteral("arena"));
     QVERIFY(window_->namesBeingRead());
