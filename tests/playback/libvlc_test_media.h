@@ -35,3 +35,12 @@ inline QByteArray transportStream(bool withPicture) {
 }
 
 } // namespace libvlc_test_media
+
+// Put once at file scope in a libVLC test: the sanitizer's quarantine of freed blocks is kept
+// small (as KALVENTO_SMALL_ASAN_QUARANTINE does), so what stays resident is what the code
+// holds; and libVLC's HLS module frees with free() what it took with new, which is not ours
+// to mend.
+#define KALVENTO_LIBVLC_ASAN_OPTIONS                                                               \
+    extern "C" __attribute__((used)) const char* __asan_default_options() {                        \
+        return "quarantine_size_mb=16:alloc_dealloc_mismatch=0";                                   \
+    }

@@ -22,12 +22,7 @@ using libvlc_test_media::dummyOutputs;
 using libvlc_test_media::transportStream;
 using playback::LibVlcPlayer;
 
-// The sanitizer's quarantine of freed blocks is kept small, so what stays resident is what
-// the code holds; libVLC's HLS module frees with free() what it took with new, which is not
-// ours to mend.
-extern "C" __attribute__((used)) const char* __asan_default_options() {
-    return "quarantine_size_mb=16:alloc_dealloc_mismatch=0";
-}
+KALVENTO_LIBVLC_ASAN_OPTIONS
 
 namespace {
 

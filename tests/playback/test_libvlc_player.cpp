@@ -34,11 +34,7 @@ using libvlc_test_media::toneWav;
 using libvlc_test_media::transportStream;
 using playback::LibVlcPlayer;
 
-// The sanitizer's quarantine of freed blocks is kept small (see KALVENTO_SMALL_ASAN_QUARANTINE),
-// and libVLC's HLS module frees with free() what it took with new, which is not ours to mend.
-extern "C" __attribute__((used)) const char* __asan_default_options() {
-    return "quarantine_size_mb=16:alloc_dealloc_mismatch=0";
-}
+KALVENTO_LIBVLC_ASAN_OPTIONS
 
 namespace {
 
