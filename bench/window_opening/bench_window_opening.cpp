@@ -103,24 +103,34 @@ void report(benchmark::State& state, std::vector<double> samples) {
     state.counters["median_ms"] = samples[samples.size() / 2];
 }
 
+// One timed opening: the command opens the window, to its first painted frame; the time is
+// the iteration's and joins `samples`, and the tools close again. False (and the benchmark
+// skipped) when the window did not open.
+bool timeOpening(benchmark::State& state, const QString& command, const QString& window,
+                 std::vector<double>& samples) {
+    QWidget* opened = nullptr;
+    const double ms = timed([&] {
+        useCommand(command);
+        opened = shownWindow(window);
+        if (opened)
+            paintNow(opened);
+    });
+    if (!opened) {
+        state.SkipWithError("the window did not open");
+        return false;
+    }
+    state.SetIterationTime(ms / 1000.0);
+    samples.push_back(ms);
+    closeTools();
+    return true;
+}
+
 // The command opens the window: the time to its first painted frame.
 void openWindow(benchmark::State& state, const QString& command, const QString& window) {
     std::vector<double> samples;
     for (auto _ : state) {
-        QWidget* opened = nullptr;
-        const double ms = timed([&] {
-            useCommand(command);
-            opened = shownWindow(window);
-            if (opened)
-                paintNow(opened);
-        });
-        if (!opened) {
-            state.SkipWithError("the window did not open");
+        if (!timeOpening(state, command, window, samples))
             break;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        samples.push_back(ms);
-        closeTools();
     }
     report(state, samples);
 }
@@ -141,20 +151,8 @@ void openRightAfter(benchmark::State& state, const QString& first, const QString
         paintNow(before);
         before->close();
         mainWindow().show();
-        QWidget* opened = nullptr;
-        const double ms = timed([&] {
-            useCommand(command);
-            opened = shownWindow(window);
-            if (opened)
-                paintNow(opened);
-        });
-        if (!opened) {
-            state.SkipWithError("the window did not open");
+        if (!timeOpening(state, command, window, samples))
             break;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        samples.push_back(ms);
-        closeTools();
     }
     report(state, samples);
 }
