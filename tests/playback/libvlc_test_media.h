@@ -1,12 +1,17 @@
-// What the libVLC tests give the player: outputs that show and sound nothing, and generated
-// transport streams. Each test executable builds the stream maker's path into
-// KALVENTO_MAKE_TEST_STREAM.
+// What the libVLC tests share: outputs that show and sound nothing, generated transport
+// streams, and playing while watching the editor's memory. Each test executable builds the stream
+// maker's path into KALVENTO_MAKE_TEST_STREAM.
 #pragma once
 
+#include "playback/libvlc_player.h"
+#include "support/flood_server.h"
 #include "support/test_streams.h"
 
 #include <QImage>
 #include <QStringList>
+#include <QTest>
+
+#include <algorithm>
 
 namespace libvlc_test_media {
 
@@ -32,6 +37,21 @@ inline QByteArray transportStream(bool withPicture) {
     }
     return testing_support::transportStream(QStringLiteral(KALVENTO_MAKE_TEST_STREAM), toneWav(),
                                             still, 30000);
+}
+
+// Plays `address` until the player ends in an error or `limitMs` have passed, and returns
+// the highest resident memory seen meanwhile (sampled every 100 ms), `before` at the least.
+inline qint64 playWatchingMemory(playback::LibVlcPlayer& player, const QString& address,
+                                 int limitMs, qint64 before) {
+    qint64 peak = before;
+    player.add(address);
+    player.play();
+    for (int waited = 0; waited < limitMs && player.state() != playback::LibVlcPlayer::State::Error;
+         waited += 100) {
+        QTest::qWait(100);
+        peak = std::max(peak, testing_support::residentBytes());
+    }
+    return peak;
 }
 
 } // namespace libvlc_test_media

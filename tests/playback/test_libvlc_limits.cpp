@@ -19,6 +19,7 @@
 #include <limits>
 
 using libvlc_test_media::dummyOutputs;
+using libvlc_test_media::playWatchingMemory;
 using libvlc_test_media::transportStream;
 using playback::LibVlcPlayer;
 
@@ -88,14 +89,7 @@ private slots:
         player_->setUnplayedBound(std::numeric_limits<qint64>::max() / 2);
         player_->setMemoryGrowthBound(bound);
         const qint64 before = testing_support::residentBytes();
-        qint64 peak = before;
-        player_->add(flood.url().toString());
-        player_->play();
-        for (int waited = 0; waited < 30000 && player_->state() != LibVlcPlayer::State::Error;
-             waited += 100) {
-            QTest::qWait(100);
-            peak = std::max(peak, testing_support::residentBytes());
-        }
+        qint64 peak = playWatchingMemory(*player_, flood.url().toString(), 30000, before);
         const LibVlcPlayer::State state = player_->state();
         const QString error = player_->errorText();
         const qint64 sentAtStop = flood.sent();
@@ -134,15 +128,8 @@ private slots:
         const qint64 bound = 256 * kMiB;
         player_->setMemoryGrowthBound(bound);
         const qint64 before = testing_support::residentBytes();
-        qint64 peak = before;
-        player_->add(flood.url().toString());
-        player_->play();
         // Six seconds of flood, or until the player gives up on it.
-        for (int waited = 0; waited < 6000 && player_->state() != LibVlcPlayer::State::Error;
-             waited += 100) {
-            QTest::qWait(100);
-            peak = std::max(peak, testing_support::residentBytes());
-        }
+        qint64 peak = playWatchingMemory(*player_, flood.url().toString(), 6000, before);
         QVERIFY(flood.sent() > 0);
         const QString error = player_->errorText();
         stopAndClose(QTest::currentDataTag());

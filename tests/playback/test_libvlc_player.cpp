@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 using libvlc_test_media::dummyOutputs;
+using libvlc_test_media::playWatchingMemory;
 using libvlc_test_media::toneWav;
 using libvlc_test_media::transportStream;
 using playback::LibVlcPlayer;
@@ -429,15 +430,8 @@ private slots:
         QVERIFY(flood.isListening());
         player_->setUnplayedBound(16 * kMiB);
         const qint64 before = testing_support::residentBytes();
-        qint64 peak = before;
-        player_->add(flood.url().toString());
-        player_->play();
         // Eight seconds of streaming, or until the player gives up on the answer.
-        for (int waited = 0; waited < 8000 && player_->state() != LibVlcPlayer::State::Error;
-             waited += 100) {
-            QTest::qWait(100);
-            peak = std::max(peak, testing_support::residentBytes());
-        }
+        const qint64 peak = playWatchingMemory(*player_, flood.url().toString(), 8000, before);
         const LibVlcPlayer::State state = player_->state();
         const QString error = player_->errorText();
         player_->stop();
@@ -531,14 +525,7 @@ private slots:
             address = flood.url(QStringLiteral("/master.m3u8")).toString();
         }
         const qint64 before = testing_support::residentBytes();
-        qint64 peak = before;
-        player_->add(address);
-        player_->play();
-        for (int waited = 0; waited < 8000 && player_->state() != LibVlcPlayer::State::Error;
-             waited += 100) {
-            QTest::qWait(100);
-            peak = std::max(peak, testing_support::residentBytes());
-        }
+        const qint64 peak = playWatchingMemory(*player_, address, 8000, before);
         const LibVlcPlayer::State state = player_->state();
         const QString error = player_->errorText();
         QElapsedTimer stopping;
