@@ -7,6 +7,8 @@
 
 using playback::AnswerKind;
 
+Q_DECLARE_METATYPE(AnswerKind)
+
 class TestAnswerKind : public QObject {
     Q_OBJECT
 
@@ -65,8 +67,6 @@ private slots:
         QVERIFY(!playback::hasPlaylistName(QStringLiteral("/live/seg.ts")));
     }
 };
-
-Q_DECLARE_METATYPE(AnswerKind)
 
 QTEST_MAIN(TestAnswerKind)
 #include "test_answer_kind.moc"
