@@ -259,8 +259,11 @@ private:
                 value = list.sliced(start, i - start);
             }
             skipSpaces();
+            const bool isUri = name.toByteArray().toUpper().endsWith("URI");
+            if (!isUri && hidesAddress(value))
+                refused(QStringLiteral("holds an HLS attribute that hides an address"));
             out += name;
-            if (name.toByteArray().toUpper().endsWith("URI"))
+            if (isUri)
                 out += "=\"" + reference(value) + '"';
             else if (quoted)
                 out += "=\"" + value.toByteArray() + '"';
@@ -274,6 +277,21 @@ private:
             ++i;
         }
         return out;
+    }
+
+    // Whether a value that is no address by the grammar holds "URI=" followed by one that
+    // leads elsewhere: a looser reader finds "URI=" anywhere in a tag.
+    bool hidesAddress(QByteArrayView value) const {
+        const QByteArray lower = value.toByteArray().toLower();
+        for (qsizetype at = lower.indexOf("uri="); at >= 0; at = lower.indexOf("uri=", at + 1)) {
+            QByteArrayView rest = value.sliced(at + 4);
+            const qsizetype comma = rest.indexOf(',');
+            if (comma >= 0)
+                rest = rest.first(comma);
+            if (!leadsToRelay(rest.trimmed(), relay_.prefix))
+                return true;
+        }
+        return false;
     }
 
     // --- PLS ---

@@ -61,6 +61,10 @@ private slots:
                           "URI=\"file:///tmp/key.bin\"\n")
             << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,KEYFORMATVERSIONS=\"URI=\","
                           "URI=\"REFUSED\"\n");
+        QTest::newRow("address behind URI= inside a quoted value")
+            << QByteArray("#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,KEYFORMATVERSIONS=\"URI=\xDE\xDD"
+                          "URI=rfile:///tmp/key.bin\",IV=0x1\n")
+            << QByteArray("-");
         QTest::newRow("map, unquoted, with a byte range")
             << QByteArray("#EXTM3U\n#EXT-X-MAP:URI=init.mp4,BYTERANGE=\"1000@0\"\n")
             << QByteArray("#EXTM3U\n#EXT-X-MAP:URI=\"R(https://cdn.example/live/init.mp4)\","
