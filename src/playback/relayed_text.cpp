@@ -382,7 +382,10 @@ private:
     // What takes the place of an attribute value or an element's text (decoded): its relay
     // address when it is an address, nothing (it stays) when it is not.
     std::optional<QByteArray> addressIn(const QByteArray& value) {
-        const QByteArray text = value.trimmed();
+        // A byte order mark before a value is invisible, and a decoder may drop it.
+        QByteArray text = value.trimmed();
+        while (text.startsWith("\xEF\xBB\xBF"))
+            text = text.sliced(3).trimmed();
         if (text.isEmpty())
             return std::nullopt;
         if (text.contains('\n') || text.contains('\r')) {

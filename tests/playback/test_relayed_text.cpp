@@ -49,6 +49,11 @@ private slots:
                           "example/d/</BaseURL></MPD>")
             << QByteArray("<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\"><BaseURL>R(https://cdn."
                           "example/d/)</BaseURL></MPD>");
+        QTest::newRow("address behind a byte order mark in a playlist of entries")
+            << QByteArray("<ASX><Ref href=\"\xEF\xBB\xBF//evil.example/x\"/>"
+                          "<Ref href=\"\xEF\xBB\xBF"
+                          "file:///etc/passwd\"/></ASX>")
+            << QByteArray("-");
         QTest::newRow("manifest naming a local file")
             << QByteArray("<MPD><BaseURL>file:///home/</BaseURL></MPD>") << QByteArray("-");
         QTest::newRow("address list naming a device")
