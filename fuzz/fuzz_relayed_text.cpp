@@ -124,8 +124,9 @@ QByteArray decoded(const QByteArray& raw) {
     return out.toUtf8();
 }
 
-void checkMarkupValue(const QByteArray& raw, const QByteArray& text) {
-    for (const QByteArray& line : linesOf(decoded(raw)))
+// Character references are decoded in values and texts, never inside CDATA.
+void checkMarkupValue(const QByteArray& raw, const QByteArray& text, bool cdata = false) {
+    for (const QByteArray& line : linesOf(cdata ? raw : decoded(raw)))
         fuzzing::require(leadsToRelay(line, true), "an XML address leads only to the relay",
                          QString::fromUtf8(line) + "\n--- in ---\n" +
                              QString::fromUtf8(text.left(4000)));
@@ -148,7 +149,7 @@ void checkMarkup(const QByteArray& text) {
         whole += original.mid(done, m.capturedStart() - done) + QLatin1Char(' ');
         done = m.capturedEnd();
         if (m.hasCaptured(1))
-            checkMarkupValue(m.captured(1).toUtf8(), text);
+            checkMarkupValue(m.captured(1).toUtf8(), text, true);
     }
     whole += original.mid(done);
     // Tags (a ">" inside a quoted value does not end one) and the texts between them.
