@@ -38,6 +38,16 @@ bool startsWithNoCase(QByteArrayView text, QByteArrayView start) {
            text.first(start.size()).compare(start, Qt::CaseInsensitive) == 0;
 }
 
+// Where a PLS reader finds an address on a (trimmed) line: after the "=" of a key that begins
+// with "File" or "Ref"; -1 when the line holds none.
+qsizetype plsAddressAt(QByteArrayView line) {
+    const qsizetype equals = line.indexOf('=');
+    if (equals <= 0)
+        return -1;
+    const QByteArrayView key = line.first(equals).trimmed();
+    return startsWithNoCase(key, "file") || startsWithNoCase(key, "ref") ? equals + 1 : -1;
+}
+
 // Calls a function on each line of a text, with what ends it: LF, CR LF, or a CR alone (a
 // reader may end a line there).
 template <typename Each> void forEachLine(const QByteArray& text, Each each) {
@@ -139,12 +149,9 @@ private:
             if (line.isEmpty() || line[0] == '#')
                 return true;
             leads = leadsToRelay(line, relay_.prefix);
-            const qsizetype equals = line.indexOf('=');
-            if (leads && equals > 0) {
-                const QByteArrayView key = line.first(equals).trimmed();
-                if (startsWithNoCase(key, "file") || startsWithNoCase(key, "ref"))
-                    leads = leadsToRelay(line.sliced(equals + 1).trimmed(), relay_.prefix);
-            }
+            const qsizetype address = plsAddressAt(line);
+            if (leads && address >= 0)
+                leads = leadsToRelay(line.sliced(address).trimmed(), relay_.prefix);
             return leads;
         });
         return leads;
@@ -301,10 +308,9 @@ private:
         out.reserve(body.size() + body.size() / 2);
         forEachLine(body, [&](QByteArrayView line, QByteArrayView ending) {
             const QByteArrayView text = line.trimmed();
-            const qsizetype equals = text.indexOf('=');
-            const QByteArrayView key = equals > 0 ? text.first(equals).trimmed() : QByteArrayView();
-            if (startsWithNoCase(key, "file") || startsWithNoCase(key, "ref"))
-                out += text.first(equals).toByteArray() + '=' + reference(text.sliced(equals + 1));
+            const qsizetype address = plsAddressAt(text);
+            if (address >= 0)
+                out += text.first(address).toByteArray() + reference(text.sliced(address));
             else
                 out += line;
             out += ending;
