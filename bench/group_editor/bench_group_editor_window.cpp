@@ -1,8 +1,8 @@
 // The group editor's bulk tools run from the window as a user runs them (click on "Start",
-// to the refreshed grids and the "done" message), on 20,000 groups of 20 channels each; the
-// letter case tools also up to the grid painted again with the new names, with the CPU time
-// of every thread beside (the tool runs on a thread of its own), which a loaded machine
-// stretches less than the wall time.
+// to the refreshed grids and the "done" message), on 20,000 groups of 10 channels each, the
+// playlist of the store-only bench; the letter case tools also up to the grid painted again
+// with the new names, with the CPU time of every thread beside (the tool runs on a thread of
+// its own), which a loaded machine stretches less than the wall time.
 // Beside the time of each tool: the longest stretch during the run in which the event
 // loop did not run (a timer asks every 10 ms), which is what the user sees as a frozen
 // progress window.
@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kGroups = 20'000;
-constexpr int kChannelsPerGroup = 20;
+constexpr int kChannelsPerGroup = 10;
 
 std::unique_ptr<testing_support::TempProgramFolder> folder;
 std::unique_ptr<Glavna> mainWindow;

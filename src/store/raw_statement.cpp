@@ -1,5 +1,6 @@
 #include "store/raw_statement.h"
 
+#include <QStringDecoder>
 #include <sqlite3.h>
 
 namespace store {
@@ -24,8 +25,19 @@ QString RawStatement::error() const {
                               : QStringLiteral("the playlist database is not open");
 }
 
+QString RawStatement::storedText(int column) const {
+    const QByteArrayView bytes = text(column);
+    QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return toUtf16(bytes);
+}
+
 qint64 RawStatement::integer(int column) const {
     return sqlite3_column_int64(statement_, column);
+}
+
+bool RawStatement::isInteger(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
 }
 
 RawStatement::Step RawStatement::step() {

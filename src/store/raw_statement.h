@@ -28,7 +28,11 @@ public:
     QString error() const;
 
     QByteArrayView text(int column) const { return columnText(statement_, column); }
+    // A text column decoded from UTF-8 as stored, a leading U+FEFF kept as the character it
+    // is in a stored name; empty for NULL.
+    QString storedText(int column) const;
     qint64 integer(int column) const;
+    bool isInteger(int column) const;
 
     enum class Step { Row, Done, Failed };
     // Moves to the next row; Failed also on a statement that did not prepare.

@@ -5,6 +5,7 @@
 #include "store/table_names.h"
 
 #include <QElapsedTimer>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <sqlite3.h>
 
@@ -43,8 +44,8 @@ bool isAscii(QByteArrayView bytes) {
     return (static_cast<unsigned char>(any) & 0x80) == 0;
 }
 
-// Reads a column's value into `into`. ASCII, the most names, is widened into the text
-// `into` held for an earlier row: it then needs no allocation.
+// Reads a column's value into `into`, decoded into the text `into` held for an earlier row:
+// a million names then need no allocation each. ASCII, the most names, is only widened.
 void readText(sqlite3_value* value, std::optional<QString>& into) {
     if (sqlite3_value_type(value) == SQLITE_NULL) {
         into.reset();
@@ -52,17 +53,21 @@ void readText(sqlite3_value* value, std::optional<QString>& into) {
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     const QByteArrayView bytes(text, sqlite3_value_bytes(value));
-    if (!into || !isAscii(bytes)) {
-        into = QString::fromUtf8(bytes);
-        // QString::fromUtf8 takes a leading U+FEFF for a byte order mark and drops it; in a
-        // stored name it is a character, and a row written back must keep it.
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            into->prepend(QChar(0xFEFF));
+    if (!into)
+        into.emplace();
+    QString& target = *into;
+    // A UTF-8 byte never gives more than one UTF-16 unit.
+    target.resize(bytes.size());
+    if (isAscii(bytes)) {
+        std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(target.data()));
         return;
     }
-    QString& target = *into;
-    target.resize(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(target.data()));
+    // A leading U+FEFF is a character of the stored name, not a byte order mark to drop: a
+    // row written back must keep it.
+    QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    const QChar* end = toUtf16.appendToBuffer(target.data(), bytes);
+    target.truncate(end - target.constData());
 }
 
 void keepResponsive(ActiveRewrite& active) {
@@ -95,9 +100,10 @@ void resultText(sqlite3_context* context, const QString& text, QByteArray& buffe
                           SQLITE_UTF8);
 }
 
-// Runs the rule on the row the arguments carry; false (and the error set) when it threw.
+// Runs the rule on the row the arguments carry, and for a row being tested the `tested`
+// hook; false (and the error set) when either threw.
 bool workOutRow(ActiveRewrite& active, qint64 rowid, sqlite3_value** columns,
-                sqlite3_context* context) {
+                sqlite3_context* context, bool testing) {
     RowTexts& row = active.row;
     row.rowid = rowid;
     const int count = int(active.rewrite->columns.size());
@@ -106,6 +112,8 @@ bool workOutRow(ActiveRewrite& active, qint64 rowid, sqlite3_value** columns,
     active.haveRow = false;
     try {
         active.changed = active.rewrite->rule(row);
+        if (testing && active.rewrite->tested)
+            active.rewrite->tested(row);
     } catch (const std::exception& failure) {
         sqlite3_result_error(context, failure.what(), -1);
         return false;
@@ -138,7 +146,7 @@ void rewriteFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     if (which == 0 || !active->haveRow || active->rowid != rowid) {
         if (which == 0)
             keepResponsive(*active);
-        if (!workOutRow(*active, rowid, argv + 2, context))
+        if (!workOutRow(*active, rowid, argv + 2, context, which == 0))
             return;
     }
     if (which == 0) {

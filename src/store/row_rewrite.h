@@ -33,6 +33,11 @@ struct RowRewrite {
     QString filter;            // a fixed condition text of the caller; empty for every row
     QVariantList filterValues; // bound to the filter's placeholders in order
     RowTextRule rule;
+    // Called once for every row the walk tests, right after its rule, with the texts the
+    // rule left (the new ones when it changed the row). The engine may ask for a row's new
+    // values again later and so run the rule twice on it; this is never called twice, so a
+    // caller can tally the rows here. May throw as the rule may.
+    std::function<void(const RowTexts& row)> tested;
     // Called at most every 50 ms while the walk runs; it must not use this connection.
     std::function<void()> keepResponsive;
 };

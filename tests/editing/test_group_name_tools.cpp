@@ -87,6 +87,7 @@ private slots:
     void addTextToTickedGroupsAtOnce();
     void removeLeadingTags();
     void findAndReplaceAtOnce();
+    void aChannelWithoutAGroupRowJoinsTheRowItNowNames();
     void findAndReplaceChangesNothing_data();
     void findAndReplaceChangesNothing();
     void typedTextsTheSavedLineCannotHoldAreRefused_data();
@@ -290,6 +291,31 @@ void TestGroupNameTools::findAndReplaceAtOnce() {
     QCOMPARE(groups(), QStringLiteral("AA, AAAA, Čté"));
     QCOMPARE(channelGroups(), QStringLiteral("a1|AA, a2|AA, aa1|AAAA, o1|AA B, odd|Čté"));
     QCOMPARE(orphans(), 1);
+}
+
+// A channel whose group name no row carries is renamed by the same rule; where its new name
+// is a group's, that group counts it from then on, though the group itself kept its name.
+void TestGroupNameTools::aChannelWithoutAGroupRowJoinsTheRowItNowNames() {
+    addGroup(db(), Group{"Sport", "Live", 1});
+    addGroup(db(), Group{"Old News", "Live", 2});
+    addGroup(db(), Group{"Film", "VOD", 3, 7}); // a count no tool has reason to touch
+    addChannel(db(), "s1", "Sport", 1);
+    addChannel(db(), "o1", "old sport", 2); // no group row
+    addChannel(db(), "n1", "Old News", 3);
+    recountGroups(db());
+    QVERIFY(run(db(), "UPDATE Grupa SET count = 7 WHERE grupa = 'Film'"));
+
+    const editing::Result result = tools().findAndReplace("Old ", "");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(groups(), QStringLiteral("Sport, News, Film"));
+    QCOMPARE(channelGroups(), QStringLiteral("s1|Sport, o1|old sport, n1|News"));
+    QCOMPARE(rows("SELECT grupa || ':' || count FROM Grupa ORDER BY broj"),
+             QStringLiteral("Sport:1, News:1, Film:7"));
+
+    QVERIFY(tools().findAndReplace("old ", "").ok);
+    QCOMPARE(channelGroups(), QStringLiteral("s1|Sport, o1|sport, n1|News"));
+    QCOMPARE(rows("SELECT grupa || ':' || count FROM Grupa ORDER BY broj"),
+             QStringLiteral("Sport:2, News:1, Film:7"));
 }
 
 void TestGroupNameTools::findAndReplaceChangesNothing_data() {

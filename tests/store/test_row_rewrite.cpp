@@ -3,6 +3,7 @@
 #include "store/sql.h"
 #include "support/temp_program_folder.h"
 
+#include <QMap>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
@@ -172,6 +173,18 @@ void TestRowRewrite::writesExactlyTheRowsTheRuleChanges() {
     store::RowRewrite rewrite = upperCaseRewrite();
     rewrite.filter = filter;
     rewrite.filterValues = filterValues;
+    // Each row in the filter is reported once, with the texts it ends with, also when the
+    // engine gathers the rows first and asks for each one's values again.
+    QMap<qint64, QString> tested;
+    int testedTwice = 0;
+    rewrite.tested = [&](const store::RowTexts& row) {
+        const auto text = [&](std::size_t column) {
+            return row.values[column].value_or(QStringLiteral("~"));
+        };
+        if (tested.contains(row.rowid))
+            ++testedTwice;
+        tested.insert(row.rowid, text(0) + u'|' + text(1));
+    };
     qint64 changedRows = -1;
     QString error;
     QVERIFY2(store::rewriteRows(db(), rewrite, &changedRows, &error), qPrintable(error));
@@ -179,6 +192,15 @@ void TestRowRewrite::writesExactlyTheRowsTheRuleChanges() {
     QCOMPARE(changedRows, qint64(changed));
     if (gatherFirst)
         QCOMPARE(writes(), changed);
+    QCOMPARE(testedTwice, 0);
+    const QString inFilter = filter.isEmpty() ? QStringLiteral("1") : filter;
+    QCOMPARE(qint64(tested.size()),
+             store::scalar(db(),
+                           QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE %1").arg(inFilter),
+                           filterValues)
+                 .toLongLong());
+    for (auto row = tested.cbegin(); row != tested.cend(); ++row)
+        QCOMPARE(row.value(), expected.at(row.key() - 1));
 }
 
 void TestRowRewrite::failurePartWayLeavesTheTableAsItWas_data() {
