@@ -310,6 +310,24 @@ private slots:
         QCOMPARE(heard(again), QStringLiteral("Select:box ticked"));
     }
 
+    // A grid made while a screen reader listens answers through its own table too: the
+    // view is asked about while it is still being built.
+    void gridMadeWhileAScreenReaderListens() {
+        if (!ScreenReader::available())
+            QSKIP("this platform has no accessibility");
+        ScreenReader reader;
+        DataGrid grid;
+        grid.setColumns({QStringLiteral("izberi"), QStringLiteral("name")});
+        grid.setTickColumn(0);
+        grid.setDataSource(source_.get());
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid.view());
+        QVERIFY(table && table->tableInterface());
+        QCOMPARE(heard(table->tableInterface()->cellAt(1, 0)),
+                 QStringLiteral("izberi:box not ticked"));
+    }
+
 private:
     std::unique_ptr<DataSource> source_;
     std::unique_ptr<DataGrid> grid_;
