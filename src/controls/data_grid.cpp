@@ -1,5 +1,6 @@
 #include "controls/data_grid.h"
 
+#include "controls/data_grid_accessible.h"
 #include "controls/data_grid_footer.h"
 #include "controls/twips.h"
 
@@ -40,10 +41,17 @@ private:
     DataGrid* grid_;
 };
 
+// The grid's view, which answers screen readers through the grid's own table from its
+// first question on (an answer once given is kept for the view's life).
+QTableView* newGridView(DataGrid* grid) {
+    installDataGridAccessibility();
+    return new QTableView(grid);
+}
+
 } // namespace
 
 DataGrid::DataGrid(QWidget* parent)
-    : QWidget(parent), view_(new QTableView(this)), footer_(new DataGridFooter(this)) {
+    : QWidget(parent), view_(newGridView(this)), footer_(new DataGridFooter(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

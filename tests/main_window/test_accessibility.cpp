@@ -29,7 +29,8 @@ main_window::Language* openLanguageWindow() {
 }
 
 // "name:ticked" or "name:not ticked" for every row of a grid, as its tick cells tell it;
-// "name:no box" for a cell that does not read as a box.
+// "name:no box" for a cell that does not read as a check box (role and state: the window
+// system's bridge sends no "checkable", so an unticked box is told by its role alone).
 QString heardTicks(controls::DataGrid* grid, controls::DataSource* source, const char* field) {
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid->view());
     if (!table || !table->tableInterface())
@@ -38,7 +39,7 @@ QString heardTicks(controls::DataGrid* grid, controls::DataSource* source, const
     for (int row = 0; row < source->RecordCount(); ++row) {
         QAccessibleInterface* cell = table->tableInterface()->cellAt(row, 0);
         const QString name = source->value(row, QString::fromLatin1(field)).toString();
-        if (!cell || !cell->state().checkable)
+        if (!cell || cell->role() != QAccessible::CheckBox || !cell->state().checkable)
             heard << name + QStringLiteral(":no box");
         else
             heard << name + (cell->state().checked ? QStringLiteral(":ticked")
@@ -146,6 +147,13 @@ private slots:
         QCOMPARE(heardTicks(w.TDBGrid1, w.Data1, "name"),
                  QStringLiteral("Group 3 ch 1:ticked Group 3 ch 2:not ticked "
                                 "Group 3 ch 3:not ticked"));
+        // Beside the boxes, a channel's name reads as the plain cell it is.
+        QAccessibleInterface* channels = QAccessible::queryAccessibleInterface(w.TDBGrid1->view());
+        const int nameColumn = w.Data1->model()->columns().indexOf(QStringLiteral("name"));
+        QAccessibleInterface* name = channels->tableInterface()->cellAt(1, nameColumn);
+        QVERIFY(name);
+        QCOMPARE(name->role(), QAccessible::Cell);
+        QCOMPARE(name->text(QAccessible::Name), QStringLiteral("Group 3 ch 2"));
     }
 
 private:
