@@ -2,17 +2,20 @@
 
 #include "controls/data_grid_accessible.h"
 #include "controls/data_grid_footer.h"
+#include "controls/plain_tool_tip.h"
 #include "controls/twips.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -37,7 +40,26 @@ protected:
         option->displayAlignment = look.alignment;
     }
 
+    // A long cell's whole text as its tool tip: as it stands, never read as markup, and in
+    // lines no wider than half the screen, so it fits wherever the tip is placed.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::ToolTipRole).toString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+            return false;
+        }
+        const int width = toolTipWidthAt(event->globalPos(), view, kNarrowestToolTip);
+        QToolTip::showText(event->globalPos(), plainToolTip(text, width), view->viewport(),
+                           option.rect);
+        return true;
+    }
+
 private:
+    static constexpr int kNarrowestToolTip = 220;
     DataGrid* grid_;
 };
 

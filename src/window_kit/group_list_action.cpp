@@ -1,5 +1,7 @@
 #include "window_kit/group_list_action.h"
 
+#include "controls/plain_tool_tip.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -9,7 +11,6 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QToolTip>
 
 #include <algorithm>
@@ -64,23 +65,6 @@ int widestName(const QFontMetrics& metrics, const QStringList& names) {
         widest =
             std::max({widest, sums[i].first, metrics.horizontalAdvance(names.at(sums[i].second))});
     return widest;
-}
-
-// The name in lines no wider than `width` in `font`: broken after a blank where one is near
-// enough, anywhere else (a name may have no blank at all). Every character stays.
-QStringList linesNoWiderThan(const QString& name, const QFont& font, int width) {
-    QTextLayout layout(name, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines << name.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    return lines;
 }
 
 // The model of the list: the names as they stand, each with its whole text as tool tip.
@@ -209,15 +193,9 @@ void GroupListAction::showToolTip(const QHelpEvent& help) {
     // The whole name, in lines no wider than the list may grow (half the screen), so the
     // longest name fits the screen wherever the tip is placed. Shown as text, never read
     // as markup; it goes when the pointer leaves the row.
-    const QScreen* screen = QGuiApplication::screenAt(help.globalPos());
-    if (!screen)
-        screen = list_->screen() ? list_->screen() : QGuiApplication::primaryScreen();
-    const int width =
-        std::max(kMinimumWidth, screen ? screen->availableGeometry().width() / 2 : 800);
-    const QStringList lines =
-        linesNoWiderThan(model_->stringList().at(under.row()), QToolTip::font(), width);
+    const int width = controls::toolTipWidthAt(help.globalPos(), list_, kMinimumWidth);
     QToolTip::showText(help.globalPos(),
-                       Qt::convertFromPlainText(lines.join(QLatin1Char('\n')), Qt::WhiteSpacePre),
+                       controls::plainToolTip(model_->stringList().at(under.row()), width),
                        list_->viewport(), list_->visualRect(under));
 }
 

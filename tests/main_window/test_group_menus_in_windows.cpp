@@ -6,6 +6,7 @@
 // menu, and a click on its row carries out the window's command on that group.
 #include "support/playlist_fixture.h"
 #include "support/shown_menu.h"
+#include "support/shown_tool_tip.h"
 #include "support/temp_program_folder.h"
 
 #include "channel_editor/editor_channels.h"
@@ -24,7 +25,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QScreen>
-#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QtTest>
 
@@ -32,6 +32,9 @@
 #include <memory>
 
 namespace {
+
+using testing_support::readWithoutBlanks;
+using testing_support::shownToolTip;
 
 QSqlDatabase db() {
     return Funkcije::Main_Database();
@@ -108,25 +111,6 @@ void pointerRestsForAToolTip(QListView* view, QPoint at) {
     QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(view->viewport(), &help);
     QCoreApplication::processEvents();
-}
-
-// The tool tip shown now; null when none is.
-QLabel* shownToolTip() {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->inherits("QTipLabel") && top->isVisible())
-            return qobject_cast<QLabel*>(top);
-    }
-    return nullptr;
-}
-
-// A tip's text as the user reads it, without the blanks and line breaks it was laid out
-// with.
-QString readWithoutBlanks(const QLabel* tip) {
-    QString text = tip->textFormat() == Qt::PlainText || !Qt::mightBeRichText(tip->text())
-                       ? tip->text()
-                       : QTextDocumentFragment::fromHtml(tip->text()).toPlainText();
-    text.removeIf([](QChar c) { return c.isSpace(); });
-    return text;
 }
 
 // A caption as the menu draws it: "&&" is one "&", a single "&" marks the next letter as

@@ -1,0 +1,118 @@
+// A long cell of a data grid shows its whole text as tool tip: as it stands (a name that
+// looks like markup is not read as markup) and in lines that keep the tip on the screen,
+// however long the text; a short cell, shown whole already, has none.
+#include "support/shown_tool_tip.h"
+#include "support/sql_fixture.h"
+
+#include "controls/data_grid.h"
+#include "controls/data_source.h"
+
+#include <QHelpEvent>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QTableView>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+
+using controls::DataGrid;
+using controls::DataSource;
+using controls::RecordSource;
+using testing_support::readWithoutBlanks;
+using testing_support::shownToolTip;
+
+namespace {
+
+const QString kConnection = QStringLiteral("grid_tool_tip");
+
+const QString kMarkup = QStringLiteral("<b>Bold</b> <i>news</i> &amp; <a href=\"x\">more</a> HD");
+const QString kWiderThanTheScreen =
+    QStringLiteral("Сплошная-линия-без-пробелов-") + QString(300, u'W');
+const QString kSentence =
+    QStringLiteral("İstanbul Haber ") + QStringLiteral("und Straße ").repeated(40);
+
+} // namespace
+
+class TestDataGridToolTip : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QVERIFY(testing_support::mustExecute(
+            db, QStringLiteral("CREATE TABLE Playlist (name TEXT, broj INTEGER)")));
+        const QStringList names{QStringLiteral("Short"), kMarkup, kWiderThanTheScreen, kSentence};
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY(testing_support::mustExecute(
+                db, QStringLiteral("INSERT INTO Playlist VALUES (?, ?)"), {names.at(i), i + 1}));
+        source_ = std::make_unique<DataSource>();
+        RecordSource records;
+        records.connection = kConnection;
+        records.table = QStringLiteral("Playlist");
+        records.fields = {QStringLiteral("name"), QStringLiteral("broj")};
+        records.orderBy = QStringLiteral("broj");
+        source_->setRecordSource(records);
+        grid_ = std::make_unique<DataGrid>();
+        grid_->setColumns(records.fields);
+        grid_->setDataSource(source_.get());
+        QVERIFY(source_->Refresh());
+        grid_->resize(400, 300);
+        grid_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
+    }
+    void cleanup() {
+        QToolTip::hideText();
+        grid_.reset();
+        source_.reset();
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+
+    void wholeTextAsItStandsOnTheScreen_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << 1 << kMarkup;
+        QTest::newRow("one word wider than the screen") << 2 << kWiderThanTheScreen;
+        QTest::newRow("a long sentence") << 3 << kSentence;
+    }
+    void wholeTextAsItStandsOnTheScreen() {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        restPointerOn(row);
+        QTRY_VERIFY(shownToolTip());
+        const QLabel* tip = shownToolTip();
+        QCOMPARE(readWithoutBlanks(tip), QString(name).remove(u' '));
+        const QRect screen = grid_->view()->screen()->availableGeometry();
+        QVERIFY2(
+            screen.contains(tip->frameGeometry()),
+            qPrintable(QStringLiteral("the tip at %1 on the screen at %2")
+                           .arg(QDebug::toString(tip->frameGeometry()), QDebug::toString(screen))));
+    }
+
+    // A cell shown whole has no tip, and the one shown before it goes.
+    void noTipForAShortCell() {
+        restPointerOn(1);
+        QTRY_VERIFY(shownToolTip());
+        restPointerOn(0);
+        QTRY_VERIFY(!shownToolTip());
+    }
+
+private:
+    // The pointer rests on the name cell of `row` long enough for a tool tip.
+    void restPointerOn(int row) {
+        QTableView* view = grid_->view();
+        const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+        QVERIFY(view->viewport()->rect().contains(at));
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<DataSource> source_;
+    std::unique_ptr<DataGrid> grid_;
+};
+
+QTEST_MAIN(TestDataGridToolTip)
+#include "test_data_grid_tool_tip.moc"
