@@ -473,97 +473,74 @@ bool DataGridAccessible::isRowSelected(int row) const {
     return selection && selection->isRowSelected(row, table->rootIndex());
 }
 
-// Selecting from a screen reader follows the view's selection rules, as Qt's table does; it
-// selects without moving the current row, so no command runs from it.
 bool DataGridAccessible::selectRow(int row) {
-    QTableView* table = view();
-    QItemSelectionModel* selection = selectionOf(table);
-    if (!selection || table->selectionBehavior() == QAbstractItemView::SelectColumns)
-        return false;
-    const QModelIndex index = table->model()->index(row, 0, table->rootIndex());
-    if (!index.isValid())
-        return false;
-    switch (table->selectionMode()) {
-    case QAbstractItemView::NoSelection:
-        return false;
-    case QAbstractItemView::SingleSelection:
-        if (table->selectionBehavior() != QAbstractItemView::SelectRows && columnCount() > 1)
-            return false;
-        table->clearSelection();
-        break;
-    case QAbstractItemView::ContiguousSelection:
-        if (!isRowSelected(row - 1) && !isRowSelected(row + 1))
-            table->clearSelection();
-        break;
-    default:
-        break;
-    }
-    selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    return true;
+    return changeLineSelection(Qt::Horizontal, row, true);
 }
 
 bool DataGridAccessible::selectColumn(int column) {
+    return changeLineSelection(Qt::Vertical, column, true);
+}
+
+bool DataGridAccessible::unselectRow(int row) {
+    return changeLineSelection(Qt::Horizontal, row, false);
+}
+
+bool DataGridAccessible::unselectColumn(int column) {
+    return changeLineSelection(Qt::Vertical, column, false);
+}
+
+// Selecting from a screen reader follows the view's selection rules, as Qt's table does; it
+// selects without moving the current row, so no command runs from it.
+bool DataGridAccessible::changeLineSelection(Qt::Orientation along, int line, bool select) {
     QTableView* table = view();
     QItemSelectionModel* selection = selectionOf(table);
-    if (!selection || table->selectionBehavior() == QAbstractItemView::SelectRows)
+    if (!selection)
         return false;
-    const QModelIndex index = table->model()->index(0, column, table->rootIndex());
+    const bool rows = along == Qt::Horizontal;
+    const QModelIndex index = rows ? table->model()->index(line, 0, table->rootIndex())
+                                   : table->model()->index(0, line, table->rootIndex());
     if (!index.isValid())
         return false;
-    switch (table->selectionMode()) {
+    const auto isSelected = [&](int other) {
+        return rows ? isRowSelected(other) : isColumnSelected(other);
+    };
+    const QItemSelectionModel::SelectionFlags lines =
+        rows ? QItemSelectionModel::Rows : QItemSelectionModel::Columns;
+    const QAbstractItemView::SelectionMode mode = table->selectionMode();
+    if (!select) {
+        // As a user cannot, a screen reader leaves no single selection empty and cuts no
+        // contiguous one in two.
+        if (mode == QAbstractItemView::SingleSelection &&
+            (rows ? selectedRowCount() : selectedColumnCount()) == 1)
+            return false;
+        if (mode == QAbstractItemView::ContiguousSelection && isSelected(line - 1) &&
+            isSelected(line + 1))
+            return false;
+        selection->select(index, QItemSelectionModel::Deselect | lines);
+        return true;
+    }
+    const QAbstractItemView::SelectionBehavior byLine =
+        rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectColumns;
+    const QAbstractItemView::SelectionBehavior acrossLines =
+        rows ? QAbstractItemView::SelectColumns : QAbstractItemView::SelectRows;
+    if (table->selectionBehavior() == acrossLines)
+        return false;
+    switch (mode) {
     case QAbstractItemView::NoSelection:
         return false;
     case QAbstractItemView::SingleSelection:
-        if (table->selectionBehavior() != QAbstractItemView::SelectColumns && rowCount() > 1)
+        if (table->selectionBehavior() != byLine && (rows ? columnCount() : rowCount()) > 1)
             return false;
         table->clearSelection();
         break;
     case QAbstractItemView::ContiguousSelection:
-        if (!isColumnSelected(column - 1) && !isColumnSelected(column + 1))
+        if (!isSelected(line - 1) && !isSelected(line + 1))
             table->clearSelection();
         break;
     default:
         break;
     }
-    selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Columns);
-    return true;
-}
-
-bool DataGridAccessible::unselectRow(int row) {
-    QTableView* table = view();
-    QItemSelectionModel* selection = selectionOf(table);
-    if (!selection)
-        return false;
-    const QModelIndex index = table->model()->index(row, 0, table->rootIndex());
-    if (!index.isValid())
-        return false;
-    // As a user cannot, a screen reader leaves no single selection empty and cuts no
-    // contiguous one in two.
-    const QAbstractItemView::SelectionMode mode = table->selectionMode();
-    if (mode == QAbstractItemView::SingleSelection && selectedRowCount() == 1)
-        return false;
-    if (mode == QAbstractItemView::ContiguousSelection && isRowSelected(row - 1) &&
-        isRowSelected(row + 1))
-        return false;
-    selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    return true;
-}
-
-bool DataGridAccessible::unselectColumn(int column) {
-    QTableView* table = view();
-    QItemSelectionModel* selection = selectionOf(table);
-    if (!selection)
-        return false;
-    const QModelIndex index = table->model()->index(0, column, table->rootIndex());
-    if (!index.isValid())
-        return false;
-    const QAbstractItemView::SelectionMode mode = table->selectionMode();
-    if (mode == QAbstractItemView::SingleSelection && selectedColumnCount() == 1)
-        return false;
-    if (mode == QAbstractItemView::ContiguousSelection && isColumnSelected(column - 1) &&
-        isColumnSelected(column + 1))
-        return false;
-    selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Columns);
+    selection->select(index, QItemSelectionModel::Select | lines);
     return true;
 }
 

@@ -73,6 +73,8 @@ public:
 private:
     // The child number of a place, as the view numbers it: both headings count, shown or not.
     int childIndex(int row, int column) const;
+    // Selects or unselects a row (along Qt::Horizontal) or a column as the view's rules allow.
+    bool changeLineSelection(Qt::Orientation along, int line, bool select);
     // Forgets every child made so far; their ids no longer answer.
     void forgetChildren();
     // Tells the screen reader of each box it has met in the rows and columns given whose

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include <private/qguiapplication_p.h>
@@ -266,6 +267,26 @@ private slots:
         // Selecting from the reader moves the selection, never the current row.
         QVERIFY(mine->selectRow(2));
         QCOMPARE(mine->selectedRows(), QList<int>{2});
+        QCOMPARE(source_->AbsolutePosition(), 0);
+        // Each select and unselect is taken or refused as Qt's own table takes it.
+        QVERIFY(theirs->selectRow(2));
+        using Step = std::function<bool(QAccessibleTableInterface*)>;
+        const QList<std::pair<QString, Step>> steps{
+            {"unselect the only row", [](auto* t) { return t->unselectRow(2); }},
+            {"select a column", [](auto* t) { return t->selectColumn(1); }},
+            {"unselect a column", [](auto* t) { return t->unselectColumn(1); }},
+            {"select another row", [](auto* t) { return t->selectRow(3); }},
+            {"unselect a row not selected", [](auto* t) { return t->unselectRow(0); }},
+            {"select a row past the end", [](auto* t) { return t->selectRow(9); }},
+            {"select the first row", [](auto* t) { return t->selectRow(0); }},
+        };
+        for (const auto& [what, step] : steps) {
+            const bool taken = step(mine);
+            QVERIFY2(taken == step(theirs), qPrintable(what));
+            QVERIFY2(mine->selectedRows() == theirs->selectedRows(), qPrintable(what));
+            QVERIFY2(mine->selectedColumns() == theirs->selectedColumns(), qPrintable(what));
+        }
+        QCOMPARE(mine->selectedRows(), QList<int>{0});
         QCOMPARE(source_->AbsolutePosition(), 0);
     }
 
