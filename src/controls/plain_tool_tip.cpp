@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
 #include <QWidget>
@@ -36,8 +35,13 @@ int toolTipWidthAt(const QPoint& globalPos, const QWidget* widget, int minimum) 
 }
 
 QString plainToolTip(const QString& text, int width) {
-    const QStringList lines = linesNoWiderThan(text, QToolTip::font(), width);
-    return Qt::convertFromPlainText(lines.join(QLatin1Char('\n')), Qt::WhiteSpacePre);
+    QStringList lines = linesNoWiderThan(text, QToolTip::font(), width);
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
+    // Laid out as given: the tip's label would otherwise break lines of its own, a short name
+    // at each "/" into a narrow column.
+    return QStringLiteral("<p style='white-space:pre'>") + lines.join(QStringLiteral("<br>")) +
+           QStringLiteral("</p>");
 }
 
 } // namespace controls

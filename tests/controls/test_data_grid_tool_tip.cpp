@@ -26,7 +26,7 @@ namespace {
 
 const QString kConnection = QStringLiteral("grid_tool_tip");
 
-const QString kMarkup = QStringLiteral("<b>Bold</b> <i>news</i> &amp; <a href=\"x\">more</a> HD");
+const QString kMarkup = QStringLiteral("<b>News</b> / <i>Sport</i> &amp; Film HD+");
 const QString kWiderThanTheScreen =
     QStringLiteral("Сплошная-линия-без-пробелов-") + QString(300, u'W');
 const QString kSentence =
@@ -73,13 +73,16 @@ private slots:
     void wholeTextAsItStandsOnTheScreen_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("name");
-        QTest::newRow("markup") << 1 << kMarkup;
-        QTest::newRow("one word wider than the screen") << 2 << kWiderThanTheScreen;
-        QTest::newRow("a long sentence") << 3 << kSentence;
+        QTest::addColumn<bool>("oneLine");
+        // A name that fits is not broken into a narrow column at its "/" or "<".
+        QTest::newRow("markup") << 1 << kMarkup << true;
+        QTest::newRow("one word wider than the screen") << 2 << kWiderThanTheScreen << false;
+        QTest::newRow("a long sentence") << 3 << kSentence << false;
     }
     void wholeTextAsItStandsOnTheScreen() {
         QFETCH(int, row);
         QFETCH(QString, name);
+        QFETCH(bool, oneLine);
         restPointerOn(row);
         QTRY_VERIFY(shownToolTip());
         const QLabel* tip = shownToolTip();
@@ -89,6 +92,7 @@ private slots:
             screen.contains(tip->frameGeometry()),
             qPrintable(QStringLiteral("the tip at %1 on the screen at %2")
                            .arg(QDebug::toString(tip->frameGeometry()), QDebug::toString(screen))));
+        QCOMPARE(tip->height() < 2 * QFontMetrics(tip->font()).lineSpacing(), oneLine);
     }
 
     // A cell shown whole has no tip, and the one shown before it goes.
