@@ -2,6 +2,7 @@
 // on any row; every other cell, heading and selection reads as Qt's own table reads it; the
 // table finds each cell by its row and column, also after the grid reloads. A test including
 // this links Qt6::GuiPrivate (it turns accessibility on as a screen reader does).
+#include "support/memory_grid.h"
 #include "support/sql_fixture.h"
 
 #include "controls/data_grid.h"
@@ -25,7 +26,6 @@
 
 using controls::DataGrid;
 using controls::DataSource;
-using controls::RecordSource;
 
 namespace {
 
@@ -122,43 +122,22 @@ class TestDataGridAccessible : public QObject {
 
 private slots:
     void init() {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        QVERIFY(db.open());
+        shown_ = std::make_unique<testing_support::MemoryGrid>(kConnection);
         // Row ids in another order than the numbers, and names a reader must say whole.
-        QVERIFY(testing_support::mustExecute(
-            db, QStringLiteral("CREATE TABLE Playlist (izberi INTEGER, name TEXT, broj INTEGER)")));
-        const QList<QVariantList> rows{{0, QStringLiteral("İstanbul Haber"), 3},
-                                       {1, QStringLiteral("Straße TV"), 1},
-                                       {0, QStringLiteral("Кино 1"), 2},
-                                       {1, QStringLiteral("ß"), 4}};
-        for (const QVariantList& row : rows)
-            QVERIFY(testing_support::mustExecute(
-                db, QStringLiteral("INSERT INTO Playlist VALUES (?, ?, ?)"), row));
-
-        source_ = std::make_unique<DataSource>();
-        RecordSource records;
-        records.connection = kConnection;
-        records.table = QStringLiteral("Playlist");
-        records.fields = {QStringLiteral("izberi"), QStringLiteral("name"), QStringLiteral("broj")};
-        records.orderBy = QStringLiteral("broj");
-        source_->setRecordSource(records);
-        grid_ = std::make_unique<DataGrid>();
-        grid_->setColumns(records.fields);
-        grid_->setTickColumn(0);
-        grid_->setDataSource(source_.get());
+        QVERIFY(shown_->show(
+            QStringLiteral("izberi INTEGER, name TEXT, broj INTEGER"),
+            {{0, QStringLiteral("İstanbul Haber"), 3},
+             {1, QStringLiteral("Straße TV"), 1},
+             {0, QStringLiteral("Кино 1"), 2},
+             {1, QStringLiteral("ß"), 4}},
+            {QStringLiteral("izberi"), QStringLiteral("name"), QStringLiteral("broj")}, 0));
+        source_ = shown_->source();
+        grid_ = shown_->grid();
         grid_->setColumnCaption(0, QStringLiteral("Select"));
         grid_->setColumnCaption(1, QStringLiteral("Name"));
-        QVERIFY(source_->Refresh());
-        grid_->resize(400, 300);
-        grid_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
+        QVERIFY(shown_->refresh());
     }
-    void cleanup() {
-        grid_.reset();
-        source_.reset();
-        QSqlDatabase::removeDatabase(kConnection);
-    }
+    void cleanup() { shown_.reset(); }
 
     // Every tick cell is a check box named by its column, ticked or not, on the current row
     // and on the others; the other cells read their text as plain cells.
@@ -303,7 +282,7 @@ private slots:
 
         // A view tells of its current cell while it has the keyboard.
         grid_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(grid_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(grid_));
         grid_->view()->setFocus();
         QTRY_VERIFY(grid_->view()->hasFocus());
         source_->setAbsolutePosition(2);
@@ -340,7 +319,7 @@ private slots:
         DataGrid grid;
         grid.setColumns({QStringLiteral("izberi"), QStringLiteral("name")});
         grid.setTickColumn(0);
-        grid.setDataSource(source_.get());
+        grid.setDataSource(source_);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid.view());
@@ -350,8 +329,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<DataSource> source_;
-    std::unique_ptr<DataGrid> grid_;
+    std::unique_ptr<testing_support::MemoryGrid> shown_;
+    DataSource* source_ = nullptr;
+    DataGrid* grid_ = nullptr;
 };
 
 QTEST_MAIN(TestDataGridAccessible)

@@ -1,15 +1,11 @@
 // A long cell of a data grid shows its whole text as tool tip: as it stands (a name that
 // looks like markup is not read as markup) and in lines that keep the tip on the screen,
 // however long the text; a short cell, shown whole already, has none.
+#include "support/memory_grid.h"
 #include "support/shown_tool_tip.h"
-#include "support/sql_fixture.h"
-
-#include "controls/data_grid.h"
-#include "controls/data_source.h"
 
 #include <QHelpEvent>
 #include <QScreen>
-#include <QSqlDatabase>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
@@ -17,8 +13,6 @@
 #include <memory>
 
 using controls::DataGrid;
-using controls::DataSource;
-using controls::RecordSource;
 using testing_support::readWithoutBlanks;
 using testing_support::shownToolTip;
 
@@ -39,35 +33,17 @@ class TestDataGridToolTip : public QObject {
 
 private slots:
     void init() {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        QVERIFY(db.open());
-        QVERIFY(testing_support::mustExecute(
-            db, QStringLiteral("CREATE TABLE Playlist (name TEXT, broj INTEGER)")));
-        const QStringList names{QStringLiteral("Short"), kMarkup, kWiderThanTheScreen, kSentence};
-        for (int i = 0; i < names.size(); ++i)
-            QVERIFY(testing_support::mustExecute(
-                db, QStringLiteral("INSERT INTO Playlist VALUES (?, ?)"), {names.at(i), i + 1}));
-        source_ = std::make_unique<DataSource>();
-        RecordSource records;
-        records.connection = kConnection;
-        records.table = QStringLiteral("Playlist");
-        records.fields = {QStringLiteral("name"), QStringLiteral("broj")};
-        records.orderBy = QStringLiteral("broj");
-        source_->setRecordSource(records);
-        grid_ = std::make_unique<DataGrid>();
-        grid_->setColumns(records.fields);
-        grid_->setDataSource(source_.get());
-        QVERIFY(source_->Refresh());
-        grid_->resize(400, 300);
-        grid_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
+        shown_ = std::make_unique<testing_support::MemoryGrid>(kConnection);
+        QVERIFY(shown_->show(
+            QStringLiteral("name TEXT, broj INTEGER"),
+            {{QStringLiteral("Short"), 1}, {kMarkup, 2}, {kWiderThanTheScreen, 3}, {kSentence, 4}},
+            {QStringLiteral("name"), QStringLiteral("broj")}));
+        grid_ = shown_->grid();
+        QVERIFY(shown_->refresh());
     }
     void cleanup() {
         QToolTip::hideText();
-        grid_.reset();
-        source_.reset();
-        QSqlDatabase::removeDatabase(kConnection);
+        shown_.reset();
     }
 
     void wholeTextAsItStandsOnTheScreen_data() {
@@ -114,8 +90,8 @@ private:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<DataSource> source_;
-    std::unique_ptr<DataGrid> grid_;
+    std::unique_ptr<testing_support::MemoryGrid> shown_;
+    DataGrid* grid_ = nullptr;
 };
 
 QTEST_MAIN(TestDataGridToolTip)
