@@ -88,6 +88,8 @@ private slots:
     void removeLeadingTags();
     void findAndReplaceAtOnce();
     void aChannelWithoutAGroupRowJoinsTheRowItNowNames();
+    void countsStayTrueOnAMixedPlaylist_data();
+    void countsStayTrueOnAMixedPlaylist();
     void findAndReplaceChangesNothing_data();
     void findAndReplaceChangesNothing();
     void typedTextsTheSavedLineCannotHoldAreRefused_data();
@@ -316,6 +318,66 @@ void TestGroupNameTools::aChannelWithoutAGroupRowJoinsTheRowItNowNames() {
     QCOMPARE(channelGroups(), QStringLiteral("s1|Sport, o1|sport, n1|News"));
     QCOMPARE(rows("SELECT grupa || ':' || count FROM Grupa ORDER BY broj"),
              QStringLiteral("Sport:2, News:1, Film:7"));
+}
+
+// The group counts a tool leaves are the store's own count of each name's channels, on a
+// playlist that mixes the spellings of one name by the case rule in several scripts (final
+// sigma, dotted İ, ß, titlecase ǅ, Deseret beyond the basic plane), Live and VOD rows of one
+// name, ticked and unticked rows, channels of names no row carries, and numbers in another
+// order than the rows.
+void TestGroupNameTools::countsStayTrueOnAMixedPlaylist_data() {
+    QTest::addColumn<GroupTool>("tool");
+    QTest::newRow("capitalise") << GroupTool([] { return tools().capitalise(); });
+    QTest::newRow("upper case") << GroupTool([] { return tools().upperCase(); });
+    QTest::newRow("add text first")
+        << GroupTool([] { return tools().addText(QStringLiteral("Ω"), TextPlace::First); });
+    QTest::newRow("add text last")
+        << GroupTool([] { return tools().addText(QStringLiteral("sport"), TextPlace::Last); });
+    QTest::newRow("remove tags") << GroupTool([] { return tools().removeLeadingTags(); });
+    QTest::newRow("replace into another name") << GroupTool(
+        [] { return tools().findAndReplace(QStringLiteral("Kino"), QStringLiteral("sport")); });
+    QTest::newRow("channels without a row join one")
+        << GroupTool([] { return tools().findAndReplace(QStringLiteral("Zz 1 "), QString()); });
+    QTest::newRow("replace a letter") << GroupTool(
+        [] { return tools().findAndReplace(QStringLiteral("s"), QStringLiteral("S")); });
+}
+
+void TestGroupNameTools::countsStayTrueOnAMixedPlaylist() {
+    QFETCH(GroupTool, tool);
+    const QStringList names{
+        QStringLiteral("sport"),     QStringLiteral("SPORT"),      QStringLiteral("Sport"),
+        QStringLiteral("UK: Sport"), QStringLiteral("uk: sport"),  QStringLiteral("σίγμας"),
+        QStringLiteral("ΣΊΓΜΑΣ"),    QStringLiteral("σίγμασ"),     QStringLiteral("İstanbul"),
+        QStringLiteral("istanbul"),  QStringLiteral("ISTANBUL"),   QStringLiteral("Straße"),
+        QStringLiteral("STRASSE"),   QStringLiteral("ǅemal"),      QStringLiteral("ǆemal"),
+        QStringLiteral("𐐀 deseret"), QStringLiteral("𐐨 DESERET"),  QStringLiteral("Кино"),
+        QStringLiteral("КИНО"),      QStringLiteral("kino sport"), QStringLiteral("Sport Ω"),
+        QStringLiteral("ΩSport"),    QStringLiteral("[DE] Film"),  QStringLiteral("de: film")};
+    // A fixed sequence, so a failure can be replayed.
+    quint32 state = 20261216;
+    const auto next = [&state](quint32 below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    for (int i = 0; i < 40; ++i) {
+        const QString name = names.at(qsizetype(next(quint32(names.size()))));
+        addGroup(db(),
+                 Group{name, next(3) == 0 ? "VOD" : "Live", qint64(next(60)), 0, next(2) == 0});
+    }
+    for (int i = 0; i < 300; ++i) {
+        // Now and then a name no row carries.
+        const QString group = next(10) == 0 ? QStringLiteral("Zz %1 sport").arg(next(5))
+                                            : names.at(qsizetype(next(quint32(names.size()))));
+        addChannel(db(), QStringLiteral("c%1").arg(i), group, qint64(next(1000)));
+    }
+    recountGroups(db());
+    QCOMPARE(staleCounts(), QString());
+    const editing::Result result = tool();
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(staleCounts(), QString());
+    // The same again, on what the first run left.
+    QVERIFY(tool().ok);
+    QCOMPARE(staleCounts(), QString());
 }
 
 void TestGroupNameTools::findAndReplaceChangesNothing_data() {
