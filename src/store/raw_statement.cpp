@@ -27,8 +27,7 @@ QString RawStatement::error() const {
 
 QString RawStatement::storedText(int column) const {
     const QByteArrayView bytes = text(column);
-    QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder toUtf16(QStringDecoder::Utf8, kStoredTextDecoding);
     return toUtf16(bytes);
 }
 

@@ -2,12 +2,18 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringConverter>
 #include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace store {
+
+// How stored text is decoded from UTF-8: a leading U+FEFF is a character of the stored text,
+// not a byte order mark to drop, so a row written back keeps it.
+inline constexpr QStringConverter::Flags kStoredTextDecoding =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
 // A text column's bytes as stored (UTF-8), valid until the statement's next step; empty for
 // NULL. Read without a copy: exports and renumbering pass a million rows through it.

@@ -62,10 +62,7 @@ void readText(sqlite3_value* value, std::optional<QString>& into) {
         std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(target.data()));
         return;
     }
-    // A leading U+FEFF is a character of the stored name, not a byte order mark to drop: a
-    // row written back must keep it.
-    QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder toUtf16(QStringDecoder::Utf8, kStoredTextDecoding);
     const QChar* end = toUtf16.appendToBuffer(target.data(), bytes);
     target.truncate(end - target.constData());
 }

@@ -1,6 +1,7 @@
 #include "store/unicode_collation.h"
 
 #include "store/raw_handle.h"
+#include "store/raw_statement.h"
 #include "store/utf8_characters.h"
 
 #include <QSqlDatabase>
@@ -26,13 +27,11 @@ using utf8::simpleCharacter;
 // differ, and dropping it there made the order depend on that place (a < b and b < c but
 // c < a), which an index must never see.
 int compareDecoded(const unsigned char* a, int lengthA, const unsigned char* b, int lengthB) {
-    constexpr auto flags =
-        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
     // A UTF-8 byte never gives more than one UTF-16 unit.
     QVarLengthArray<QChar, 256> unitsA(lengthA);
     QVarLengthArray<QChar, 256> unitsB(lengthB);
-    QStringDecoder decodeA(QStringConverter::Utf8, flags);
-    QStringDecoder decodeB(QStringConverter::Utf8, flags);
+    QStringDecoder decodeA(QStringConverter::Utf8, kStoredTextDecoding);
+    QStringDecoder decodeB(QStringConverter::Utf8, kStoredTextDecoding);
     const QChar* endA = decodeA.appendToBuffer(
         unitsA.data(), QByteArrayView(reinterpret_cast<const char*>(a), lengthA));
     const QChar* endB = decodeB.appendToBuffer(
