@@ -42,37 +42,34 @@ QList<qint64> numberSourceGroups(Operation& op, const store::TablePair& source, 
 }
 
 // Adds one group row per source group row, renaming a name already taken; notes each
-// renamed one for the channels.
+// renamed one for the channels. The names are copied by the statements themselves, never
+// through a bound value: Qt hands a bound text to SQLite as UTF-16, which drops a leading
+// U+FEFF, and the group row would then no longer carry its channels' name.
 bool addSourceGroups(Operation& op, const store::TablePair& source, const QList<qint64>& rowids) {
-    const QString read =
-        QStringLiteral("SELECT grupa, type, broj, (SELECT COUNT(*) FROM %1 o WHERE o.grupa = "
-                       "g.grupa) FROM %1 g WHERE g.rowid = ?")
-            .arg(source.groups);
     const QString taken =
-        QStringLiteral("SELECT 1 FROM %1 WHERE grupa = ? LIMIT 1").arg(op.groups());
-    const QString add =
-        QStringLiteral("INSERT INTO %1 (grupa, type, broj) VALUES (?, ?, ?)").arg(op.groups());
-    const QString note = QStringLiteral("INSERT INTO %1 (grupa, type, only_row, renamed) "
-                                        "VALUES (?, ?, ?, ?)")
-                             .arg(kRenamedTable);
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 o WHERE o.grupa = s.grupa), (SELECT "
+                       "COUNT(*) FROM %2 r WHERE r.grupa = s.grupa) = 1 FROM %2 s WHERE "
+                       "s.rowid = ?")
+            .arg(op.groups(), source.groups);
+    const QString add = QStringLiteral("INSERT INTO %1 (grupa, type, broj) SELECT CASE WHEN ? "
+                                       "THEN grupa || '2' ELSE grupa END, type, broj FROM %2 "
+                                       "WHERE rowid = ?")
+                            .arg(op.groups(), source.groups);
+    const QString note = QStringLiteral("INSERT INTO %1 (grupa, type, only_row, renamed) SELECT "
+                                        "grupa, type, ?, grupa || '2' FROM %2 WHERE rowid = ?")
+                             .arg(kRenamedTable, source.groups);
     for (qint64 rowid : rowids) {
-        QSqlQuery row = op.select(read, {rowid});
+        QSqlQuery row = op.select(taken, {rowid});
         if (!op.ok() || !row.next())
             return false;
-        const QVariant name = row.value(0);
-        const QVariant kind = row.value(1);
-        const QVariant number = row.value(2);
-        const bool onlyRow = row.value(3).toLongLong() == 1;
-        row.finish();
         // The name with "2" appended is not looked for again: a playlist that already has
         // it gets a second row of that name, which the channels then share.
-        const bool isTaken = op.scalar(taken, {name}).isValid();
-        if (!op.ok())
-            return false;
-        const QString added = isTaken ? name.toString() + QStringLiteral("2") : name.toString();
-        op.exec(add, {added, kind, number});
+        const bool isTaken = row.value(0).toLongLong() != 0;
+        const bool onlyRow = row.value(1).toLongLong() != 0;
+        row.finish();
+        op.exec(add, {isTaken ? 1 : 0, rowid});
         if (isTaken)
-            op.exec(note, {name, kind, onlyRow ? 1 : 0, added}, false);
+            op.exec(note, {onlyRow ? 1 : 0, rowid}, false);
     }
     return op.ok();
 }

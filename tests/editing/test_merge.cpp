@@ -128,6 +128,15 @@ void TestMerge::merge_data() {
         << "x1:News:1 y1:News2:2"
         << "News:Live:1:1 News2:Live:2:1 News22:Live:3:1"
         << "n1:News:1 x1:News2:2 y1:News22:3";
+    // A text may start with U+FEFF (a byte-order mark inside a group title); it is part of
+    // the name, so "\uFEFFNews" is not taken by "News", and a renamed one keeps it.
+    QTest::newRow("a name starting with U+FEFF")
+        << QStringLiteral(u"News:1 \uFEFFFilm:2") << QStringLiteral(u"n1:News:1 f1:\uFEFFFilm:2")
+        << QStringLiteral(u"\uFEFFNews:1 \uFEFFFilm:2")
+        << QStringLiteral(u"x1:\uFEFFNews:1 y1:\uFEFFFilm:2")
+        << QStringLiteral(u"News:Live:1:1 \uFEFFFilm:Live:2:1 \uFEFFNews:Live:3:1 "
+                          u"\uFEFFFilm2:Live:4:1")
+        << QStringLiteral(u"n1:News:1 f1:\uFEFFFilm:2 x1:\uFEFFNews:3 y1:\uFEFFFilm2:4");
 }
 
 void TestMerge::merge() {

@@ -1,5 +1,6 @@
 #include "support/playlist_fixture.h"
 
+#include "store/exact_text.h"
 #include "store/transaction.h"
 #include "support/sql_fixture.h"
 
@@ -18,22 +19,28 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     return testing_support::mustRun(db, sql, values);
 }
 
+// A text column's value, bound where the statement says store::kExactText.
+QVariant exact(const QVariant& value) {
+    return value.typeId() == QMetaType::QString ? store::exactText(value.toString()) : value;
+}
+
 } // namespace
 
 void addChannel(const QSqlDatabase& db, const Channel& c, const store::TablePair& tables) {
     query(db,
           QStringLiteral("INSERT INTO %1 (izberi, grupa, name, tvgname, tvgid, logo, link, broj, "
-                         "type, parent_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-              .arg(tables.channels),
-          {c.ticked ? 1 : 0, c.grupa, c.name, c.tvgname, c.tvgid, c.logo, c.link, c.broj, c.type,
-           c.parentCode});
+                         "type, parent_code) VALUES (?, %2, %2, %2, %2, %2, %2, ?, %2, ?)")
+              .arg(tables.channels, QLatin1String(store::kExactText)),
+          {c.ticked ? 1 : 0, exact(c.grupa), exact(c.name), exact(c.tvgname), exact(c.tvgid),
+           exact(c.logo), exact(c.link), c.broj, exact(c.type), c.parentCode});
 }
 
 void addGroup(const QSqlDatabase& db, const Group& g, const store::TablePair& tables) {
-    query(db,
-          QStringLiteral("INSERT INTO %1 (izberi, grupa, type, count, broj) VALUES (?, ?, ?, ?, ?)")
-              .arg(tables.groups),
-          {g.ticked ? 1 : 0, g.name, g.type, g.count, g.broj});
+    query(
+        db,
+        QStringLiteral("INSERT INTO %1 (izberi, grupa, type, count, broj) VALUES (?, %2, %2, ?, ?)")
+            .arg(tables.groups, QLatin1String(store::kExactText)),
+        {g.ticked ? 1 : 0, store::exactText(g.name), exact(g.type), g.count, g.broj});
 }
 
 void addChannel(const QSqlDatabase& db, const QString& name, const QString& group, qint64 broj,

@@ -10,7 +10,8 @@
 
 // Small playlists written straight into the store, the readers that check what became of
 // them, and the other files a test sets up. Every row goes in through addChannel or
-// addGroup below; a statement the store refuses fails the running test at once.
+// addGroup below, each text as given (a leading U+FEFF too); a statement the store refuses
+// fails the running test at once.
 namespace playlist_fixture {
 
 // One channel row; a column left empty is stored as NULL.
