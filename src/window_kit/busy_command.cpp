@@ -5,7 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QShortcut>
+#include <QStyleHints>
+
+#include <optional>
 
 namespace window_kit {
 
@@ -75,32 +80,51 @@ QWidget* receiverWidget(QObject* receiver) {
 } // namespace
 
 // Drops the input aimed at a busy window, for the whole application, while any command is
-// open.
+// open. Once installed it stays: a press it dropped must not pair, after the command, with
+// the user's next press at that spot into a double click (Qt counts every press it was
+// given, dropped or not), so such a double click is handed on as the single press it is.
 class BusyInputFilter : public QObject {
 public:
+    using QObject::QObject;
+
     static void ensureInstalled() {
+        // The application owns it, and the pointer empties when the application goes.
         if (!instance_ && qApp) {
-            instance_ = new BusyInputFilter();
+            instance_ = new BusyInputFilter(qApp);
             qApp->installEventFilter(instance_);
-        }
-    }
-    static void removeWhenIdle() {
-        if (instance_ && openCommands().isEmpty()) {
-            if (qApp)
-                qApp->removeEventFilter(instance_);
-            delete instance_;
-            instance_ = nullptr;
         }
     }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (handedOn_ && event->type() == QEvent::MouseMove && event->spontaneous())
+            forgetHandedOnPressWhenMovedAway(static_cast<QMouseEvent*>(event));
         const bool close = event->type() == QEvent::Close && event->spontaneous();
         if (!close && !isUserInput(event->type()))
             return false;
         QWidget* widget = receiverWidget(receiver);
         if (!widget)
             return false;
+        const bool dropped = drops(widget, event, close);
+        if (!event->spontaneous())
+            return dropped;
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* press = static_cast<QMouseEvent*>(event);
+            lastPressDropped_ = dropped;
+            lastPressButton_ = press->button();
+            if (!dropped && doubleClickAfterHandedOnPress(widget, press))
+                return true;
+            handedOn_.reset();
+        } else if (event->type() == QEvent::MouseButtonDblClick && !dropped) {
+            return pressInsteadOfDoubleClick(widget, static_cast<QMouseEvent*>(event));
+        }
+        return dropped;
+    }
+
+private:
+    // Whether `event` is kept from `widget`: aimed at a busy window, and not at one of the
+    // widgets its command keeps live.
+    static bool drops(QWidget* widget, QEvent* event, bool close) {
         BusyCommand* command = commandOver(widget);
         if (!command)
             return false;
@@ -118,7 +142,55 @@ protected:
         return true;
     }
 
-private:
+    // A double click whose first press was dropped is the first press of its own: the
+    // widget gets that press instead. True when it did.
+    bool pressInsteadOfDoubleClick(QWidget* widget, QMouseEvent* doubleClick) {
+        const bool pairsWithDropped =
+            lastPressDropped_ && lastPressButton_ == doubleClick->button();
+        lastPressDropped_ = false;
+        if (!pairsWithDropped)
+            return false;
+        handOn(widget, doubleClick, QEvent::MouseButtonPress);
+        handedOn_ = HandedOnPress{doubleClick->timestamp(), doubleClick->globalPosition(),
+                                  doubleClick->button()};
+        return true;
+    }
+
+    // Qt has already paired the press handed on with the dropped one, so it does not pair
+    // the user's next press with it: that press, when quick and close enough, makes the
+    // double click here. True when it did.
+    bool doubleClickAfterHandedOnPress(QWidget* widget, QMouseEvent* press) {
+        if (!handedOn_ || handedOn_->button != press->button())
+            return false;
+        const bool pairs = press->timestamp() - handedOn_->timestamp <
+                               ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
+                           closeToHandedOnPress(press);
+        handedOn_.reset();
+        if (pairs)
+            handOn(widget, press, QEvent::MouseButtonDblClick);
+        return pairs;
+    }
+
+    bool closeToHandedOnPress(const QMouseEvent* event) const {
+        const QPointF moved = event->globalPosition() - handedOn_->globalPosition;
+        return moved.manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    }
+
+    // As Qt does: a pointer moved away between two presses makes them two clicks.
+    void forgetHandedOnPressWhenMovedAway(const QMouseEvent* move) {
+        if (!closeToHandedOnPress(move))
+            handedOn_.reset();
+    }
+
+    // Sends `widget` the event `type` for the button and place of `given`.
+    static void handOn(QWidget* widget, const QMouseEvent* given, QEvent::Type type) {
+        QMouseEvent event(type, given->position(), given->scenePosition(), given->globalPosition(),
+                          given->button(), given->buttons(), given->modifiers(),
+                          given->pointingDevice());
+        event.setTimestamp(given->timestamp());
+        QCoreApplication::sendEvent(widget, &event);
+    }
+
     // The innermost open command on the window `widget` lies in.
     static BusyCommand* commandOver(QWidget* widget) {
         QWidget* window = userWindow(widget);
@@ -130,7 +202,17 @@ private:
         return nullptr;
     }
 
-    static inline BusyInputFilter* instance_ = nullptr;
+    // A press that Qt paired with a dropped one, handed on as a single press.
+    struct HandedOnPress {
+        quint64 timestamp;
+        QPointF globalPosition;
+        Qt::MouseButton button;
+    };
+
+    bool lastPressDropped_ = false;
+    Qt::MouseButton lastPressButton_ = Qt::NoButton;
+    std::optional<HandedOnPress> handedOn_;
+    static inline QPointer<BusyInputFilter> instance_;
 };
 
 BusyCommand::BusyCommand(QWidget* window, Progress progress) : window_(window) {
@@ -173,7 +255,6 @@ void BusyCommand::end() {
     // through here, while the window is still marked busy, and so dropped.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     openCommands().removeOne(this);
-    BusyInputFilter::removeWhenIdle();
     if (disabled_ && window_)
         window_->setEnabled(wasEnabled_);
     if (progress_)

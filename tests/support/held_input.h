@@ -24,16 +24,22 @@ template <typename Delivery> void clickAt(QWidget* target) {
                                                        Qt::LeftButton, QEvent::MouseButtonRelease);
 }
 
-// A click given and handled at once. The pointer first comes from elsewhere, as a user's
-// does: a press dropped at the same place a moment before (held input of an earlier case)
-// would otherwise pair with this one into a double click.
-inline void click(QWidget* target) {
+// The pointer moves from `target` to a place well away from it: a press there a moment
+// before no longer pairs with the next one into a double click.
+inline void moveAway(QWidget* target) {
     using Sync = QWindowSystemInterface::SynchronousDelivery;
     QWindow* window = target->window()->windowHandle();
     const QPoint away = target->mapTo(target->window(), QPoint(0, 0)) - QPoint(40, 40);
     QWindowSystemInterface::handleMouseEvent<Sync>(window, away, window->mapToGlobal(away),
                                                    Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
-    clickAt<Sync>(target);
+}
+
+// A click given and handled at once. The pointer first comes from elsewhere, as a user's
+// does: a click at the same place a moment before (of an earlier case) would otherwise
+// pair with this one into a double click.
+inline void click(QWidget* target) {
+    moveAway(target);
+    clickAt<QWindowSystemInterface::SynchronousDelivery>(target);
 }
 
 // A click reported by the window system and not yet handled.
