@@ -262,8 +262,10 @@ LibVlcPlayer::State LibVlcPlayer::state() const {
         return State::Stopped;
     case libvlc_Ended:
         // A stream that could not be opened (a 404, a refused port, an answer the relay
-        // refused) only "ends" in libVLC; it or the relay said why.
-        if (!played_ && !errorText().isEmpty())
+        // refused) only "ends" in libVLC; it or the relay said why. An answer the relay cut
+        // off (a text past its limit, more than plays) ends so too, also after libVLC began
+        // to play it: that is no end of the stream.
+        if ((relayed_ && !relay_->refusal().isEmpty()) || (!played_ && !errorText().isEmpty()))
             return State::Error;
         return State::Ended;
     case libvlc_Error:

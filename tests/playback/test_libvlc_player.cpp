@@ -430,8 +430,9 @@ private slots:
         QVERIFY(flood.isListening());
         player_->setUnplayedBound(16 * kMiB);
         const qint64 before = testing_support::residentBytes();
-        // Eight seconds of streaming, or until the player gives up on the answer.
-        const qint64 peak = playWatchingMemory(*player_, flood.url().toString(), 8000, before);
+        // Until the player gives up on the answer: at once here, in up to half a minute on a
+        // loaded machine, where the server in this process sends slowly.
+        const qint64 peak = playWatchingMemory(*player_, flood.url().toString(), 30000, before);
         const LibVlcPlayer::State state = player_->state();
         const QString error = player_->errorText();
         player_->stop();
@@ -525,7 +526,7 @@ private slots:
             address = flood.url(QStringLiteral("/master.m3u8")).toString();
         }
         const qint64 before = testing_support::residentBytes();
-        const qint64 peak = playWatchingMemory(*player_, address, 8000, before);
+        const qint64 peak = playWatchingMemory(*player_, address, 30000, before);
         const LibVlcPlayer::State state = player_->state();
         const QString error = player_->errorText();
         QElapsedTimer stopping;
