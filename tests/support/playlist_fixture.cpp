@@ -128,9 +128,9 @@ QString channelNumbers(const QSqlDatabase& db, const store::TablePair& tables) {
 QString channelOrder(const QSqlDatabase& db, const QString& group, const store::TablePair& tables) {
     QStringList out;
     QSqlQuery q = query(db,
-                        QStringLiteral("SELECT name FROM %1 WHERE grupa = ? ORDER BY broj, rowid")
-                            .arg(tables.channels),
-                        {group});
+                        QStringLiteral("SELECT name FROM %1 WHERE grupa = %2 ORDER BY broj, rowid")
+                            .arg(tables.channels, QLatin1String(store::kExactText)),
+                        {store::exactText(group)});
     while (q.next())
         out << q.value(0).toString();
     return out.join(QLatin1Char(' '));
@@ -146,16 +146,18 @@ QString groupNumbers(const QSqlDatabase& db, const store::TablePair& tables) {
 }
 
 qint64 channelRowid(const QSqlDatabase& db, const QString& name, const store::TablePair& tables) {
-    QSqlQuery q = query(
-        db, QStringLiteral("SELECT rowid FROM %1 WHERE name = ?").arg(tables.channels), {name});
+    QSqlQuery q = query(db,
+                        QStringLiteral("SELECT rowid FROM %1 WHERE name = %2")
+                            .arg(tables.channels, QLatin1String(store::kExactText)),
+                        {store::exactText(name)});
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 
 qint64 groupRowid(const QSqlDatabase& db, const QString& name, const store::TablePair& tables) {
-    QSqlQuery q = query(
-        db,
-        QStringLiteral("SELECT rowid FROM %1 WHERE grupa = ? ORDER BY rowid").arg(tables.groups),
-        {name});
+    QSqlQuery q = query(db,
+                        QStringLiteral("SELECT rowid FROM %1 WHERE grupa = %2 ORDER BY rowid")
+                            .arg(tables.groups, QLatin1String(store::kExactText)),
+                        {store::exactText(name)});
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 
