@@ -337,10 +337,14 @@ void TestGroupMoves::awkwardGroupNames() {
     QCOMPARE(tickedChannels(db()), 6);
     QVERIFY(session.copyTickedChannelsToGroup(odd, "Film's x").ok);
     QCOMPARE(channelOrder(db(), "Film's x"), QString("Q P a1 R h1"));
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE name IN ('a2', 'h2')"));
+    QVERIFY(session.moveTickedChannelsToGroup(odd, "A").ok);
+    QCOMPARE(column(db(), "SELECT grupa FROM Playlist WHERE name = 'a2'"), odd);
+    QCOMPARE(column(db(), "SELECT name FROM Playlist WHERE izberi <> 0"), QString("h2"));
     QVERIFY(session.deleteGroups({groupRowid(db(), odd)}).ok);
     QCOMPARE(column(db(), "SELECT grupa FROM Grupa ORDER BY broj"), QString("A G H Film's x"));
     QCOMPARE(channelOrder(db(), "H"), QString("h2"));
-    QCOMPARE(column(db(), "SELECT COUNT(*) FROM Playlist"), QString("8"));
+    QCOMPARE(column(db(), "SELECT COUNT(*) FROM Playlist"), QString("7"));
     QCOMPARE(invariantFault(db()), QString());
 }
 
