@@ -43,9 +43,8 @@ void PlaylistPane::showAllChannels() {
 
 void PlaylistPane::showGroupChannels(const QVariant& group, bool byName) {
     controls::RecordSource source = channelSource();
-    source.where = QStringLiteral("grupa=?");
     // No current group reads as no value, which matches no channel.
-    source.values = {group.isNull() ? QVariant(QMetaType::fromType<QString>()) : group};
+    controls::pickRowsHolding(source, QStringLiteral("grupa"), group);
     if (byName)
         source.orderBy = QStringLiteral("name");
     channelData_->setRecordSource(source);

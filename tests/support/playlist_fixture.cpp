@@ -19,11 +19,6 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     return testing_support::mustRun(db, sql, values);
 }
 
-// A text column's value, bound where the statement says store::kExactText.
-QVariant exact(const QVariant& value) {
-    return value.typeId() == QMetaType::QString ? store::exactText(value.toString()) : value;
-}
-
 } // namespace
 
 void addChannel(const QSqlDatabase& db, const Channel& c, const store::TablePair& tables) {
@@ -31,8 +26,9 @@ void addChannel(const QSqlDatabase& db, const Channel& c, const store::TablePair
           QStringLiteral("INSERT INTO %1 (izberi, grupa, name, tvgname, tvgid, logo, link, broj, "
                          "type, parent_code) VALUES (?, %2, %2, %2, %2, %2, %2, ?, %2, ?)")
               .arg(tables.channels, QLatin1String(store::kExactText)),
-          {c.ticked ? 1 : 0, exact(c.grupa), exact(c.name), exact(c.tvgname), exact(c.tvgid),
-           exact(c.logo), exact(c.link), c.broj, exact(c.type), c.parentCode});
+          {c.ticked ? 1 : 0, store::exactText(c.grupa), store::exactText(c.name),
+           store::exactText(c.tvgname), store::exactText(c.tvgid), store::exactText(c.logo),
+           store::exactText(c.link), c.broj, store::exactText(c.type), c.parentCode});
 }
 
 void addGroup(const QSqlDatabase& db, const Group& g, const store::TablePair& tables) {
@@ -40,7 +36,7 @@ void addGroup(const QSqlDatabase& db, const Group& g, const store::TablePair& ta
         db,
         QStringLiteral("INSERT INTO %1 (izberi, grupa, type, count, broj) VALUES (?, %2, %2, ?, ?)")
             .arg(tables.groups, QLatin1String(store::kExactText)),
-        {g.ticked ? 1 : 0, store::exactText(g.name), exact(g.type), g.count, g.broj});
+        {g.ticked ? 1 : 0, store::exactText(g.name), store::exactText(g.type), g.count, g.broj});
 }
 
 void addChannel(const QSqlDatabase& db, const QString& name, const QString& group, qint64 broj,
