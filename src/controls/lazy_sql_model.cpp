@@ -521,11 +521,29 @@ bool LazySqlModel::writeField(int row, int field, const QVariant& value) {
     return true;
 }
 
+namespace {
+
+QString holdingCondition(const QString& column) {
+    return column + QLatin1Char('=') + QLatin1String(store::kExactText);
+}
+
+} // namespace
+
 void pickRowsHolding(RecordSource& source, const QString& column, const QVariant& text) {
-    source.where = column + QLatin1Char('=') + QLatin1String(store::kExactText);
+    source.where = holdingCondition(column);
     // An invalid value is bound as a Null text, which equals no row.
     source.values = {text.isValid() ? store::exactText(text)
                                     : QVariant(QMetaType::fromType<QString>())};
+}
+
+bool picksRowsHolding(const RecordSource& source, const QString& column) {
+    return source.where == holdingCondition(column) && source.values.size() == 1;
+}
+
+bool picksRowsHolding(const RecordSource& source, const QString& column, const QVariant& text) {
+    RecordSource picked;
+    pickRowsHolding(picked, column, text);
+    return source.where == picked.where && source.values == picked.values;
 }
 
 } // namespace controls

@@ -89,8 +89,8 @@ bool PlaylistPane::refreshShiftedChannels(const QList<qint64>& changed) {
     // One group in number order: no other row enters or leaves, and the shift keeps the
     // order of every channel but `changed`, which the model places.
     const controls::RecordSource& source = channelData_->recordSource();
-    if (source.where != QLatin1String("grupa=?") || source.orderBy != QLatin1String("broj") ||
-        !channelData_->placeRowsAfterShift(changed))
+    if (!controls::picksRowsHolding(source, QStringLiteral("grupa")) ||
+        source.orderBy != QLatin1String("broj") || !channelData_->placeRowsAfterShift(changed))
         return false;
     if (layOutChannels_)
         layOutChannels_();
