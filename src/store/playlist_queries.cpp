@@ -25,10 +25,8 @@ QStringList namesOf(const QSqlDatabase& db, const TablePair& tables, const char*
     RawStatement query(
         rawHandle(db),
         QStringLiteral("SELECT grupa FROM %1 %2").arg(tables.groups, QLatin1String(rest)));
-    while (query.step() == RawStatement::Step::Row) {
-        const QByteArrayView name = query.text(0);
-        names << QString::fromUtf8(name.data(), name.size());
-    }
+    while (query.step() == RawStatement::Step::Row)
+        names << query.storedText(0);
     return names;
 }
 

@@ -25,10 +25,13 @@ QString RawStatement::error() const {
                               : QStringLiteral("the playlist database is not open");
 }
 
-QString RawStatement::storedText(int column) const {
-    const QByteArrayView bytes = text(column);
+QString storedText(QByteArrayView bytes) {
     QStringDecoder toUtf16(QStringDecoder::Utf8, kStoredTextDecoding);
     return toUtf16(bytes);
+}
+
+QString RawStatement::storedText(int column) const {
+    return store::storedText(text(column));
 }
 
 qint64 RawStatement::integer(int column) const {

@@ -19,6 +19,9 @@ inline constexpr QStringConverter::Flags kStoredTextDecoding =
 // NULL. Read without a copy: exports and renumbering pass a million rows through it.
 QByteArrayView columnText(sqlite3_stmt* statement, int column);
 
+// Stored UTF-8 bytes decoded by kStoredTextDecoding.
+QString storedText(QByteArrayView bytes);
+
 // A statement prepared straight on the engine's handle and finalised with its owner,
 // for loops over a million rows where Qt's per-value conversions would dominate.
 class RawStatement {

@@ -89,6 +89,9 @@ void TestPlaylistQueries::aLeadingByteOrderMarkMakesAnotherGroup() {
     QCOMPARE(store::groupParentalCode(db(), marked).value_or("-"), QString("2222"));
     QCOMPARE(store::firstGroupKind(db(), marked).value_or("-"), QString("VOD"));
     QCOMPARE(store::tickedChannelCount(db(), marked), qint64(2));
+    // The group lists carry the name whole.
+    QCOMPARE(store::groupNamesByNumberOnly(db()),
+             (QStringList{"Kids", QStringLiteral(u"\uFEFFKids")}));
 }
 
 void TestPlaylistQueries::slotsHoldingAPlaylist() {
