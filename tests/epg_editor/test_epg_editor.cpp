@@ -488,8 +488,10 @@ void TestEpgEditor::aGroupStartingWithAByteOrderMarkIsItsOwn() {
     playlist_fixture::addGroups(db(), QStringLiteral("Sport:1"));
     playlist_fixture::addGroup(db(), marked, 2);
     add("Sport", "Boom", QStringLiteral("b1"), 1);
-    add(marked, "Boom", QStringLiteral("m1"), 2);
+    add("Sport", "Arena", QStringLiteral("a1"), 2);
+    add(marked, "Boom", QStringLiteral("m1"), 3);
     archive("Sport", "Boom", "Sport Boom", "sport");
+    archive("Sport", "Arena", "Arena", "arena");
     archive(marked, "Boom", "Boom HD", "bhd");
     OPEN_FROM_MENU(marked);
     QCOMPARE(window_->ComboGroup->currentText(), marked);
@@ -498,11 +500,11 @@ void TestEpgEditor::aGroupStartingWithAByteOrderMarkIsItsOwn() {
     QCOMPARE(window_->Data2->RecordCount(), 1);
     QVERIFY(window_->Data2->setAbsolutePosition(0));
     window_->TDBGrid2_Double_Click();
-    QCOMPARE(dialog()->Label_OROG[0], QStringLiteral("2"));
+    QCOMPARE(dialog()->Label_OROG[0], QStringLiteral("3"));
     QCOMPARE(dialog()->Label_Arhiv[2], QStringLiteral("bhd"));
     click(dialog()->cmdSave);
     deleteClosedWindows();
-    QCOMPARE(playlistRows(), (QStringList{"Boom/Boom/b1", "Boom/Boom HD/bhd"}));
+    QCOMPARE(playlistRows(), (QStringList{"Boom/Boom/b1", "Arena/Arena/a1", "Boom/Boom HD/bhd"}));
 }
 
 void TestEpgEditor::cancelAndCloseBoxWriteNothing_data() {
