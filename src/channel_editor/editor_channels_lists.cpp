@@ -84,8 +84,7 @@ void Editor_Channels::Reload_Channel_Grid(const QString& group) {
     source.fields = {QStringLiteral("izberi"),  QStringLiteral("grupa"), QStringLiteral("name"),
                      QStringLiteral("tvgname"), QStringLiteral("tvgid"), QStringLiteral("logo"),
                      QStringLiteral("link"),    QStringLiteral("broj")};
-    source.where = QStringLiteral("grupa=?");
-    source.values = {group};
+    controls::pickRowsHolding(source, QStringLiteral("grupa"), group);
     source.orderBy = QStringLiteral("broj");
     Data1->setRecordSource(source);
     refreshChannelGrid();

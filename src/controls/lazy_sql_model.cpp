@@ -1,5 +1,6 @@
 #include "controls/lazy_sql_model.h"
 
+#include "store/exact_text.h"
 #include "store/ordered_rowids.h"
 #include "store/sql.h"
 
@@ -507,12 +508,42 @@ bool LazySqlModel::writeField(int row, int field, const QVariant& value) {
     if (field < 0 || field >= fields_.size() || id < 0)
         return false;
     // The column name is one of the source's own fields, never outside text.
+    // A text goes in exactly as given (see store/exact_text.h); a tick or a number as it is.
+    const bool text = value.typeId() == QMetaType::QString;
     const QString sql = QStringLiteral("UPDATE ") + source_.table + QStringLiteral(" SET ") +
-                        fields_.at(field) + QStringLiteral("=? WHERE rowid=?");
-    if (!store::execute(QSqlDatabase::database(source_.connection, false), sql, {value, id}))
+                        fields_.at(field) + QLatin1Char('=') +
+                        (text ? QLatin1String(store::kExactText) : QLatin1String("?")) +
+                        QStringLiteral(" WHERE rowid=?");
+    if (!store::execute(QSqlDatabase::database(source_.connection, false), sql,
+                        {store::exactText(value), id}))
         return false;
     invalidateRow(row);
     return true;
+}
+
+namespace {
+
+QString holdingCondition(const QString& column) {
+    return column + QLatin1Char('=') + QLatin1String(store::kExactText);
+}
+
+} // namespace
+
+void pickRowsHolding(RecordSource& source, const QString& column, const QVariant& text) {
+    source.where = holdingCondition(column);
+    // An invalid value is bound as a Null text, which equals no row.
+    source.values = {text.isValid() ? store::exactText(text)
+                                    : QVariant(QMetaType::fromType<QString>())};
+}
+
+bool picksRowsHolding(const RecordSource& source, const QString& column) {
+    return source.where == holdingCondition(column) && source.values.size() == 1;
+}
+
+bool picksRowsHolding(const RecordSource& source, const QString& column, const QVariant& text) {
+    RecordSource picked;
+    pickRowsHolding(picked, column, text);
+    return source.where == picked.where && source.values == picked.values;
 }
 
 } // namespace controls

@@ -26,6 +26,16 @@ struct RecordSource {
     QString orderBy; // without the keywords
 };
 
+// Makes `source` pick the rows whose `column` (a fixed column name of the program) holds
+// `text`, compared by the column's own rule. The text is bound exactly, so a name read
+// from the store keeps a leading U+FEFF that a plainly bound text would lose (and then
+// pick the rows of the name without it). No text (an invalid value) picks no row.
+void pickRowsHolding(RecordSource& source, const QString& column, const QVariant& text);
+// Whether `source` picks, as pickRowsHolding made it, the rows whose `column` holds a
+// text: any text, or `text`.
+bool picksRowsHolding(const RecordSource& source, const QString& column);
+bool picksRowsHolding(const RecordSource& source, const QString& column, const QVariant& text);
+
 // A read model over a RecordSource that opens a million-row table at once: the row count
 // comes from COUNT(*), the ordered row ids are read once (8 bytes a row) when rows are
 // first needed, and row values are fetched by id in small pages held in a bounded cache.

@@ -3,6 +3,7 @@
 #include "editing/moves.h"
 
 #include "editing/ordering_operation.h"
+#include "store/exact_text.h"
 
 #include <QHash>
 
@@ -34,22 +35,26 @@ std::optional<ChannelRow> groupNeighbour(Operation& op, const ChannelRow& row, b
     // A group is usually one block of numbers, so the neighbour mostly holds the very next
     // number: found through the number index, without ordering the whole group. Several
     // channels of the group on that number resolve by rowid as the general search does.
+    // The group's name is taken from the row itself, not bound: a bound name would lose a
+    // leading U+FEFF on its way through Qt.
     const qint64 next = up ? row.broj - 1 : row.broj + 1;
     const QVariant adjacent =
-        op.scalar((up ? QStringLiteral("SELECT rowid FROM %1 WHERE broj = ? AND grupa = ? "
+        op.scalar((up ? QStringLiteral("SELECT rowid FROM %1 WHERE broj = ? AND grupa = "
+                                       "(SELECT grupa FROM %1 WHERE rowid = ?) "
                                        "ORDER BY rowid DESC LIMIT 1")
-                      : QStringLiteral("SELECT rowid FROM %1 WHERE broj = ? AND grupa = ? "
+                      : QStringLiteral("SELECT rowid FROM %1 WHERE broj = ? AND grupa = "
+                                       "(SELECT grupa FROM %1 WHERE rowid = ?) "
                                        "ORDER BY rowid LIMIT 1"))
                       .arg(op.channels()),
-                  {next, row.grupa});
+                  {next, row.rowid});
     if (adjacent.isValid() && !adjacent.isNull())
         return ChannelRow{adjacent.toLongLong(), next, row.grupa};
     const QString sql =
-        up ? QStringLiteral("SELECT rowid, broj FROM %1 WHERE grupa = ? AND broj < ? "
-                            "ORDER BY broj DESC, rowid DESC LIMIT 1")
-           : QStringLiteral("SELECT rowid, broj FROM %1 WHERE grupa = ? AND broj > ? "
-                            "ORDER BY broj, rowid LIMIT 1");
-    QSqlQuery query = op.select(sql.arg(op.channels()), {row.grupa, row.broj});
+        up ? QStringLiteral("SELECT rowid, broj FROM %1 WHERE grupa = (SELECT grupa FROM %1 "
+                            "WHERE rowid = ?) AND broj < ? ORDER BY broj DESC, rowid DESC LIMIT 1")
+           : QStringLiteral("SELECT rowid, broj FROM %1 WHERE grupa = (SELECT grupa FROM %1 "
+                            "WHERE rowid = ?) AND broj > ? ORDER BY broj, rowid LIMIT 1");
+    QSqlQuery query = op.select(sql.arg(op.channels()), {row.rowid, row.broj});
     if (!query.isActive() || !query.next())
         return std::nullopt;
     return ChannelRow{query.value(0).toLongLong(), query.value(1).toLongLong(), row.grupa};
@@ -134,10 +139,10 @@ struct GroupWalk {
 
 GroupWalk readGroup(Operation& op, const QString& group) {
     GroupWalk walk;
-    QSqlQuery query = op.select(QStringLiteral("SELECT rowid, broj, izberi FROM %1 WHERE grupa = ? "
-                                               "ORDER BY broj, rowid")
-                                    .arg(op.channels()),
-                                {group});
+    QSqlQuery query = op.select(QStringLiteral("SELECT rowid, broj, izberi FROM %1 WHERE grupa = "
+                                               "%2 ORDER BY broj, rowid")
+                                    .arg(op.channels(), QLatin1String(store::kExactText)),
+                                {store::exactText(group)});
     while (query.isActive() && query.next()) {
         walk.rowids.push_back(query.value(0).toLongLong());
         walk.numbers.push_back(query.value(1).toLongLong());

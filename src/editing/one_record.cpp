@@ -79,31 +79,33 @@ void step(Operation& op, const Result& inner) {
 // none, adds one numbered after the highest group, of kind `kind`, and says so.
 QString groupRowFor(Operation& op, const QString& name, const QString& kind, bool* created) {
     const QVariant existing =
-        op.scalar(QStringLiteral("SELECT grupa FROM %1 WHERE grupa=? ORDER BY broj, rowid LIMIT 1")
-                      .arg(op.groups()),
-                  {name});
+        op.scalar(QStringLiteral("SELECT grupa FROM %1 WHERE grupa=%2 ORDER BY broj, rowid LIMIT 1")
+                      .arg(op.groups(), QLatin1String(store::kExactText)),
+                  {store::exactText(name)});
     if (!op.ok() || existing.isValid())
         return existing.toString();
     op.exec(QStringLiteral("INSERT INTO %1 (grupa, type, count, broj) "
-                           "SELECT ?, ?, 0, COALESCE(MAX(broj), 0) + 1 FROM %1")
-                .arg(op.groups()),
-            {name, kind});
+                           "SELECT %2, %2, 0, COALESCE(MAX(broj), 0) + 1 FROM %1")
+                .arg(op.groups(), QLatin1String(store::kExactText)),
+            {store::exactText(name), store::exactText(kind)});
     *created = op.ok();
     return name;
 }
 
 qint64 channelsOf(Operation& op, const QString& group) {
     return op
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=?").arg(op.channels()), {group})
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=%2")
+                    .arg(op.channels(), QLatin1String(store::kExactText)),
+                {store::exactText(group)})
         .toLongLong();
 }
 
 // The number after the group's last channel: the channel given it becomes the group's
 // last when the playlist is numbered again.
 qint64 numberAfterGroup(Operation& op, const QString& group) {
-    return op.scalar(QStringLiteral("SELECT COALESCE(MAX(broj), 0) FROM %1 WHERE grupa=?")
-                         .arg(op.channels()),
-                     {group})
+    return op.scalar(QStringLiteral("SELECT COALESCE(MAX(broj), 0) FROM %1 WHERE grupa=%2")
+                         .arg(op.channels(), QLatin1String(store::kExactText)),
+                     {store::exactText(group)})
                .toLongLong() +
            1;
 }
@@ -144,12 +146,12 @@ RecordResult addChannel(const QSqlDatabase& db, const ChannelFields& fields,
     bool created = false;
     const QString group = groupRowFor(op, fields.group, fields.type, &created);
     op.exec(QStringLiteral("INSERT INTO %1 (grupa, name, tvgname, tvgid, logo, link, broj, type, "
-                           "parent_code) VALUES (?, %2, %2, %2, %2, %2, ?, %2, ?)")
+                           "parent_code) VALUES (%2, %2, %2, %2, %2, %2, ?, %2, ?)")
                 .arg(op.channels(), QLatin1String(store::kExactText)),
-            {group, store::exactText(fields.name), store::exactText(fields.tvgname),
-             store::exactText(fields.tvgid), store::exactText(fields.logo),
-             store::exactText(fields.link), numberAfterGroup(op, group),
-             store::exactText(fields.type), *code});
+            {store::exactText(group), store::exactText(fields.name),
+             store::exactText(fields.tvgname), store::exactText(fields.tvgid),
+             store::exactText(fields.logo), store::exactText(fields.link),
+             numberAfterGroup(op, group), store::exactText(fields.type), *code});
     const qint64 rowid = op.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     if (op.ok())
         detail::writeGroupCount(op, group, channelsOf(op, group));
@@ -227,8 +229,9 @@ RecordResult saveChannel(const QSqlDatabase& db, qint64 rowid, const ChannelFiel
                      .moveChannelsToGroup({rowid}, group, Session::Landing::AtEnd,
                                           Session::EmptiedGroup::Keep));
     } else
-        op.exec(QStringLiteral("UPDATE %1 SET grupa=? WHERE rowid=?").arg(op.channels()),
-                {group, rowid});
+        op.exec(QStringLiteral("UPDATE %1 SET grupa=%2 WHERE rowid=?")
+                    .arg(op.channels(), QLatin1String(store::kExactText)),
+                {store::exactText(group), rowid});
     if (op.finish()) {
         result.rowid = rowid;
         result.groupsChanged = created;
@@ -246,9 +249,10 @@ RecordResult addGroup(const QSqlDatabase& db, const QString& name, const QString
     Operation op(db, tables, result);
     if (!op.started())
         return result;
-    const qint64 holders =
-        op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=?").arg(op.groups()), {name})
-            .toLongLong();
+    const qint64 holders = op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=%2")
+                                         .arg(op.groups(), QLatin1String(store::kExactText)),
+                                     {store::exactText(name)})
+                               .toLongLong();
     if (op.ok() && holders > 0) {
         op.finish();
         return refused(RecordRefusal::GroupNameTaken, kTakenName);
@@ -273,14 +277,18 @@ RecordResult renameGroup(const QSqlDatabase& db, const QString& oldName, const Q
     if (!op.started())
         return result;
     const QString groups = op.groups();
+    const QLatin1String exact(store::kExactText);
+    const QVariant oldValue = store::exactText(oldName);
+    const QVariant newValue = store::exactText(name);
     const qint64 ownRows =
-        op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=?").arg(groups), {oldName})
+        op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=%2").arg(groups, exact),
+                  {oldValue})
             .toLongLong();
     // Rows of the new name that are not rows of the old one belong to another group.
     const qint64 otherRows =
-        op.scalar(
-              QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=? AND NOT grupa=?").arg(groups),
-              {name, oldName})
+        op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=%2 AND NOT grupa=%2")
+                      .arg(groups, exact),
+                  {newValue, oldValue})
             .toLongLong();
     if (op.ok() && ownRows == 0)
         op.fail(QStringLiteral("no group is named \"%1\" any more").arg(oldName));
@@ -288,9 +296,9 @@ RecordResult renameGroup(const QSqlDatabase& db, const QString& oldName, const Q
         op.finish();
         return refused(RecordRefusal::GroupNameTaken, kTakenName);
     }
-    op.exec(QStringLiteral("UPDATE %1 SET grupa=? WHERE grupa=?").arg(groups), {name, oldName});
-    op.exec(QStringLiteral("UPDATE %1 SET grupa=? WHERE grupa=?").arg(op.channels()),
-            {name, oldName});
+    const QString rename = QStringLiteral("UPDATE %1 SET grupa=%2 WHERE grupa=%2");
+    op.exec(rename.arg(groups, exact), {newValue, oldValue});
+    op.exec(rename.arg(op.channels(), exact), {newValue, oldValue});
     if (op.finish())
         result.groupsChanged = true;
     return result;

@@ -1,5 +1,7 @@
 #include "editing/ordering_operation.h"
 
+#include "store/exact_text.h"
+
 #include <QSqlError>
 
 #include <algorithm>
@@ -142,13 +144,14 @@ GroupSpan loadGroup(Operation& op, const QString& group, const QString& order,
     GroupSpan span;
     if (!prepareWorkTables(op))
         return span;
-    QVariantList values{group};
+    QVariantList values{store::exactText(group)};
     values << orderValues;
-    op.exec(
-        QStringLiteral("INSERT INTO temp.kalvento_new_order (id, broj, izberi) "
-                       "SELECT rowid, broj, %3 FROM %1 WHERE grupa = ? ORDER BY %2")
-            .arg(op.channels(), order, withTicks ? QStringLiteral("izberi") : QStringLiteral("0")),
-        values, false);
+    op.exec(QStringLiteral("INSERT INTO temp.kalvento_new_order (id, broj, izberi) "
+                           "SELECT rowid, broj, %3 FROM %1 WHERE grupa = %4 ORDER BY %2")
+                .arg(op.channels(), order,
+                     withTicks ? QStringLiteral("izberi") : QStringLiteral("0"),
+                     QLatin1String(store::kExactText)),
+            values, false);
     QSqlQuery query = op.select(QStringLiteral("SELECT MIN(broj), MAX(broj), COUNT(*), "
                                                "TOTAL(izberi <> 0) FROM temp.kalvento_new_order"));
     if (query.isActive() && query.next()) {
@@ -185,9 +188,9 @@ bool blockIsFree(Operation& op, const QString& group, const GroupSpan& span, qin
     }
     const QVariant taken =
         op.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE broj BETWEEN ? AND ? "
-                                 "AND (grupa IS NULL OR grupa <> ?))")
-                      .arg(op.channels()),
-                  {start, end, group});
+                                 "AND (grupa IS NULL OR grupa <> %2))")
+                      .arg(op.channels(), QLatin1String(store::kExactText)),
+                  {start, end, store::exactText(group)});
     return op.ok() && taken.toInt() == 0;
 }
 
@@ -239,9 +242,9 @@ bool writeNumbers(Operation& op, const QString& table, std::vector<store::RowidV
 }
 
 bool writeGroupCount(Operation& op, const QString& group, qint64 count) {
-    return op.exec(QStringLiteral("UPDATE %1 SET count = ? WHERE grupa = ? AND count IS NOT ?")
-                       .arg(op.groups()),
-                   {count, group, count});
+    return op.exec(QStringLiteral("UPDATE %1 SET count = ? WHERE grupa = %2 AND count IS NOT ?")
+                       .arg(op.groups(), QLatin1String(store::kExactText)),
+                   {count, store::exactText(group), count});
 }
 
 } // namespace editing::detail

@@ -19,7 +19,9 @@ namespace editing::detail {
 // are spliced into statements, values never are), runs every statement with bound
 // values inside one savepoint, and records the first failure in the result. A
 // savepoint rather than BEGIN lets a window run an operation inside a larger command
-// of its own; on its own it is an ordinary transaction.
+// of its own; on its own it is an ordinary transaction. A name (a group's, mostly read
+// from the store) is bound as store::exactText where the statement says store::kExactText,
+// or taken by the statement from its row.
 class Operation {
 public:
     Operation(const QSqlDatabase& db, const store::TablePair& tables, OrderingResult& result);

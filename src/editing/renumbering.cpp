@@ -3,6 +3,7 @@
 #include "editing/ordering_operation.h"
 #include "editing/whole_playlist_order.h"
 #include "store/deferred_indexes.h"
+#include "store/exact_text.h"
 
 namespace editing {
 
@@ -93,18 +94,18 @@ OrderingResult Osvezi_Grupu(const QSqlDatabase& db, const QString& xGrupa,
     // column's own rule ignores letter case, and "live" beside channels of kind "Live"
     // must still be rewritten.
     op.exec(QStringLiteral("WITH channels AS (SELECT COUNT(*) AS n, "
-                           "(SELECT type FROM %1 WHERE grupa = ? ORDER BY rowid DESC LIMIT 1) "
-                           "AS kind FROM %1 WHERE grupa = ?), "
-                           "last_row AS (SELECT rowid AS id FROM %2 WHERE grupa = ? "
+                           "(SELECT type FROM %1 WHERE grupa = %3 ORDER BY rowid DESC LIMIT 1) "
+                           "AS kind FROM %1 WHERE grupa = %3), "
+                           "last_row AS (SELECT rowid AS id FROM %2 WHERE grupa = %3 "
                            "ORDER BY rowid DESC LIMIT 1) "
                            "UPDATE %2 SET count = channels.n, "
                            "type = CASE WHEN %2.rowid = last_row.id THEN channels.kind "
                            "ELSE %2.type END FROM channels, last_row "
-                           "WHERE channels.n > 0 AND %2.grupa = ? "
+                           "WHERE channels.n > 0 AND %2.grupa = %3 "
                            "AND (%2.count IS NOT channels.n OR (%2.rowid = last_row.id "
                            "AND %2.type IS NOT channels.kind COLLATE BINARY))")
-                .arg(op.channels(), op.groups()),
-            {xGrupa, xGrupa, xGrupa, xGrupa});
+                .arg(op.channels(), op.groups(), QLatin1String(store::kExactText)),
+            QVariantList(4, store::exactText(xGrupa)));
     op.finish();
     return result;
 }
@@ -146,10 +147,10 @@ std::optional<qint64> groupFirstNumber(const QSqlDatabase& db, const QString& gr
         return std::nullopt;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(
-            QStringLiteral("SELECT MIN(broj) FROM %1 WHERE grupa = ?").arg(tables.channels)))
+    if (!query.prepare(QStringLiteral("SELECT MIN(broj) FROM %1 WHERE grupa = %2")
+                           .arg(tables.channels, QLatin1String(store::kExactText))))
         return std::nullopt;
-    query.bindValue(0, group);
+    query.bindValue(0, store::exactText(group));
     if (!query.exec() || !query.next() || query.value(0).isNull())
         return std::nullopt;
     return query.value(0).toLongLong();

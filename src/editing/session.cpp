@@ -3,6 +3,7 @@
 #include "editing/ordering_operation.h"
 #include "editing/renumbering.h"
 #include "editing/touched_groups.h"
+#include "store/exact_text.h"
 #include "store/load_snapshot.h"
 #include "store/playlist_emptying.h"
 #include "store/sql.h"
@@ -41,19 +42,22 @@ Result Session::deleteGroups(const QList<qint64>& rowids) const {
         return result;
     bool deletedAny = false;
     for (qint64 rowid : rowids) {
-        const QVariant name = op.scalar(
+        const QVariant stored = op.scalar(
             QStringLiteral("SELECT grupa FROM %1 WHERE rowid=?").arg(op.groups()), {rowid});
         if (!op.ok())
             break;
-        if (!name.isValid())
+        if (!stored.isValid())
             continue; // gone already
-        op.exec(QStringLiteral("DELETE FROM %1 WHERE grupa=?").arg(op.channels()), {name});
+        const QVariant name = store::exactText(stored.toString());
+        op.exec(QStringLiteral("DELETE FROM %1 WHERE grupa=%2")
+                    .arg(op.channels(), QLatin1String(store::kExactText)),
+                {name});
         op.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(op.groups()), {rowid});
         // Another row of the same name lost its channels too; its count must not keep
         // showing them.
         op.exec(QStringLiteral("UPDATE %1 SET count = (SELECT COUNT(*) FROM %2 WHERE %2.grupa = "
-                               "%1.grupa) WHERE grupa=?")
-                    .arg(op.groups(), op.channels()),
+                               "%1.grupa) WHERE grupa=%3")
+                    .arg(op.groups(), op.channels(), QLatin1String(store::kExactText)),
                 {name});
         deletedAny = true;
     }
@@ -70,8 +74,9 @@ Result Session::countGroup(const QString& group) const {
     Operation op(db_, tables_, result);
     if (!op.started())
         return result;
-    const QVariant count = op.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=?").arg(op.channels()), {group});
+    const QVariant count = op.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=%2")
+                                         .arg(op.channels(), QLatin1String(store::kExactText)),
+                                     {store::exactText(group)});
     if (op.ok() && count.toLongLong() > 0)
         detail::writeGroupCount(op, group, count.toLongLong());
     op.finish();
@@ -100,8 +105,9 @@ Result Session::setChannelTicks(const QString& group, bool ticked) const {
     if (!op.started())
         return result;
     // Only rows whose tick changes are written.
-    op.exec(QStringLiteral("UPDATE %1 SET izberi=? WHERE grupa=? AND izberi<>?").arg(op.channels()),
-            {ticked ? 1 : 0, group, ticked ? 1 : 0});
+    op.exec(QStringLiteral("UPDATE %1 SET izberi=? WHERE grupa=%2 AND izberi<>?")
+                .arg(op.channels(), QLatin1String(store::kExactText)),
+            {ticked ? 1 : 0, store::exactText(group), ticked ? 1 : 0});
     op.finish();
     return result;
 }
@@ -142,8 +148,9 @@ Result Session::startNewPlaylist(bool emptyFirst, const QString& firstGroup) con
         storeStep(op, [&](QString* error) {
             return store::emptyPlaylistTables(db_, store::Emptying::KeepSlots, error);
         });
-    op.exec(QStringLiteral("INSERT INTO %1 (grupa, broj) VALUES (?, ?)").arg(op.groups()),
-            {firstGroup, 1});
+    op.exec(QStringLiteral("INSERT INTO %1 (grupa, broj) VALUES (%2, ?)")
+                .arg(op.groups(), QLatin1String(store::kExactText)),
+            {store::exactText(firstGroup), 1});
     if (op.finish())
         result.groupsChanged = true;
     return result;

@@ -2,6 +2,7 @@
 #include "editing/renumbering.h"
 #include "editing/session.h"
 #include "editing/touched_groups.h"
+#include "store/exact_text.h"
 
 #include <QMap>
 
@@ -30,9 +31,9 @@ struct GroupBefore {
 GroupBefore readGroup(Operation& op, const QString& group) {
     GroupBefore before;
     QSqlQuery span =
-        op.select(QStringLiteral("SELECT COUNT(*), MIN(broj), MAX(broj) FROM %1 WHERE grupa = ?")
-                      .arg(op.channels()),
-                  {group});
+        op.select(QStringLiteral("SELECT COUNT(*), MIN(broj), MAX(broj) FROM %1 WHERE grupa = %2")
+                      .arg(op.channels(), QLatin1String(store::kExactText)),
+                  {store::exactText(group)});
     if (!span.isActive() || !span.next())
         return before;
     before.count = span.value(0).toLongLong();
@@ -126,17 +127,20 @@ Result Session::deleteTickedChannels(const QString& group, EmptiedGroup emptied)
     Operation op(db_, tables_, result);
     if (!op.started())
         return result;
+    const QVariant name = store::exactText(group);
     QList<qint64> ticked;
-    QSqlQuery found = op.select(
-        QStringLiteral("SELECT rowid FROM %1 WHERE grupa = ? AND izberi <> 0").arg(op.channels()),
-        {group});
+    QSqlQuery found =
+        op.select(QStringLiteral("SELECT rowid FROM %1 WHERE grupa = %2 AND izberi <> 0")
+                      .arg(op.channels(), QLatin1String(store::kExactText)),
+                  {name});
     while (found.isActive() && found.next())
         ticked << found.value(0).toLongLong();
     found.finish();
     if (ticked.isEmpty()) {
         // Nothing to delete; the group is still closed up from its own first number.
-        const QVariant first = op.scalar(
-            QStringLiteral("SELECT MIN(broj) FROM %1 WHERE grupa = ?").arg(op.channels()), {group});
+        const QVariant first = op.scalar(QStringLiteral("SELECT MIN(broj) FROM %1 WHERE grupa = %2")
+                                             .arg(op.channels(), QLatin1String(store::kExactText)),
+                                         {name});
         detail::takeStep(op, Zapisi_Nove_Brojeve_Channels(db_, group, first.toLongLong(), tables_));
         if (detail::settleGroups(op, {group}, emptied == EmptiedGroup::Remove)) {
             detail::takeStep(op, Zapisi_Nove_Brojeve_Grupa(db_, GroupOrder::Number, tables_));
@@ -147,9 +151,9 @@ Result Session::deleteTickedChannels(const QString& group, EmptiedGroup emptied)
         detail::takeStep(op, deleted);
         result.groupsChanged = deleted.groupsChanged;
     }
-    op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE grupa = ? AND izberi <> 0")
-                .arg(op.channels()),
-            {group});
+    op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE grupa = %2 AND izberi <> 0")
+                .arg(op.channels(), QLatin1String(store::kExactText)),
+            {name});
     if (!op.finish())
         result.groupsChanged = false;
     return result;

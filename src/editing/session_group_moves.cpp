@@ -2,6 +2,7 @@
 #include "editing/renumbering.h"
 #include "editing/session.h"
 #include "editing/touched_groups.h"
+#include "store/exact_text.h"
 
 #include <algorithm>
 
@@ -29,10 +30,10 @@ struct TouchedNumbers {
 TouchedNumbers touchedNumbers(Operation& op, const QString& target, const QStringList& sources) {
     TouchedNumbers touched;
     bool any = false;
-    const QString span =
-        QStringLiteral("SELECT MIN(broj), MAX(broj) FROM %1 WHERE grupa = ?").arg(op.channels());
+    const QString span = QStringLiteral("SELECT MIN(broj), MAX(broj) FROM %1 WHERE grupa = %2")
+                             .arg(op.channels(), QLatin1String(store::kExactText));
     for (const QString& group : QStringList{target} + sources) {
-        QSqlQuery found = op.select(span, {group});
+        QSqlQuery found = op.select(span, {store::exactText(group)});
         if (!found.isActive() || !found.next() || found.value(0).isNull()) {
             if (group == target)
                 touched.whole = true;
@@ -61,7 +62,7 @@ TouchedNumbers touchedNumbers(Operation& op, const QString& target, const QStrin
 // own, so no number is ever held twice and no channel outside the range moves.
 void numberRange(Operation& op, const QString& target, const TouchedNumbers& touched) {
     op.exec(QStringLiteral(
-                "WITH places AS (SELECT grupa, CASE WHEN grupa = ? THEN ? ELSE MIN(broj) END "
+                "WITH places AS (SELECT grupa, CASE WHEN grupa = %2 THEN ? ELSE MIN(broj) END "
                 "AS place FROM %1 WHERE broj BETWEEN ? AND ? GROUP BY grupa), "
                 "numbered AS (SELECT p.rowid AS id, p.broj AS old, ? - 1 + ROW_NUMBER() "
                 "OVER (ORDER BY places.place, p.broj, p.rowid) AS nb FROM %1 AS p "
@@ -70,9 +71,9 @@ void numberRange(Operation& op, const QString& target, const TouchedNumbers& tou
                 "WHERE p.broj BETWEEN ? AND ?) "
                 "UPDATE %1 SET broj = numbered.nb FROM numbered "
                 "WHERE %1.rowid = numbered.id AND numbered.old IS NOT numbered.nb")
-                .arg(op.channels()),
-            {target, touched.targetFirst, touched.first, touched.last, touched.first, touched.first,
-             touched.last});
+                .arg(op.channels(), QLatin1String(store::kExactText)),
+            {store::exactText(target), touched.targetFirst, touched.first, touched.last,
+             touched.first, touched.first, touched.last});
 }
 
 // Moves the numbers from..to of the channel table by `by`: the channels between a
@@ -132,8 +133,9 @@ bool moveOneByShift(Operation& op, qint64 rowid, const QString& target,
         number = touched.targetLast + 1;
         shiftNumbers(op, number, old - 1, 1);
     }
-    op.exec(QStringLiteral("UPDATE %1 SET grupa = ?, broj = ? WHERE rowid = ?").arg(op.channels()),
-            {target, number, rowid});
+    op.exec(QStringLiteral("UPDATE %1 SET grupa = %2, broj = ? WHERE rowid = ?")
+                .arg(op.channels(), QLatin1String(store::kExactText)),
+            {store::exactText(target), number, rowid});
     return true;
 }
 
@@ -197,15 +199,15 @@ Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& 
                       {touched.last});
         if (!touched.whole && !blockEnd.isNull())
             touched.last = std::max(touched.last, blockEnd.toLongLong());
-        const QString sql =
-            QStringLiteral("UPDATE %1 SET grupa = ?, broj = ? WHERE rowid = ?").arg(op.channels());
+        const QString sql = QStringLiteral("UPDATE %1 SET grupa = %2, broj = ? WHERE rowid = ?")
+                                .arg(op.channels(), QLatin1String(store::kExactText));
         for (qint64 rowid : rowids)
-            op.exec(sql, {group, ++next, rowid});
+            op.exec(sql, {store::exactText(group), ++next, rowid});
     } else {
-        const QString sql =
-            QStringLiteral("UPDATE %1 SET grupa = ? WHERE rowid = ?").arg(op.channels());
+        const QString sql = QStringLiteral("UPDATE %1 SET grupa = %2 WHERE rowid = ?")
+                                .arg(op.channels(), QLatin1String(store::kExactText));
         for (qint64 rowid : rowids)
-            op.exec(sql, {group, rowid});
+            op.exec(sql, {store::exactText(group), rowid});
     }
     // No channel left to move (all gone since the caller listed them): nothing is numbered
     // or counted again, so the playlist stays exactly as it was.
@@ -225,9 +227,11 @@ Result Session::moveTickedChannelsToGroup(const QString& target, const QString& 
     const QString group = detail::existingGroup(op, target);
     const bool wholePlaylist = fromGroup.isEmpty();
     const QString where =
-        wholePlaylist ? QStringLiteral("izberi <> 0") : QStringLiteral("izberi <> 0 AND grupa = ?");
+        wholePlaylist
+            ? QStringLiteral("izberi <> 0")
+            : QStringLiteral("izberi <> 0 AND grupa = %1").arg(QLatin1String(store::kExactText));
     const QVariantList whereValues =
-        wholePlaylist ? QVariantList{} : QVariantList{QVariant(fromGroup)};
+        wholePlaylist ? QVariantList{} : QVariantList{store::exactText(fromGroup)};
     QStringList sources;
     QSqlQuery found = op.select(
         QStringLiteral("SELECT DISTINCT grupa FROM %1 WHERE %2").arg(op.channels(), where),
@@ -239,9 +243,9 @@ Result Session::moveTickedChannelsToGroup(const QString& target, const QString& 
     const TouchedNumbers touched = touchedNumbers(op, group, sources);
     // The moved channels keep their numbers: the renumbering places them by those.
     const qint64 changedBefore = result.changedRows;
-    op.exec(
-        QStringLiteral("UPDATE %1 SET grupa = ?, izberi = 0 WHERE %2").arg(op.channels(), where),
-        QVariantList{group} + whereValues);
+    op.exec(QStringLiteral("UPDATE %1 SET grupa = %3, izberi = 0 WHERE %2")
+                .arg(op.channels(), where, QLatin1String(store::kExactText)),
+            QVariantList{store::exactText(group)} + whereValues);
     // Nothing ticked: the playlist and the groups stay as they were (an empty target would
     // otherwise have the whole playlist numbered again for nothing).
     if (result.changedRows > changedBefore)
@@ -257,10 +261,10 @@ namespace {
 // goes to the result's `added`.
 void addCopy(Operation& op, Result& result, qint64 rowid, const QString& group, qint64 broj) {
     const qint64 before = result.changedRows;
-    op.exec(QStringLiteral("INSERT INTO %1 (izberi, grupa, broj, %2) SELECT 0, ?, ?, %2 FROM %1 "
+    op.exec(QStringLiteral("INSERT INTO %1 (izberi, grupa, broj, %2) SELECT 0, %3, ?, %2 FROM %1 "
                            "WHERE rowid = ?")
-                .arg(op.channels(), kCopiedColumns),
-            {group, broj, rowid});
+                .arg(op.channels(), kCopiedColumns, QLatin1String(store::kExactText)),
+            {store::exactText(group), broj, rowid});
     if (op.ok() && result.changedRows > before)
         result.added << op.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
@@ -272,8 +276,9 @@ void addCopy(Operation& op, Result& result, qint64 rowid, const QString& group, 
 // numbering the whole playlist.
 bool copyAfterTarget(Operation& op, Result& result, const QList<qint64>& rowids,
                      const QString& group) {
-    const QVariant last = op.scalar(
-        QStringLiteral("SELECT MAX(broj) FROM %1 WHERE grupa = ?").arg(op.channels()), {group});
+    const QVariant last = op.scalar(QStringLiteral("SELECT MAX(broj) FROM %1 WHERE grupa = %2")
+                                        .arg(op.channels(), QLatin1String(store::kExactText)),
+                                    {store::exactText(group)});
     if (!op.ok() || last.isNull())
         return false;
     QList<qint64> present;
@@ -313,9 +318,9 @@ Result Session::copyChannelsToGroup(const QList<qint64>& rowids, const QString& 
     }
     qint64 next = 0;
     if (landing == Landing::AtEnd)
-        next = op.scalar(QStringLiteral("SELECT COALESCE(MAX(broj), 0) FROM %1 WHERE grupa = ?")
-                             .arg(op.channels()),
-                         {group})
+        next = op.scalar(QStringLiteral("SELECT COALESCE(MAX(broj), 0) FROM %1 WHERE grupa = %2")
+                             .arg(op.channels(), QLatin1String(store::kExactText)),
+                         {store::exactText(group)})
                    .toLongLong();
     const QString number = QStringLiteral("SELECT broj FROM %1 WHERE rowid = ?").arg(op.channels());
     for (qint64 rowid : rowids) {
@@ -346,8 +351,11 @@ Result Session::copyTickedChannelsToGroup(const QString& fromGroup, const QStrin
     QSqlQuery found = op.select(
         QStringLiteral("SELECT rowid, broj FROM %1 WHERE %2izberi <> 0 ORDER BY broj, "
                        "rowid")
-            .arg(op.channels(), wholePlaylist ? QString() : QStringLiteral("grupa = ? AND ")),
-        wholePlaylist ? QVariantList{} : QVariantList{QVariant(fromGroup)});
+            .arg(op.channels(),
+                 wholePlaylist
+                     ? QString()
+                     : QStringLiteral("grupa = %1 AND ").arg(QLatin1String(store::kExactText))),
+        wholePlaylist ? QVariantList{} : QVariantList{store::exactText(fromGroup)});
     while (found.isActive() && found.next())
         ticked.append({found.value(0).toLongLong(), found.value(1).toLongLong()});
     found.finish();

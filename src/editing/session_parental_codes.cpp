@@ -2,6 +2,7 @@
 #include "editing/ordering_operation.h"
 #include "editing/parental_code.h"
 #include "editing/session.h"
+#include "store/exact_text.h"
 
 namespace editing {
 
@@ -27,10 +28,10 @@ Result Session::setGroupParentalCode(const QString& group, const QString& typed)
     if (const std::optional<QString> code = codeToStore(op, typed))
         // Compared byte for byte, so that only channels whose code really changes are
         // written.
-        op.exec(QStringLiteral("UPDATE %1 SET parent_code = ? WHERE grupa = ? AND "
+        op.exec(QStringLiteral("UPDATE %1 SET parent_code = ? WHERE grupa = %2 AND "
                                "parent_code IS NOT ? COLLATE BINARY")
-                    .arg(op.channels()),
-                {*code, group, *code});
+                    .arg(op.channels(), QLatin1String(store::kExactText)),
+                {*code, store::exactText(group), *code});
     op.finish();
     return result;
 }

@@ -1,5 +1,7 @@
 #include "editing/touched_groups.h"
 
+#include "store/exact_text.h"
+
 #include <QSet>
 
 namespace editing::detail {
@@ -34,20 +36,23 @@ QStringList groupsOfChannels(Operation& op, const QList<qint64>& rowids) {
 
 bool settleGroups(Operation& op, const QStringList& groups, bool removeEmptied) {
     bool removed = false;
+    const QLatin1String exact(store::kExactText);
     const QString count =
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa = ?").arg(op.channels());
-    for (const QString& group : groups) {
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa = %2").arg(op.channels(), exact);
+    for (const QString& name : groups) {
+        const QVariant group = store::exactText(name);
         const qint64 channels = op.scalar(count, {group}).toLongLong();
         if (!op.ok())
             break;
         if (channels == 0 && removeEmptied) {
-            op.exec(QStringLiteral("DELETE FROM %1 WHERE grupa = ?").arg(op.groups()), {group});
+            op.exec(QStringLiteral("DELETE FROM %1 WHERE grupa = %2").arg(op.groups(), exact),
+                    {group});
             removed = true;
         } else {
             // Every row of the name: a title held by a Live and a VOD row shows its
             // channels on both, as the whole-playlist count writes it.
-            op.exec(QStringLiteral("UPDATE %1 SET count = ? WHERE grupa = ? AND count IS NOT ?")
-                        .arg(op.groups()),
+            op.exec(QStringLiteral("UPDATE %1 SET count = ? WHERE grupa = %2 AND count IS NOT ?")
+                        .arg(op.groups(), exact),
                     {channels, group, channels});
         }
     }
@@ -56,9 +61,9 @@ bool settleGroups(Operation& op, const QStringList& groups, bool removeEmptied) 
 
 QString existingGroup(Operation& op, const QString& name) {
     const QVariant stored = op.scalar(
-        QStringLiteral("SELECT grupa FROM %1 WHERE grupa = ? ORDER BY broj, rowid LIMIT 1")
-            .arg(op.groups()),
-        {name});
+        QStringLiteral("SELECT grupa FROM %1 WHERE grupa = %2 ORDER BY broj, rowid LIMIT 1")
+            .arg(op.groups(), QLatin1String(store::kExactText)),
+        {store::exactText(name)});
     if (!op.ok())
         return {};
     if (stored.isNull()) {

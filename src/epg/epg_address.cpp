@@ -1,5 +1,6 @@
 #include "epg/epg_address.h"
 
+#include "store/exact_text.h"
 #include "store/sql.h"
 #include "store/storable_text.h"
 #include "store/transaction.h"
@@ -20,8 +21,10 @@ store::CommandOutcome setAddress(const QSqlDatabase& playlistDb, const QString& 
         return store::CommandOutcome::notStarted(playlistDb);
     QString error;
     if (!store::execute(playlistDb, QStringLiteral("DELETE FROM SS_Epg"), {}, &error) ||
-        !store::execute(playlistDb, QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES (?)"),
-                        {address}, &error))
+        !store::execute(playlistDb,
+                        QStringLiteral("INSERT INTO SS_Epg (ssepgurl) VALUES (%1)")
+                            .arg(QLatin1String(store::kExactText)),
+                        {store::exactText(address)}, &error))
         return store::CommandOutcome::failure(error);
     if (!transaction.commit())
         return store::CommandOutcome::failure(transaction.commitError());

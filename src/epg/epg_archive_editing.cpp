@@ -1,5 +1,6 @@
 #include "epg/epg_archive_editing.h"
 
+#include "store/exact_text.h"
 #include "store/sql.h"
 #include "store/transaction.h"
 
@@ -28,7 +29,12 @@ store::CommandOutcome inTransaction(const QSqlDatabase& db,
     return store::CommandOutcome::success(rows);
 }
 
-// Runs one bound statement; `rows` receives the rows it changed.
+// The placeholder of a text value in these statements. Names and codes come from the store
+// or from what it showed, and go back exactly as they read (a leading U+FEFF too).
+const QString kText = QLatin1String(store::kExactText);
+
+// Runs one bound statement, each text value bound where the statement says kText; `rows`
+// receives the rows it changed.
 bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& values, qint64& rows,
          QString& error) {
     QSqlQuery query(db);
@@ -37,7 +43,7 @@ bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
         return false;
     }
     for (const QVariant& value : values)
-        query.addBindValue(value);
+        query.addBindValue(store::exactText(value));
     if (!query.exec()) {
         error = query.lastError().text();
         return false;
@@ -56,12 +62,13 @@ QString text(const QVariant& value) {
 store::CommandOutcome exportGroupToArchive(const QSqlDatabase& db, const QString& group) {
     return inTransaction(db, [&](qint64& rows, QString& error) {
         qint64 deleted = 0;
-        return run(db, QStringLiteral("DELETE FROM EPG WHERE Grupa = ?"), {group}, deleted,
-                   error) &&
+        return run(db, QStringLiteral("DELETE FROM EPG WHERE Grupa = %1").arg(kText), {group},
+                   deleted, error) &&
                run(db,
                    QStringLiteral("INSERT INTO EPG (Grupa, Name, TVGname, tvgid) "
                                   "SELECT grupa, name, tvgname, tvgid FROM Playlist "
-                                  "WHERE grupa = ? ORDER BY broj, rowid"),
+                                  "WHERE grupa = %1 ORDER BY broj, rowid")
+                       .arg(kText),
                    {group}, rows, error);
     });
 }
@@ -78,9 +85,10 @@ store::CommandOutcome importArchiveIntoPlaylist(const QSqlDatabase& db) {
         while (archive.next()) {
             qint64 changed = 0;
             if (!run(db,
-                     QStringLiteral("UPDATE Playlist SET tvgname = ?, tvgid = ? WHERE rowid = "
-                                    "(SELECT rowid FROM Playlist WHERE grupa = ? AND name = ? "
-                                    "ORDER BY rowid LIMIT 1)"),
+                     QStringLiteral("UPDATE Playlist SET tvgname = %1, tvgid = %1 WHERE rowid = "
+                                    "(SELECT rowid FROM Playlist WHERE grupa = %1 AND name = %1 "
+                                    "ORDER BY rowid LIMIT 1)")
+                         .arg(kText),
                      {archive.value(2), archive.value(3), archive.value(0), archive.value(1)},
                      changed, error))
                 return false;
@@ -93,7 +101,9 @@ store::CommandOutcome importArchiveIntoPlaylist(const QSqlDatabase& db) {
 store::CommandOutcome deleteArchiveGroup(const QSqlDatabase& db, const QString& group) {
     return inTransaction(db, [&](qint64& rows, QString& error) {
         // The empty entry stands for the rows without a group name, Null included.
-        return run(db, QStringLiteral("DELETE FROM EPG WHERE IFNULL(Grupa, '') = ? COLLATE NOCASE"),
+        return run(db,
+                   QStringLiteral("DELETE FROM EPG WHERE IFNULL(Grupa, '') = %1 COLLATE NOCASE")
+                       .arg(kText),
                    {group}, rows, error);
     });
 }
@@ -108,7 +118,8 @@ store::CommandOutcome tickArchiveGroup(const QSqlDatabase& db, const QString& gr
     return inTransaction(db, [&](qint64& rows, QString& error) {
         return run(
             db,
-            QStringLiteral("UPDATE EPG SET izberi = ? WHERE IFNULL(Grupa, '') = ? COLLATE NOCASE"),
+            QStringLiteral("UPDATE EPG SET izberi = ? WHERE IFNULL(Grupa, '') = %1 COLLATE NOCASE")
+                .arg(kText),
             {ticked ? 1 : 0, group}, rows, error);
     });
 }
@@ -120,9 +131,10 @@ bool findArchiveRow(const QSqlDatabase& db, const QString& group, const QString&
     QSqlQuery query = store::select(
         db,
         QStringLiteral(
-            "SELECT Name, TVGname, tvgid FROM EPG WHERE IFNULL(Name, '') = ? COLLATE NOCASE "
-            "ORDER BY (IFNULL(Grupa, '') = ? COLLATE NOCASE) DESC, rowid LIMIT 1"),
-        {name, group});
+            "SELECT Name, TVGname, tvgid FROM EPG WHERE IFNULL(Name, '') = %1 COLLATE NOCASE "
+            "ORDER BY (IFNULL(Grupa, '') = %1 COLLATE NOCASE) DESC, rowid LIMIT 1")
+            .arg(kText),
+        {store::exactText(name), store::exactText(group)});
     if (!query.next())
         return false;
     found = {text(query.value(0)), text(query.value(1)), text(query.value(2))};
@@ -135,9 +147,10 @@ store::CommandOutcome exportChannelToArchive(const QSqlDatabase& db, const QStri
         *added = false;
     return inTransaction(db, [&](qint64& rows, QString& error) {
         if (!run(db,
-                 QStringLiteral("UPDATE EPG SET Name = ?, TVGname = ?, tvgid = ? WHERE rowid = "
-                                "(SELECT rowid FROM EPG WHERE Grupa = ? AND Name = ? "
-                                "ORDER BY rowid LIMIT 1)"),
+                 QStringLiteral("UPDATE EPG SET Name = %1, TVGname = %1, tvgid = %1 WHERE rowid = "
+                                "(SELECT rowid FROM EPG WHERE Grupa = %1 AND Name = %1 "
+                                "ORDER BY rowid LIMIT 1)")
+                     .arg(kText),
                  {ids.name, ids.tvgname, ids.tvgid, group, ids.name}, rows, error))
             return false;
         if (rows > 0)
@@ -146,7 +159,8 @@ store::CommandOutcome exportChannelToArchive(const QSqlDatabase& db, const QStri
             *added = true;
         return run(db,
                    QStringLiteral("INSERT INTO EPG (Grupa, Name, TVGname, tvgid) "
-                                  "VALUES (?, ?, ?, ?)"),
+                                  "VALUES (%1, %1, %1, %1)")
+                       .arg(kText),
                    {group, ids.name, ids.tvgname, ids.tvgid}, rows, error);
     });
 }
@@ -155,9 +169,10 @@ store::CommandOutcome importChannelFromArchive(const QSqlDatabase& db, const QSt
                                                qint64 broj, const ChannelIds& ids) {
     return inTransaction(db, [&](qint64& rows, QString& error) {
         return run(db,
-                   QStringLiteral("UPDATE Playlist SET name = ?, tvgname = ?, tvgid = ? "
-                                  "WHERE rowid = (SELECT rowid FROM Playlist WHERE grupa = ? "
-                                  "AND broj = ? ORDER BY rowid LIMIT 1)"),
+                   QStringLiteral("UPDATE Playlist SET name = %1, tvgname = %1, tvgid = %1 "
+                                  "WHERE rowid = (SELECT rowid FROM Playlist WHERE grupa = %1 "
+                                  "AND broj = ? ORDER BY rowid LIMIT 1)")
+                       .arg(kText),
                    {ids.name, ids.tvgname, ids.tvgid, group, broj}, rows, error);
     });
 }

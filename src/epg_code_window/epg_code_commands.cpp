@@ -90,8 +90,7 @@ void EPG_Code::bindGrid(const QString& group) {
     source.fields = {QStringLiteral("grupa"), QStringLiteral("name"), QStringLiteral("tvgname"),
                      QStringLiteral("tvgid"), QStringLiteral("logo"), QStringLiteral("link"),
                      QStringLiteral("broj")};
-    source.where = QStringLiteral("grupa=?");
-    source.values = {group};
+    controls::pickRowsHolding(source, QStringLiteral("grupa"), group);
     source.orderBy = QStringLiteral("broj");
     Data1->setRecordSource(source);
     refreshGrid();

@@ -5,6 +5,7 @@
 #include "epg/epg_archive.h"
 #include "epg/epg_archive_editing.h"
 #include "store/database.h"
+#include "store/exact_text.h"
 #include "store/playlist_queries.h"
 #include "store/sql.h"
 #include "window_kit/texts.h"
@@ -128,8 +129,7 @@ void EPG_Editor::ComboGroup_Click() {
     source.fields = {QStringLiteral("izberi"),  QStringLiteral("grupa"), QStringLiteral("name"),
                      QStringLiteral("tvgname"), QStringLiteral("tvgid"), QStringLiteral("logo"),
                      QStringLiteral("link"),    QStringLiteral("broj"),  QStringLiteral("type")};
-    source.where = QStringLiteral("grupa=?");
-    source.values = {group};
+    controls::pickRowsHolding(source, QStringLiteral("grupa"), group);
     source.orderBy = QStringLiteral("broj");
     Data1->setRecordSource(source);
     Data1->Refresh();
@@ -144,8 +144,9 @@ void EPG_Editor::ComboGroup2_Click() {
     source.fields = {QStringLiteral("izberi"), QStringLiteral("grupa"), QStringLiteral("name"),
                      QStringLiteral("tvgname"), QStringLiteral("tvgid")};
     // The empty entry shows the rows without a group name, Null included.
-    source.where = QStringLiteral("IFNULL(grupa, '') = ? COLLATE NOCASE");
-    source.values = {ComboGroup2->currentText()};
+    source.where = QStringLiteral("IFNULL(grupa, '') = %1 COLLATE NOCASE")
+                       .arg(QLatin1String(store::kExactText));
+    source.values = {store::exactText(ComboGroup2->currentText())};
     Data2->setRecordSource(source);
     Data2->Refresh();
     Nastavitve_Grida_Arhiv();

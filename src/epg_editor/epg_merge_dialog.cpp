@@ -5,6 +5,7 @@
 #include "epg/epg_archive_editing.h"
 #include "epg_editor/epg_editor.h"
 #include "store/database.h"
+#include "store/exact_text.h"
 #include "store/sql.h"
 #include "window_kit/form_building.h"
 #include "window_kit/texts.h"
@@ -83,9 +84,11 @@ void Zdruzi_Kanal_EPG::showArrows(bool toArchive, bool intoPlaylist) {
 }
 
 void Zdruzi_Kanal_EPG::Napuni_Kombo_Orginal(const QString& group) {
-    QSqlQuery query = store::select(
-        Funkcije::Main_Database(),
-        QStringLiteral("SELECT name FROM Playlist WHERE grupa = ? ORDER BY broj"), {group});
+    QSqlQuery query =
+        store::select(Funkcije::Main_Database(),
+                      QStringLiteral("SELECT name FROM Playlist WHERE grupa = %1 ORDER BY broj")
+                          .arg(QLatin1String(store::kExactText)),
+                      {store::exactText(group)});
     ComboOrginal->clear();
     ComboOrginal->addItem(QString());
     while (query.next())
@@ -93,9 +96,11 @@ void Zdruzi_Kanal_EPG::Napuni_Kombo_Orginal(const QString& group) {
 }
 
 void Zdruzi_Kanal_EPG::Napuni_Kombo_Arhiv(const QString& group) {
-    QSqlQuery query = store::select(
-        Funkcije::Main_Database(),
-        QStringLiteral("SELECT Name FROM EPG WHERE Grupa = ? ORDER BY broj, rowid"), {group});
+    QSqlQuery query =
+        store::select(Funkcije::Main_Database(),
+                      QStringLiteral("SELECT Name FROM EPG WHERE Grupa = %1 ORDER BY broj, rowid")
+                          .arg(QLatin1String(store::kExactText)),
+                      {store::exactText(group)});
     ComboArhiv->clear();
     ComboArhiv->addItem(QString());
     while (query.next())
@@ -125,9 +130,10 @@ void Zdruzi_Kanal_EPG::ComboOrginal_Click() {
         return;
     const QVariant broj = store::scalar(
         Funkcije::Main_Database(),
-        QStringLiteral("SELECT broj FROM Playlist WHERE grupa = ? AND name = ? ORDER BY rowid "
-                       "LIMIT 1"),
-        {Label_OROG[1], ComboOrginal->currentText()});
+        QStringLiteral("SELECT broj FROM Playlist WHERE grupa = %1 AND name = %1 ORDER BY rowid "
+                       "LIMIT 1")
+            .arg(QLatin1String(store::kExactText)),
+        {store::exactText(Label_OROG[1]), store::exactText(ComboOrginal->currentText())});
     if (broj.isValid())
         Label_OROG[0] = broj.isNull() ? QString() : broj.toString();
 }

@@ -95,8 +95,8 @@ void Logo_Editor::TDBGrid2_Row_Change() {
     groupRowOfRefresh_ = -1;
     if (position >= 0 && !fromRefresh) {
         controls::RecordSource rows = Data1->recordSource();
-        rows.where = QStringLiteral("grupa = ?");
-        rows.values = {Data2->field(QStringLiteral("Grupa"))};
+        controls::pickRowsHolding(rows, QStringLiteral("grupa"),
+                                  Data2->field(QStringLiteral("Grupa")));
         rows.orderBy = QStringLiteral("tvgname");
         Data1->setRecordSource(rows);
         refreshChannels();

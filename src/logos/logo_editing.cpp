@@ -2,6 +2,7 @@
 
 #include "logos/prefix_index.h"
 #include "store/case_fold.h"
+#include "store/exact_text.h"
 #include "store/sql.h"
 #include "store/transaction.h"
 
@@ -296,7 +297,9 @@ store::CommandOutcome importTickedGroups(const QSqlDatabase& playlistDb, const Q
 
     return inTransaction(playlistDb, [&](QString& error) -> qint64 {
         QSqlQuery update(playlistDb);
-        if (!update.prepare(QStringLiteral("UPDATE Playlist SET logo = ? WHERE rowid = ?"))) {
+        // The archive's logo goes in exactly as it reads (a leading U+FEFF too).
+        if (!update.prepare(QStringLiteral("UPDATE Playlist SET logo = %1 WHERE rowid = ?")
+                                .arg(QLatin1String(store::kExactText)))) {
             error = update.lastError().text();
             return -1;
         }
@@ -305,7 +308,7 @@ store::CommandOutcome importTickedGroups(const QSqlDatabase& playlistDb, const Q
             const int first = channels.firstWithPrefix(row.key);
             if (first < 0)
                 continue;
-            update.bindValue(0, row.logo);
+            update.bindValue(0, store::exactText(row.logo));
             update.bindValue(1, rowids[size_t(first)]);
             if (!update.exec()) {
                 error = update.lastError().text();

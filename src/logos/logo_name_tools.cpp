@@ -2,6 +2,7 @@
 
 #include "editing/rename/name_rules.h"
 #include "editing/typed_text.h"
+#include "store/exact_text.h"
 #include "store/transaction.h"
 
 #include <QSqlError>
@@ -100,12 +101,14 @@ qint64 rewriteColumn(const QSqlDatabase& db, NameColumn which, const Rewrite& re
         }
     }
     QSqlQuery write(db);
-    if (!write.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, column))) {
+    // The new text goes in exactly as worked out (a leading U+FEFF it kept too).
+    if (!write.prepare(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid = ?")
+                           .arg(table, column, QLatin1String(store::kExactText)))) {
         error = write.lastError().text();
         return -1;
     }
     for (const auto& [rowid, text] : changes) {
-        write.bindValue(0, text);
+        write.bindValue(0, store::exactText(text));
         write.bindValue(1, rowid);
         if (!write.exec()) {
             error = write.lastError().text();

@@ -113,8 +113,8 @@ bool Glavna::showOneChannelCommand(const QList<qint64>& changed, const QStringLi
     const int groupRow = Data2->AbsolutePosition();
     if (groupRow < 0 || playlist_->showsChannelsByName())
         return false;
-    const QVariantList& bound = Data1->recordSource().values;
-    if (bound.size() != 1 || bound.front() != Data2->field(QStringLiteral("grupa")))
+    if (!controls::picksRowsHolding(Data1->recordSource(), QStringLiteral("grupa"),
+                                    Data2->field(QStringLiteral("grupa"))))
         return false;
     if (!playlist_->refreshShiftedChannels(changed))
         return false;

@@ -168,9 +168,9 @@ void Check_Validate::rebind() {
     source.fields = {QStringLiteral("izberi"),  QStringLiteral("grupa"), QStringLiteral("name"),
                      QStringLiteral("tvgname"), QStringLiteral("tvgid"), QStringLiteral("logo"),
                      QStringLiteral("link"),    QStringLiteral("broj")};
-    source.where = QStringLiteral("grupa=?");
-    source.values = {ComboGroup->currentIndex() < 0 ? QVariant(QMetaType::fromType<QString>())
-                                                    : QVariant(ComboGroup->currentText())};
+    controls::pickRowsHolding(source, QStringLiteral("grupa"),
+                              ComboGroup->currentIndex() < 0 ? QVariant()
+                                                             : QVariant(ComboGroup->currentText()));
     source.orderBy = QStringLiteral("broj");
     Data1->setRecordSource(source);
     Data1->Refresh();

@@ -161,8 +161,7 @@ void Player::showGroup(const QVariant& group) {
     controls::RecordSource source;
     source.connection = QString::fromLatin1(Funkcije::kMainConnection);
     source.table = store::tables::live().channels;
-    source.where = QStringLiteral("grupa=?");
-    source.values = {group.isNull() ? QVariant(QMetaType::fromType<QString>()) : group};
+    controls::pickRowsHolding(source, QStringLiteral("grupa"), group);
     source.orderBy = QStringLiteral("broj");
     Data1->setRecordSource(source);
     Data1->Refresh();

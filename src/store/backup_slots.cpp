@@ -1,5 +1,6 @@
 #include "store/backup_slots.h"
 
+#include "store/exact_text.h"
 #include "store/in_transaction.h"
 #include "store/load_snapshot.h"
 #include "store/sql.h"
@@ -114,7 +115,8 @@ bool save(const QSqlDatabase& db, int slot, const QString& name, const QDateTime
     QString channelColumns = QString::fromLatin1(tables::kChannelColumns);
     QString groupColumns = QString::fromLatin1(tables::kGroupColumns);
     const QString channelSource =
-        QString(channelColumns).replace(QStringLiteral("datum,ime"), QStringLiteral("?,?"));
+        QString(channelColumns)
+            .replace(QStringLiteral("datum,ime"), QStringLiteral("?,") + QLatin1String(kExactText));
     const QString groupSource =
         QString(groupColumns).replace(QStringLiteral(",datum"), QStringLiteral(",?"));
     const QString stamp = moment.toString(kStoredFormat);
@@ -124,7 +126,7 @@ bool save(const QSqlDatabase& db, int slot, const QString& name, const QDateTime
                execute(db,
                        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
                            .arg(to.channels, channelColumns, channelSource, from.channels),
-                       {stamp, name}, cause) &&
+                       {stamp, exactText(name)}, cause) &&
                execute(db,
                        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
                            .arg(to.groups, groupColumns, groupSource, from.groups),

@@ -9,4 +9,8 @@ QVariant exactText(const QString& text) {
     return QVariant(text);
 }
 
+QVariant exactText(const QVariant& value) {
+    return value.typeId() == QMetaType::QString ? exactText(value.toString()) : value;
+}
+
 } // namespace store

@@ -15,5 +15,8 @@ inline constexpr char kExactText[] = "CAST(? AS TEXT)";
 // `text` as a value for kExactText: its UTF-8 bytes when it starts with one of those two
 // marks, else the text itself (so empty and null texts bind as before).
 QVariant exactText(const QString& text);
+// The same for a value read from the store: a text as above, any other value (a number,
+// Null) as it stands.
+QVariant exactText(const QVariant& value);
 
 } // namespace store

@@ -55,10 +55,6 @@ bool bindAll(RawStatement& statement, const RowSelection& rows) {
     return statement.isValid();
 }
 
-QString utf8(QByteArrayView bytes) {
-    return QString::fromUtf8(bytes.data(), bytes.size());
-}
-
 // The store's own sort, for rows the fast path cannot place.
 bool readSortedByStore(sqlite3* handle, const RowSelection& rows, std::vector<qint64>& ids,
                        QStringList* names) {
@@ -73,7 +69,7 @@ bool readSortedByStore(sqlite3* handle, const RowSelection& rows, std::vector<qi
     while ((step = statement.step()) == RawStatement::Step::Row) {
         readIds.push_back(statement.integer(0));
         if (names)
-            readNames << utf8(statement.text(1));
+            readNames << statement.storedText(1);
     }
     if (step != RawStatement::Step::Done)
         return false;
@@ -170,7 +166,7 @@ bool readInGroupListOrderAfresh(sqlite3* handle, const RowSelection& rows, std::
         place.read = int(places.size());
         places.push_back(place);
         if (names)
-            readNames << utf8(statement.text(3));
+            readNames << statement.storedText(3);
     }
     if (step != RawStatement::Step::Done)
         return false;

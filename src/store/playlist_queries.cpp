@@ -1,6 +1,7 @@
 #include "store/playlist_queries.h"
 
 #include "store/backup_slots.h"
+#include "store/exact_text.h"
 #include "store/group_list_order.h"
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
@@ -24,10 +25,8 @@ QStringList namesOf(const QSqlDatabase& db, const TablePair& tables, const char*
     RawStatement query(
         rawHandle(db),
         QStringLiteral("SELECT grupa FROM %1 %2").arg(tables.groups, QLatin1String(rest)));
-    while (query.step() == RawStatement::Step::Row) {
-        const QByteArrayView name = query.text(0);
-        names << QString::fromUtf8(name.data(), name.size());
-    }
+    while (query.step() == RawStatement::Step::Row)
+        names << query.storedText(0);
     return names;
 }
 
@@ -72,9 +71,9 @@ std::optional<QString> firstGroupKind(const QSqlDatabase& db, const QString& gro
         return std::nullopt;
     QSqlQuery query =
         select(db,
-               QStringLiteral("SELECT type FROM %1 WHERE grupa=? ORDER BY rowid LIMIT 1")
-                   .arg(tables.groups),
-               {group});
+               QStringLiteral("SELECT type FROM %1 WHERE grupa=%2 ORDER BY rowid LIMIT 1")
+                   .arg(tables.groups, QLatin1String(kExactText)),
+               {exactText(group)});
     if (query.isActive() && query.next())
         return query.value(0).toString();
     return std::nullopt;
@@ -91,10 +90,11 @@ qint64 channelCount(const QSqlDatabase& db, const TablePair& tables) {
 qint64 tickedChannelCount(const QSqlDatabase& db, const QString& group, const TablePair& tables) {
     if (!tables::isKnownPair(tables))
         return 0;
-    const QVariant count = scalar(
-        db,
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=? AND izberi<>0").arg(tables.channels),
-        {group});
+    const QVariant count =
+        scalar(db,
+               QStringLiteral("SELECT COUNT(*) FROM %1 WHERE grupa=%2 AND izberi<>0")
+                   .arg(tables.channels, QLatin1String(kExactText)),
+               {exactText(group)});
     return count.isValid() ? count.toLongLong() : 0;
 }
 
@@ -111,10 +111,10 @@ std::optional<QString> groupParentalCode(const QSqlDatabase& db, const QString& 
     if (!tables::isKnownPair(tables))
         return std::nullopt;
     QSqlQuery query = select(db,
-                             QStringLiteral("SELECT parent_code FROM %1 WHERE grupa=? AND"
+                             QStringLiteral("SELECT parent_code FROM %1 WHERE grupa=%2 AND"
                                             " CAST(parent_code AS INTEGER)<>0 LIMIT 1")
-                                 .arg(tables.channels),
-                             {group});
+                                 .arg(tables.channels, QLatin1String(kExactText)),
+                             {exactText(group)});
     if (query.isActive() && query.next())
         return query.value(0).toString();
     return std::nullopt;

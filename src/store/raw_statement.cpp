@@ -25,10 +25,13 @@ QString RawStatement::error() const {
                               : QStringLiteral("the playlist database is not open");
 }
 
-QString RawStatement::storedText(int column) const {
-    const QByteArrayView bytes = text(column);
+QString storedText(QByteArrayView bytes) {
     QStringDecoder toUtf16(QStringDecoder::Utf8, kStoredTextDecoding);
     return toUtf16(bytes);
+}
+
+QString RawStatement::storedText(int column) const {
+    return store::storedText(text(column));
 }
 
 qint64 RawStatement::integer(int column) const {
@@ -73,6 +76,14 @@ bool RawStatement::bind(int index, const QVariant& value) {
     case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(statement_, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        // Bytes go in as a blob, as Qt's driver binds them, not decoded (which would drop a
+        // leading byte-order mark): a statement that wants them as text says
+        // store::kExactText, which casts them.
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement_, index, bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    }
     default: {
         const QByteArray text = value.toString().toUtf8();
         return sqlite3_bind_text(statement_, index, text.constData(), int(text.size()),

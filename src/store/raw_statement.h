@@ -19,6 +19,9 @@ inline constexpr QStringConverter::Flags kStoredTextDecoding =
 // NULL. Read without a copy: exports and renumbering pass a million rows through it.
 QByteArrayView columnText(sqlite3_stmt* statement, int column);
 
+// Stored UTF-8 bytes decoded by kStoredTextDecoding.
+QString storedText(QByteArrayView bytes);
+
 // A statement prepared straight on the engine's handle and finalised with its owner,
 // for loops over a million rows where Qt's per-value conversions would dominate.
 class RawStatement {
@@ -45,7 +48,8 @@ public:
     Step step();
     // Back to before the first row, keeping the bound values.
     void reset();
-    // Binds `value` to the 1-based parameter `index`: null, whole number, real or text.
+    // Binds `value` to the 1-based parameter `index`: null, whole number, real, bytes (a
+    // blob) or text.
     bool bind(int index, const QVariant& value);
     // Binds the current row's `column` of `source` as it is stored, without a conversion.
     bool bindColumn(int index, const RawStatement& source, int column);

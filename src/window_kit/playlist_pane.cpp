@@ -43,9 +43,8 @@ void PlaylistPane::showAllChannels() {
 
 void PlaylistPane::showGroupChannels(const QVariant& group, bool byName) {
     controls::RecordSource source = channelSource();
-    source.where = QStringLiteral("grupa=?");
     // No current group reads as no value, which matches no channel.
-    source.values = {group.isNull() ? QVariant(QMetaType::fromType<QString>()) : group};
+    controls::pickRowsHolding(source, QStringLiteral("grupa"), group);
     if (byName)
         source.orderBy = QStringLiteral("name");
     channelData_->setRecordSource(source);
@@ -90,8 +89,8 @@ bool PlaylistPane::refreshShiftedChannels(const QList<qint64>& changed) {
     // One group in number order: no other row enters or leaves, and the shift keeps the
     // order of every channel but `changed`, which the model places.
     const controls::RecordSource& source = channelData_->recordSource();
-    if (source.where != QLatin1String("grupa=?") || source.orderBy != QLatin1String("broj") ||
-        !channelData_->placeRowsAfterShift(changed))
+    if (!controls::picksRowsHolding(source, QStringLiteral("grupa")) ||
+        source.orderBy != QLatin1String("broj") || !channelData_->placeRowsAfterShift(changed))
         return false;
     if (layOutChannels_)
         layOutChannels_();

@@ -87,6 +87,14 @@ private slots:
         QCOMPARE(store::backups::read(db(), 2).value().name, QStringLiteral("Sunday's list"));
     }
 
+    // The typed name is stored exactly, a leading U+FEFF too.
+    void aNameStartingWithAByteOrderMarkIsKept() {
+        fillLive();
+        const QString name = QStringLiteral(u"\uFEFFSunday");
+        QVERIFY(store::backups::save(db(), 3, name, fixedMoment()));
+        QCOMPARE(store::backups::read(db(), 3).value().name, name);
+    }
+
     // A name longer than its box shows from its start, as in the restore dialog, whether
     // or not its box has the focus.
     void aLongNameShowsFromItsStart() {

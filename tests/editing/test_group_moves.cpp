@@ -63,6 +63,7 @@ private slots:
     void copyChannels();
     void copyKeepsEveryColumnButTheTick();
     void targetMustHaveAGroupRow();
+    void awkwardGroupNames_data();
     void awkwardGroupNames();
     void movesAfterAGroupMovedFirst_data();
     void movesAfterAGroupMovedFirst();
@@ -291,8 +292,17 @@ void TestGroupMoves::targetMustHaveAGroupRow() {
     QCOMPARE(column(db(), "SELECT grupa FROM Playlist WHERE name = 'P'"), QString("H"));
 }
 
+void TestGroupMoves::awkwardGroupNames_data() {
+    QTest::addColumn<QString>("odd");
+    QTest::newRow("quotes, wildcards and accents")
+        << QString::fromUtf8("Film's \"best\" & 50%_off Čšž Ő");
+    // A leading U+FEFF is part of the name: H, the name without it, is another group whose
+    // channels, ticks and count no command on the odd group may touch.
+    QTest::newRow("a leading U+FEFF beside the name without it") << QStringLiteral(u"\uFEFFH");
+}
+
 void TestGroupMoves::awkwardGroupNames() {
-    const QString odd = QString::fromUtf8("Film's \"best\" & 50%_off Čšž Ő");
+    QFETCH(QString, odd);
     addGroup(db(), {odd, QStringLiteral("Live"), 4, 0});
     addChannel(db(), {odd, QStringLiteral("o1"), {}, {}, {}, {}, 8});
     addGroup(db(), {QStringLiteral("Film's x"), QStringLiteral("Live"), 5, 0});
@@ -312,9 +322,29 @@ void TestGroupMoves::awkwardGroupNames() {
     QCOMPARE(channelOrder(db(), odd), QString("Q P o1 a1"));
     QVERIFY(session.deleteChannels(rowids("o1")).ok);
     QCOMPARE(column(db(), QStringLiteral("SELECT count FROM Grupa WHERE broj = 4")), QString("3"));
+    // Two channels at once take the way that numbers the touched range again.
+    QVERIFY(session.moveChannelsToGroup(rowids("R h1"), odd, Landing::AtEnd).ok);
+    QCOMPARE(channelOrder(db(), odd), QString("Q P a1 R h1"));
+    QCOMPARE(channelOrder(db(), "H"), QString("h2"));
+    QCOMPARE(invariantFault(db()), QString());
+    QVERIFY(run(db(), "UPDATE Grupa SET count = 9"));
+    QVERIFY(session.countGroup(odd).ok);
+    QCOMPARE(groupCounts(db()), "A:9 G:9 H:9 " + odd + ":5 Film's x:9");
+    // Q keeps the tick it had; h2 of H keeps its own.
+    QVERIFY(session.setChannelTicks(odd, false).ok);
+    QCOMPARE(column(db(), "SELECT name FROM Playlist WHERE izberi <> 0"), QString("h2"));
+    QVERIFY(session.setChannelTicks(odd, true).ok);
+    QCOMPARE(tickedChannels(db()), 6);
+    QVERIFY(session.copyTickedChannelsToGroup(odd, "Film's x").ok);
+    QCOMPARE(channelOrder(db(), "Film's x"), QString("Q P a1 R h1"));
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE name IN ('a2', 'h2')"));
+    QVERIFY(session.moveTickedChannelsToGroup(odd, "A").ok);
+    QCOMPARE(column(db(), "SELECT grupa FROM Playlist WHERE name = 'a2'"), odd);
+    QCOMPARE(column(db(), "SELECT name FROM Playlist WHERE izberi <> 0"), QString("h2"));
     QVERIFY(session.deleteGroups({groupRowid(db(), odd)}).ok);
     QCOMPARE(column(db(), "SELECT grupa FROM Grupa ORDER BY broj"), QString("A G H Film's x"));
-    QCOMPARE(column(db(), "SELECT COUNT(*) FROM Playlist"), QString("5"));
+    QCOMPARE(channelOrder(db(), "H"), QString("h2"));
+    QCOMPARE(column(db(), "SELECT COUNT(*) FROM Playlist"), QString("7"));
     QCOMPARE(invariantFault(db()), QString());
 }
 

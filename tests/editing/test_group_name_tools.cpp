@@ -441,6 +441,15 @@ void TestGroupNameTools::changeType() {
              QString("Film|VOD, Film|Live, News|Live"));
     QCOMPARE(rows("SELECT name, type FROM Playlist ORDER BY rowid"),
              QString("f1|VOD, f2|VOD, n1|Live"));
+
+    // A leading U+FEFF makes another name: News keeps its kind.
+    addGroup(db(), QStringLiteral(u"\uFEFFNews"), 4);
+    addChannel(db(), "m1", QStringLiteral(u"\uFEFFnews"), 4);
+    QVERIFY(tools().changeType(QStringLiteral(u"\uFEFFNEWS"), "Radio").groupFound);
+    QCOMPARE(rows("SELECT grupa, type FROM Grupa ORDER BY rowid"),
+             QStringLiteral(u"Film|VOD, Film|Live, News|Live, \uFEFFNews|Radio"));
+    QCOMPARE(rows("SELECT name, type FROM Playlist ORDER BY rowid"),
+             QString("f1|VOD, f2|VOD, n1|Live, m1|Radio"));
 }
 
 void TestGroupNameTools::changeTypeOfAGroupThatIsGone() {

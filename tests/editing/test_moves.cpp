@@ -1,6 +1,7 @@
 #include "editing/moves.h"
 #include "editing/renumbering.h"
 #include "store/database.h"
+#include "store/exact_text.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -83,8 +84,9 @@ QString othersOf(const QSqlDatabase& db, const QString& names) {
 
 int groupCount(const QSqlDatabase& db, const QString& group) {
     QSqlQuery q(db);
-    q.prepare("SELECT count FROM Grupa WHERE grupa = ? ORDER BY broj LIMIT 1");
-    q.addBindValue(group);
+    q.prepare(QStringLiteral("SELECT count FROM Grupa WHERE grupa = %1 ORDER BY broj LIMIT 1")
+                  .arg(QLatin1String(store::kExactText)));
+    q.addBindValue(store::exactText(group));
     q.exec();
     return q.next() ? q.value(0).toInt() : -1;
 }
@@ -441,38 +443,46 @@ void TestMoves::awkwardGroupNames_data() {
     QTest::addColumn<QString>("stored");  // the name in the group row
     QTest::addColumn<QString>("channel"); // the same name as the channels carry it
     QTest::addColumn<QString>("asked");   // the same name as a window passes it
+    QTest::addColumn<QString>("other");   // the playlist's other group
 
+    const QString other = QStringLiteral("Other");
     QTest::newRow("quotes") << "Kino \"Plus\" 'HD'"
                             << "Kino \"Plus\" 'HD'"
-                            << "Kino \"Plus\" 'HD'";
+                            << "Kino \"Plus\" 'HD'" << other;
     QTest::newRow("ampersand and semicolon") << "Sport & News; --"
                                              << "SPORT & NEWS; --"
-                                             << "sport & news; --";
+                                             << "sport & news; --" << other;
     QTest::newRow("mixed case") << "MoViEs"
                                 << "movies"
-                                << "MOVIES";
+                                << "MOVIES" << other;
     QTest::newRow("Central European letters") << "Šport in zabava ČŘŽ"
                                               << "ŠPORT IN ZABAVA čřž"
-                                              << "šport in zabava čřž";
+                                              << "šport in zabava čřž" << other;
     QTest::newRow("Hungarian and Polish") << "Őrség Łódź"
                                           << "ŐRSÉG ŁÓDŹ"
-                                          << "őrség łódź";
+                                          << "őrség łódź" << other;
     QTest::newRow("LIKE wildcards") << "100% _all_"
                                     << "100% _ALL_"
-                                    << "100% _all_";
+                                    << "100% _all_" << other;
+    // A leading U+FEFF is part of the name: the other group, named without it, is another
+    // group and keeps its channels where they are.
+    QTest::newRow("a leading U+FEFF beside the name without it")
+        << QStringLiteral(u"\uFEFFNews") << QStringLiteral(u"\uFEFFnews")
+        << QStringLiteral(u"\uFEFFNEWS") << QStringLiteral("News");
 }
 
 void TestMoves::awkwardGroupNames() {
     QFETCH(QString, stored);
     QFETCH(QString, channel);
     QFETCH(QString, asked);
-    addGroup(db(), "Other", 1);
+    QFETCH(QString, other);
+    addGroup(db(), other, 1);
     addGroup(db(), stored, 2);
-    addChannel(db(), "o1", "Other", 1);
+    addChannel(db(), "o1", other, 1);
     addChannel(db(), "c1", channel, 2);
     addChannel(db(), "c2", stored, 3, true);
     addChannel(db(), "c3", channel, 4, true);
-    addChannel(db(), "o2", "Other", 5);
+    addChannel(db(), "o2", other, 5);
 
     QVERIFY(editing::Zapisi_Nove_Brojeve(db()).ok);
     QCOMPARE(channelNumbers(db()), QString("o1:1 o2:2 c1:3 c2:4 c3:5"));
@@ -493,7 +503,9 @@ void TestMoves::awkwardGroupNames() {
     QVERIFY(editing::moveGroupToTop(db(), groupRowid(db(), stored)).ok);
     QVERIFY(editing::Zapisi_Nove_Brojeve(db()).ok);
     QCOMPARE(channelNumbers(db()), QString("c1:1 c2:2 c3:3 o1:4 o2:5"));
-    QCOMPARE(groupNumbers(db()), stored + ":1 Other:2");
+    QCOMPARE(groupNumbers(db()), stored + ":1 " + other + ":2");
+    // Only the moved group was counted.
+    QCOMPARE(groupCount(db(), other), 0);
     QCOMPARE(invariantFault(db()), QString());
 }
 

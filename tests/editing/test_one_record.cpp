@@ -102,6 +102,13 @@ private slots:
             << "l1:1 l2:2 l3:3 l4:4 n1:5 n2:6 n3:7 f1:8 f2:9 new:10"
             << "Lead:Live:4:1 News:Live:3:2 Empty:Live:0:3 Films:VOD:2:4 Brand new:Radio:1:5"
             << true;
+        // A leading U+FEFF is part of the name: News is another group.
+        QTest::newRow("unknown group, News with a leading U+FEFF")
+            << QStringLiteral(u"\uFEFFNews")
+            << "l1:1 l2:2 l3:3 l4:4 n1:5 n2:6 n3:7 f1:8 f2:9 new:10"
+            << QStringLiteral(u"Lead:Live:4:1 News:Live:3:2 Empty:Live:0:3 Films:VOD:2:4 "
+                              u"\uFEFFNews:Radio:1:5")
+            << true;
     }
     void addChannelGoesToTheEndOfItsGroup() {
         QFETCH(QString, group);
@@ -373,6 +380,11 @@ private slots:
             << "Later"
             << "l2:1 l3:2 l4:3 n1:4 n2:5 n3:6 f1:7 f2:8 l1:9"
             << "Lead:Live:3:1 News:Live:3:2 Empty:Live:0:3 Films:VOD:2:4 Later:Live:1:5";
+        QTest::newRow("to a typed new group, News with a leading U+FEFF")
+            << "l1" << QStringLiteral(u"\uFEFFNews")
+            << "l2:1 l3:2 l4:3 n1:4 n2:5 n3:6 f1:7 f2:8 l1:9"
+            << QStringLiteral(u"Lead:Live:3:1 News:Live:3:2 Empty:Live:0:3 Films:VOD:2:4 "
+                              u"\uFEFFNews:Live:1:5");
     }
     void changedGroupMovesTheChannelToTheEnd() {
         QFETCH(QString, channel);
@@ -480,6 +492,24 @@ private slots:
         QCOMPARE(
             editing::renameGroup(db(), QStringLiteral("News"), QStringLiteral("češka")).refused,
             RecordRefusal::GroupNameTaken);
+    }
+
+    // A leading U+FEFF is part of a name: such a group is not News, takes its own name and
+    // is renamed alone.
+    void aLeadingByteOrderMarkMakesAnotherName() {
+        const QString marked = QStringLiteral(u"\uFEFFNews");
+        const QString renamed = QStringLiteral(u"\uFEFFWorld");
+        const editing::RecordResult added = editing::addGroup(db(), marked, QStringLiteral("Live"));
+        QVERIFY2(added.ok, qPrintable(added.error));
+        QVERIFY(editing::addChannel(db(), fields(marked, QStringLiteral("m1"))).ok);
+        QCOMPARE(editing::renameGroup(db(), QStringLiteral("News"), marked.toUpper()).refused,
+                 RecordRefusal::GroupNameTaken);
+        const editing::RecordResult result = editing::renameGroup(db(), marked, renamed);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(groups(), QStringLiteral(u"Lead:Live:4:1 News:Live:3:2 Empty:Live:0:3 "
+                                          u"Films:VOD:2:4 \uFEFFWorld:Live:1:5"));
+        QCOMPARE(column(QStringLiteral("m1"), "grupa"), renamed);
+        QCOMPARE(column(QStringLiteral("n1"), "grupa"), QStringLiteral("News"));
     }
 
     void renameGroupRenamesEveryRowAndItsChannels() {

@@ -1,5 +1,6 @@
 #include "editing/ordering.h"
 #include "store/database.h"
+#include "store/exact_text.h"
 #include "support/playlist_fixture.h"
 #include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
@@ -248,6 +249,9 @@ void TestRenumbering::oneGroup_data() {
         << "G" << qint64(1) << "x:1 z:2 a:4 b:5" << 2;
     QTest::newRow("case and letters of the name") << "x:ČEŠKÁ:3 y:češká:2 a:A:1"
                                                   << "Češká" << qint64(2) << "a:1 y:2 x:3" << 2;
+    QTest::newRow("a leading U+FEFF beside the name without it")
+        << QStringLiteral(u"x:\uFEFFG:7 y:\uFEFFg:8 g:G:1") << QStringLiteral(u"\uFEFFG")
+        << qint64(5) << "g:1 x:5 y:6" << 2;
 }
 
 void TestRenumbering::oneGroup() {
@@ -263,8 +267,9 @@ void TestRenumbering::oneGroup() {
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(channelNumbers(db()), expected);
     QSqlQuery q(db());
-    q.prepare("SELECT count FROM Grupa WHERE grupa = ?");
-    q.addBindValue(group);
+    q.prepare(QStringLiteral("SELECT count FROM Grupa WHERE grupa = %1")
+                  .arg(QLatin1String(store::kExactText)));
+    q.addBindValue(store::exactText(group));
     QVERIFY(q.exec() && q.next());
     QCOMPARE(q.value(0).toInt(), count);
 }
@@ -333,6 +338,8 @@ void TestRenumbering::recount_data() {
     // The count already matches; only the letter case of the kind differs.
     QTest::newRow("kind differing in letter case only") << "K"
                                                         << "1|Live";
+    QTest::newRow("a leading U+FEFF beside the name without it")
+        << QStringLiteral(u"\uFEFFr") << "1|VOD";
 }
 
 void TestRenumbering::recount() {
@@ -346,6 +353,7 @@ void TestRenumbering::recount() {
     addGroup(db(), "Ž & \"ž\"", 5, "Live");
     addGroup(db(), "ž & \"ž\"", 6, "Live");
     addGroup(db(), "K", 7, "live");
+    addGroup(db(), QStringLiteral(u"\uFEFFR"), 8, "Live");
     QVERIFY(run(db(), "UPDATE Grupa SET count = 1 WHERE grupa = 'K'"));
     QVERIFY(run(db(), "UPDATE Grupa SET count = 7 WHERE grupa = '...'"));
     QVERIFY(run(db(), "UPDATE Grupa SET count = 9 WHERE grupa = 'E'"));
@@ -357,11 +365,14 @@ void TestRenumbering::recount() {
     addChannel(db(), "dots", "..", 6, false, "Radio");
     addChannel(db(), "z", "Ž & \"Ž\"", 7, false, "Radio");
     addChannel(db(), "k", "K", 8, false, "Live");
+    addChannel(db(), "mr", QStringLiteral(u"\uFEFFR"), 9, false, "VOD");
     result = editing::Osvezi_Grupu(db(), group);
     QVERIFY2(result.ok, qPrintable(result.error));
     QSqlQuery q(db());
-    q.prepare("SELECT count, type FROM Grupa WHERE grupa = ? ORDER BY rowid DESC LIMIT 1");
-    q.addBindValue(group);
+    q.prepare(QStringLiteral("SELECT count, type FROM Grupa WHERE grupa = %1 ORDER BY rowid DESC "
+                             "LIMIT 1")
+                  .arg(QLatin1String(store::kExactText)));
+    q.addBindValue(store::exactText(group));
     QVERIFY(q.exec() && q.next());
     QCOMPARE(q.value(0).toString() + "|" + q.value(1).toString(), expected);
 }
@@ -408,6 +419,11 @@ void TestRenumbering::firstNumber() {
     addChannels(db(), "a:Šport:4 b:ŠPORT:3 c:X:1");
     QCOMPARE(editing::groupFirstNumber(db(), "šport"), std::optional<qint64>(3));
     QCOMPARE(editing::groupFirstNumber(db(), "empty"), std::optional<qint64>());
+    // A leading U+FEFF makes another name.
+    addChannels(db(), QStringLiteral(u"d:\uFEFFšport:2"));
+    QCOMPARE(editing::groupFirstNumber(db(), "šport"), std::optional<qint64>(3));
+    QCOMPARE(editing::groupFirstNumber(db(), QStringLiteral(u"\uFEFFŠPORT")),
+             std::optional<qint64>(2));
 }
 
 void TestRenumbering::unknownTablesAreRefused() {

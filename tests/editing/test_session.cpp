@@ -331,6 +331,14 @@ void TestSession::deleteTickedChannels() {
     QCOMPARE(groupNumbers(db()), QString("A:1 G:2 a:3"));
     QCOMPARE(tickedChannels(db()), 0);
     QCOMPARE(invariantFault(db()), QString());
+
+    // A leading U+FEFF makes another group: G's ticked channel stays.
+    addGroup(db(), QStringLiteral(u"\uFEFFG"), 4);
+    addChannel(db(), "m1", QStringLiteral(u"\uFEFFG"), 9, true);
+    QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE name = 'R'"));
+    QVERIFY(session.deleteTickedChannels(QStringLiteral(u"\uFEFFg")).ok);
+    QCOMPARE(channelNumbers(db()), QString("a1:1 a2:2 a3:3 R:4"));
+    QCOMPARE(tickedChannels(db()), 1); // R
 }
 
 void TestSession::deleteTickedGroups() {
@@ -859,6 +867,9 @@ void TestSession::startNewPlaylist() {
     QCOMPARE(groupNumbers(db()), QString("New group:1"));
     QCOMPARE(channelNumbers(db()), QString());
     QCOMPARE(dump(db(), store::tables::slot(1)), slot); // the slots stay
+    // A typed name is stored as it stands, a leading U+FEFF too.
+    QVERIFY(editing::Session(db()).startNewPlaylist(true, QStringLiteral(u"\uFEFFNew")).ok);
+    QCOMPARE(groupNumbers(db()), QStringLiteral(u"\uFEFFNew:1"));
 
     // Only the open playlist is ever replaced this way.
     fill(store::tables::second());

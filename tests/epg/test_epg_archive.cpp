@@ -7,6 +7,7 @@
 
 #include "epg/epg_address.h"
 #include "epg/epg_archive.h"
+#include "epg/epg_archive_editing.h"
 #include "epg/epg_list_export.h"
 #include "export/commands.h"
 #include "store/database.h"
@@ -76,6 +77,7 @@ private slots:
     void saveArchivesLiveChannelsWithATvgid();
     void saveReplacesTheWholeArchive();
     void saveFailureChangesNothing();
+    void archiveEditingKeepsAMarkedGroupApart();
 
     void matchKey_data();
     void matchKey();
@@ -168,6 +170,44 @@ void TestEpgArchive::saveReplacesTheWholeArchive() {
     QVERIFY(saved.ok);
     QCOMPARE(saved.rows, qint64(0));
     QCOMPARE(archiveRows(db), QStringList());
+}
+
+// A group whose name starts with U+FEFF is not News: each archive command on it reads and
+// writes its own rows, and the texts go back as they read.
+void TestEpgArchive::archiveEditingKeepsAMarkedGroupApart() {
+    const QSqlDatabase db = mainDb();
+    const QString marked = QStringLiteral(u"\uFEFFNews");
+    playlist_fixture::addChannel(db, Channel{"News", "One", "one", "one.id", {}, {}, 1});
+    playlist_fixture::addChannel(db, Channel{marked, "One", "m.one", "m.id", {}, {}, 2});
+    QVERIFY(testing_support::mustExecute(
+        db,
+        "INSERT INTO EPG (Grupa, Name, TVGname, tvgid) VALUES ('News', 'One', 'one', 'one.id')"));
+    const QString news = QStringLiteral("News|One|one|one.id|0");
+
+    QVERIFY(epg::exportGroupToArchive(db, marked).ok);
+    QCOMPARE(archiveRows(db), (QStringList{news, marked + "|One|m.one|m.id|0"}));
+    QVERIFY(epg::tickArchiveGroup(db, marked.toLower(), true).ok);
+    QVERIFY(epg::exportChannelToArchive(db, marked, {"One", "m.two", "m.id2"}).ok);
+    QCOMPARE(archiveRows(db), (QStringList{news, marked + "|One|m.two|m.id2|1"}));
+    epg::ChannelIds found;
+    QVERIFY(epg::findArchiveRow(db, marked, "one", found));
+    QCOMPARE(found.tvgid, QString("m.id2"));
+
+    QVERIFY(epg::importArchiveIntoPlaylist(db).ok);
+    QCOMPARE(store::scalar(db, "SELECT group_concat(tvgid, ' ') FROM (SELECT tvgid FROM Playlist "
+                               "ORDER BY broj)")
+                 .toString(),
+             QString("one.id m.id2"));
+    QVERIFY(
+        epg::importChannelFromArchive(db, marked, 2, {QStringLiteral(u"\uFEFFTwo"), "t", "t.id"})
+            .ok);
+    QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Playlist WHERE grupa = char(65279) || 'News' "
+                               "AND name = char(65279) || 'Two' AND tvgid = 't.id'")
+                 .toInt(),
+             1);
+
+    QVERIFY(epg::deleteArchiveGroup(db, marked).ok);
+    QCOMPARE(archiveRows(db), QStringList{news});
 }
 
 void TestEpgArchive::saveFailureChangesNothing() {
@@ -483,6 +523,10 @@ void TestEpgArchive::addressTwiceLeavesOneRow() {
     QCOMPARE(store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM SS_Epg")).toInt(), 1);
     QCOMPARE(store::scalar(db, QStringLiteral("SELECT ssepgurl FROM SS_Epg")).toString(),
              QStringLiteral(" "));
+    // Stored as it stands, a leading U+FEFF too.
+    QVERIFY(epg::setAddress(db, QStringLiteral(u"\uFEFFhttp://x/")).ok);
+    QCOMPARE(store::scalar(db, QStringLiteral("SELECT ssepgurl FROM SS_Epg")).toString(),
+             QStringLiteral(u"\uFEFFhttp://x/"));
 }
 
 void TestEpgArchive::savedPlaylistCarriesTheAddress() {

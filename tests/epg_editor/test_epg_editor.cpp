@@ -9,6 +9,7 @@
 #include "main_window/glavna.h"
 #include "main_window/shared_state.h"
 #include "store/database.h"
+#include "store/exact_text.h"
 #include "store/language.h"
 #include "store/sql.h"
 
@@ -41,8 +42,10 @@ void archive(const QString& group, const QString& name, const QString& tvgname,
              const QString& tvgid) {
     QVERIFY(store::execute(db(),
                            QStringLiteral("INSERT INTO EPG (Grupa, Name, TVGname, tvgid) "
-                                          "VALUES (?, ?, ?, ?)"),
-                           {group, name, tvgname, tvgid}));
+                                          "VALUES (%1, %1, %1, %1)")
+                               .arg(QLatin1String(store::kExactText)),
+                           {store::exactText(group), store::exactText(name),
+                            store::exactText(tvgname), store::exactText(tvgid)}));
 }
 
 // The archive as "group/name/tvgname/tvgid" lines in table order.
@@ -107,6 +110,7 @@ private slots:
     void exportInTheDialogUpdatesOrAdds();
     void importChannelRenamesTheTarget();
     void archiveChoicePrefersTheOwnGroup();
+    void aGroupStartingWithAByteOrderMarkIsItsOwn();
     void cancelAndCloseBoxWriteNothing_data();
     void cancelAndCloseBoxWriteNothing();
     void importWithoutTargetIsNotReportedAsSuccess();
@@ -475,6 +479,32 @@ void TestEpgEditor::archiveChoicePrefersTheOwnGroup() {
     click(dialog()->cmdSave);
     deleteClosedWindows();
     QCOMPARE(playlistRows(), QStringList{"Arena/Sport Arena/sport"});
+}
+
+// "\uFEFFSport" is not Sport: both grids, the dialog's lists and the import find its own
+// rows.
+void TestEpgEditor::aGroupStartingWithAByteOrderMarkIsItsOwn() {
+    const QString marked = QStringLiteral(u"\uFEFFSport");
+    playlist_fixture::addGroups(db(), QStringLiteral("Sport:1"));
+    playlist_fixture::addGroup(db(), marked, 2);
+    add("Sport", "Boom", QStringLiteral("b1"), 1);
+    add("Sport", "Arena", QStringLiteral("a1"), 2);
+    add(marked, "Boom", QStringLiteral("m1"), 3);
+    archive("Sport", "Boom", "Sport Boom", "sport");
+    archive("Sport", "Arena", "Arena", "arena");
+    archive(marked, "Boom", "Boom HD", "bhd");
+    OPEN_FROM_MENU(marked);
+    QCOMPARE(window_->ComboGroup->currentText(), marked);
+    QCOMPARE(window_->Data1->RecordCount(), 1);
+    QCOMPARE(window_->Data1->field(QStringLiteral("grupa")).toString(), marked);
+    QCOMPARE(window_->Data2->RecordCount(), 1);
+    QVERIFY(window_->Data2->setAbsolutePosition(0));
+    window_->TDBGrid2_Double_Click();
+    QCOMPARE(dialog()->Label_OROG[0], QStringLiteral("3"));
+    QCOMPARE(dialog()->Label_Arhiv[2], QStringLiteral("bhd"));
+    click(dialog()->cmdSave);
+    deleteClosedWindows();
+    QCOMPARE(playlistRows(), (QStringList{"Boom/Boom/b1", "Arena/Arena/a1", "Boom/Boom HD/bhd"}));
 }
 
 void TestEpgEditor::cancelAndCloseBoxWriteNothing_data() {

@@ -7,6 +7,7 @@
 #include "logos/logo_editing.h"
 #include "logos/logo_name_tools.h"
 #include "store/database.h"
+#include "store/exact_text.h"
 #include "store/logo_file.h"
 #include "store/sql.h"
 
@@ -43,10 +44,10 @@ void fill(const QSqlDatabase& db, const QString& table, const QString& entries) 
         const QStringList parts = entry.split(QLatin1Char(':'));
         QVERIFY(testing_support::mustExecute(
             db,
-            QStringLiteral("INSERT INTO %1 (izberi, Grupa, TVGname, Logo) VALUES (?, ?, ?, ?)")
-                .arg(table),
-            {parts.value(3) == QStringLiteral("1") ? 1 : 0, parts.value(0), parts.value(1),
-             parts.value(2)}));
+            QStringLiteral("INSERT INTO %1 (izberi, Grupa, TVGname, Logo) VALUES (?, %2, %2, %2)")
+                .arg(table, QLatin1String(store::kExactText)),
+            {parts.value(3) == QStringLiteral("1") ? 1 : 0, store::exactText(parts.value(0)),
+             store::exactText(parts.value(1)), store::exactText(parts.value(2))}));
     }
 }
 
@@ -296,6 +297,9 @@ void TestLogoEditing::importTickedGroups_data() {
                                                    << "H"
                                                    << "a:A:,b:B:"
                                                    << "a= b=h" << qint64(1);
+    QTest::newRow("a logo starting with U+FEFF goes in as it stands")
+        << QStringLiteral(u"G:HBO:\uFEFFh") << "G"
+        << "a:HBO:" << QStringLiteral(u"a=\uFEFFh") << qint64(1);
 }
 
 void TestLogoEditing::importTickedGroups() {
@@ -428,6 +432,8 @@ void TestLogoEditing::replaceInNames_data() {
                                              << ""
                                              << "x"
                                              << "HBO";
+    QTest::newRow("a leading U+FEFF stays") << QStringLiteral(u"\uFEFFHBO HD") << "HD"
+                                            << "FHD" << QStringLiteral(u"\uFEFFHBO FHD");
 }
 
 void TestLogoEditing::replaceInNames() {
@@ -436,8 +442,10 @@ void TestLogoEditing::replaceInNames() {
     QFETCH(QString, replaceBy);
     QFETCH(QString, after);
     QVERIFY(testing_support::mustExecute(
-        logo(), QStringLiteral("INSERT INTO Logo_User (Grupa, TVGname, Logo) VALUES ('G', ?, 'l')"),
-        {name}));
+        logo(),
+        QStringLiteral("INSERT INTO Logo_User (Grupa, TVGname, Logo) VALUES ('G', %1, 'l')")
+            .arg(QLatin1String(store::kExactText)),
+        {store::exactText(name)}));
     QVERIFY(logos::replaceInArchiveNames(logo(), find, replaceBy).ok);
     QCOMPARE(store::scalar(logo(), QStringLiteral("SELECT TVGname FROM Logo_User")).toString(),
              after);

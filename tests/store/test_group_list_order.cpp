@@ -2,6 +2,7 @@
 // rowid), read without the store's sort: it must be the order the store's own
 // ORDER BY type, broj, rowid gives, on playlists a user has edited.
 #include "store/database.h"
+#include "store/exact_text.h"
 #include "store/group_list_order.h"
 #include "store/playlist_queries.h"
 #include "store/raw_handle.h"
@@ -78,6 +79,11 @@ void TestGroupListOrder::sameOrderAsTheStore_data() {
                            {"U", QByteArray("\x01\x02"), 1},
                            {"V", "VOD", 1}}
         << QStringList{};
+    QTest::newRow("a name starting with U+FEFF beside the name without it")
+        << QList<GroupRow>{{"Late", "Live", 3},
+                           {QStringLiteral(u"\uFEFFNews"), "Live", 1},
+                           {"News", "Live", 2}}
+        << QStringList{QStringLiteral(u"\uFEFFNews"), "News", "Late"};
 }
 
 void TestGroupListOrder::sameOrderAsTheStore() {
@@ -87,9 +93,9 @@ void TestGroupListOrder::sameOrderAsTheStore() {
         for (const GroupRow& row : rows)
             QVERIFY(
                 mustExecute(db(),
-                            QStringLiteral("INSERT INTO %1 (grupa, type, broj) VALUES (?, ?, ?)")
-                                .arg(pair.groups),
-                            {row.name, row.kind, row.number}));
+                            QStringLiteral("INSERT INTO %1 (grupa, type, broj) VALUES (%2, ?, ?)")
+                                .arg(pair.groups, QLatin1String(store::kExactText)),
+                            {store::exactText(row.name), row.kind, row.number}));
         std::vector<qint64> storeIds;
         QStringList storeNames;
         QSqlQuery query = mustRun(db(), QStringLiteral("SELECT rowid, grupa FROM %1 ORDER BY "

@@ -20,6 +20,7 @@ private slots:
     void groupNamesByKindThenNumber();
     void parentalCode_data();
     void parentalCode();
+    void aLeadingByteOrderMarkMakesAnotherGroup();
     void slotsHoldingAPlaylist();
     void unknownPairsReadNothing();
 
@@ -72,6 +73,25 @@ void TestPlaylistQueries::parentalCode() {
                         {"Other", "o", "9999"}));
     const std::optional<QString> code = store::groupParentalCode(db(), "kids");
     QCOMPARE(code.value_or("-"), expected);
+}
+
+// "\uFEFFKids" is another group than "Kids": each question about it is answered by its own
+// rows.
+void TestPlaylistQueries::aLeadingByteOrderMarkMakesAnotherGroup() {
+    QVERIFY(mustExecute(db(), "INSERT INTO Grupa (grupa, type, broj) VALUES ('Kids', 'Live', 1), "
+                              "(char(65279) || 'Kids', 'VOD', 2)"));
+    QVERIFY(mustExecute(db(),
+                        "INSERT INTO Playlist (grupa, name, parent_code, izberi) VALUES "
+                        "('Kids', 'k1', '1111', 1), (char(65279) || 'Kids', 'm1', '2222', 0), "
+                        "(char(65279) || 'Kids', 'm2', '0', 1), "
+                        "(char(65279) || 'kids', 'm3', '0', 1)"));
+    const QString marked = QStringLiteral(u"\uFEFFKIDS");
+    QCOMPARE(store::groupParentalCode(db(), marked).value_or("-"), QString("2222"));
+    QCOMPARE(store::firstGroupKind(db(), marked).value_or("-"), QString("VOD"));
+    QCOMPARE(store::tickedChannelCount(db(), marked), qint64(2));
+    // The group lists carry the name whole.
+    QCOMPARE(store::groupNamesByNumberOnly(db()),
+             (QStringList{"Kids", QStringLiteral(u"\uFEFFKids")}));
 }
 
 void TestPlaylistQueries::slotsHoldingAPlaylist() {

@@ -19,11 +19,6 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     return testing_support::mustRun(db, sql, values);
 }
 
-// A text column's value, bound where the statement says store::kExactText.
-QVariant exact(const QVariant& value) {
-    return value.typeId() == QMetaType::QString ? store::exactText(value.toString()) : value;
-}
-
 } // namespace
 
 void addChannel(const QSqlDatabase& db, const Channel& c, const store::TablePair& tables) {
@@ -31,8 +26,9 @@ void addChannel(const QSqlDatabase& db, const Channel& c, const store::TablePair
           QStringLiteral("INSERT INTO %1 (izberi, grupa, name, tvgname, tvgid, logo, link, broj, "
                          "type, parent_code) VALUES (?, %2, %2, %2, %2, %2, %2, ?, %2, ?)")
               .arg(tables.channels, QLatin1String(store::kExactText)),
-          {c.ticked ? 1 : 0, exact(c.grupa), exact(c.name), exact(c.tvgname), exact(c.tvgid),
-           exact(c.logo), exact(c.link), c.broj, exact(c.type), c.parentCode});
+          {c.ticked ? 1 : 0, store::exactText(c.grupa), store::exactText(c.name),
+           store::exactText(c.tvgname), store::exactText(c.tvgid), store::exactText(c.logo),
+           store::exactText(c.link), c.broj, store::exactText(c.type), c.parentCode});
 }
 
 void addGroup(const QSqlDatabase& db, const Group& g, const store::TablePair& tables) {
@@ -40,7 +36,7 @@ void addGroup(const QSqlDatabase& db, const Group& g, const store::TablePair& ta
         db,
         QStringLiteral("INSERT INTO %1 (izberi, grupa, type, count, broj) VALUES (?, %2, %2, ?, ?)")
             .arg(tables.groups, QLatin1String(store::kExactText)),
-        {g.ticked ? 1 : 0, store::exactText(g.name), exact(g.type), g.count, g.broj});
+        {g.ticked ? 1 : 0, store::exactText(g.name), store::exactText(g.type), g.count, g.broj});
 }
 
 void addChannel(const QSqlDatabase& db, const QString& name, const QString& group, qint64 broj,
@@ -128,9 +124,9 @@ QString channelNumbers(const QSqlDatabase& db, const store::TablePair& tables) {
 QString channelOrder(const QSqlDatabase& db, const QString& group, const store::TablePair& tables) {
     QStringList out;
     QSqlQuery q = query(db,
-                        QStringLiteral("SELECT name FROM %1 WHERE grupa = ? ORDER BY broj, rowid")
-                            .arg(tables.channels),
-                        {group});
+                        QStringLiteral("SELECT name FROM %1 WHERE grupa = %2 ORDER BY broj, rowid")
+                            .arg(tables.channels, QLatin1String(store::kExactText)),
+                        {store::exactText(group)});
     while (q.next())
         out << q.value(0).toString();
     return out.join(QLatin1Char(' '));
@@ -146,16 +142,18 @@ QString groupNumbers(const QSqlDatabase& db, const store::TablePair& tables) {
 }
 
 qint64 channelRowid(const QSqlDatabase& db, const QString& name, const store::TablePair& tables) {
-    QSqlQuery q = query(
-        db, QStringLiteral("SELECT rowid FROM %1 WHERE name = ?").arg(tables.channels), {name});
+    QSqlQuery q = query(db,
+                        QStringLiteral("SELECT rowid FROM %1 WHERE name = %2")
+                            .arg(tables.channels, QLatin1String(store::kExactText)),
+                        {store::exactText(name)});
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 
 qint64 groupRowid(const QSqlDatabase& db, const QString& name, const store::TablePair& tables) {
-    QSqlQuery q = query(
-        db,
-        QStringLiteral("SELECT rowid FROM %1 WHERE grupa = ? ORDER BY rowid").arg(tables.groups),
-        {name});
+    QSqlQuery q = query(db,
+                        QStringLiteral("SELECT rowid FROM %1 WHERE grupa = %2 ORDER BY rowid")
+                            .arg(tables.groups, QLatin1String(store::kExactText)),
+                        {store::exactText(name)});
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 

@@ -2,6 +2,7 @@
 #include "support/temp_program_folder.h"
 
 #include "store/database.h"
+#include "store/sql.h"
 #include "store/table_names.h"
 #include "window_kit/playlist_pane.h"
 
@@ -111,6 +112,30 @@ private slots:
         QCOMPARE(column(*pane.groupData(), QStringLiteral("grupa")),
                  QStringList{QStringLiteral("News")});
         QCOMPARE(groupLayouts, 2);
+    }
+
+    // A group whose name starts with U+FEFF is not News: the pane shows its channels
+    // alone, and a cell edit stores its text exactly.
+    void aLeadingByteOrderMarkMakesAnotherGroup() {
+        const QSqlDatabase db = Funkcije::Main_Database();
+        QVERIFY(mustExecute(db, "INSERT INTO Playlist (izberi, grupa, name, broj) VALUES "
+                                "(0, char(65279) || 'News', 'marked', 4)"));
+        QObject owner;
+        QWidget gridParent;
+        window_kit::PlaylistPane pane(store::tables::live(), &owner, &gridParent);
+        pane.showGroupChannels(QStringLiteral(u"\uFEFFnews"));
+        QCOMPARE(column(*pane.channelData(), QStringLiteral("name")),
+                 QStringList{QStringLiteral("marked")});
+        pane.showGroupChannels(QStringLiteral("News"));
+        QCOMPARE(column(*pane.channelData(), QStringLiteral("name")),
+                 (QStringList{QStringLiteral("live b"), QStringLiteral("live a")}));
+
+        QVERIFY(
+            pane.channelData()->setField(QStringLiteral("name"), QStringLiteral(u"\uFEFFrenamed")));
+        QVERIFY(pane.channelData()->setField(QStringLiteral("broj"), 7));
+        const QVariant stored = store::scalar(
+            db, "SELECT COUNT(*) FROM Playlist WHERE name = char(65279) || 'renamed' AND broj = 7");
+        QCOMPARE(stored.toInt(), 1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "editing/rename/group_rename.h"
 #include "editing/renumbering.h"
 #include "editing/typed_text.h"
+#include "store/exact_text.h"
 
 namespace editing::rename {
 
@@ -90,15 +91,17 @@ ChangeTypeResult GroupNameTools::changeType(const QString& group, const QString&
     if (!op.started())
         return result;
     const QVariant first =
-        op.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE grupa = ? ORDER BY rowid LIMIT 1")
-                      .arg(op.groups()),
-                  {group});
+        op.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE grupa = %2 ORDER BY rowid LIMIT 1")
+                      .arg(op.groups(), QLatin1String(store::kExactText)),
+                  {store::exactText(group)});
     if (first.isValid()) {
         result.groupFound = true;
-        op.exec(QStringLiteral("UPDATE %1 SET type = ? WHERE rowid = ?").arg(op.groups()),
-                {kind, first});
-        op.exec(QStringLiteral("UPDATE %1 SET type = ? WHERE grupa = ?").arg(op.channels()),
-                {kind, group});
+        op.exec(QStringLiteral("UPDATE %1 SET type = %2 WHERE rowid = ?")
+                    .arg(op.groups(), QLatin1String(store::kExactText)),
+                {store::exactText(kind), first});
+        op.exec(QStringLiteral("UPDATE %1 SET type = %2 WHERE grupa = %2")
+                    .arg(op.channels(), QLatin1String(store::kExactText)),
+                {store::exactText(kind), store::exactText(group)});
     }
     if (op.finish())
         result.groupsChanged = result.groupFound;
