@@ -77,11 +77,11 @@ bool RawStatement::bind(int index, const QVariant& value) {
     case QMetaType::Float:
         return sqlite3_bind_double(statement_, index, value.toDouble()) == SQLITE_OK;
     case QMetaType::QByteArray: {
-        // Bytes go in as a blob, as Qt's driver binds them, not decoded (which would drop a
-        // leading byte-order mark): a statement that wants them as text says
-        // store::kExactText, which casts them.
+        // Bytes are a text in its stored form (UTF-8), as store::exactText gives it: bound
+        // as they stand, not decoded and encoded again, which would drop a leading
+        // byte-order mark. A statement that casts them (store::kExactText) reads the same.
         const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(statement_, index, bytes.constData(), int(bytes.size()),
+        return sqlite3_bind_text(statement_, index, bytes.constData(), int(bytes.size()),
                                  SQLITE_TRANSIENT) == SQLITE_OK;
     }
     default: {

@@ -48,8 +48,8 @@ public:
     Step step();
     // Back to before the first row, keeping the bound values.
     void reset();
-    // Binds `value` to the 1-based parameter `index`: null, whole number, real, bytes (a
-    // blob) or text.
+    // Binds `value` to the 1-based parameter `index`: null, whole number, real or text;
+    // bytes are a text already in its stored form.
     bool bind(int index, const QVariant& value);
     // Binds the current row's `column` of `source` as it is stored, without a conversion.
     bool bindColumn(int index, const RawStatement& source, int column);
