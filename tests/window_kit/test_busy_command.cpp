@@ -4,7 +4,9 @@
 #include "support/held_input.h"
 #include "window_kit/busy_command.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -28,6 +30,11 @@ class TestBusyCommand : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // Two presses of one case pair however slowly a loaded machine delivers them; the
+        // cases stay apart because the pointer moves away before each.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(5000);
+    }
     void pressesAfterACommand_data();
     void pressesAfterACommand();
 };
