@@ -1,11 +1,95 @@
 #include "player_fence/fence.h"
 
-namespace player_fence {
+#include "player_fence/allow_list.h"
+#include "player_fence/forwarder.h"
+#include "player_fence/landlock_rules.h"
+#include "player_fence/no_exec.h"
+#include "player_fence/own_network.h"
+#include "player_fence/sockets.h"
 
-Report shutIn(const Relay&, const std::vector<std::string>&)
-{
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace player_fence {
+namespace {
+
+// The fence's way out lives as long as the process; it is ended (and its threads joined)
+// among the other static objects at exit, so a leak check at exit finds them stopped.
+std::unique_ptr<Forwarder> wayOut;
+
+std::string withErrno(const std::string& what) {
+    return what + " (" + std::strerror(errno) + ")";
+}
+
+// Moves into a network namespace of its own and opens the relay's port on its loopback.
+// The listening socket, or -1 with `why` said.
+int fenceNetwork(const Relay& relay, std::string& why) {
+    struct stat door;
+    if (relay.port == 0 || relay.doorPath.empty()) {
+        why = "there is no door to the relay";
+        return -1;
+    }
+    if (::stat(relay.doorPath.c_str(), &door) != 0 || !S_ISSOCK(door.st_mode)) {
+        why = withErrno("the door to the relay is missing");
+        return -1;
+    }
+    why = enterOwnNetwork();
+    if (!why.empty())
+        return -1;
+    const int listening = listenOnLoopback(relay.port);
+    if (listening < 0)
+        why = withErrno("the relay's port cannot be opened inside the fence");
+    return listening;
+}
+
+void addReason(std::string& why, const std::string& part) {
+    if (part.empty())
+        return;
+    if (!why.empty())
+        why += "; ";
+    why += part;
+}
+
+} // namespace
+
+Report shutIn(const Relay& relay, const std::vector<std::string>& readable) {
     Report report;
-    report.why = "the fence is not built yet";
+    std::string networkWhy;
+    const int listening = fenceNetwork(relay, networkWhy);
+    std::string why;
+    if (listening < 0)
+        addReason(why, "network not fenced: " + networkWhy);
+
+    // What the process may still do as root (of its own user namespace or of the machine)
+    // would let it leave the namespace or lift the rules.
+    if (!dropCapabilities())
+        addReason(why, withErrno("capabilities kept"));
+    const bool noNewPrivileges = forbidNewPrivileges();
+    if (!noNewPrivileges)
+        addReason(why, withErrno("no_new_privs refused"));
+    const bool execFiltered = noNewPrivileges && forbidExec();
+    const LandlockOutcome landlock = restrictToGrants(playerGrants(readable), relay.port);
+    addReason(why, landlock.why);
+    report.files = landlock.files;
+    report.exec = landlock.files || execFiltered;
+    if (!report.exec)
+        addReason(why, withErrno("programs can be started"));
+
+    // Started after the rules, so that its threads are bound by them too.
+    if (listening >= 0) {
+        const std::string doorPath = relay.doorPath;
+        wayOut = std::make_unique<Forwarder>(listening, [doorPath] { return dialPath(doorPath); });
+        report.network = wayOut->start();
+        if (!report.network) {
+            addReason(why, withErrno("network: the way to the relay cannot start"));
+            wayOut.reset();
+        }
+    }
+    report.why = why;
     return report;
 }
 

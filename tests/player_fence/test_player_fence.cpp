@@ -1,0 +1,272 @@
+#include "../network/local_http_server.h"
+#include "support/test_streams.h"
+
+#include "playback/relay_door.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+// What one run of the probe printed: "<what>: <outcome>" lines by their <what>.
+struct ProbeRun {
+    int exitCode = -1;
+    QByteArray errors;
+    QHash<QString, QString> lines;
+
+    bool holds(const QString& part) const {
+        return lines.value(QStringLiteral("fence")).contains(part + QStringLiteral("=1"));
+    }
+};
+
+ProbeRun runProbe(const QStringList& arguments, const QString& home) {
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(KALVENTO_FENCE_PROBE), arguments);
+    ProbeRun run;
+    if (!probe.waitForStarted())
+        return run;
+    // The test's servers answer from this thread's event loop meanwhile.
+    if (!QTest::qWaitFor([&probe] { return probe.state() == QProcess::NotRunning; }, 90000)) {
+        probe.kill();
+        probe.waitForFinished();
+        return run;
+    }
+    run.exitCode = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+    run.errors = probe.readAllStandardError();
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        const qsizetype colon = line.indexOf(": ");
+        if (colon > 0)
+            run.lines.insert(QString::fromUtf8(line.left(colon)),
+                             QString::fromUtf8(line.mid(colon + 2)).trimmed());
+    }
+    return run;
+}
+
+// The same summary of an answer's body the probe prints: length and FNV-1a.
+QString bodySummary(const QByteArray& body) {
+    quint32 hash = 2166136261u;
+    for (const char byte : body)
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+    return QStringLiteral("%1 %2").arg(body.size()).arg(hash, 8, 16, QLatin1Char('0'));
+}
+
+// Inside a chroot the kernel refuses a user namespace: the network part may be missing.
+bool inChroot() {
+    struct stat root, initRoot;
+    return ::stat("/", &root) == 0 && ::stat("/proc/1/root/", &initRoot) == 0 &&
+           (root.st_dev != initRoot.st_dev || root.st_ino != initRoot.st_ino);
+}
+
+bool kernelHasLandlock() {
+    QFile modules(QStringLiteral("/sys/kernel/security/lsm"));
+    return modules.open(QIODevice::ReadOnly) && modules.readAll().contains("landlock");
+}
+
+QString otherAddress() {
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            return address.toString();
+    return {};
+}
+
+} // namespace
+
+class TestPlayerFence : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fence_data();
+    void fence();
+    void playsThroughLibVlc();
+    void doorLetsOnlyItsUserThrough_data();
+    void doorLetsOnlyItsUserThrough();
+    void doorFolderIsPrivateAndGoesWithTheDoor();
+
+private:
+    // Fails when the kernel should give the part, skips (saying why) where it refuses it.
+    void requirePart(const ProbeRun& run, const QString& part);
+
+    LocalHttpServer relay_;
+    std::unique_ptr<playback::RelayDoor> door_;
+    QTcpServer otherPort_;
+    QTcpServer otherAddress_;
+    QTemporaryDir home_;
+    QByteArray answer_;
+    ProbeRun check_;
+};
+
+void TestPlayerFence::initTestCase() {
+    // Three mebibytes that do not repeat: the body crosses the door's and the forwarder's
+    // buffers many times over and must arrive whole and in order.
+    answer_.resize(3 * 1024 * 1024);
+    QRandomGenerator generator(62);
+    generator.fillRange(reinterpret_cast<quint32*>(answer_.data()), answer_.size() / 4);
+    LocalHttpServer::Route route;
+    route.headers = {{"Content-Type", "application/octet-stream"}};
+    route.body = answer_;
+    relay_.setRoute(QStringLiteral("/answer"), route);
+    route.headers = {{"Content-Type", "audio/wav"}};
+    route.body = testing_support::toneWav(8000, 1);
+    relay_.setRoute(QStringLiteral("/tone.wav"), route);
+    QVERIFY(relay_.listen());
+    door_ = std::make_unique<playback::RelayDoor>(relay_.port());
+    QVERIFY(!door_->path().isEmpty());
+
+    // A listener of the machine on another loopback port, and one at another address of the
+    // machine on the relay's own port: neither may be reachable from inside.
+    QVERIFY(otherPort_.listen(QHostAddress::LocalHost));
+    const QString address = otherAddress();
+    if (!address.isEmpty())
+        QVERIFY(otherAddress_.listen(QHostAddress(address), relay_.port()));
+
+    QVERIFY(home_.isValid());
+    QFile bait(home_.filePath(QStringLiteral("bait.txt")));
+    QVERIFY(bait.open(QIODevice::WriteOnly));
+    bait.write("the user's own words\n");
+    bait.close();
+
+    check_ = runProbe({QStringLiteral("check"), QString::number(relay_.port()), door_->path(),
+                       QString::number(otherPort_.serverPort()),
+                       address.isEmpty() ? QStringLiteral("-") : address, bait.fileName(),
+                       QStringLiteral("/usr/share/dict/../../lib/os-release")},
+                      home_.path());
+    QCOMPARE(check_.exitCode, 0);
+    qInfo("probe: %s; %s", qPrintable(check_.lines.value(QStringLiteral("fence"))),
+          qPrintable(check_.lines.value(QStringLiteral("why"))));
+}
+
+void TestPlayerFence::requirePart(const ProbeRun& run, const QString& part) {
+    if (run.holds(part))
+        return;
+    const QString why = run.lines.value(QStringLiteral("why"));
+    const bool refusedHere = (part == QLatin1String("network") && inChroot()) ||
+                             (part == QLatin1String("files") && !kernelHasLandlock());
+    if (refusedHere)
+        QSKIP(qPrintable(
+            QStringLiteral("this kernel refuses the fence's %1 part: %2").arg(part, why)));
+    QFAIL(qPrintable(QStringLiteral("the fence's %1 part is missing: %2").arg(part, why)));
+}
+
+void TestPlayerFence::fence_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("expected");
+    // Fenced or not, the relay answers in full (unfenced, the probe reaches it directly).
+    QTest::newRow("relay answers") << "relay"
+                                   << ""
+                                   << "answered 200 " + bodySummary(answer_);
+    QTest::newRow("another loopback port") << "other-port"
+                                           << "network"
+                                           << "refused";
+    QTest::newRow("the relay's port elsewhere") << "other-address"
+                                                << "network"
+                                                << "refused";
+    QTest::newRow("bait in home") << "bait"
+                                  << "files"
+                                  << "denied";
+    QTest::newRow("home listed") << "home"
+                                 << "files"
+                                 << "denied";
+    QTest::newRow("exec /bin/true") << "exec"
+                                    << "exec"
+                                    << "failed";
+    QTest::newRow("file under /usr") << "usr"
+                                     << ""
+                                     << "read";
+}
+
+void TestPlayerFence::fence() {
+    QFETCH(QString, what);
+    QFETCH(QString, part);
+    QFETCH(QString, expected);
+    if (!part.isEmpty())
+        requirePart(check_, part);
+    if (what == QLatin1String("other-address") && !check_.lines.contains(what))
+        QSKIP("this machine has no address but loopback");
+    const QString outcome = check_.lines.value(what);
+    QVERIFY2(outcome.startsWith(expected), qPrintable(what + ": " + outcome));
+}
+
+// The allow-list is enough for libVLC: fenced, it plays a stream through the door to its end
+// and the process ends cleanly (the sanitizers' checks at exit included).
+void TestPlayerFence::playsThroughLibVlc() {
+    const ProbeRun run =
+        runProbe({QStringLiteral("play"), QString::number(relay_.port()), door_->path(),
+                  relay_.url(QStringLiteral("/tone.wav")).toString()},
+                 home_.path());
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    if (run.lines.value(QStringLiteral("play")) == QLatin1String("no-libvlc"))
+        QSKIP("libVLC cannot start here (no plugins)");
+    requirePart(run, QStringLiteral("files"));
+    QCOMPARE(run.lines.value(QStringLiteral("play")), QStringLiteral("ended"));
+    QVERIFY(relay_.requests.contains(QStringLiteral("/tone.wav")));
+}
+
+void TestPlayerFence::doorLetsOnlyItsUserThrough_data() {
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("own user") << uint(::getuid()) << "answered 200 " + bodySummary(answer_);
+    QTest::newRow("another user") << 65534u << "silent";
+}
+
+// Even with its folder opened to everyone, the door carries only its own user's connections.
+void TestPlayerFence::doorLetsOnlyItsUserThrough() {
+    QFETCH(uint, uid);
+    QFETCH(QString, expected);
+    if (::getuid() != 0)
+        QSKIP("only root can visit the door as another user");
+    const QString socket = door_->path();
+    QVERIFY(::chmod(QFile::encodeName(socket).constData(), 0777) == 0);
+    // Every folder on the way opened for passing through, as it was again afterwards.
+    QList<QPair<QByteArray, mode_t>> opened;
+    for (QDir folder = QFileInfo(socket).dir(); !folder.isRoot(); folder.cdUp()) {
+        const QByteArray path = QFile::encodeName(folder.absolutePath());
+        struct stat status;
+        QVERIFY(::stat(path.constData(), &status) == 0);
+        if ((status.st_mode & S_IXOTH) == 0) {
+            opened.append({path, status.st_mode & 07777});
+            QVERIFY(::chmod(path.constData(), status.st_mode | S_IXOTH) == 0);
+        }
+    }
+    const ProbeRun run =
+        runProbe({QStringLiteral("visit"), QString::number(uid), socket}, home_.path());
+    for (const auto& [path, mode] : opened)
+        QVERIFY(::chmod(path.constData(), mode) == 0);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.value(QStringLiteral("visit")), expected);
+}
+
+void TestPlayerFence::doorFolderIsPrivateAndGoesWithTheDoor() {
+    QString folder;
+    {
+        const playback::RelayDoor door(relay_.port());
+        QVERIFY(!door.path().isEmpty());
+        folder = QFileInfo(door.path()).path();
+        struct stat status;
+        QVERIFY(::stat(QFile::encodeName(folder).constData(), &status) == 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0700));
+        QCOMPARE(status.st_uid, ::getuid());
+        QVERIFY(QFileInfo(door.path()).exists());
+    }
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+QTEST_GUILESS_MAIN(TestPlayerFence)
+#include "test_player_fence.moc"
