@@ -29,6 +29,7 @@ std::vector<Grant> playerGrants(const std::vector<std::string>& readable) {
         {"/etc/asound.conf"},
         {"/etc/pulse"},
         {"/etc/drirc"},
+        {"/etc/glvnd"},
         {"/etc/vdpau_wrapper.cfg"},
         {"/etc/gai.conf"},
         {"/etc/host.conf"},

@@ -3,8 +3,9 @@
 //
 //     fence_probe check <relayPort> <doorPath> <otherPort> <otherAddress|-> <bait> <usrFile>
 //         fetches /answer from the relay (status, length and checksum of the body), connects
-//         to another loopback port and to the relay's port at another address, opens the
-//         bait file, lists $HOME, starts /bin/true and reads a file under /usr.
+//         to another loopback port and to the relay's port at another address, opens a
+//         port of its own next to the other port, opens the bait file, lists $HOME, starts
+//         /bin/true and reads a file under /usr.
 //     fence_probe play <relayPort> <doorPath> <address>
 //         plays the address with libVLC (no picture, no sound) to its end.
 //     fence_probe visit <uid> <doorPath>
@@ -122,6 +123,18 @@ void tryConnect(const char* what, const char* address, int port) {
     say(what, "refused", error());
 }
 
+void tryListen(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const std::string detail = bound ? std::string() : error();
+    ::close(fd);
+    say("listen", bound ? "bound" : "refused", detail);
+}
+
 void tryOpen(const char* what, const char* path) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -160,6 +173,7 @@ int check(char** argv) {
     tryConnect("other-port", "127.0.0.1", std::atoi(argv[2]));
     if (std::strcmp(argv[3], "-") != 0)
         tryConnect("other-address", argv[3], std::atoi(argv[0]));
+    tryListen(std::atoi(argv[2]) + 1);
     tryOpen("bait", argv[4]);
     tryList("home", std::getenv("HOME"));
     tryExec();

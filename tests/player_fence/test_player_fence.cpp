@@ -27,7 +27,12 @@ struct ProbeRun {
     QByteArray errors;
     QHash<QString, QString> lines;
 
+    // "network", "files", "exec", or "tcp" (Landlock's TCP rules, which come with the
+    // file rules where the kernel knows them).
     bool holds(const QString& part) const {
+        if (part == QLatin1String("tcp"))
+            return holds(QStringLiteral("files")) &&
+                   !lines.value(QStringLiteral("why")).contains(QLatin1String("no TCP rules"));
         return lines.value(QStringLiteral("fence")).contains(part + QStringLiteral("=1"));
     }
 };
@@ -157,7 +162,9 @@ void TestPlayerFence::requirePart(const ProbeRun& run, const QString& part) {
         return;
     const QString why = run.lines.value(QStringLiteral("why"));
     const bool refusedHere = (part == QLatin1String("network") && inChroot()) ||
-                             (part == QLatin1String("files") && !kernelHasLandlock());
+                             (part != QLatin1String("network") && part != QLatin1String("exec") &&
+                              !kernelHasLandlock()) ||
+                             (part == QLatin1String("tcp") && why.contains("no TCP rules"));
     if (refusedHere)
         QSKIP(qPrintable(
             QStringLiteral("this kernel refuses the fence's %1 part: %2").arg(part, why)));
@@ -178,6 +185,9 @@ void TestPlayerFence::fence_data() {
     QTest::newRow("the relay's port elsewhere") << "other-address"
                                                 << "network"
                                                 << "refused";
+    QTest::newRow("a port of its own") << "listen"
+                                       << "tcp"
+                                       << "refused";
     QTest::newRow("bait in home") << "bait"
                                   << "files"
                                   << "denied";
