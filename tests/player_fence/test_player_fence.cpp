@@ -90,7 +90,35 @@ QString otherAddress() {
     return {};
 }
 
+// Why a part of the fence is missing from the probe's run ("" when it holds), and whether
+// this kernel is known to refuse it (a chroot, no Landlock), rather than the fence failing.
+struct MissingPart {
+    QString why;
+    bool refusedHere = false;
+};
+
+MissingPart missingPart(const ProbeRun& run, const QString& part) {
+    if (run.holds(part))
+        return {};
+    const QString why = run.lines.value(QStringLiteral("why"));
+    const bool refusedHere = (part == QLatin1String("network") && inChroot()) ||
+                             (part != QLatin1String("network") && part != QLatin1String("exec") &&
+                              !kernelHasLandlock()) ||
+                             (part == QLatin1String("tcp") && why.contains("no TCP rules"));
+    return {QStringLiteral("the fence's %1 part is missing: %2").arg(part, why), refusedHere};
+}
+
 } // namespace
+
+// Skips the test where the kernel refuses the part (saying so), fails it where it should not.
+#define REQUIRE_FENCE_PART(run, part)                                                              \
+    do {                                                                                           \
+        const MissingPart missing = missingPart(run, part);                                        \
+        if (missing.refusedHere)                                                                   \
+            QSKIP(qPrintable(missing.why));                                                        \
+        if (!missing.why.isEmpty())                                                                \
+            QFAIL(qPrintable(missing.why));                                                        \
+    } while (false)
 
 class TestPlayerFence : public QObject {
     Q_OBJECT
@@ -105,9 +133,6 @@ private slots:
     void doorFolderIsPrivateAndGoesWithTheDoor();
 
 private:
-    // Fails when the kernel should give the part, skips (saying why) where it refuses it.
-    void requirePart(const ProbeRun& run, const QString& part);
-
     LocalHttpServer relay_;
     std::unique_ptr<playback::RelayDoor> door_;
     QTcpServer otherPort_;
@@ -157,20 +182,6 @@ void TestPlayerFence::initTestCase() {
           qPrintable(check_.lines.value(QStringLiteral("why"))));
 }
 
-void TestPlayerFence::requirePart(const ProbeRun& run, const QString& part) {
-    if (run.holds(part))
-        return;
-    const QString why = run.lines.value(QStringLiteral("why"));
-    const bool refusedHere = (part == QLatin1String("network") && inChroot()) ||
-                             (part != QLatin1String("network") && part != QLatin1String("exec") &&
-                              !kernelHasLandlock()) ||
-                             (part == QLatin1String("tcp") && why.contains("no TCP rules"));
-    if (refusedHere)
-        QSKIP(qPrintable(
-            QStringLiteral("this kernel refuses the fence's %1 part: %2").arg(part, why)));
-    QFAIL(qPrintable(QStringLiteral("the fence's %1 part is missing: %2").arg(part, why)));
-}
-
 void TestPlayerFence::fence_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("part");
@@ -207,7 +218,7 @@ void TestPlayerFence::fence() {
     QFETCH(QString, part);
     QFETCH(QString, expected);
     if (!part.isEmpty())
-        requirePart(check_, part);
+        REQUIRE_FENCE_PART(check_, part);
     if (what == QLatin1String("other-address") && !check_.lines.contains(what))
         QSKIP("this machine has no address but loopback");
     const QString outcome = check_.lines.value(what);
@@ -224,7 +235,7 @@ void TestPlayerFence::playsThroughLibVlc() {
     QVERIFY2(run.exitCode == 0, run.errors.constData());
     if (run.lines.value(QStringLiteral("play")) == QLatin1String("no-libvlc"))
         QSKIP("libVLC cannot start here (no plugins)");
-    requirePart(run, QStringLiteral("files"));
+    REQUIRE_FENCE_PART(run, QStringLiteral("files"));
     QCOMPARE(run.lines.value(QStringLiteral("play")), QStringLiteral("ended"));
     QVERIFY(relay_.requests.contains(QStringLiteral("/tone.wav")));
 }
