@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <memory>
@@ -78,9 +79,10 @@ bool inChroot() {
            (root.st_dev != initRoot.st_dev || root.st_ino != initRoot.st_ino);
 }
 
-bool kernelHasLandlock() {
-    QFile modules(QStringLiteral("/sys/kernel/security/lsm"));
-    return modules.open(QIODevice::ReadOnly) && modules.readAll().contains("landlock");
+// The Landlock ABI this kernel offers, 0 without Landlock: files need 1, TCP rules 4.
+int landlockAbi() {
+    const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1u /* VERSION */);
+    return abi < 0 ? 0 : int(abi);
 }
 
 QString otherAddress() {
@@ -102,9 +104,8 @@ MissingPart missingPart(const ProbeRun& run, const QString& part) {
         return {};
     const QString why = run.lines.value(QStringLiteral("why"));
     const bool refusedHere = (part == QLatin1String("network") && inChroot()) ||
-                             (part != QLatin1String("network") && part != QLatin1String("exec") &&
-                              !kernelHasLandlock()) ||
-                             (part == QLatin1String("tcp") && why.contains("no TCP rules"));
+                             (part == QLatin1String("files") && landlockAbi() < 1) ||
+                             (part == QLatin1String("tcp") && landlockAbi() < 4);
     return {QStringLiteral("the fence's %1 part is missing: %2").arg(part, why), refusedHere};
 }
 
