@@ -21,6 +21,7 @@
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +82,10 @@ int connectTo(const char* address, int port) {
 
 // Sends a request for /answer on `fd` and reads the whole answer.
 std::string fetchAnswer(int fd) {
+    // A way out that accepts and never carries fails here, not at the test's deadline.
+    const timeval patience{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
     const char request[] = "GET /answer HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
     if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) < 0)
         return {};
