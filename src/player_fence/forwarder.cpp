@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <list>
-#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -160,15 +160,26 @@ struct Forwarder::State {
             if (!(fds[1].revents & POLLIN))
                 continue;
             const int accepted = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
-            if (accepted < 0)
+            if (accepted < 0) {
+                // Out of descriptors the connection stays queued and the socket readable:
+                // wait a little for some to be freed instead of trying again at once.
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                    ::poll(fds, 1, 100);
                 continue;
+            }
             if (admit && !admit(accepted)) {
                 ::close(accepted);
                 continue;
             }
             Connection& connection = connections.emplace_back();
-            connection.thread =
-                std::thread([this, accepted, &connection] { serve(accepted, connection); });
+            try {
+                connection.thread =
+                    std::thread([this, accepted, &connection] { serve(accepted, connection); });
+            } catch (const std::system_error&) {
+                // No thread to carry it: this connection is refused, a later one may fare better.
+                ::close(accepted);
+                connections.pop_back();
+            }
         }
         for (Connection& connection : connections)
             connection.thread.join();
