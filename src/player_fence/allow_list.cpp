@@ -6,6 +6,44 @@
 
 namespace player_fence {
 
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALVENTO_FENCE_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KALVENTO_FENCE_SANITIZED 1
+#endif
+
+// The suppression files the sanitizers' options name. Some sanitizer runtimes read them only
+// when a report is due, at exit, long after the fence is up. Only sanitized builds read them.
+std::vector<std::string> sanitizerSuppressions() {
+    std::vector<std::string> files;
+#ifdef KALVENTO_FENCE_SANITIZED
+    for (const char* variable : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* options = std::getenv(variable);
+        if (!options)
+            continue;
+        const std::string text = options;
+        const std::string key = "suppressions=";
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+            at += key.size();
+            const std::size_t end = text.find_first_of(": \t\n,", at);
+            std::string path = text.substr(at, end == std::string::npos ? end : end - at);
+            if (path.size() >= 2 && (path.front() == '"' || path.front() == '\''))
+                path = path.substr(1, path.size() - 2);
+            if (!path.empty())
+                files.push_back(path);
+        }
+    }
+#endif
+    return files;
+}
+
+} // namespace
+
 std::vector<Grant> playerGrants(const std::vector<std::string>& readable) {
     using Access = Grant::Access;
     std::vector<Grant> grants = {
@@ -59,6 +97,8 @@ std::vector<Grant> playerGrants(const std::vector<std::string>& readable) {
     else if (const char* home = std::getenv("HOME"); home && *home)
         grants.push_back({std::string(home) + "/.Xauthority"});
     for (const std::string& path : readable)
+        grants.push_back({path});
+    for (const std::string& path : sanitizerSuppressions())
         grants.push_back({path});
     return grants;
 }

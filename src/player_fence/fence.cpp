@@ -7,6 +7,7 @@
 #include "player_fence/own_network.h"
 #include "player_fence/sockets.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,10 +55,23 @@ void addReason(std::string& why, const std::string& part) {
     why += part;
 }
 
+// The threads of this process; Landlock binds only the calling thread and those it starts.
+int threadCount() {
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return 1;
+    int count = 0;
+    while (const dirent* entry = ::readdir(tasks))
+        count += entry->d_name[0] != '.';
+    ::closedir(tasks);
+    return count;
+}
+
 } // namespace
 
 Report shutIn(const Relay& relay, const std::vector<std::string>& readable) {
     Report report;
+    const int threadsBefore = threadCount();
     std::string networkWhy;
     const int listening = fenceNetwork(relay, networkWhy);
     std::string why;
@@ -74,10 +88,12 @@ Report shutIn(const Relay& relay, const std::vector<std::string>& readable) {
     const bool execFiltered = noNewPrivileges && forbidExec();
     const LandlockOutcome landlock = restrictToGrants(playerGrants(readable), relay.port);
     addReason(why, landlock.why);
-    report.files = landlock.files;
+    report.files = landlock.files && threadsBefore == 1;
+    if (landlock.files && threadsBefore > 1)
+        addReason(why, "threads started before the fence are outside its file rules");
     report.exec = landlock.files || execFiltered;
     if (!report.exec)
-        addReason(why, withErrno("programs can be started"));
+        addReason(why, "programs can be started: the kernel refuses Landlock and seccomp");
 
     // Started after the rules, so that its threads are bound by them too.
     if (listening >= 0) {

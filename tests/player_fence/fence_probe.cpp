@@ -8,6 +8,8 @@
 //         /bin/true and reads a file under /usr.
 //     fence_probe play <relayPort> <doorPath> <address>
 //         plays the address with libVLC (no picture, no sound) to its end.
+//     fence_probe late <relayPort> <doorPath>
+//         starts a thread, then shuts itself in.
 //     fence_probe visit <uid> <doorPath>
 //         unfenced, as user <uid>: asks the door for /answer and says whether it answered.
 #include "player_fence/fence.h"
@@ -26,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -212,6 +215,22 @@ int play(char** argv) {
     return 0;
 }
 
+// A thread started before the fence, as a player that fences too late would have: the file
+// rules cannot bind it, and the fence must say so.
+int late(char** argv) {
+    std::atomic<bool> stop{false};
+    std::thread early([&stop] {
+        while (!stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    // Let the thread start and show in /proc before the fence counts threads.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    fence(argv[0], argv[1]);
+    stop = true;
+    early.join();
+    return 0;
+}
+
 int visit(char** argv) {
     const uid_t uid = static_cast<uid_t>(std::atoi(argv[0]));
     if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 ||
@@ -237,6 +256,8 @@ int main(int argc, char** argv) {
         return check(argv + 2);
     if (mode == "play" && argc == 5)
         return play(argv + 2);
+    if (mode == "late" && argc == 4)
+        return late(argv + 2);
     if (mode == "visit" && argc == 4)
         return visit(argv + 2);
     std::fprintf(stderr, "usage: fence_probe check|play|visit ...\n");

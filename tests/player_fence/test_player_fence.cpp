@@ -129,6 +129,7 @@ private slots:
     void fence_data();
     void fence();
     void playsThroughLibVlc();
+    void threadsBeforeTheFenceAreReported();
     void doorLetsOnlyItsUserThrough_data();
     void doorLetsOnlyItsUserThrough();
     void doorFolderIsPrivateAndGoesWithTheDoor();
@@ -239,6 +240,17 @@ void TestPlayerFence::playsThroughLibVlc() {
     REQUIRE_FENCE_PART(run, QStringLiteral("files"));
     QCOMPARE(run.lines.value(QStringLiteral("play")), QStringLiteral("ended"));
     QVERIFY(relay_.requests.contains(QStringLiteral("/tone.wav")));
+}
+
+// Landlock binds only the thread that applies it: a thread started earlier roams free, and
+// the fence must not claim its file rules hold.
+void TestPlayerFence::threadsBeforeTheFenceAreReported() {
+    const ProbeRun run = runProbe(
+        {QStringLiteral("late"), QString::number(relay_.port()), door_->path()}, home_.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.holds(QStringLiteral("files")), qPrintable(run.lines.value("fence")));
+    QVERIFY2(run.lines.value(QStringLiteral("why")).contains(QLatin1String("threads")),
+             qPrintable(run.lines.value("why")));
 }
 
 void TestPlayerFence::doorLetsOnlyItsUserThrough_data() {
