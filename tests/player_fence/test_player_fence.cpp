@@ -14,10 +14,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -133,6 +136,7 @@ private slots:
     void doorLetsOnlyItsUserThrough_data();
     void doorLetsOnlyItsUserThrough();
     void doorFolderIsPrivateAndGoesWithTheDoor();
+    void doorEndsItsConnectionsWhenItGoes();
 
 private:
     LocalHttpServer relay_;
@@ -300,6 +304,34 @@ void TestPlayerFence::doorFolderIsPrivateAndGoesWithTheDoor() {
         QVERIFY(QFileInfo(door.path()).exists());
     }
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+// A door that goes while a stream still flows through it ends that connection instead of
+// waiting for the relay to finish (which a held stream never does).
+void TestPlayerFence::doorEndsItsConnectionsWhenItGoes() {
+    LocalHttpServer::Route held;
+    held.body = QByteArray(4096, 'x');
+    held.stallAfter = 10;
+    relay_.setRoute(QStringLiteral("/held"), held);
+    auto door = std::make_unique<playback::RelayDoor>(relay_.port());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(door->path());
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    QVERIFY(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    const QByteArray request = "GET /held HTTP/1.0\r\n\r\n";
+    QCOMPARE(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL),
+             ssize_t(request.size()));
+    QTRY_VERIFY(relay_.requests.contains(QStringLiteral("/held")));
+    door.reset();
+    // Whatever the relay sent before, the connection now ends.
+    char buffer[8192];
+    ssize_t got = 0;
+    while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0) {
+    }
+    ::close(fd);
+    QCOMPARE(got, ssize_t(0));
 }
 
 QTEST_GUILESS_MAIN(TestPlayerFence)
