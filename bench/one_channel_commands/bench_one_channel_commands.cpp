@@ -4,7 +4,9 @@
 // plain UPDATE in a transaction of its own, measured in the same run just before. Then the
 // search window: its first frame, a first keystroke until its results show (the names are
 // read beside the window meanwhile), a keystroke again after a move in the window, a key
-// that comes before the window's first frame, and a change written while the names are read.
+// that comes before the window's first frame, a change written while the names are read, the
+// longest the event loop stayed away while the first results arrived, and the window's copy,
+// ticked move and ticked copy of one channel beside their floors.
 //
 // The playlist is a generated provider list read through the real reader (groups that mix
 // live channels and films: a Live and a VOD group row of each name). The target group
@@ -32,11 +34,13 @@
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -193,6 +197,32 @@ double clickGroup(QMenu* menu, const QString& group, QWidget* window) {
     return msSince(timer);
 }
 
+// The longest time the event loop stayed away while it runs: a timer due at once every
+// turn of the loop, and the widest gap between two of its firings.
+class LoopStretch {
+public:
+    LoopStretch() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (last_.isValid())
+                longest_ = std::max(longest_, msSince(last_));
+            last_.restart();
+        });
+        last_.start();
+        timer_.start();
+    }
+    double longest() {
+        QCoreApplication::processEvents();
+        timer_.stop();
+        return longest_;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer last_;
+    double longest_ = 0;
+};
+
 // Types `text` into `box` key by key as a keyboard does, whatever its script (QTest's key
 // clicks take ASCII only).
 void typeText(QWidget* box, const QString& text) {
@@ -308,6 +338,85 @@ void measureMove(const QString& what, const std::function<QMenu*()>& openWindow,
     rows.push_back(row);
 }
 
+// A search window over the names as they are, `channel`'s name typed and the window
+// standing on it; nullptr when the search does not find it.
+Poisci_Kanal* searchStandingOn(const Pick& channel) {
+    auto* search = new Poisci_Kanal(*mainWindow);
+    search->setPrompter(&prompter);
+    search->Load();
+    search->show();
+    settle();
+    typeText(search->txtNajdi, channel.name);
+    QElapsedTimer limit;
+    limit.start();
+    while (search->namesBeingRead() && limit.elapsed() < 30'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    settle();
+    const int found = search->Data1->rowOfId(channel.rowid);
+    if (found < 0) {
+        std::fprintf(stderr, "the search did not find channel %lld\n", (long long)channel.rowid);
+        search->close();
+        settle();
+        return nullptr;
+    }
+    search->Data1->setAbsolutePosition(found);
+    settle();
+    return search;
+}
+
+// The search window's copy and its ticked move and copy of one channel, each beside its
+// floor. Every round opens a window of its own after the floor and the undo were written,
+// so the names it searches are current when the command runs.
+void measureSearchCommands(const Pick& copied, const Pick& moved, const QString& target) {
+    Row copy(QStringLiteral("search window: copy one found channel (Copy to group)"));
+    Row tickedMove(QStringLiteral("search window: ticked move of one channel (Move to group)"));
+    Row tickedCopy(QStringLiteral("search window: ticked copy of one channel (Copy to group)"));
+    for (Row* row : {&copy, &tickedMove, &tickedCopy})
+        row->hasFloor = true;
+    const qint64 end = scalar(QStringLiteral("SELECT MAX(broj) FROM Playlist")).toLongLong();
+    for (int round = 0; round < rounds; ++round) {
+        copy.floor.add(shiftFloor(lastNumber(target) + 1, end, 1));
+        if (Poisci_Kanal* search = searchStandingOn(copied)) {
+            copy.command.add(clickGroup(search->mnuCopy_to_group, target, search));
+            expectGroup(scalar(QStringLiteral("SELECT MAX(rowid) FROM Playlist")).toLongLong(),
+                        target, copy.what);
+            search->close();
+            settle();
+            undoCopy(target);
+        }
+
+        tickedMove.floor.add(shiftFloor(moved.broj + 1, firstNumber(target) - 1, -1, moved.rowid));
+        if (Poisci_Kanal* search = searchStandingOn(moved)) {
+            search->mnuMulitiselect_move_to_group->trigger();
+            emit search->TDBGrid1->Column_Toggle(0);
+            settle();
+            tickedMove.command.add(clickGroup(search->mnuMoveToGroup, target, search));
+            expectGroup(moved.rowid, target, tickedMove.what);
+            search->close();
+            settle();
+            undoMove(moved, target);
+        }
+
+        // The unticked copy's floor: the ticked one lands at the target's top instead, which
+        // shifts the target's own channels too.
+        tickedCopy.floor.add(shiftFloor(lastNumber(target) + 1, end, 1));
+        if (Poisci_Kanal* search = searchStandingOn(copied)) {
+            search->mnuMulitiselect_move_to_group->trigger();
+            emit search->TDBGrid1->Column_Toggle(0);
+            settle();
+            tickedCopy.command.add(clickGroup(search->mnuCopy_to_group, target, search));
+            expectGroup(scalar(QStringLiteral("SELECT MAX(rowid) FROM Playlist")).toLongLong(),
+                        target, tickedCopy.what);
+            search->close();
+            settle();
+            undoCopy(target);
+        }
+    }
+    rows.push_back(copy);
+    rows.push_back(tickedMove);
+    rows.push_back(tickedCopy);
+}
+
 bool prepare() {
     folder = std::make_unique<testing_support::TempProgramFolder>();
     if (!folder->isValid())
@@ -402,6 +511,8 @@ void run() {
         Row firstFrame(QStringLiteral("search window: first frame"));
         Row nameRead(QStringLiteral("search window: first keystroke to its results (name read)"));
         Row again(QStringLiteral("search window: keystroke after a move in the window"));
+        Row stretch(QStringLiteral(
+            "search window: longest event-loop stretch while the first results arrive"));
         Row move(QStringLiteral("search window: move one found channel (Move to group)"));
         move.hasFloor = true;
         for (int round = 0; round < rounds; ++round) {
@@ -423,6 +534,7 @@ void run() {
             // rest of the name is typed untimed.
             QCoreApplication::processEvents();
             timer.restart();
+            std::optional<LoopStretch> loop(std::in_place);
             typeText(search->txtNajdi, moved.name.left(1));
             QElapsedTimer limit;
             limit.start();
@@ -430,6 +542,8 @@ void run() {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             paintedNow(search);
             nameRead.command.add(msSince(timer));
+            stretch.command.add(loop->longest());
+            loop.reset();
             typeText(search->txtNajdi, moved.name.mid(1));
             settle();
             const int found = search->Data1->rowOfId(moved.rowid);
@@ -453,8 +567,40 @@ void run() {
         rows.push_back(move);
         rows.push_back(firstFrame);
         rows.push_back(nameRead);
+        rows.push_back(stretch);
         rows.push_back(again);
     }
+    {
+        // A one-letter text that half the names hold (a digit of their numbers), typed as soon
+        // as the window shows: its results arrive with the names.
+        Row stretch(QStringLiteral(
+            "search window: longest event-loop stretch, first results for \"1\" arriving"));
+        Row results(QStringLiteral("search window: keystroke \"1\" to its first results shown"));
+        for (int round = 0; round < rounds; ++round) {
+            auto* search = new Poisci_Kanal(*mainWindow);
+            search->setPrompter(&prompter);
+            search->Load();
+            search->show();
+            QCoreApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            std::optional<LoopStretch> loop(std::in_place);
+            typeText(search->txtNajdi, QStringLiteral("1"));
+            QElapsedTimer limit;
+            limit.start();
+            while (search->Data1->RecordCount() == 0 && limit.elapsed() < 30'000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            paintedNow(search);
+            results.command.add(msSince(timer));
+            stretch.command.add(loop->longest());
+            loop.reset();
+            search->close();
+            settle();
+        }
+        rows.push_back(stretch);
+        rows.push_back(results);
+    }
+    measureSearchCommands(copied, moved, target);
     {
         // A key that reaches the box before the window's first frame: the time until the
         // window takes input again (the names are read beside it, or on its own thread).

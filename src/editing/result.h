@@ -19,6 +19,9 @@ struct Result {
     bool groupsChanged = false;
     // The rowids of the channels a copy to a group added, so a window can show just them.
     QList<qint64> added;
+    // The rowids of the channels a move to a group gave their new group, so a window can
+    // read just them again.
+    QList<qint64> moved;
     QString error; // the engine's text when !ok
 
     explicit operator bool() const { return ok; }

@@ -161,26 +161,20 @@ void settleMove(Operation& op, Result& result, const QString& target, QStringLis
     }
 }
 
-} // namespace
-
-Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& target,
-                                    Landing landing, EmptiedGroup emptied) const {
-    Result result;
-    Operation op(db_, tables_, result);
-    if (!op.started())
-        return result;
-    const QString group = detail::existingGroup(op, target);
+// The move itself: what moveChannelsToGroup and moveTickedChannelsToGroup share, inside
+// the caller's operation. The moved channels go to the result's `moved`.
+void moveChannels(Operation& op, Result& result, const QList<qint64>& rowids, const QString& group,
+                  Session::Landing landing, Session::EmptiedGroup emptied) {
     const QStringList sources = detail::groupsOfChannels(op, rowids);
     TouchedNumbers touched = touchedNumbers(op, group, sources);
     const qint64 changedBefore = result.changedRows;
     if (rowids.size() == 1 && op.ok() &&
         moveOneByShift(op, rowids.front(), group, touched, landing)) {
         settleMove(op, result, group, sources, touched, emptied, true);
-        if (!op.finish())
-            result.groupsChanged = false;
-        return result;
+        result.moved = rowids;
+        return;
     }
-    if (landing == Landing::AtEnd) {
+    if (landing == Session::Landing::AtEnd) {
         // Numbers after the target's last sort the moved ones after its own channels (past
         // every channel when it has none); the renumbering then closes the numbers up.
         qint64 next =
@@ -211,10 +205,25 @@ Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& 
     }
     // No channel left to move (all gone since the caller listed them): nothing is numbered
     // or counted again, so the playlist stays exactly as it was.
-    if (result.changedRows > changedBefore)
+    if (result.changedRows > changedBefore) {
         settleMove(op, result, group, sources, touched, emptied);
-    if (!op.finish())
+        result.moved = rowids;
+    }
+}
+
+} // namespace
+
+Result Session::moveChannelsToGroup(const QList<qint64>& rowids, const QString& target,
+                                    Landing landing, EmptiedGroup emptied) const {
+    Result result;
+    Operation op(db_, tables_, result);
+    if (!op.started())
+        return result;
+    moveChannels(op, result, rowids, detail::existingGroup(op, target), landing, emptied);
+    if (!op.finish()) {
         result.groupsChanged = false;
+        result.moved.clear();
+    }
     return result;
 }
 
@@ -232,26 +241,27 @@ Result Session::moveTickedChannelsToGroup(const QString& target, const QString& 
             : QStringLiteral("izberi <> 0 AND grupa = %1").arg(QLatin1String(store::kExactText));
     const QVariantList whereValues =
         wholePlaylist ? QVariantList{} : QVariantList{store::exactText(fromGroup)};
-    QStringList sources;
-    QSqlQuery found = op.select(
-        QStringLiteral("SELECT DISTINCT grupa FROM %1 WHERE %2").arg(op.channels(), where),
-        whereValues);
+    QList<qint64> ticked;
+    QSqlQuery found = op.select(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY broj, rowid")
+                                    .arg(op.channels(), where),
+                                whereValues);
     while (found.isActive() && found.next())
-        if (!found.value(0).isNull())
-            sources << found.value(0).toString();
+        ticked << found.value(0).toLongLong();
     found.finish();
-    const TouchedNumbers touched = touchedNumbers(op, group, sources);
-    // The moved channels keep their numbers: the renumbering places them by those.
-    const qint64 changedBefore = result.changedRows;
-    op.exec(QStringLiteral("UPDATE %1 SET grupa = %3, izberi = 0 WHERE %2")
-                .arg(op.channels(), where, QLatin1String(store::kExactText)),
-            QVariantList{store::exactText(group)} + whereValues);
     // Nothing ticked: the playlist and the groups stay as they were (an empty target would
     // otherwise have the whole playlist numbered again for nothing).
-    if (result.changedRows > changedBefore)
-        settleMove(op, result, group, sources, touched, emptied);
-    if (!op.finish())
+    if (!ticked.isEmpty() && op.ok()) {
+        // The moved channels lose their tick. They land by their numbers, as one channel
+        // moved on its own does, so one ticked channel moves only the numbers between its
+        // two places.
+        op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE %2").arg(op.channels(), where),
+                whereValues);
+        moveChannels(op, result, ticked, group, Landing::ByNumber, emptied);
+    }
+    if (!op.finish()) {
         result.groupsChanged = false;
+        result.moved.clear();
+    }
     return result;
 }
 
@@ -293,6 +303,65 @@ bool copyAfterTarget(Operation& op, Result& result, const QList<qint64>& rowids,
     for (qint64 rowid : std::as_const(present))
         addCopy(op, result, rowid, group, ++next);
     detail::settleGroups(op, {group}, false);
+    return true;
+}
+
+struct NumberedRow {
+    qint64 rowid;
+    qint64 broj;
+};
+
+// Copies by their sources' numbers (`sources` in number order) into a target that has
+// channels: the target's block grows by one number per copy, the numbers after it move
+// along, and the target's channels and the copies share out the target's numbers and the
+// freed ones in number order (a copy after its source). That is what numbering the whole
+// playlist again gives, without reading it; the other groups keep their order and blocks.
+// False, with nothing written, when the target has no channels (its place among the other
+// blocks is then found by numbering the whole playlist) or a channel without a number.
+bool copyIntoTargetsBlock(Operation& op, Result& result, const QList<NumberedRow>& sources,
+                          const QString& group) {
+    std::vector<NumberedRow> own;
+    QSqlQuery found = op.select(QStringLiteral("SELECT rowid, broj FROM %1 WHERE grupa = %2 "
+                                               "ORDER BY broj, rowid")
+                                    .arg(op.channels(), QLatin1String(store::kExactText)),
+                                {store::exactText(group)});
+    bool numbered = true;
+    while (found.isActive() && found.next()) {
+        numbered = numbered && !found.value(1).isNull();
+        own.push_back({found.value(0).toLongLong(), found.value(1).toLongLong()});
+    }
+    found.finish();
+    if (!op.ok() || own.empty() || !numbered)
+        return false;
+    const qint64 last = own.back().broj;
+    const qint64 copies = qint64(sources.size());
+    if (copies == 0)
+        return true;
+    op.exec(QStringLiteral("UPDATE %1 SET broj = broj + ? WHERE broj > ?").arg(op.channels()),
+            {copies, last});
+    // The numbers the target's block takes: its own and the ones freed after it.
+    std::vector<qint64> blockNumbers;
+    blockNumbers.reserve(own.size() + sources.size());
+    for (const NumberedRow& row : own)
+        blockNumbers.push_back(row.broj);
+    for (qint64 at = 1; at <= copies; ++at)
+        blockNumbers.push_back(last + at);
+    // Own channels and copies merged by number; at an equal number a copy follows (its rowid
+    // is the higher one).
+    std::vector<store::RowidValue> renumbered;
+    std::size_t place = 0;
+    auto ownAt = own.cbegin();
+    for (const NumberedRow& source : sources) {
+        for (; ownAt != own.cend() && ownAt->broj <= source.broj; ++ownAt, ++place)
+            if (blockNumbers[place] != ownAt->broj)
+                renumbered.push_back({ownAt->rowid, blockNumbers[place]});
+        addCopy(op, result, source.rowid, group, blockNumbers[place++]);
+    }
+    for (; ownAt != own.cend(); ++ownAt, ++place)
+        if (blockNumbers[place] != ownAt->broj)
+            renumbered.push_back({ownAt->rowid, blockNumbers[place]});
+    if (!renumbered.empty())
+        detail::writeNumbers(op, op.channels(), std::move(renumbered));
     return true;
 }
 
@@ -346,7 +415,7 @@ Result Session::copyTickedChannelsToGroup(const QString& fromGroup, const QStrin
     const QString group = detail::existingGroup(op, target);
     // A copy takes its source's number, so copies into the source group stand next to
     // their sources and copies elsewhere keep their order among themselves.
-    QList<std::pair<qint64, qint64>> ticked;
+    QList<NumberedRow> ticked;
     const bool wholePlaylist = fromGroup.isEmpty();
     QSqlQuery found = op.select(
         QStringLiteral("SELECT rowid, broj FROM %1 WHERE %2izberi <> 0 ORDER BY broj, "
@@ -359,10 +428,15 @@ Result Session::copyTickedChannelsToGroup(const QString& fromGroup, const QStrin
     while (found.isActive() && found.next())
         ticked.append({found.value(0).toLongLong(), found.value(1).toLongLong()});
     found.finish();
-    for (const auto& [rowid, broj] : std::as_const(ticked))
-        addCopy(op, result, rowid, group, broj);
-    op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));
-    settleCopy(op, group);
+    if (op.ok() && copyIntoTargetsBlock(op, result, ticked, group)) {
+        op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));
+        detail::settleGroups(op, {group}, false);
+    } else {
+        for (const NumberedRow& row : std::as_const(ticked))
+            addCopy(op, result, row.rowid, group, row.broj);
+        op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));
+        settleCopy(op, group);
+    }
     if (!op.finish())
         result.added.clear();
     return result;

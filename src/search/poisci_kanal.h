@@ -119,6 +119,9 @@ private:
     void namesArrived();
     // Runs the search for the box's text again into the grid (not before the first one).
     void runSearch();
+    // The same after a command of this window changed the playlist; `namesKept`: the names
+    // were updated in place from what it changed.
+    void searchAfterOwnChange(bool namesKept);
     void rowChanged();
     bool hasResult() const { return searched_ && Data1->RecordCount() > 0; }
     qint64 currentRowid() const;

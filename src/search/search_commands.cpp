@@ -51,11 +51,29 @@ void Poisci_Kanal::runSearch() {
     // box takes the keys, and the last text is searched then.
     if (searched_ && namesDue_)
         startNameRead();
-    if (!searched_ || search_.isReading())
+    if (!searched_)
         return;
+    if (search_.isReading()) {
+        // Searched beside the window as soon as the names are there.
+        search_.searchWhenRead(txtNajdi->text());
+        return;
+    }
     // The text is matched literally; an unreadable store shows an empty list.
     Data1->model()->setRowIds(search_.find(txtNajdi->text()));
     Data1->Refresh();
+}
+
+void Poisci_Kanal::searchAfterOwnChange(bool namesKept) {
+    // Names the command could not update in place are read again beside the window, never
+    // on it; its rows go meanwhile, so no command acts on a row the change may have moved.
+    if (!namesKept && searched_ && !txtNajdi->text().isEmpty() &&
+        search_.startReading(this, [this] { namesArrived(); })) {
+        search_.searchWhenRead(txtNajdi->text());
+        Data1->model()->setRowIds({});
+        Data1->Refresh();
+        return;
+    }
+    runSearch();
 }
 
 qint64 Poisci_Kanal::currentRowid() const {
@@ -109,13 +127,13 @@ void Poisci_Kanal::moveToGroup(const QString& target) {
         prompter_->showError(mainText(kNotMovedKey) + QStringLiteral("\n") + result.error);
         return;
     }
-    // Only the moved channel's group changed of what the search reads: the names are not
+    // Only the moved channels' group changed of what the search reads: the names are not
     // read again for the search that follows.
-    if (!ticked)
-        search_.refreshAfterOwnChange({rowid}, namesCurrent);
+    const bool namesKept = search_.refreshAfterOwnChange(
+        std::vector<qint64>(result.moved.cbegin(), result.moved.cend()), namesCurrent);
     if (result.groupsChanged)
         Kreiraj_Meni();
-    runSearch();
+    searchAfterOwnChange(namesKept);
     Postavi_Poziciju_Kanala();
     Nastavitve_Grida();
     refreshMainWindow(result.groupsChanged, ticked ? QStringList() : QStringList{source, target});
@@ -137,14 +155,14 @@ void Poisci_Kanal::copyToGroup(const QString& target) {
         prompter_->showError(mainText(kNotCopiedKey) + QStringLiteral("\n") + result.error);
         return;
     }
-    // The copy is the one channel added: the next keystroke does not read every name again.
-    if (!ticked)
-        search_.refreshAfterOwnChange({}, namesCurrent);
+    // The copies are the only channels added (the ticks cleared are not searched): the next
+    // keystroke does not read every name again.
+    const bool namesKept = search_.refreshAfterOwnChange({}, namesCurrent);
     if (result.groupsChanged)
         Kreiraj_Meni();
     if (ticked) {
         // Every tick is gone with the copy, and the mode with it.
-        runSearch();
+        searchAfterOwnChange(namesKept);
         Nastavitve_Grida();
         cmdPlay->setVisible(true);
     }
@@ -173,9 +191,13 @@ void Poisci_Kanal::selectionModeOff() {
     cmdPlay->setVisible(true);
     c2->setVisible(false);
     mnuDisable_multiselect_mode->setVisible(false);
+    // Ticks are not searched: the names stay as they are.
+    const bool namesCurrent = search_.isCurrent();
     const editing::Result result = editing::Session(db()).clearAllChannelTicks();
     if (!result)
         prompter_->showError(result.error);
+    else if (namesCurrent)
+        search_.keepAfterOwnChange();
 }
 
 // --- Play and the restores ----------------------------------------------------------------

@@ -364,6 +364,9 @@ void ChannelNameIndex::placeAndSort() {
                            rankStart.begin()) -
                1;
     };
+    // Room for the channels that copies add afterwards (update()), so the first copy does not
+    // move every entry to a new block.
+    entries_.reserve(position + position / 32 + 64);
     entries_.resize(position);
     runSideBySide(ranges_.size(), [&](std::size_t at) {
         const Range& range = ranges_[at];
@@ -422,16 +425,35 @@ quint32 ChannelNameIndex::rankOf(const QByteArray& foldedGroup) {
     return rank;
 }
 
-void ChannelNameIndex::remove(qint64 rowid) {
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [rowid](const Entry& entry) { return entry.rowid == rowid; });
-    if (found != entries_.end())
-        entries_.erase(found);
+void ChannelNameIndex::remove(const std::vector<qint64>& sortedRowids) {
+    if (sortedRowids.empty())
+        return;
+    std::erase_if(entries_, [&sortedRowids](const Entry& entry) {
+        return std::binary_search(sortedRowids.begin(), sortedRowids.end(), entry.rowid);
+    });
+}
+
+void ChannelNameIndex::insertSorted(std::vector<Entry>& added) {
+    if (added.empty())
+        return;
+    std::sort(added.begin(), added.end(), inOrder);
+    // Room kept ahead: a copy after a copy must not move a million entries to a new block.
+    if (entries_.capacity() < entries_.size() + added.size())
+        entries_.reserve(entries_.size() + added.size() + entries_.size() / 32 + 64);
+    const auto middle = entries_.insert(entries_.end(), added.begin(), added.end());
+    // Only the entries after the first new one's place move.
+    std::inplace_merge(std::upper_bound(entries_.begin(), middle, added.front(), inOrder), middle,
+                       entries_.end(), inOrder);
 }
 
 bool ChannelNameIndex::update(sqlite3* handle, const QString& table,
                               const std::vector<qint64>& rowids) {
-    std::vector<qint64> wanted = rowids;
+    // Rows past the highest read were added since and are not in the index yet.
+    std::vector<qint64> held = rowids;
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    std::erase_if(held, [this](qint64 rowid) { return rowid > lastRowid_; });
+    std::vector<qint64> wanted = held;
     {
         RawStatement added(handle,
                            QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?").arg(table));
@@ -455,29 +477,45 @@ bool ChannelNameIndex::update(sqlite3* handle, const QString& table,
         clear();
         return false;
     }
+    // Read first, ranked as they come (a new group name moves the ranks of those after it,
+    // also of the entries read here), then put in their places in one pass.
+    struct Read {
+        qint64 rowid;
+        QByteArray group;
+        const QByteArray* name;
+    };
+    std::vector<Read> read;
     QByteArray folded;
+    qint64 highest = lastRowid_;
     for (qint64 rowid : wanted) {
-        remove(rowid);
         if (!row.bind(1, rowid)) {
             clear();
             return false;
         }
         const RawStatement::Step step = row.step();
         if (step == RawStatement::Step::Row) {
-            const quint32 rank = rankOf(foldCase(QString::fromUtf8(row.text(0))));
             foldCase(row.text(1), folded);
-            const QByteArray& name = updated_.emplace_back(folded);
-            const Entry entry{name.constData(), quint32(name.size()), rank,
-                              prefixOf(name.constData(), quint32(name.size())), rowid};
-            entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), entry, inOrder),
-                            entry);
-            lastRowid_ = std::max(lastRowid_, rowid);
+            read.push_back(
+                {rowid, foldCase(QString::fromUtf8(row.text(0))), &updated_.emplace_back(folded)});
+            highest = std::max(highest, rowid);
         } else if (step != RawStatement::Step::Done) {
             clear();
             return false;
         }
         row.reset();
     }
+    remove(held);
+    for (const Read& entry : read)
+        rankOf(entry.group);
+    std::vector<Entry> added;
+    added.reserve(read.size());
+    for (const Read& entry : read) {
+        const QByteArray& name = *entry.name;
+        added.push_back({name.constData(), quint32(name.size()), rankOf(entry.group),
+                         prefixOf(name.constData(), quint32(name.size())), entry.rowid});
+    }
+    insertSorted(added);
+    lastRowid_ = highest;
     return true;
 }
 

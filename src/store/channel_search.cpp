@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <string_view>
+#include <utility>
 
 namespace store {
 
@@ -47,10 +48,20 @@ bool ChannelSearch::beginReading() {
     ChannelNameIndex* index = reading_.get();
     const QByteArray path(file);
     const QString table = tables_.channels;
-    reader_ = QThread::create([index, path, table, outcome = outcome_] {
+    reader_ = QThread::create([index, path, table, outcome = outcome_, pending = pending_] {
         outcome->ok = index->readFile(path, table);
         outcome->gaveWay = !outcome->ok && index->gaveWay();
         outcome->thread = QThread::currentThreadId();
+        if (!outcome->ok)
+            return;
+        std::optional<QString> text;
+        {
+            const std::lock_guard lock(pending->mutex);
+            if (pending->wanted)
+                text = pending->text;
+        }
+        if (text && !text->isEmpty())
+            outcome->found = Found{*text, search(*index, *text)};
     });
     const quint64 started = ++readsStarted_;
     QObject::connect(reader_, &QThread::finished, context_,
@@ -121,6 +132,7 @@ void ChannelSearch::finishReading() {
         read_ = true;
         readAt_ = readingFrom_;
         copyReadOn_ = outcome_->thread;
+        found_ = std::move(outcome_->found);
     }
     reading_.reset();
     outcome_.reset();
@@ -171,6 +183,7 @@ bool ChannelSearch::refreshAfterOwnChange(const std::vector<qint64>& rowids, boo
     if (!wasCurrent || !read_ || handle == nullptr || sqlite3_get_autocommit(handle) == 0 ||
         !tables::isKnownPair(tables_))
         return false;
+    found_.reset();
     read_ = index_->update(handle, tables_.channels, rowids);
     readAt_ = changeMark();
     return read_;
@@ -192,6 +205,7 @@ bool ChannelSearch::prepare() {
 }
 
 bool ChannelSearch::read() {
+    found_.reset();
     if (!tables::isKnownPair(tables_)) {
         index_->clear();
         return false;
@@ -202,20 +216,38 @@ bool ChannelSearch::read() {
     return ok;
 }
 
-std::vector<qint64> ChannelSearch::find(const QString& text, bool* ok) {
+void ChannelSearch::searchWhenRead(const QString& text) {
+    const std::lock_guard lock(pending_->mutex);
+    pending_->text = text;
+    pending_->wanted = true;
+}
+
+std::vector<qint64> ChannelSearch::search(const ChannelNameIndex& index, const QString& text) {
     std::vector<qint64> found;
-    const bool readable = text.isEmpty() || prepare();
-    if (ok)
-        *ok = readable;
-    if (text.isEmpty() || !readable)
-        return found;
     const QByteArray wanted = foldCase(text);
     const std::string_view needle(wanted.constData(), std::size_t(wanted.size()));
-    for (const ChannelNameIndex::Entry& entry : index_->entries()) {
+    for (const ChannelNameIndex::Entry& entry : index.entries()) {
         if (std::string_view(entry.name, entry.length).find(needle) != std::string_view::npos)
             found.push_back(entry.rowid);
     }
     return found;
+}
+
+std::vector<qint64> ChannelSearch::find(const QString& text, bool* ok) {
+    {
+        const std::lock_guard lock(pending_->mutex);
+        pending_->wanted = false;
+    }
+    const bool readable = text.isEmpty() || prepare();
+    if (ok)
+        *ok = readable;
+    std::optional<Found> found = std::exchange(found_, std::nullopt);
+    if (text.isEmpty() || !readable)
+        return {};
+    // The reader searched this very text in the copy searched now.
+    if (found && found->text == text)
+        return std::move(found->rowids);
+    return search(*index_, text);
 }
 
 } // namespace store

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -61,6 +63,11 @@ public:
     // The thread that read the copy searched now (for tests).
     Qt::HANDLE copyReadOn() const { return copyReadOn_; }
 
+    // The text a search box holds while the names are read: the reader searches it as soon
+    // as it has the names, so the first results do not cost the caller's thread a pass over
+    // a million names; find() for that same text then answers with them.
+    void searchWhenRead(const QString& text);
+
     // Whether the copy is read and nothing was written since.
     bool isCurrent();
     // The caller wrote only what a search does not read (a tick) since the copy was
@@ -82,6 +89,8 @@ private:
     };
     ChangeMark changeMark() const;
     bool read();
+    // The channels of `index` whose folded name contains the folded `text`; on any thread.
+    static std::vector<qint64> search(const ChannelNameIndex& index, const QString& text);
     // Starts the reader thread from the store as it is now; false when it cannot run.
     bool beginReading();
     // The reader has ended: its names taken, or a new start planned when it gave way.
@@ -94,12 +103,24 @@ private:
     bool read_ = false;
     ChangeMark readAt_; // when the copy was read
 
+    // The text to search once the names are read, shared with the reader's thread.
+    struct Pending {
+        std::mutex mutex;
+        QString text;
+        bool wanted = false;
+    };
+    // A search's result with the text it was for.
+    struct Found {
+        QString text;
+        std::vector<qint64> rowids;
+    };
     // The read running on its own thread, what it fills and how it ended; the mark is taken
     // as it starts, so a change made meanwhile makes the copy stale.
     struct Outcome {
         bool ok = false;
         bool gaveWay = false;
         Qt::HANDLE thread = nullptr;
+        std::optional<Found> found; // the pending text searched in the names read
     };
     QThread* reader_ = nullptr;
     std::unique_ptr<ChannelNameIndex> reading_;
@@ -111,6 +132,9 @@ private:
     std::function<void()> done_;
     bool restartDue_ = false; // gave way; starts over once the store is quiet
     Qt::HANDLE copyReadOn_ = nullptr;
+    std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
+    // What the reader found for the pending text, in the copy searched now.
+    std::optional<Found> found_;
     // Dropped with the search, so a late word from the reader or a timer finds nobody.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

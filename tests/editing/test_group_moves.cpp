@@ -8,10 +8,13 @@
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 using namespace playlist_fixture;
 using testing_support::TempProgramFolder;
@@ -73,6 +76,8 @@ private slots:
     void atEndAfterADeleteKeepsTheNextBlockWhole();
     void oneChannelCommandsLeaveWhatNumberingAgainGives();
     void copyIntoAnInterleavedPlaylistLeavesTheRestAsItWas();
+    void tickedCommandsLeaveWhatNumberingAgainGives();
+    void tickedCopyIntoAnInterleavedPlaylistKeepsTheOtherGroups();
 
 private:
     QSqlDatabase db() const { return Funkcije::Main_Database(); }
@@ -560,6 +565,129 @@ void TestGroupMoves::copyIntoAnInterleavedPlaylistLeavesTheRestAsItWas() {
     QCOMPARE(groupCounts(db()), QStringLiteral("A:3 B:3 C:2"));
     QCOMPARE(result.added, QList<qint64>{firstValue(db(), "SELECT MAX(rowid) FROM Playlist")});
     QVERIFY(!result.groupsChanged);
+}
+
+// Ticked channels (one to three, of any groups) moved or copied to a group, over and over,
+// on a playlist numbered 1..N group after group: the target holds its own channels and the
+// new ones by their numbers before the command (a copy after its source), every other
+// group keeps its order, and the playlist stays exactly what numbering it all again gives,
+// with true counts and no tick left. The moved channels are named in the result, as the
+// copies are.
+void TestGroupMoves::tickedCommandsLeaveWhatNumberingAgainGives() {
+    QVERIFY(run(db(), "DELETE FROM Playlist"));
+    QVERIFY(run(db(), "DELETE FROM Grupa"));
+    QRandomGenerator random(64);
+    // "Ünter" and "ünter" name one group held by two rows (a Live and a VOD row).
+    const QStringList groups = {"A", "Ünter", "C", "ünter", "E", "F", "G", "H", "I"};
+    qint64 number = 0;
+    for (int g = 0; g < groups.size(); ++g) {
+        addGroup(db(), groups[g], g + 1);
+        for (int c = 0, n = g == 3 ? 0 : 1 + random.bounded(5); c < n; ++c)
+            addChannel(db(), QStringLiteral("%1%2").arg(groups[g]).arg(c), groups[g], ++number);
+    }
+    QVERIFY(run(db(), "UPDATE Grupa SET count = (SELECT COUNT(*) FROM Playlist p WHERE "
+                      "p.grupa = Grupa.grupa)"));
+    const editing::Session session(db());
+    // Each group's channels in number order, by the group's name as the store's rule sees it.
+    const auto orders = [&] {
+        QHash<QString, QList<qint64>> byGroup;
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("SELECT rowid, grupa FROM Playlist ORDER BY broj"));
+        while (q.next())
+            byGroup[q.value(1).toString().toCaseFolded()] << q.value(0).toLongLong();
+        return byGroup;
+    };
+    const auto numbers = [&] {
+        QHash<qint64, qint64> numberOf;
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("SELECT rowid, broj FROM Playlist"));
+        while (q.next())
+            numberOf[q.value(0).toLongLong()] = q.value(1).toLongLong();
+        return numberOf;
+    };
+    for (int step = 0; step < 150; ++step) {
+        QVERIFY(run(db(), "UPDATE Playlist SET izberi = 0"));
+        const QStringList channels = column(db(), "SELECT rowid FROM Playlist").split(' ');
+        for (int i = 0, n = 1 + random.bounded(3); i < n; ++i)
+            QVERIFY(run(db(), QStringLiteral("UPDATE Playlist SET izberi = 1 WHERE rowid = %1")
+                                  .arg(channels.at(random.bounded(int(channels.size()))))));
+        QList<qint64> ticked;
+        for (const QString& rowid :
+             column(db(), "SELECT rowid FROM Playlist WHERE izberi ORDER BY broj").split(' '))
+            ticked << rowid.toLongLong();
+        const QString target = groups.at(random.bounded(int(groups.size())));
+        const bool copy = random.bounded(2) == 0;
+        const QString where = QStringLiteral("step %1: %2 of %3 to %4")
+                                  .arg(step)
+                                  .arg(copy ? "copy" : "move")
+                                  .arg(ticked.size())
+                                  .arg(target);
+        QHash<QString, QList<qint64>> expected = orders();
+        const QHash<qint64, qint64> numberBefore = numbers();
+
+        const editing::Result result =
+            copy ? session.copyTickedChannelsToGroup(QString(), target)
+                 : session.moveTickedChannelsToGroup(target, QString(), Emptied::Keep);
+
+        QVERIFY2(result.ok, qPrintable(where + ": " + result.error));
+        QVERIFY2(invariantFault(db()).isEmpty(), qPrintable(where + ": " + invariantFault(db())));
+        const QList<qint64> arrived = copy ? result.added : result.moved;
+        QCOMPARE(arrived.size(), ticked.size());
+        if (!copy) {
+            QCOMPARE(result.moved, ticked);
+            for (QList<qint64>& order : expected)
+                for (qint64 rowid : std::as_const(ticked))
+                    order.removeOne(rowid);
+        }
+        // (number before, arrived, rowid): own channels first at an equal number.
+        QList<std::tuple<qint64, int, qint64>> into;
+        const QString key = target.toCaseFolded();
+        for (qint64 rowid : expected.value(key))
+            into.append({numberBefore.value(rowid), 0, rowid});
+        for (int i = 0; i < ticked.size(); ++i)
+            into.append({numberBefore.value(ticked[i]), 1, arrived[i]});
+        std::sort(into.begin(), into.end());
+        QList<qint64> targetOrder;
+        for (const auto& entry : std::as_const(into))
+            targetOrder << std::get<2>(entry);
+        expected[key] = targetOrder;
+        const QHash<QString, QList<qint64>> after = orders();
+        for (auto [group, order] : expected.asKeyValueRange())
+            QVERIFY2(after.value(group) == order,
+                     qPrintable(where + ": the order of " + group + " is not as expected"));
+        const editing::Result again = editing::Zapisi_Nove_Brojeve(db());
+        QVERIFY2(again.ok && again.changedRows == 0,
+                 qPrintable(where + ": numbering again changed numbers"));
+        QVERIFY2(firstValue(db(),
+                            "SELECT COUNT(*) FROM Grupa g WHERE count IS NOT (SELECT COUNT(*) "
+                            "FROM Playlist p WHERE p.grupa = g.grupa)") == 0,
+                 qPrintable(where + ": a stale count"));
+        QVERIFY2(tickedChannels(db()) == 0, qPrintable(where + ": a tick left"));
+    }
+}
+
+// Straight after importing a file that interleaves its groups, a ticked copy regroups
+// nothing either: the target's channels and the copies share out the target's numbers and
+// the ones freed after its last, in number order, and every other channel keeps its number
+// before that point and its order after it.
+void TestGroupMoves::tickedCopyIntoAnInterleavedPlaylistKeepsTheOtherGroups() {
+    QVERIFY(run(db(), "DELETE FROM Playlist"));
+    QVERIFY(run(db(), "DELETE FROM Grupa"));
+    addGroups(db(), "A:1 B:2 C:3");
+    addChannels(db(), "a1:A:1:t b1:B:2 a2:A:3 c1:C:4 b2:B:5 a3:A:6 c2:C:7:t");
+    QVERIFY(run(db(), "UPDATE Grupa SET count = (SELECT COUNT(*) FROM Playlist p WHERE "
+                      "p.grupa = Grupa.grupa)"));
+
+    const editing::Result result =
+        editing::Session(db()).copyTickedChannelsToGroup(QString(), QStringLiteral("B"));
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(channelNumbers(db()), QStringLiteral("a1:1 a1:2 a2:3 c1:4 b1:5 b2:6 c2:7 a3:8 c2:9"));
+    QCOMPARE(channelOrder(db(), "B"), QStringLiteral("a1 b1 b2 c2"));
+    QCOMPARE(groupCounts(db()), QStringLiteral("A:3 B:4 C:2"));
+    QCOMPARE(result.added.size(), 2);
+    QCOMPARE(tickedChannels(db()), 0);
+    QCOMPARE(column(db(), "SELECT COUNT(DISTINCT broj) FROM Playlist"), QString("9"));
 }
 
 QTEST_GUILESS_MAIN(TestGroupMoves)

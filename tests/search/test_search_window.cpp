@@ -7,6 +7,7 @@
 
 #include "main_window/glavna.h"
 #include "search/poisci_kanal.h"
+#include "store/channel_search.h"
 #include "store/database.h"
 #include "store/language.h"
 #include "store/load_snapshot.h"
@@ -93,6 +94,9 @@ private slots:
     void tickedCopyTakesEveryTickedChannel();
     void keystrokeEndsTheModeForMoveButKeepsTheTicks();
     void tickedMoveTakesEveryTickedChannel();
+    void tickedCommandsUpdateTheNamesInPlace_data();
+    void tickedCommandsUpdateTheNamesInPlace();
+    void keyTypedWhileTheFirstResultsArriveIsShownOnce();
     void failedMoveOrCopyChangesNothing_data();
     void failedMoveOrCopyChangesNothing();
     void placeholderAndEmptyResultDoNothing();
@@ -403,6 +407,108 @@ void TestSearchWindow::tickedMoveTakesEveryTickedChannel() {
              QStringLiteral("News1,Music0,Sport5"));
     QVERIFY(!window_->ticksShown());
     checkPlaylistSound();
+}
+
+void TestSearchWindow::tickedCommandsUpdateTheNamesInPlace_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("tick");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("move emptying a group")
+        << false << "hd" << QStringList{"Music hd"} << "Sport"
+        << QStringList{"News/News HD", "Sport/Arena hD", "Sport/Music hd", "Sport/Sport 1 HD"};
+    QTest::newRow("move of channels of two groups")
+        << false << " " << QStringList{"News HD", "Sport 2"} << "Music"
+        << QStringList{"Music/Music hd",     "Music/News HD",      "Music/Sport 2",
+                       "Sport/Arena hD",     "Sport/Sport 1 HD",   "Sport/\uFEFFSport BOM",
+                       "Sport/Straße sport", "Sport/İSTANBUL SPOR"};
+    QTest::newRow("copy of channels of two groups")
+        << true << "hd" << QStringList{"News HD", "Arena hD"} << "Music"
+        << QStringList{"Music/Arena hD", "Music/Music hd", "Music/News HD",
+                       "News/News HD",   "Sport/Arena hD", "Sport/Sport 1 HD"};
+    // A leading byte-order mark is left out of the order, as the store leaves it out.
+    QTest::newRow("Turkish İ, ß and a byte-order mark, copied into a group sorting first")
+        << true << "s"
+        << QStringList{"İSTANBUL SPOR", "Straße sport", QChar(0xFEFF) + QStringLiteral("Sport BOM")}
+        << "1 Ägypten"
+        << QStringList{"1 Ägypten/\uFEFFSport BOM",
+                       "1 Ägypten/Straße sport",
+                       "1 Ägypten/İSTANBUL SPOR",
+                       "Music/Music hd",
+                       "News/News HD",
+                       "Sport/Sport 1 HD",
+                       "Sport/Sport 2",
+                       "Sport/\uFEFFSport BOM",
+                       "Sport/Straße sport",
+                       "Sport/İSTANBUL SPOR"};
+}
+
+// A ticked move or copy updates the names in place from what it changed: the names are
+// not read again, on the window's thread or beside it, and the search after the command
+// finds what a fresh search finds.
+void TestSearchWindow::tickedCommandsUpdateTheNamesInPlace() {
+    QFETCH(bool, copy);
+    QFETCH(QString, text);
+    QFETCH(QStringList, tick);
+    QFETCH(QString, target);
+    QFETCH(QStringList, shown);
+    fillPlaylist();
+    playlist_fixture::addGroup(db(), QStringLiteral("1 Ägypten"), 4);
+    add("Sport", "İSTANBUL SPOR", 7);
+    add("Sport", "Straße sport", 8);
+    add("Sport", QStringLiteral("\uFEFFSport BOM"), 9);
+    playlist_fixture::recountGroups(db());
+    open();
+    type(text);
+    const Qt::HANDLE readOn = window_->namesReadOn();
+    QVERIFY(readOn != QThread::currentThreadId());
+    window_->mnuMulitiselect_move_to_group->trigger();
+    for (const QString& name : tick) {
+        standOn(name);
+        emit window_->TDBGrid1->Column_Toggle(0);
+    }
+    standOn(tick.last());
+    if (copy)
+        copyTo(target);
+    else
+        moveTo(target);
+    QCOMPARE(prompter_.messages, QStringList({mainText(copy ? 105 : 20)}));
+    QVERIFY(!window_->namesBeingRead());
+    QCOMPARE(window_->namesReadOn(), readOn);
+    QCOMPARE(found(), shown);
+    // What a search of the store as it now is finds, in the same order.
+    QStringList fresh;
+    for (qint64 rowid : store::ChannelSearch(db()).find(text))
+        fresh << store::scalar(db(),
+                               QStringLiteral("SELECT grupa || '/' || name FROM Playlist "
+                                              "WHERE rowid = ?"),
+                               {rowid})
+                     .toString();
+    QCOMPARE(found(), fresh);
+    checkPlaylistSound();
+}
+
+// Keys typed while the names are read, also after the reader has begun searching the text
+// typed before them, show once each and find what the whole text finds.
+void TestSearchWindow::keyTypedWhileTheFirstResultsArriveIsShownOnce() {
+    fillPlaylist();
+    QVERIFY(store::execute(
+        db(), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                             "WHERE i < 120000) INSERT INTO Playlist (izberi, grupa, name, broj, "
+                             "type) SELECT 0, 'Sport', 'Kanal ' || i, 10 + i, 'Live' FROM k")));
+    open();
+    QTest::keyClicks(window_->txtNajdi, QStringLiteral("s"));
+    QVERIFY(window_->namesBeingRead());
+    QTest::qWait(1);
+    QTest::keyClicks(window_->txtNajdi, QStringLiteral("port 2"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->namesBeingRead(), 30000);
+    QCoreApplication::processEvents();
+    QCOMPARE(window_->txtNajdi->text(), QStringLiteral("sport 2"));
+    QCOMPARE(found(), QStringList({"Sport/Sport 2"}));
+    QTest::keyClick(window_->txtNajdi, Qt::Key_Backspace);
+    QCOMPARE(window_->txtNajdi->text(), QStringLiteral("sport "));
+    QCOMPARE(found(), QStringList({"Sport/Sport 1 HD", "Sport/Sport 2"}));
 }
 
 void TestSearchWindow::failedMoveOrCopyChangesNothing_data() {

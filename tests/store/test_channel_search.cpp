@@ -5,8 +5,10 @@
 #include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
+#include "store/channel_name_index.h"
 #include "store/channel_search.h"
 #include "store/database.h"
+#include "store/raw_handle.h"
 #include "store/unicode_collation.h"
 #include "store/yielding_reads.h"
 
@@ -298,6 +300,79 @@ private slots:
         QCOMPARE(names(search.find(QStringLiteral("arena new"))), QStringList({"Arena new"}));
     }
 
+    // The index updated in place after a change of some rows and a few added ones holds
+    // exactly what a read of the changed table gives, entry for entry and in the same order:
+    // on an edited playlist (rowid order is not number order), across groups, into and out
+    // of groups no other channel has, and with names that fold or sort at the edges.
+    void inPlaceUpdateEqualsAFreshRead_data() {
+        QTest::addColumn<QStringList>("changes"); // statements; "?" is the channel moved
+        QTest::addColumn<QStringList>("moved");   // names of the channels the changes name
+        QTest::newRow("channels of three groups into one")
+            << QStringList{"UPDATE Playlist SET grupa='Movies' WHERE name IN "
+                           "('arena hd', 'CNN hD', 'my film')"}
+            << QStringList{"arena hd", "CNN hD", "my film"};
+        QTest::newRow("a group emptied, its last channels into a new group first")
+            << QStringList{"UPDATE Playlist SET grupa='Aaa' WHERE grupa='Sport'"}
+            << QStringList{"Sport HD", "arena hd", "Eurosport"};
+        QTest::newRow("copies sorting first and last of their group")
+            << QStringList{"INSERT INTO Playlist (izberi, grupa, name, broj) VALUES "
+                           "(0, 'news', ' 0 first', 40), (0, 'news', '\uFF41 last', 41)"}
+            << QStringList{};
+        QTest::newRow("copies into a group sorting first and into one sorting last")
+            << QStringList{"INSERT INTO Playlist (izberi, grupa, name, broj) SELECT 0, ' ', "
+                           "name, 42 FROM Playlist WHERE name='čt2'",
+                           "INSERT INTO Playlist (izberi, grupa, name, broj) SELECT 0, "
+                           "'\uFF41', name, 43 FROM Playlist WHERE name='50% Off'"}
+            << QStringList{};
+        QTest::newRow("Turkish İ, ß, Cyrillic and a byte-order mark, moved and copied")
+            << QStringList{"UPDATE Playlist SET grupa='İstanbul', name='İZMİR' WHERE "
+                           "name='Sport HD'",
+                           "UPDATE Playlist SET grupa='\uFEFFStraße', name='STRASSE ß' WHERE "
+                           "name='Film a'",
+                           "INSERT INTO Playlist (izberi, grupa, name, broj) VALUES "
+                           "(0, 'Детские', '\uFEFFМультики', 44), (0, 'istanbul', 'izmir', 45)"}
+            << QStringList{"İZMİR", "STRASSE ß"};
+        QTest::newRow("a channel deleted and one added in its group")
+            << QStringList{"DELETE FROM Playlist WHERE name='Eurosport'",
+                           "INSERT INTO Playlist (izberi, grupa, name, broj) VALUES "
+                           "(0, 'Sport', 'Eurosport 2', 46)"}
+            << QStringList{};
+    }
+    void inPlaceUpdateEqualsAFreshRead() {
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, moved);
+        // Edited first: numbers given again in another order than the rows were added.
+        QVERIFY(testing_support::mustExecute(
+            db(), QStringLiteral("UPDATE Playlist SET broj = 100 - broj")));
+        sqlite3* handle = store::rawHandle(db());
+        store::ChannelNameIndex index;
+        QVERIFY(index.read(handle, QStringLiteral("Playlist")));
+        // The rowid of a deleted channel is named too, as a caller that moved it would.
+        std::vector<qint64> named;
+        QSqlQuery gone = testing_support::mustRun(
+            db(), QStringLiteral("SELECT rowid FROM Playlist WHERE name='Eurosport'"));
+        const qint64 eurosport = gone.next() ? gone.value(0).toLongLong() : -1;
+        for (const QString& change : changes)
+            QVERIFY(testing_support::mustExecute(db(), change));
+        for (const QString& name : moved)
+            named.push_back(playlist_fixture::channelRowid(db(), name));
+        if (changes.first().startsWith(QStringLiteral("DELETE")))
+            named.push_back(eurosport);
+
+        QVERIFY(index.update(handle, QStringLiteral("Playlist"), named));
+
+        store::ChannelNameIndex fresh;
+        QVERIFY(fresh.read(handle, QStringLiteral("Playlist")));
+        const auto entries = [](const store::ChannelNameIndex& of) {
+            QStringList out;
+            for (const store::ChannelNameIndex::Entry& entry : of.entries())
+                out << QString::number(entry.rowid) + QLatin1Char(':') +
+                           QString::fromUtf8(entry.name, qsizetype(entry.length));
+            return out;
+        };
+        QCOMPARE(entries(index), entries(fresh));
+    }
+
     // A large playlist is read in parts side by side; what it finds, and in which order,
     // must be what the store's own LIKE and ORDER BY give.
     void largePlaylistFindsWhatTheStoreFinds_data() {
@@ -388,6 +463,34 @@ private slots:
         QVERIFY(!search.isReading());
         QCOMPARE(names(search.find(QStringLiteral("written"))),
                  QStringList({QStringLiteral("Written %1").arg(written)}));
+    }
+
+    // The text pending while the names are read is searched by the reader as soon as it has
+    // them. Its result answers that text only, and only in the names it searched: another
+    // text, or the same after a change, is searched again.
+    void readerSearchesThePendingText() {
+        QObject context;
+        int told = 0;
+        store::ChannelSearch search(db());
+        QVERIFY(search.startReading(&context, [&told] { ++told; }));
+        search.searchWhenRead(QStringLiteral("h"));
+        search.searchWhenRead(QStringLiteral("hd"));
+        QTRY_COMPARE(told, 1);
+        QCOMPARE(names(search.find(QStringLiteral("hd"))),
+                 QStringList({"Film [a] HD", "CNN hD", "arena hd", "Sport HD"}));
+        QCOMPARE(names(search.find(QStringLiteral("h"))),
+                 QStringList({"Film [a] HD", "CNN hD", "arena hd", "Sport HD"}));
+        QCOMPARE(names(search.find(QStringLiteral("cnn"))), QStringList({"CNN hD"}));
+
+        QVERIFY(testing_support::mustExecute(
+            db(), QStringLiteral("UPDATE Playlist SET name='Arena' WHERE name='arena hd'")));
+        QVERIFY(search.startReading(&context, [&told] { ++told; }));
+        search.searchWhenRead(QStringLiteral("hd"));
+        QTRY_COMPARE(told, 2);
+        QVERIFY(testing_support::mustExecute(
+            db(), QStringLiteral("UPDATE Playlist SET name='CNN' WHERE name='CNN hD'")));
+        QCOMPARE(names(search.find(QStringLiteral("hd"))),
+                 QStringList({"Film [a] HD", "Sport HD"}));
     }
 
     void unreadableStoreFindsNothingAndSaysSo() {
