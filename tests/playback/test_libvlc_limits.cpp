@@ -164,15 +164,19 @@ private slots:
         drip.dripIntervalMs = 700;
         server.setRoute(QStringLiteral("/drip.m3u8"), drip);
         player_->setCheckDeadline(std::chrono::seconds(3));
-        QWidget window;
-        playback::PlayerControls controls(*player_, &window);
-        player_->add(server.url(QStringLiteral("/drip.m3u8")).toString());
-        player_->play();
-        QTRY_COMPARE(controls.stateText(), QStringLiteral("Checking the address..."));
-        QTRY_VERIFY_WITH_TIMEOUT(controls.stateText().startsWith(QLatin1String("Error")), 20000);
-        QCOMPARE(player_->state(), State::Error);
-        QVERIFY2(controls.stateText().contains(QLatin1String("3 s")),
-                 qPrintable(controls.stateText()));
+        {
+            // The toolbar goes before the player it reads.
+            QWidget window;
+            playback::PlayerControls controls(*player_, &window);
+            player_->add(server.url(QStringLiteral("/drip.m3u8")).toString());
+            player_->play();
+            QTRY_COMPARE(controls.stateText(), QStringLiteral("Checking the address..."));
+            QTRY_VERIFY_WITH_TIMEOUT(controls.stateText().startsWith(QLatin1String("Error")),
+                                     20000);
+            QCOMPARE(player_->state(), State::Error);
+            QVERIFY2(controls.stateText().contains(QLatin1String("3 s")),
+                     qPrintable(controls.stateText()));
+        }
         stopAndClose("drip", server.url(QStringLiteral("/drip.m3u8")).toString());
     }
 };
