@@ -1,23 +1,32 @@
-// The player against a loopback server that sends a looped MPEG transport stream (a still
-// picture and a tone, made by libVLC) as fast as the player reads it, for up to 60 seconds
-// (KALVENTO_BENCH_SECONDS sets another time). libVLC plays the stream in real time and
-// would queue the rest without end; the player's watchdog stops it. Reported per run:
-// - peak_growth_MiB: the peak of resident memory over the start, sampled every 50 ms;
-// - stopped_at_s: when the watchdog stopped the stream (-1: it did not);
-// - sent_MiB: what the server handed over by then;
+// The player against hostile loopback servers, libVLC playing in its player process. The
+// editor's memory is what the figures below measure; the process's own is bounded by the
+// player (1 GiB) and reported beside it.
+// - Looped stream: a server sends a looped MPEG transport stream (a still picture and a
+//   tone, made by libVLC) as fast as the player reads it, for up to 60 seconds
+//   (KALVENTO_BENCH_SECONDS sets another time). libVLC plays it in real time and would
+//   queue the rest without end; the watchdog stops it. "stop by hand" does not let the
+//   watchdog's count of unplayed bytes act: the user stops the flooded stream after ten
+//   seconds (or the memory bound ends the process before).
+// - Control-byte master: an HLS master playlist with a control byte on its second line
+//   whose one variant is an endless text; the user stops it after twenty seconds unless
+//   the player gave up on it before.
+// - Runaway variant: an HLS master on server A whose audio rendition hides, behind a lone CR
+//   in a quoted attribute, an endless variant on server B; libVLC (unfenced) reads B itself
+//   and grows until the memory bound kills the process, or the relay refuses the master.
+// - Frozen process: the process of a playing stream stops answering (SIGSTOP); the user
+//   presses Stop.
+// Reported per run:
+// - peak_growth_MiB: the peak of the editor's resident memory over its start, every 50 ms;
+// - process_peak_MiB: the peak of the player process's resident memory;
+// - stopped_at_s: when the player ended the stream itself (-1: it did not);
+// - sent_MiB: what the servers handed over by then;
 // - stop_ms: how long the window waits for Stop;
-// - quit_ms: how long the program waits for its players when it quits (libVLC's own stop
-//   and release run then, on the player's thread).
-// "stop by hand" does not let the watchdog act: the user stops the flooded stream after
-// ten seconds, the worst case for Stop and quit.
-// "control-byte master": an HLS master playlist with a control byte on its second line
-// whose one variant is an endless text; the user stops it after twenty seconds unless the
-// player gave up on it before (stopped_at_s).
+// - gone_ms: from Stop until the player process has ended (asked, or killed after the grace);
+// - quit_ms: how long the program waits for its player processes when it quits.
 #include "support/flood_server.h"
 #include "support/test_streams.h"
 
-#include "playback/call_queue.h"
-#include "playback/libvlc_player.h"
+#include "playback/process_player.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,9 +37,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include <cerrno>
+#include <csignal>
+
 namespace {
 
-using playback::LibVlcPlayer;
+using playback::ProcessPlayer;
+using State = playback::MediaPlayer::State;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 // Two seconds of a bright still picture and a tone as MPEG-TS; empty when libVLC cannot
@@ -60,21 +73,29 @@ void pump(int ms) {
     }
 }
 
-enum class Case { Watchdog, ByHand, ControlByteMaster };
+enum class Case { Watchdog, ByHand, ControlByteMaster, RunawayVariant, FrozenProcess };
+
+bool processGone(qint64 pid) {
+    return pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+}
 
 void run(benchmark::State& state, Case kind) {
-    if (stream.isEmpty() && kind != Case::ControlByteMaster) {
+    const bool needsStream =
+        kind == Case::Watchdog || kind == Case::ByHand || kind == Case::FrozenProcess;
+    if (stream.isEmpty() && needsStream) {
         state.SkipWithError("libVLC cannot make the test stream");
         return;
     }
     for (auto _ : state) {
+        const bool textFlood = kind == Case::ControlByteMaster || kind == Case::RunawayVariant;
         testing_support::FloodServer flood =
-            kind == Case::ControlByteMaster
-                ? testing_support::FloodServer(
-                      qint64(1) << 40, "application/vnd.apple.mpegurl",
-                      "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n",
-                      "#EXTINF:10.0,\nsegment.ts\n")
-                : testing_support::FloodServer(qint64(1) << 40, "video/mp2t", {}, stream);
+            textFlood ? testing_support::FloodServer(
+                            qint64(1) << 40, "application/vnd.apple.mpegurl",
+                            "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n",
+                            "#EXTINF:10.0,\nsegment.ts\n")
+                      : testing_support::FloodServer(qint64(1) << 40, "video/mp2t", {}, stream);
+        // Server A of the runaway variant: its master names B's endless variant.
+        testing_support::FloodServer serverA(0);
         QString address = flood.url().toString();
         if (kind == Case::ControlByteMaster) {
             flood.setPage("/master.m3u8", "application/vnd.apple.mpegurl",
@@ -82,11 +103,22 @@ void run(benchmark::State& state, Case kind) {
                               flood.url(QStringLiteral("/variant.m3u8")).toEncoded() + "\n");
             address = flood.url(QStringLiteral("/master.m3u8")).toString();
         }
-        std::unique_ptr<LibVlcPlayer> player =
-            LibVlcPlayer::create({QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
-                                  QStringLiteral("--no-video-title-show")});
-        if (!player || !flood.isListening()) {
-            state.SkipWithError("libVLC or the loopback server cannot start");
+        if (kind == Case::RunawayVariant) {
+            serverA.setPage("/master.m3u8", "application/vnd.apple.mpegurl",
+                            "#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"x\r#\","
+                            "DEFAULT=YES,AUTOSELECT=YES,URI=\"" +
+                                flood.url(QStringLiteral("/endless.m3u8")).toEncoded() +
+                                "\"\n#EXT-X-STREAM-INF:BANDWIDTH=1000,AUDIO=\"a\"\nvariant.m3u8\n");
+            serverA.setPage("/variant.m3u8", "application/vnd.apple.mpegurl",
+                            "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\nseg.ts\n");
+            address = serverA.url(QStringLiteral("/master.m3u8")).toString();
+        }
+        auto player = std::make_unique<ProcessPlayer>(
+            ProcessPlayer::defaultProgram(),
+            QStringList{QStringLiteral("--vout=dummy"), QStringLiteral("--aout=dummy"),
+                        QStringLiteral("--no-video-title-show")});
+        if (!flood.isListening() || !serverA.isListening()) {
+            state.SkipWithError("the loopback servers cannot start");
             return;
         }
         if (kind == Case::ByHand)
@@ -94,22 +126,33 @@ void run(benchmark::State& state, Case kind) {
         pump(200);
         const qint64 before = testing_support::residentBytes();
         qint64 peak = before;
+        qint64 processPeak = 0;
         double stoppedAt = -1;
         double sentAtStop = -1;
         player->add(address);
         player->play();
         QElapsedTimer clock;
         clock.start();
-        const qint64 limit = kind == Case::ByHand              ? 10000
-                             : kind == Case::ControlByteMaster ? 20000
-                                                               : qint64(benchSeconds()) * 1000;
+        const qint64 limit = kind == Case::ByHand ? 10000
+                             : kind == Case::ControlByteMaster || kind == Case::FrozenProcess
+                                 ? 20000
+                             : kind == Case::RunawayVariant ? 60000
+                                                            : qint64(benchSeconds()) * 1000;
+        qint64 pid = 0;
         while (clock.elapsed() < limit) {
             pump(50);
             peak = std::max(peak, testing_support::residentBytes());
-            if ((kind != Case::ByHand) && player->state() == LibVlcPlayer::State::Error) {
+            processPeak = std::max(processPeak, player->processResidentBytes());
+            pid = std::max(pid, player->processId());
+            if (kind == Case::FrozenProcess && player->state() == State::Playing &&
+                clock.elapsed() > 2000) {
+                ::kill(pid_t(pid), SIGSTOP);
+                break;
+            }
+            if (kind != Case::ByHand && player->state() == State::Error) {
                 stoppedAt = double(clock.elapsed()) / 1000.0;
                 sentAtStop = double(flood.sent()) / kMiB;
-                std::fprintf(stderr, "watchdog: %s\n", qPrintable(player->errorText()));
+                std::fprintf(stderr, "stopped: %s\n", qPrintable(player->errorText()));
                 break;
             }
         }
@@ -117,7 +160,14 @@ void run(benchmark::State& state, Case kind) {
         stopTimer.start();
         player->stop();
         const double stopMs = double(stopTimer.nsecsElapsed()) / 1e6;
+        while (!processGone(pid) && stopTimer.elapsed() < 30000)
+            pump(5);
+        const double goneMs = processGone(pid) ? double(stopTimer.nsecsElapsed()) / 1e6 : -1;
         peak = std::max(peak, testing_support::residentBytes());
+        // A stream playing when the program quits: its process is asked to quit with it.
+        player->add(address);
+        player->play();
+        pump(500);
         QElapsedTimer quitTimer;
         quitTimer.start();
         player.reset();
@@ -125,9 +175,11 @@ void run(benchmark::State& state, Case kind) {
         const double quitMs = double(quitTimer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.counters["peak_growth_MiB"] = double(peak - before) / kMiB;
+        state.counters["process_peak_MiB"] = double(processPeak) / kMiB;
         state.counters["stopped_at_s"] = stoppedAt;
         state.counters["sent_MiB"] = sentAtStop >= 0 ? sentAtStop : double(flood.sent()) / kMiB;
         state.counters["stop_ms"] = stopMs;
+        state.counters["gone_ms"] = goneMs;
         state.counters["quit_ms"] = closed ? quitMs : -1;
     }
 }
@@ -143,7 +195,15 @@ void BM_ControlByteMaster(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopedStreamWatchdog)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_LoopedStreamStopByHand)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+void BM_RunawayVariant(benchmark::State& state) {
+    run(state, Case::RunawayVariant);
+}
+void BM_FrozenProcessStop(benchmark::State& state) {
+    run(state, Case::FrozenProcess);
+}
 BENCHMARK(BM_ControlByteMaster)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunawayVariant)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FrozenProcessStop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "app/windows.h"
 
-#include "playback/libvlc_player.h"
+#include "playback/process_player.h"
 #include "store/program_folder_lock.h"
 
 #include <QApplication>
@@ -29,9 +29,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(KALVENTO_VERSION));
 
     const int code = runWindows(app);
-    // A player window closed last may still be stopping its stream on its own thread. A
-    // stream that libVLC cannot let go of does not hold the quit: the user's data is written
-    // and the store closed by now, so the process ends without waiting for it.
+    // A player window closed last may have left its player process quitting: it gets what
+    // remains of two seconds, then it is killed, so no player process outlives the editor.
+    // Should one not even end then, the user's data is written and the store closed by now,
+    // so the editor ends without waiting for it.
     if (!playback::waitForClosedPlayers(std::chrono::seconds(2))) {
         std::fflush(nullptr);
         std::_Exit(code);

@@ -6,9 +6,9 @@
 #include "main_window/shared_state.h"
 #include "main_window/startup.h"
 #include "merge/merge_playlist.h"
-#include "playback/libvlc_player.h"
 #include "playback/link_check_window.h"
 #include "playback/player_window.h"
+#include "playback/process_player.h"
 #include "playback/single_player_window.h"
 #include "store/database.h"
 

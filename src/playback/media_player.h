@@ -26,6 +26,9 @@ public:
     virtual State state() const { return State::Idle; }
     // Why the stream failed, as the player reports it ("" when it gives no reason).
     virtual QString errorText() const { return {}; }
+    // What the state line adds while a stream runs ("" for nothing): that it plays without
+    // the player's fence, for one.
+    virtual QString notice() const { return {}; }
 
     // Whether the stream shows a picture (it has a video output); an audio-only stream,
     // a stopped or a failed one does not.

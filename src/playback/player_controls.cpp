@@ -134,7 +134,11 @@ void PlayerControls::refresh() {
             media_.setMuted(true);
     }
     shown_ = state;
-    const QString text = describe(state, media_.errorText());
+    QString text = describe(state, media_.errorText());
+    const QString notice = media_.notice();
+    if (!notice.isEmpty() &&
+        (state == MediaPlayer::State::Playing || state == MediaPlayer::State::Paused))
+        text += QStringLiteral(" (") + notice + QLatin1Char(')');
     if (stateLine->text() != text) {
         stateLine->setText(text);
         stateLine->setToolTip(text);

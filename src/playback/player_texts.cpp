@@ -15,6 +15,10 @@ QString playerText(PlayerText text) {
         return QStringLiteral("the stream sends more than it plays; it was stopped");
     case PlayerText::MemoryGrowth:
         return QStringLiteral("the stream takes ever more memory; it was stopped");
+    case PlayerText::Unfenced:
+        return QStringLiteral("the stream plays unfenced");
+    case PlayerText::PlayerStopped:
+        return QStringLiteral("the player stopped");
     }
     return {};
 }

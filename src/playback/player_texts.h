@@ -8,7 +8,9 @@ namespace playback {
 enum class PlayerText {
     CheckingAddress = 1, // the state line while the address's first answer is awaited
     UnplayedData = 2,    // why the watchdog stopped a stream
-    MemoryGrowth = 3,    // why the watchdog stopped a stream that grew the editor's memory
+    MemoryGrowth = 3,    // why the watchdog ended a player process that grew past its bound
+    Unfenced = 4,        // the state line's note while a stream plays without the fence
+    PlayerStopped = 5,   // why a stream failed whose player process ended on its own
 };
 
 // The text in the language in use; the English one where the language file has none, so a

@@ -15,6 +15,7 @@ public:
     QWidget* surface = nullptr;
     State reported = State::Idle;
     QString error;
+    QString note;
     bool picture = false;
 
     void stop() override { calls << QStringLiteral("stop"); }
@@ -24,6 +25,7 @@ public:
     void setVideoSurface(QWidget* widget) override { surface = widget; }
     State state() const override { return reported; }
     QString errorText() const override { return error; }
+    QString notice() const override { return note; }
     bool showsPicture() const override { return picture; }
     void setPaused(bool paused) override { calls << QStringLiteral("pause %1").arg(int(paused)); }
     void setVolume(int percent) override { calls << QStringLiteral("volume %1").arg(percent); }

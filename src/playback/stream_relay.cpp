@@ -554,6 +554,10 @@ bool StreamRelay::isListening() const {
     return shared_->port != 0;
 }
 
+quint16 StreamRelay::port() const {
+    return shared_->port;
+}
+
 QString StreamRelay::relayAddress(const QUrl& address) const {
     return QString::fromUtf8(shared_->address(address, shared_->play.load()));
 }

@@ -43,6 +43,8 @@ public:
     StreamRelay& operator=(const StreamRelay&) = delete;
 
     bool isListening() const;
+    // The port it listens on, on 127.0.0.1 (0: none).
+    quint16 port() const;
     // The relay's address for a web address (http or https), as libVLC gets it.
     QString relayAddress(const QUrl& address) const;
 

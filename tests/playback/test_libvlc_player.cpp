@@ -1,9 +1,8 @@
 #include "../network/local_http_server.h"
 #include "libvlc_test_media.h"
 
-#include "playback/call_queue.h"
-#include "playback/libvlc_player.h"
 #include "playback/player_controls.h"
+#include "playback/process_player.h"
 #include "playback/single_player_window.h"
 #include "playback/stream_relay.h"
 #include "playback/window_parts.h"
@@ -29,11 +28,13 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-using libvlc_test_media::dummyOutputs;
+using libvlc_test_media::makePlayer;
 using libvlc_test_media::playWatchingMemory;
+using libvlc_test_media::processGone;
 using libvlc_test_media::toneWav;
 using libvlc_test_media::transportStream;
-using playback::LibVlcPlayer;
+using playback::ProcessPlayer;
+using State = playback::MediaPlayer::State;
 
 KALVENTO_LIBVLC_ASAN_OPTIONS
 
@@ -85,45 +86,6 @@ QByteArray redirectTo(const QByteArray& location) {
     return "HTTP/1.1 302 Found\r\nLocation: " + location +
            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 }
-
-// Writes down the player's calls into libVLC and holds up the one named, as a stream that
-// libVLC cannot let go of does, until the test opens the gate (or ten seconds pass: a player
-// that waited for the call on the window's thread ends there, and the test sees why).
-struct Gate {
-    QMutex lock;
-    QStringList calls;
-    QByteArray hold;
-    QSemaphore open;
-    std::atomic<bool> waiting{false};
-    std::atomic<bool> timedOut{false};
-
-    void holdNext(const QByteArray& call) {
-        const QMutexLocker guard(&lock);
-        hold = call;
-    }
-    QStringList seen() {
-        const QMutexLocker guard(&lock);
-        return calls;
-    }
-    static LibVlcPlayer::CallProbe probe(const std::shared_ptr<Gate>& gate) {
-        return [gate](const char* call) {
-            bool held = false;
-            {
-                const QMutexLocker guard(&gate->lock);
-                gate->calls << QString::fromLatin1(call);
-                held = gate->hold == call;
-                if (held)
-                    gate->hold.clear();
-            }
-            if (!held)
-                return;
-            gate->waiting = true;
-            if (!gate->open.tryAcquire(1, 10000))
-                gate->timedOut = true;
-            gate->waiting = false;
-        };
-    }
-};
 
 // Watches a folder for files opened in it (inotify): proof that the player never read a
 // local file that a hostile server named.
@@ -223,9 +185,9 @@ QByteArray rawStatus(quint16 port, const QByteArray& request) {
     return answer.left(answer.indexOf("\r\n"));
 }
 
-bool reached(LibVlcPlayer& player) {
-    const LibVlcPlayer::State s = player.state();
-    return s == LibVlcPlayer::State::Playing || s == LibVlcPlayer::State::Ended;
+bool reached(ProcessPlayer& player) {
+    const State s = player.state();
+    return s == State::Playing || s == State::Ended;
 }
 
 } // namespace
@@ -234,7 +196,7 @@ class TestLibVlcPlayer : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<LibVlcPlayer> player_;
+    std::unique_ptr<ProcessPlayer> player_;
     QByteArray audioStream_; // a tone as MPEG-TS
     QByteArray videoStream_; // a still picture and a tone as MPEG-TS
 
@@ -249,16 +211,14 @@ private slots:
         videoStream_ = transportStream(true);
     }
     void init() {
-        player_ = LibVlcPlayer::create(dummyOutputs());
+        player_ = makePlayer();
         if (!player_)
-            QSKIP("libVLC cannot start on this machine");
+            QSKIP("the player process was not built");
     }
     void cleanup() {
         player_.reset();
-        // Its stop and release run on; the next case measures without them. A libVLC that
-        // never lets go fails the run here, at once and saying so, instead of hanging it.
-        if (!playback::CallQueue::waitForRetired(std::chrono::seconds(30)))
-            qFatal("libVLC did not stop and release a player within 30 seconds");
+        // Its process quits on; the next case measures without it.
+        QVERIFY(playback::waitForClosedPlayers(std::chrono::seconds(30)));
     }
 
     // A generated tone plays from a file and from a loopback web server: libVLC reaches
@@ -328,7 +288,7 @@ private slots:
         player_->add(address);
         player_->play();
         QTRY_VERIFY_WITH_TIMEOUT(controls.stateText().startsWith(QLatin1String("Error")), 10000);
-        QCOMPARE(player_->state(), LibVlcPlayer::State::Error);
+        QCOMPARE(player_->state(), State::Error);
         // The reason names the cause, not only that the input cannot be opened.
         QVERIFY2(controls.stateText().contains(notFound ? QLatin1String("404")
                                                         : QLatin1String("connection")),
@@ -433,7 +393,7 @@ private slots:
         // Until the player gives up on the answer: at once here, in up to half a minute on a
         // loaded machine, where the server in this process sends slowly.
         const qint64 peak = playWatchingMemory(*player_, flood.url().toString(), 30000, before);
-        const LibVlcPlayer::State state = player_->state();
+        const State state = player_->state();
         const QString error = player_->errorText();
         player_->stop();
         const qint64 grown = peak - before;
@@ -441,7 +401,7 @@ private slots:
                  qPrintable(QStringLiteral("memory grew by %1 MiB while %2 MiB were sent")
                                 .arg(grown / kMiB)
                                 .arg(flood.sent() / kMiB)));
-        QCOMPARE(state, LibVlcPlayer::State::Error);
+        QCOMPARE(state, State::Error);
         QVERIFY2(error.contains(reason), qPrintable(error));
     }
 
@@ -476,7 +436,7 @@ private slots:
         player_->play();
         for (int waited = 0; waited < 3000; waited += 100) {
             QTest::qWait(100);
-            QVERIFY2(player_->state() != LibVlcPlayer::State::Playing, qPrintable(address));
+            QVERIFY2(player_->state() != State::Playing, qPrintable(address));
         }
         if (scheme.startsWith(QLatin1String("mms"))) {
             controls.refresh();
@@ -484,7 +444,8 @@ private slots:
                          controls.stateText().contains(QLatin1String("mms")),
                      qPrintable(controls.stateText()));
             QCOMPARE(web.requests, 0);
-        } else {
+        } else if (!player_->isFenced()) {
+            // A fenced player reaches no server but through the relay.
             QVERIFY(rtsp.requests > 0);
         }
         player_->stop();
@@ -527,7 +488,7 @@ private slots:
         }
         const qint64 before = testing_support::residentBytes();
         const qint64 peak = playWatchingMemory(*player_, address, 30000, before);
-        const LibVlcPlayer::State state = player_->state();
+        const State state = player_->state();
         const QString error = player_->errorText();
         QElapsedTimer stopping;
         stopping.start();
@@ -536,7 +497,7 @@ private slots:
               stopping.elapsed(), (peak - before) / kMiB, flood.sent() / kMiB);
         QVERIFY2(peak - before < 160 * kMiB,
                  qPrintable(QStringLiteral("memory grew by %1 MiB").arg((peak - before) / kMiB)));
-        QCOMPARE(state, LibVlcPlayer::State::Error);
+        QCOMPARE(state, State::Error);
         QVERIFY2(error.contains(QLatin1String("text")), qPrintable(error));
     }
 
@@ -718,7 +679,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 10000);
         QTest::qWait(1500);
         QCOMPARE(server.requests, 1);
-        QVERIFY(player_->state() != LibVlcPlayer::State::Error);
+        QVERIFY(player_->state() != State::Error);
         QVERIFY(testing_support::residentBytes() - before < 160 * kMiB);
         player_->stop();
     }
@@ -774,7 +735,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server.requests.contains(QStringLiteral("/other/seg1.ts")), 10000);
         QVERIFY(server.requests.contains(QStringLiteral("/live/seg0.ts")));
         QCOMPARE(server.requests.count(QStringLiteral("/live/index.m3u8")), 1);
-        QVERIFY2(player_->state() != LibVlcPlayer::State::Error, qPrintable(player_->errorText()));
+        QVERIFY2(player_->state() != State::Error, qPrintable(player_->errorText()));
         player_->stop();
     }
 
@@ -831,8 +792,8 @@ private slots:
         server.setRoute(QStringLiteral("/tone.wav"), tone);
         const QString dead =
             QStringLiteral("http://127.0.0.1:%1/live.ts").arg(LocalHttpServer::deadPort());
-        std::unique_ptr<LibVlcPlayer> media = std::move(player_);
-        LibVlcPlayer& player = *media;
+        std::unique_ptr<ProcessPlayer> media = std::move(player_);
+        ProcessPlayer& player = *media;
         playback::Player2 window(std::move(media));
         playback::VideoSurface* surface = window.VLCPlugin21;
         const auto play = [&](const QString& address) {
@@ -857,7 +818,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(surface->showsPicture(), 10000);
         play(dead);
         QTRY_VERIFY(!surface->showsPicture());
-        QTRY_COMPARE_WITH_TIMEOUT(player.state(), LibVlcPlayer::State::Error, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Error, 10000);
         QVERIFY(!surface->showsPicture());
         window.close();
     }
@@ -873,69 +834,49 @@ private slots:
         server.setRoute(QStringLiteral("/list.m3u"), list);
         player_->add(server.url(QStringLiteral("/list.m3u")).toString());
         player_->play();
-        QTRY_COMPARE_WITH_TIMEOUT(player_->state(), LibVlcPlayer::State::Ended, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player_->state(), State::Ended, 10000);
         QCOMPARE(server.requests.count(QStringLiteral("/list.m3u")), 1);
         QVERIFY2(player_->errorText().isEmpty(), qPrintable(player_->errorText()));
     }
 
-    // The window never waits for libVLC. A stop that libVLC holds up (here the probe holds
-    // it, as an endless playlist did for 48 seconds) returns at once and the event loop
-    // runs on; the player says it is stopped; a stream asked for meanwhile starts only after
-    // that stop; and a player that goes while its stop is held does not wait for it: its
-    // release follows the stop on the player's own thread.
+    // The window never waits for the player process. One that answers no more (frozen here,
+    // as a libVLC that cannot let go of a stream is) does not hold a stop: Stop says at once
+    // that the player is stopped, the process is killed after a short grace, and the next
+    // play starts a new process that plays. A player that goes while its process is frozen
+    // does not wait for it either; quitting kills it.
     void stopDoesNotHoldTheWindow() {
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("tone.wav")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(toneWav());
-        file.close();
-        const QString tone = QUrl::fromLocalFile(file.fileName()).toString();
-        auto gate = std::make_shared<Gate>();
-        std::unique_ptr<LibVlcPlayer> player =
-            LibVlcPlayer::create(dummyOutputs(), Gate::probe(gate));
-        QVERIFY(player);
-        player->add(tone);
-        player->play();
-        QTRY_VERIFY_WITH_TIMEOUT(reached(*player), 20000);
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        LocalHttpServer::Route route;
+        route.headers = {{"Content-Type", "audio/wav"}};
+        route.body = toneWav();
+        server.setRoute(QStringLiteral("/tone.wav"), route);
+        const QString tone = server.url(QStringLiteral("/tone.wav")).toString();
+        player_->add(tone);
+        player_->play();
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 20000);
+        const qint64 frozen = player_->processId();
+        QVERIFY(frozen > 0);
+        QCOMPARE(::kill(pid_t(frozen), SIGSTOP), 0);
 
-        gate->holdNext("stop");
-        player->stop();
-        QVERIFY2(!gate->timedOut, "the stop held the window");
-        QTRY_VERIFY(gate->waiting);
-        QCOMPARE(player->state(), LibVlcPlayer::State::Stopped);
-        int ticks = 0;
-        QTimer clock;
-        connect(&clock, &QTimer::timeout, this, [&ticks] { ++ticks; });
-        clock.start(10);
-        QTRY_VERIFY(ticks >= 10);
-        QVERIFY(gate->waiting);
+        player_->stop();
+        QCOMPARE(player_->state(), State::Stopped);
+        QCOMPARE(player_->processId(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(frozen), 10000);
 
-        player->clear();
-        player->add(tone);
-        player->play();
-        QCOMPARE(player->state(), LibVlcPlayer::State::Opening);
-        QTest::qWait(200);
-        QCOMPARE(gate->seen().last(), QStringLiteral("stop"));
-        gate->open.release();
-        QTRY_VERIFY_WITH_TIMEOUT(reached(*player), 20000);
-        const QStringList calls = gate->seen();
-        const qsizetype stop = calls.lastIndexOf(QStringLiteral("stop"));
-        QCOMPARE(calls.mid(stop), QStringList({QStringLiteral("stop"), QStringLiteral("media"),
-                                               QStringLiteral("media"), QStringLiteral("play")}));
+        player_->clear();
+        player_->add(tone);
+        player_->play();
+        QCOMPARE(player_->state(), State::Checking);
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 20000);
+        const qint64 second = player_->processId();
+        QVERIFY(second > 0 && second != frozen);
 
-        gate->holdNext("stop");
-        player->stop();
-        QTRY_VERIFY(gate->waiting);
-        player.reset();
-        QVERIFY2(!gate->timedOut, "the player's end waited for its stop");
-        QVERIFY(gate->waiting);
-        // Quitting does not wait for it either: the program waits a bounded time.
-        QVERIFY(!playback::waitForClosedPlayers(std::chrono::milliseconds(300)));
-        QVERIFY(gate->waiting);
-        gate->open.release();
-        QVERIFY(playback::waitForClosedPlayers(std::chrono::seconds(20)));
-        QVERIFY(!gate->timedOut);
-        QCOMPARE(gate->seen().last(), QStringLiteral("release"));
+        QCOMPARE(::kill(pid_t(second), SIGSTOP), 0);
+        player_.reset();
+        QVERIFY(!processGone(second));
+        QVERIFY(playback::waitForClosedPlayers(std::chrono::seconds(10)));
+        QVERIFY(processGone(second));
     }
 
     // After a tone has played, stop and clear leave nothing to play: a play on the empty

@@ -1,0 +1,179 @@
+#include "playback/player_connection.h"
+
+#include "playback/player_protocol.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QList>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace playback {
+
+namespace {
+
+// The player processes asked to quit that have not ended yet.
+QList<QPointer<PlayerConnection>>& closing() {
+    static QList<QPointer<PlayerConnection>> connections;
+    return connections;
+}
+
+} // namespace
+
+PlayerConnection::PlayerConnection(const Launch& launch) : process_(new QProcess(this)) {
+    QStringList arguments{QStringLiteral("--relay-port"), QString::number(launch.relayPort),
+                          QStringLiteral("--editor"),
+                          QString::number(QCoreApplication::applicationPid())};
+    if (!launch.doorPath.isEmpty())
+        arguments << QStringLiteral("--door") << launch.doorPath;
+    arguments << QStringLiteral("--") << launch.vlcOptions;
+    process_->setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
+    // With an empty PATH a program named without a folder is looked for here, where the user
+    // cannot put one.
+    process_->setWorkingDirectory(QStringLiteral("/"));
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Ends with the editor, however the editor ends (the process asks again once fenced).
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    connect(process_, &QProcess::readyReadStandardOutput, this, [this] { readLines(); });
+    connect(process_, &QProcess::finished, this, [this] { end(); });
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            end();
+    });
+    process_->start(launch.program, arguments);
+}
+
+PlayerConnection::~PlayerConnection() {
+    onReport = nullptr;
+    onEnd = nullptr;
+    if (process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(1000);
+    }
+}
+
+QProcessEnvironment PlayerConnection::environment(const QProcessEnvironment& editor) {
+    QProcessEnvironment chosen;
+    for (const QString& name : editor.keys()) {
+        const bool kept = name == QLatin1String("DISPLAY") || name == QLatin1String("XAUTHORITY") ||
+                          name == QLatin1String("XDG_RUNTIME_DIR") ||
+                          name == QLatin1String("HOME") || name == QLatin1String("LANG") ||
+                          name == QLatin1String("LANGUAGE") ||
+                          name.startsWith(QLatin1String("LC_"));
+        if (kept)
+            chosen.insert(name, editor.value(name));
+    }
+    chosen.insert(QStringLiteral("PATH"), QString());
+    return chosen;
+}
+
+void PlayerConnection::send(const QByteArray& command) {
+    // Written once the process runs when it is still starting.
+    if (process_->state() != QProcess::NotRunning)
+        process_->write(command + '\n');
+}
+
+void PlayerConnection::kill() {
+    if (process_->state() != QProcess::NotRunning)
+        process_->kill();
+}
+
+bool PlayerConnection::isRunning() const {
+    return process_->state() != QProcess::NotRunning && !ended_;
+}
+
+qint64 PlayerConnection::processId() const {
+    return process_->processId();
+}
+
+qint64 PlayerConnection::residentBytes() const {
+    const qint64 pid = process_->processId();
+    if (pid <= 0)
+        return -1;
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.read(128).split(' ');
+    bool ok = false;
+    const qint64 pages = fields.value(1).toLongLong(&ok);
+    return ok ? pages * qint64(::sysconf(_SC_PAGESIZE)) : -1;
+}
+
+void PlayerConnection::readLines() {
+    constexpr qint64 longest = qint64(player_protocol::kMaximumLine) + 1;
+    while (!ended_ && process_->canReadLine()) {
+        QByteArray line = process_->readLine(longest);
+        if (!line.endsWith('\n')) {
+            end(); // a line past the protocol's length
+            return;
+        }
+        line.chop(1);
+        const std::optional<PlayerReport> report = PlayerReport::parse(line);
+        if (!report) {
+            end();
+            return;
+        }
+        if (onReport)
+            onReport(*report);
+    }
+    // A line that never ends is held no longer than the protocol allows.
+    if (!ended_ && process_->bytesAvailable() > longest)
+        end();
+}
+
+void PlayerConnection::end() {
+    if (ended_)
+        return;
+    ended_ = true;
+    kill();
+    // The callback may let this connection go (close()), which empties onEnd.
+    if (const std::function<void()> callback = onEnd)
+        callback();
+}
+
+void PlayerConnection::close(std::unique_ptr<PlayerConnection> connection,
+                             std::chrono::milliseconds grace) {
+    PlayerConnection* gone = connection.release();
+    gone->onReport = nullptr;
+    gone->onEnd = nullptr;
+    if (gone->process_->state() == QProcess::NotRunning) {
+        gone->deleteLater();
+        return;
+    }
+    gone->send("quit");
+    gone->process_->closeWriteChannel();
+    QTimer::singleShot(grace, gone, [gone] { gone->kill(); });
+    connect(gone->process_, &QProcess::finished, gone, [gone] {
+        closing().removeAll(gone);
+        gone->deleteLater();
+    });
+    // Goes with the application at the latest, killed.
+    gone->setParent(QCoreApplication::instance());
+    closing().append(gone);
+}
+
+bool PlayerConnection::waitForClosed(std::chrono::milliseconds limit) {
+    const QDeadlineTimer deadline(limit);
+    const QList<QPointer<PlayerConnection>> waiting = std::exchange(closing(), {});
+    bool allEnded = true;
+    for (const QPointer<PlayerConnection>& connection : waiting) {
+        if (!connection)
+            continue;
+        QProcess* process = connection->process_;
+        if (!process->waitForFinished(int(qMax<qint64>(0, deadline.remainingTime())))) {
+            process->kill();
+            allEnded = process->waitForFinished(1000) && allEnded;
+        }
+        delete connection.data();
+    }
+    return allEnded;
+}
+
+} // namespace playback

@@ -1,0 +1,328 @@
+// The player process as the editor sees it: what it says is read strictly, it gets an
+// environment the editor chose, and whatever a hostile server makes libVLC do in it (crash,
+// grow without end, start a program) ends only the play: the editor runs on, in the Error
+// state, its memory where it was, and the next Play plays. The hostile servers listen on two
+// loopback ports: the channel's server A and another server B.
+#include "../network/local_http_server.h"
+#include "libvlc_test_media.h"
+
+#include "playback/player_connection.h"
+#include "playback/player_controls.h"
+#include "playback/player_report.h"
+#include "playback/process_player.h"
+#include "support/flood_server.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using libvlc_test_media::makePlayer;
+using libvlc_test_media::processGone;
+using libvlc_test_media::toneWav;
+using playback::PlayerReport;
+using playback::ProcessPlayer;
+using State = playback::MediaPlayer::State;
+
+KALVENTO_LIBVLC_ASAN_OPTIONS
+
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// A stand-in for the player process: a shell script that says `lines` (printf's format) and
+// then waits, whatever it is told.
+QString fakePlayer(const QTemporaryDir& dir, const QByteArray& lines) {
+    const QString path = dir.filePath(QStringLiteral("fake-player"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("#!/bin/sh\nprintf '" + lines + "'\nexec /bin/sleep 60\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// A program that leaves a marker file in its folder if anything runs it.
+void plantProgram(const QTemporaryDir& dir, const QString& name) {
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho \"$0\" >> '" + QFile::encodeName(dir.filePath("ran")) + "'\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool reached(const ProcessPlayer& player) {
+    return player.state() == State::Playing || player.state() == State::Ended;
+}
+
+LocalHttpServer::Route page(const QByteArray& type, const QByteArray& body) {
+    LocalHttpServer::Route route;
+    route.headers = {{"Content-Type", type}};
+    route.body = body;
+    return route;
+}
+
+} // namespace
+
+class TestPlayerProcess : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProcessPlayer> player_;
+    LocalHttpServer serverA_;
+
+    QString addressA(const QString& path) const { return serverA_.url(path).toString(); }
+    void play(const QString& address) {
+        player_->stop();
+        player_->clear();
+        player_->add(address);
+        player_->play();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(serverA_.listen());
+        serverA_.setRoute(QStringLiteral("/tone.wav"), page("audio/wav", toneWav()));
+    }
+    void init() {
+        player_ = makePlayer();
+        if (!player_)
+            QSKIP("the player process was not built");
+    }
+    void cleanup() {
+        player_.reset();
+        QVERIFY(playback::waitForClosedPlayers(std::chrono::seconds(30)));
+    }
+
+    // Only the protocol's own lines are reports: a word, a state, a flag or a count it does
+    // not know, a control byte, or a line or a text past its length is none.
+    void reportsAreReadStrictly_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("fence whole") << QByteArray("fence 1 1 1 ") << true;
+        QTest::newRow("fence refused") << QByteArray("fence 0 1 1 no user namespace") << true;
+        QTest::newRow("ready") << QByteArray("ready") << true;
+        QTest::newRow("failed") << QByteArray("failed libVLC cannot start") << true;
+        QTest::newRow("state") << QByteArray("state buffering") << true;
+        QTest::newRow("picture") << QByteArray("picture 1") << true;
+        QTest::newRow("counts") << QByteArray("counts 1048576 25") << true;
+        QTest::newRow("log, non-ASCII") << QByteArray("log HTTP 404 – İstanbul") << true;
+        QTest::newRow("log at its longest") << "log " + QByteArray(400, 'x') << true;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("unknown word") << QByteArray("exec /bin/sh") << false;
+        QTest::newRow("ready with more") << QByteArray("ready now") << false;
+        QTest::newRow("state in capitals") << QByteArray("state Playing") << false;
+        QTest::newRow("state the editor keeps") << QByteArray("state checking") << false;
+        QTest::newRow("picture 2") << QByteArray("picture 2") << false;
+        QTest::newRow("negative count") << QByteArray("counts -1 2") << false;
+        QTest::newRow("one count") << QByteArray("counts 1") << false;
+        QTest::newRow("three counts") << QByteArray("counts 1 2 3") << false;
+        QTest::newRow("count past 18 digits") << "counts " + QByteArray(19, '9') + " 1" << false;
+        QTest::newRow("fence without flags") << QByteArray("fence 1 1") << false;
+        QTest::newRow("fence flag x") << QByteArray("fence 1 x 1 why") << false;
+        QTest::newRow("log without text") << QByteArray("log") << false;
+        QTest::newRow("log with a control byte") << QByteArray("log a\x1b[2Jb") << false;
+        QTest::newRow("log with CR") << QByteArray("log a\rb") << false;
+        QTest::newRow("log past its length") << "log " + QByteArray(401, 'x') << false;
+        QTest::newRow("line past its length") << "fence 1 1 1 " + QByteArray(1100, 'x') << false;
+    }
+    void reportsAreReadStrictly() {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        QCOMPARE(PlayerReport::parse(line).has_value(), valid);
+    }
+
+    // The process gets the display, the runtime folder, the locale and the home folder; no
+    // proxy settings, no preloaded library, and an empty PATH: libVLC starts its proxy
+    // lookup and its decompressors by name.
+    void environmentIsChosen() {
+        QProcessEnvironment editor;
+        editor.insert(QStringLiteral("PATH"), QStringLiteral("/home/u/bin:/usr/bin"));
+        editor.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+        editor.insert(QStringLiteral("XAUTHORITY"), QStringLiteral("/home/u/.Xauthority"));
+        editor.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/1000"));
+        editor.insert(QStringLiteral("HOME"), QStringLiteral("/home/u"));
+        editor.insert(QStringLiteral("LANG"), QStringLiteral("tr_TR.UTF-8"));
+        editor.insert(QStringLiteral("LC_ALL"), QStringLiteral("tr_TR.UTF-8"));
+        editor.insert(QStringLiteral("http_proxy"), QStringLiteral("http://proxy:3128"));
+        editor.insert(QStringLiteral("HTTPS_PROXY"), QStringLiteral("http://proxy:3128"));
+        editor.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral("/tmp/evil.so"));
+        editor.insert(QStringLiteral("VLC_PLUGIN_PATH"), QStringLiteral("/tmp/plugins"));
+        const QProcessEnvironment chosen = playback::PlayerConnection::environment(editor);
+        QStringList names = chosen.keys();
+        names.sort();
+        QCOMPARE(names, QStringList({"DISPLAY", "HOME", "LANG", "LC_ALL", "PATH", "XAUTHORITY",
+                                     "XDG_RUNTIME_DIR"}));
+        QCOMPARE(chosen.value(QStringLiteral("PATH"), QStringLiteral("unset")), QString());
+        QCOMPARE(chosen.value(QStringLiteral("LANG")), QStringLiteral("tr_TR.UTF-8"));
+    }
+
+    // A process that breaks the protocol is killed, and the play ends in the Error state as
+    // for a process that stopped: a word it does not know, a line that never ends, a
+    // control byte in a text.
+    void brokenProtocolEndsTheProcess_data() {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::newRow("unknown word") << QByteArray("fence 1 1 1 \\nready\\nrun /bin/sh\\n");
+        QTest::newRow("endless line")
+            << QByteArray("fence 1 1 1 \\nready\\nlog ") + QByteArray(4096, 'x');
+        QTest::newRow("control byte") << QByteArray("fence 1 1 1 \\nready\\nlog a\\033b\\n");
+    }
+    void brokenProtocolEndsTheProcess() {
+        QFETCH(QByteArray, lines);
+        QTemporaryDir dir;
+        ProcessPlayer player(fakePlayer(dir, lines));
+        player.add(QStringLiteral("rtsp://127.0.0.1:9/x"));
+        player.play();
+        const qint64 pid = player.processId();
+        QVERIFY(pid > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Error, 10000);
+        QCOMPARE(player.errorText(), QStringLiteral("the player stopped"));
+        QVERIFY(!player.showsPicture());
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
+    }
+
+    // While a stream plays without the fence the state line says so; a fenced one plays as
+    // "Playing" alone.
+    void stateLineSaysWhenUnfenced_data() {
+        QTest::addColumn<QByteArray>("fence");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fenced") << QByteArray("fence 1 1 1 ") << "Playing";
+        QTest::newRow("no network namespace")
+            << QByteArray("fence 0 1 1 user namespaces are refused")
+            << "Playing (the stream plays unfenced)";
+        QTest::newRow("no Landlock")
+            << QByteArray("fence 1 0 0 no Landlock") << "Playing (the stream plays unfenced)";
+    }
+    void stateLineSaysWhenUnfenced() {
+        QFETCH(QByteArray, fence);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        ProcessPlayer player(fakePlayer(dir, fence + "\\nready\\nstate playing\\n"));
+        QWidget window;
+        playback::PlayerControls controls(player, &window);
+        player.add(QStringLiteral("rtsp://127.0.0.1:9/x"));
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(controls.stateText(), shown, 10000);
+        player.stop();
+        controls.refresh();
+        QCOMPARE(controls.stateText(), QStringLiteral("Stopped"));
+    }
+
+    // A player process that dies (a crash, or killed from outside) is the Error state, "the
+    // player stopped", with the picture cleared; the next Play starts a new process that
+    // plays.
+    void deadProcessIsAnErrorAndTheNextPlayPlays_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("kill -9") << int(SIGKILL);
+        QTest::newRow("segmentation fault") << int(SIGSEGV);
+        QTest::newRow("abort") << int(SIGABRT);
+    }
+    void deadProcessIsAnErrorAndTheNextPlayPlays() {
+        QFETCH(int, signal);
+        QWidget window;
+        playback::PlayerControls controls(*player_, &window);
+        play(addressA(QStringLiteral("/tone.wav")));
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 20000);
+        const qint64 pid = player_->processId();
+        QCOMPARE(::kill(pid_t(pid), signal), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(controls.stateText(), QStringLiteral("Error: the player stopped"),
+                                  10000);
+        QVERIFY(!player_->showsPicture());
+        QVERIFY(processGone(pid));
+        play(addressA(QStringLiteral("/tone.wav")));
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 20000);
+        QVERIFY(player_->processId() != pid);
+    }
+
+    // The 185-byte DASH manifest that crashed libVLC's adaptive module in the editor: the
+    // editor runs on, the play ends in the Error state, and the next Play plays.
+    void crashingManifestEndsOnlyThePlay() {
+        serverA_.setRoute(QStringLiteral("/crash.mpd"),
+                          page("application/dash+xml",
+                               "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\">"
+                               "<Period><AdaptationSet><Representation id=\"1\" bandwidth=\"1\">"
+                               "<BaseURL>x</BaseURL></Representation></AdaptationSet></Period>"
+                               "</MPD>"));
+        const qint64 before = testing_support::residentBytes();
+        play(addressA(QStringLiteral("/crash.mpd")));
+        QTRY_COMPARE_WITH_TIMEOUT(player_->state(), State::Error, 30000);
+        qInfo("the manifest ended in: %s", qPrintable(player_->errorText()));
+        QVERIFY(testing_support::residentBytes() - before < 100 * kMiB);
+        play(addressA(QStringLiteral("/tone.wav")));
+        QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 20000);
+    }
+
+    // An HLS master on A whose audio rendition hides, behind a lone CR inside a quoted
+    // attribute, an endless variant on B: whatever libVLC makes of it, the play ends in the
+    // Error state, the editor's memory stays within 100 MiB of where it was, and Stop ends
+    // the process. A fenced process reaches nothing of B.
+    void runawayVariantEndsInError() {
+        testing_support::FloodServer serverB(qint64(64) << 30, "application/vnd.apple.mpegurl",
+                                             "#EXTM3U\n#EXT-X-TARGETDURATION:10\n",
+                                             "#EXTINF:10.0,\nsegment.ts\n");
+        QVERIFY(serverB.isListening());
+        serverA_.setRoute(
+            QStringLiteral("/master.m3u8"),
+            page("application/vnd.apple.mpegurl",
+                 "#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"x\r#\",DEFAULT=YES,"
+                 "AUTOSELECT=YES,URI=\"" +
+                     serverB.url(QStringLiteral("/endless.m3u8")).toEncoded() +
+                     "\"\n#EXT-X-STREAM-INF:BANDWIDTH=1000,AUDIO=\"a\"\nvariant.m3u8\n"));
+        serverA_.setRoute(QStringLiteral("/variant.m3u8"),
+                          page("application/vnd.apple.mpegurl",
+                               "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\nseg.ts\n"));
+        player_->setMemoryBound(512 * kMiB);
+        const qint64 before = testing_support::residentBytes();
+        qint64 peak = before;
+        play(addressA(QStringLiteral("/master.m3u8")));
+        const qint64 pid = player_->processId();
+        for (int waited = 0; waited < 60000 && player_->state() != State::Error; waited += 100) {
+            QTest::qWait(100);
+            peak = std::max(peak, testing_support::residentBytes());
+        }
+        const bool fenced = player_->isFenced();
+        QCOMPARE(player_->state(), State::Error);
+        qInfo("ended in: %s; B sent %lld MiB; the editor grew by %lld MiB",
+              qPrintable(player_->errorText()), serverB.sent() / kMiB, (peak - before) / kMiB);
+        player_->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
+        QVERIFY2(peak - before < 100 * kMiB,
+                 qPrintable(QStringLiteral("memory grew by %1 MiB").arg((peak - before) / kMiB)));
+        if (fenced)
+            QCOMPARE(serverB.sent(), 0);
+    }
+
+    // A `proxy`, an `xzcat` and a `bzcat` planted first on the editor's PATH never run:
+    // neither libVLC's proxy lookup (for every address it opens) nor its decompression
+    // filters (fed an xz or a bzip2 answer) find them.
+    void noProgramStarts_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("xz") << QByteArray("\xfd"
+                                          "7zXZ\0\0\x04\xe6\xd6\xb4\x46",
+                                          12) +
+                                   QByteArray(4096, '\x5a');
+        QTest::newRow("bzip2") << QByteArray("BZh91AY&SY") + QByteArray(4096, '\x5a');
+    }
+    void noProgramStarts() {
+        QFETCH(QByteArray, body);
+        QTemporaryDir programs;
+        for (const char* name : {"proxy", "xzcat", "bzcat"})
+            plantProgram(programs, QString::fromLatin1(name));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(programs.path()) + ':' + path);
+        serverA_.setRoute(QStringLiteral("/packed"), page("application/octet-stream", body));
+        play(addressA(QStringLiteral("/packed")));
+        QTRY_VERIFY_WITH_TIMEOUT(serverA_.requests.contains(QStringLiteral("/packed")), 10000);
+        QTest::qWait(3000);
+        play(QStringLiteral("rtsp://127.0.0.1:%1/x").arg(LocalHttpServer::deadPort()));
+        QTest::qWait(2000);
+        qputenv("PATH", path);
+        QFile ran(programs.filePath(QStringLiteral("ran")));
+        QVERIFY2(!ran.exists(), ran.open(QIODevice::ReadOnly) ? ran.readAll().constData() : "");
+    }
+};
+
+QTEST_MAIN(TestPlayerProcess)
+#include "test_player_process.moc"
