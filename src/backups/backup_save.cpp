@@ -72,6 +72,9 @@ void Backup_Save::Load() {
 void Backup_Save::Prevedi() {
     if (translateCommon())
         cmdSave->setCaption(text("Channel", 2));
+    // A screen reader names each name box by the row it stands in, as the row shows it.
+    for (int slot = 1; slot <= kSlots; ++slot)
+        txtBackup[slot - 1]->setAccessibleName(Option[slot - 1]->text().simplified());
 }
 
 void Backup_Save::cmdSave_Click() {

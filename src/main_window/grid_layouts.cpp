@@ -8,6 +8,8 @@
 #include "store/playlist_queries.h"
 #include "store/settings.h"
 
+#include <QTableView>
+
 #include <optional>
 
 using window_kit::languageText;
@@ -20,6 +22,19 @@ void applyGridLook(controls::DataGrid* grid) {
     grid->setHeadingFont(window_kit::designFont(QStringLiteral("Verdana"), 9), 1.3);
     grid->setFooterFont(window_kit::designFont(QStringLiteral("Arial"), 10), 1.2);
     grid->setFooterVisible(true);
+}
+
+// What a screen reader calls a grid: the word its footer counts ([Main] 116 or 117), in the
+// language shown, else the design's English word. The reader reaches the rows through the
+// grid's table view, so the view carries the name as well as the grid around it.
+void nameGrid(controls::DataGrid* grid, int key, const QString& designName) {
+    QString name = languageText(QStringLiteral("Main"), key).simplified();
+    if (name.isEmpty())
+        name = designName;
+    for (QWidget* named : {static_cast<QWidget*>(grid), static_cast<QWidget*>(grid->view())}) {
+        if (named->accessibleName() != name)
+            named->setAccessibleName(name);
+    }
 }
 
 } // namespace
@@ -87,6 +102,7 @@ void Glavna::Nastavitve_Grida() {
                                         Data2->field(QStringLiteral("grupa")).toString());
     grid->setColumnFooter(3, languageText(QStringLiteral("Main"), code ? 96 : 97));
     grid->setColumnFooter(4, code.value_or(QString()));
+    nameGrid(grid, 117, QStringLiteral("Channels"));
 }
 
 void Glavna::Nastavitve_Grida_Grupa() {
@@ -94,6 +110,7 @@ void Glavna::Nastavitve_Grida_Grupa() {
                                 store::channelCount(Funkcije::Main_Database()));
     // The layout hid the tick column; the selection state says so too.
     selectionModes_.groupGridLaidOut();
+    nameGrid(TDBGrid2, 116, QStringLiteral("Groups"));
 }
 
 void Glavna::Napuni_Kombo_Group_Channel(const QString& xGrupa) {

@@ -151,7 +151,7 @@ RestoreResult restore(const QSqlDatabase& db, int slot, QString* error) {
     // The live indexes are kept up to date row by row: the rows arrive grouped and in
     // number order, which costs less than sorting each index again afterwards.
     const bool restored = inTransaction(db, error, [&](QString* cause) {
-        return copyPlaylist(db, tables::slot(slot), tables::live(), cause);
+        return restorePlaylist(db, tables::slot(slot), cause);
     });
     return restored ? RestoreResult::Restored : RestoreResult::Failed;
 }

@@ -43,7 +43,8 @@ enum class RestoreResult {
                // was changed; `error` says so
     Failed,    // rolled back: the open playlist is as it was
 };
-// Makes the open playlist an exact copy of slot `slot`; the slot keeps its copy, and the
+// Makes the open playlist a copy of slot `slot`, made whole by restorePlaylist() (each group
+// counting the channels it holds); the slot keeps its copy, and the
 // load snapshot, the playlist's name and its EPG address stay as they are. One transaction.
 RestoreResult restore(const QSqlDatabase& db, int slot, QString* error = nullptr);
 

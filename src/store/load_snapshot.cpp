@@ -1,5 +1,6 @@
 #include "store/load_snapshot.h"
 
+#include "store/group_counts.h"
 #include "store/in_transaction.h"
 #include "store/language.h"
 #include "store/sql.h"
@@ -44,6 +45,30 @@ bool copyPlaylist(const QSqlDatabase& db, const TablePair& from, const TablePair
            copyTable(db, from.channels, to.channels, error);
 }
 
+bool restorePlaylist(const QSqlDatabase& db, const TablePair& from, QString* error) {
+    const TablePair live = tables::live();
+    if (!copyPlaylist(db, from, live, error))
+        return false;
+    // Names compare as the store compares them everywhere (the columns' case rule), so
+    // the rows added and the counts agree with every window's lists. A name of several
+    // spellings gets one row, spelled as its first channel spells it.
+    const QString addMissingGroups = QStringLiteral(
+        "INSERT INTO %2 (grupa, type, broj, count) "
+        "SELECT grupa, type, (SELECT COALESCE(MAX(broj), 0) FROM %2) + "
+        "ROW_NUMBER() OVER (ORDER BY broj, place), 0 FROM ("
+        "SELECT c.grupa, c.type, c.broj, c.rowid AS place, ROW_NUMBER() OVER ("
+        "PARTITION BY c.grupa ORDER BY c.broj, c.rowid) AS nth FROM %1 c "
+        "WHERE c.grupa IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2 g WHERE g.grupa = c.grupa)"
+        ") WHERE nth = 1");
+    // A group never counted (a new playlist's first group) stays so while it holds nothing.
+    const QString emptyGroupsCountNone =
+        QStringLiteral("UPDATE %2 SET count = 0 WHERE count <> 0 AND NOT EXISTS ("
+                       "SELECT 1 FROM %1 c WHERE c.grupa = %2.grupa)");
+    return run(db, addMissingGroups.arg(live.channels, live.groups), error) &&
+           Zapisi_Stevilo_Grupa(db, live, error) &&
+           run(db, emptyGroupsCountNone.arg(live.channels, live.groups), error);
+}
+
 bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables) {
     if (!isPair(tables))
         return true;
@@ -85,7 +110,7 @@ RestoreResult Restore(const QSqlDatabase& db, QString* error) {
         return RestoreResult::Damaged;
     }
     const bool restored = inTransaction(db, error, [&db](QString* cause) {
-        return copyPlaylist(db, tables::loadSnapshot(), tables::live(), cause) &&
+        return restorePlaylist(db, tables::loadSnapshot(), cause) &&
                copyTable(db, QStringLiteral("SS_Epg_backup"), QStringLiteral("SS_Epg"), cause);
     });
     return restored ? RestoreResult::Restored : RestoreResult::Failed;

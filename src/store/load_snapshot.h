@@ -14,6 +14,15 @@ namespace store {
 bool copyPlaylist(const QSqlDatabase& db, const TablePair& from, const TablePair& to,
                   QString* error = nullptr);
 
+// Makes the open playlist a copy of `from` (a snapshot or slot) inside the caller's
+// transaction, and the copy whole: a copy may disagree with itself (one half seeded from the
+// live playlist when its table was added beside a half kept from an earlier load, or a count
+// a command left stale), so every channel's group that has no group row gets one (after the
+// highest number, of the kind of its first channel) and every group row counts the
+// channels it holds (0 where none; a group never counted stays so while it holds none). A
+// whole copy comes back exactly as it was taken.
+bool restorePlaylist(const QSqlDatabase& db, const TablePair& from, QString* error = nullptr);
+
 // True when the group table of `tables` holds no row (or cannot be read).
 bool hasNoGroups(const QSqlDatabase& db, const TablePair& tables);
 
@@ -43,10 +52,10 @@ enum class RestoreResult {
     Failed,        // rolled back: the live tables are as they were
 };
 
-// Brings the load snapshot back: the live tables become an exact copy of it (numbers,
-// counts and kinds included) and the guide address is the one the snapshot was taken
-// with, so a save after it writes the header the load found. The snapshot stays, so this
-// can be repeated. A snapshot that lacksItsChannels() is not restored. One transaction; on
+// Brings the load snapshot back: the live tables become a copy of it made whole by
+// restorePlaylist() (numbers, counts and kinds as loaded) and the guide address is the one the
+// snapshot was taken with, so a save after it writes the header the load found. The snapshot stays,
+// so this can be repeated. A snapshot that lacksItsChannels() is not restored. One transaction; on
 // failure `error` (when given) is set to the cause.
 RestoreResult Restore(const QSqlDatabase& db, QString* error = nullptr);
 

@@ -16,6 +16,15 @@ constexpr qsizetype kLongestLine = qsizetype(64) << 20;
 // alone; the terminator is not part of the line. A UTF-8 byte-order mark at the very start
 // of the file is not part of the first line. Only the current line and one read buffer are
 // held in memory, whatever the size of the file.
+// True when `line` holds anything but blanks (spaces and tabs).
+inline bool holdsMoreThanBlanks(QByteArrayView line) {
+    for (const char c : line) {
+        if (c != ' ' && c != '\t')
+            return true;
+    }
+    return false;
+}
+
 class LineReader {
 public:
     // Lines longer than `longestLine` bytes are not read (see lineTooLong()).

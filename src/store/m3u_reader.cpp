@@ -287,8 +287,10 @@ public:
     }
 
     // Reads every line of `path` in `form`; false on a failure (recorded in the result).
-    // A stop request ends it with true and stopped() set.
-    bool readLines(const QString& path, Form form) {
+    // A stop request ends it with true and stopped() set. `endsWithEntryLine`: what the
+    // one-entry-per-line rewrite saw of the original file's end (its joined lines no longer
+    // show what followed the last entry line); true when `path` is the file itself.
+    bool readLines(const QString& path, Form form, bool endsWithEntryLine) {
         form_ = form;
         result_.form = form;
         if (!writer_.prepare(db_, options_.tables, form == Form::LineByLine, &result_.error))
@@ -317,6 +319,10 @@ public:
             } else if (isAddressLine(raw)) {
                 if (!addressLine(raw))
                     return false;
+            } else if (holdsMoreThanBlanks(raw)) {
+                // An address the reader does not take (rtsp:, capitals, a leading blank) or
+                // any other line: the file went on past the entry, so it was not cut there.
+                entryOpen_ = false;
             }
         }
         if (in.failed()) {
@@ -330,7 +336,7 @@ public:
         }
         if (!endRows(&result_.error))
             return false;
-        if (options_.lastEntryMustBeWhole && entryOpen_ && !stopped_) {
+        if (options_.lastEntryMustBeWhole && entryOpen_ && endsWithEntryLine && !stopped_) {
             result_.unreadable = Unreadable::CutInsideEntry;
             return fail(Language::Text(QStringLiteral("Main"), kCutDownloadText));
         }
@@ -686,11 +692,12 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
     }
 
     QString source = path;
+    bool endsWithEntryLine = true;
     if (form == Form::OneEntryPerLine) {
         result.form = form;
         observer.rewriteStarted();
-        const bool rewritten =
-            Prepisi_Playlistu(path, options.rewriteFile, &observer, &result.error);
+        const bool rewritten = Prepisi_Playlistu(path, options.rewriteFile, &observer,
+                                                 &result.error, &endsWithEntryLine);
         observer.rewriteFinished();
         if (!rewritten)
             return finish(LoadStatus::Failed);
@@ -699,7 +706,7 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
 
     indexesSetAside[0] = indexes[0].setAside(db, options.tables.channels, QStringLiteral("grupa"));
     indexesSetAside[1] = indexes[1].setAside(db, options.tables.groups);
-    const bool linesRead = load.readLines(source, form);
+    const bool linesRead = load.readLines(source, form, endsWithEntryLine);
     observer.linesEnded();
     if (!linesRead)
         return finish(LoadStatus::Failed);

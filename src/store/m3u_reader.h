@@ -60,9 +60,13 @@ struct ReaderOptions {
     // With replaceOnlyWhenRead: a load stopped with Cancel once a channel was read keeps
     // the rows read so far, as a load into emptied tables does.
     bool keepRowsWhenStopped = false;
-    // A file whose last entry is incomplete (an entry line without an address the reader
-    // takes after it) ends the load as failed (Unreadable::CutInsideEntry): what an
-    // address answered was cut short, whatever length it declared.
+    // A file whose last entry is incomplete ends the load as failed
+    // (Unreadable::CutInsideEntry): what an address answered was cut short, whatever length
+    // it declared. Incomplete means the file ends inside an entry line, or after one with
+    // nothing but blank lines following, and the entry line held no address the reader
+    // takes. Any other line after it closes the entry, whatever it holds (an rtsp: address,
+    // one in capitals or after a blank): the file is whole, and that entry is dropped as
+    // every entry without a recognised address is.
     bool lastEntryMustBeWhole = false;
     // Run in the load's transaction once the tables are emptied: what else the load
     // replaces (the backup slots, the playlist's name). False, with the cause set, fails

@@ -76,6 +76,7 @@ public:
                 if (matched_ == kEntryTagLength) {
                     write("\r\n");
                     releaseHeld();
+                    ++tags_;
                 }
                 continue;
             }
@@ -109,6 +110,8 @@ public:
 
     bool ok() const { return ok_; }
     const QString& errorString() const { return error_; }
+    // Entry tags found so far.
+    qint64 tags() const { return tags_; }
 
 private:
     void releaseHeld() {
@@ -120,6 +123,7 @@ private:
     QByteArray buffer_;
     char held_[kEntryTagLength] = {};
     qsizetype matched_ = 0;
+    qint64 tags_ = 0;
     bool ok_ = true;
     QString error_;
 };
@@ -155,7 +159,7 @@ private:
 } // namespace
 
 bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObserver* observer,
-                       QString* error) {
+                       QString* error, bool* endsWithEntryLine) {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
@@ -182,12 +186,23 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
     bool decided = true;
     bool keep = true;
     bool firstLine = true;
+    // Line numbers (from 0) of the last entry tag and of the last line holding anything but
+    // blanks. What a line holds reaches the splitter by the time the next line starts.
+    qint64 line = -1;
+    qint64 tagLine = -1;
+    qint64 filledLine = -1;
+    auto feed = [&](QByteArrayView bytes) {
+        const qint64 tagsBefore = splitter.tags();
+        joined.append(bytes);
+        if (splitter.tags() != tagsBefore)
+            tagLine = line;
+    };
     auto decide = [&] {
         keep = keepLine(head, firstLine);
         firstLine = false;
         decided = true;
         if (keep)
-            joined.append(head);
+            feed(head);
         head.resize(0); // keeps its storage for the next line
     };
 
@@ -199,13 +214,16 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
             if (!decided)
                 decide();
             decided = false;
+            ++line;
         }
+        if (filledLine != line && holdsMoreThanBlanks(piece))
+            filledLine = line;
         if (!decided) {
             head.append(piece);
             if (head.size() >= kLineHeadLength)
                 decide();
         } else if (keep) {
-            joined.append(piece);
+            feed(piece);
         }
         if (observer && (++pieces & 0xFF) == 0 && clock.elapsed() >= 50) {
             observer->pumpEvents();
@@ -221,6 +239,8 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
     joined.finish();
     if (!splitter.finish())
         return fail(splitter.errorString());
+    if (endsWithEntryLine)
+        *endsWithEntryLine = tagLine >= 0 && filledLine <= tagLine;
     errno = 0;
     if (!out.commit())
         return fail(store::fileErrorText(out, errno));

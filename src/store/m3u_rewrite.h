@@ -19,7 +19,11 @@ class ImportObserver;
 //
 // Streams both files; memory does not grow with the file. `observer` (may be null) gets
 // pumpEvents() by time. Returns false, with `error` set, when a file cannot be read or written.
+// `endsWithEntryLine` (when given) tells whether the line of the file's last entry tag is
+// its last line holding anything but blanks: a file that ends with an entry, or inside one.
+// Whatever stood after that line in the file (an address of any scheme, a directive left
+// out of the copy) does not count.
 bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObserver* observer,
-                       QString* error = nullptr);
+                       QString* error = nullptr, bool* endsWithEntryLine = nullptr);
 
 } // namespace m3u

@@ -5,6 +5,7 @@
 #include "backups/backup_save.h"
 #include "store/backup_slots.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QtTest>
 
@@ -230,6 +231,30 @@ private slots:
         QCOMPARE(dialog.cmdSave->Caption(), QStringLiteral("Save"));
         QCOMPARE(dialog.cmdCancel->Caption(), QStringLiteral("Cancel"));
         QCOMPARE(dialog.Option[4]->text(), QStringLiteral("Backup  5"));
+    }
+
+    // A screen reader names each name box by the row it stands in, as the row reads, in
+    // the language shown; without one, by the design's caption.
+    void nameBoxesAreNamedByTheirRow_data() {
+        QTest::addColumn<bool>("translated");
+        QTest::newRow("language file") << true;
+        QTest::newRow("design captions") << false;
+    }
+    void nameBoxesAreNamedByTheirRow() {
+        QFETCH(bool, translated);
+        if (!translated)
+            Funkcije::Set_Language_File_Name(QString());
+        fillSlot(2, QStringLiteral("İstanbul Straße"));
+        Backup_Save dialog(db(), prompter_, nullptr, fixedClock());
+        for (int slot = 1; slot <= backups::kSlots; ++slot) {
+            QAccessibleInterface* box =
+                QAccessible::queryAccessibleInterface(dialog.txtBackup[slot - 1]);
+            QVERIFY(box);
+            QCOMPARE(box->role(), QAccessible::EditableText);
+            QCOMPARE(box->text(QAccessible::Name),
+                     (translated ? main(165) : QStringLiteral("Backup")) + ' ' +
+                         QString::number(slot));
+        }
     }
 
 private:

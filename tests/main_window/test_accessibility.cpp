@@ -124,6 +124,51 @@ private slots:
         QCOMPARE(heard, expected);
     }
 
+    // Both grids are named by what their footers count, in the language shown: the table a
+    // screen reader walks and the grid around it. A language file without those texts
+    // leaves the design's words.
+    void gridsAreNamedByWhatTheyCount_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts"); // key=value lines of [Main]
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QString>("channels");
+        QTest::newRow("English") << QStringLiteral("English.lng") << QStringList()
+                                 << QStringLiteral("Groups") << QStringLiteral("Channels");
+        QTest::newRow("German") << QStringLiteral("Test.lng")
+                                << QStringList{"116=Gruppen", "117=Kanäle"}
+                                << QStringLiteral("Gruppen") << QStringLiteral("Kanäle");
+        QTest::newRow("Turkish, padded")
+            << QStringLiteral("Test.lng") << QStringList{"116= Gruplar ", "117=Kanallar İ"}
+            << QStringLiteral("Gruplar") << QStringLiteral("Kanallar İ");
+        QTest::newRow("texts missing") << QStringLiteral("Test.lng") << QStringList{"2=Öffnen"}
+                                       << QStringLiteral("Groups") << QStringLiteral("Channels");
+    }
+    void gridsAreNamedByWhatTheyCount() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, groups);
+        QFETCH(QString, channels);
+        QMap<QString, QString> entries;
+        for (const QString& text : texts)
+            entries.insert(QStringLiteral("Main/") + text.section(u'=', 0, 0),
+                           text.section(u'=', 1));
+        if (!entries.isEmpty())
+            playlist_fixture::writeLanguage(folder_->file(QStringLiteral("Test.lng")), entries);
+        Settings::Write_Language_Name(language);
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 2, 2);
+        road::Window window;
+        Glavna& w = window.glavna;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        road::settle();
+        QCOMPARE(spoken(w.TDBGrid2->view()), groups);
+        QCOMPARE(spoken(w.TDBGrid2), groups);
+        QCOMPARE(spoken(w.TDBGrid1->view()), channels);
+        QCOMPARE(spoken(w.TDBGrid1), channels);
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.TDBGrid1->view())->role(),
+                 QAccessible::Table);
+    }
+
     // Both grids in their tick modes: every tick cell reads as a box, ticked or not, and
     // says which.
     void tickCellsReadAsBoxesTickedOrNot() {

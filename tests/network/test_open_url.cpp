@@ -406,8 +406,8 @@ void TestOpenUrl::utf16PlaylistIsRefusedWhole() {
 // An answer that ends inside an entry was cut short, whether the server declared no length
 // and closed the connection there or declared the length of what it sent: the open playlist,
 // its snapshot, every slot, its name and guide address stay byte for byte, and the message
-// says the download ended inside an entry. A whole playlist whose last line has no line end
-// still loads.
+// says the download ended inside an entry. A whole playlist whose last line has no line end,
+// or whose last entry has an address of a scheme the reader does not take, still loads.
 void TestOpenUrl::cutDownloadChangesNothing_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("undeclaredLength");
@@ -432,6 +432,15 @@ void TestOpenUrl::cutDownloadChangesNothing_data() {
     QTest::newRow("one entry per line, ends after an entry line")
         << longHeader + lastEntry << false << true;
     QTest::newRow("whole, no length") << whole << true << false;
+    // A last address the reader does not take closes its entry all the same: the playlist
+    // is whole, and that entry is dropped.
+    QTest::newRow("whole, last address rtsp:") << whole + lastEntry + "rtsp://cam.example/51\r\n"
+                                               << true << false;
+    QTest::newRow("whole, last address after a blank") << whole + lastEntry + " http://new/51\r\n"
+                                                       << false << false;
+    QTest::newRow("one entry per line, whole, last address rtmp:")
+        << longHeader + lastEntry + "rtmp://live.example/51\r\n"
+        << false << false;
     QTest::newRow("whole, without the last line end") << whole.chopped(2) << false << false;
 }
 

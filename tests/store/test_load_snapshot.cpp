@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -85,6 +86,8 @@ private slots:
     void copiesServeOtherTablePairsAndRefuseUnknownNames();
     void copyWithoutItsChannelsIsNotRestored_data();
     void copyWithoutItsChannelsIsNotRestored();
+    void restoreCountsWhatItRestores_data();
+    void restoreCountsWhatItRestores();
 
 private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -284,6 +287,67 @@ void TestLoadSnapshot::copyWithoutItsChannelsIsNotRestored() {
     QCOMPARE(table("Playlist"), channels);
     QCOMPARE(table("Grupa"), groups);
     QCOMPARE(table("SS_Epg"), guide);
+}
+
+// A copy whose group half no longer describes its channels (a count set to 0 or left stale,
+// the rows of a group lost, a group without channels still counting) comes back with every
+// group counting the channels it holds, a group never counted left so, and a row after the
+// others for the group that had none: no channel is left without its group. The channels
+// come back exactly as copied, and the copy stays as it was.
+void TestLoadSnapshot::restoreCountsWhatItRestores_data() {
+    QTest::addColumn<int>("slot"); // 0: the load snapshot
+    QTest::newRow("load snapshot") << 0;
+    QTest::newRow("slot 1") << 1;
+    QTest::newRow("slot 5") << 5;
+}
+
+void TestLoadSnapshot::restoreCountsWhatItRestores() {
+    QFETCH(int, slot);
+    loadSample();
+    const store::TablePair copy =
+        slot == 0 ? store::tables::loadSnapshot() : store::tables::slot(slot);
+    if (slot == 0)
+        QVERIFY(store::Backup(db()));
+    else
+        QVERIFY(store::backups::save(db(), slot, QStringLiteral("Straße İ"),
+                                     QDateTime::currentDateTime()));
+    QVERIFY(run(QStringLiteral("UPDATE %1 SET count = 0 WHERE grupa = 'G1'").arg(copy.groups)));
+    QVERIFY(run(QStringLiteral("UPDATE %1 SET count = 2 WHERE grupa = 'G2'").arg(copy.groups)));
+    QVERIFY(run(QStringLiteral("DELETE FROM %1 WHERE grupa = 'G3'").arg(copy.groups)));
+    QVERIFY(run(QStringLiteral("INSERT INTO %1 (grupa, type, count, broj) VALUES "
+                               "('Новости', 'Live', 5, 9), ('Never', 'Live', NULL, 10)")
+                    .arg(copy.groups)));
+    const QStringList copiedChannels = table(copy.channels);
+    const QStringList copiedGroups = table(copy.groups);
+    editPlaylist();
+
+    QString error;
+    if (slot == 0)
+        QCOMPARE(store::Restore(db(), &error), store::RestoreResult::Restored);
+    else
+        QCOMPARE(store::backups::restore(db(), slot, &error),
+                 store::backups::RestoreResult::Restored);
+    QCOMPARE(table("Playlist"), copiedChannels);
+    QCOMPARE(table(copy.channels), copiedChannels);
+    QCOMPARE(table(copy.groups), copiedGroups);
+    // grupa:type:broj:count of each group row, in table order.
+    const QString counted =
+        store::scalar(db(), "SELECT group_concat(grupa || ':' || type || ':' || broj || ':' || "
+                            "ifnull(count, 'none'), ' ') FROM (SELECT * FROM Grupa ORDER BY rowid)")
+            .toString();
+    // G0 holds 7 channels, G1 and G2 8 each, G3 7 (from channel 3, a Live one).
+    QCOMPARE(counted.split(u' ').filter(QRegularExpression("^G[12]:")),
+             QStringList({"G1:Live:1:8", "G2:Live:2:8", "G1:VOD:5:8", "G2:VOD:6:8"}));
+    QVERIFY2(counted.endsWith(" Новости:Live:9:0 Never:Live:10:none G3:Live:11:7"),
+             qPrintable(counted));
+    QCOMPARE(store::scalar(db(), "SELECT COUNT(*) FROM Playlist c WHERE NOT EXISTS (SELECT 1 FROM "
+                                 "Grupa g WHERE g.grupa = c.grupa)")
+                 .toInt(),
+             0);
+    QCOMPARE(store::scalar(db(), "SELECT COUNT(*) FROM Grupa g WHERE count IS NOT NULL AND count "
+                                 "<> (SELECT COUNT(*) FROM Playlist c WHERE c.grupa = g.grupa)")
+                 .toInt(),
+             0);
 }
 
 QTEST_GUILESS_MAIN(TestLoadSnapshot)

@@ -7,6 +7,7 @@
 #include "store/program_folder.h"
 #include "store/sql.h"
 #include "support/file_size_limit.h"
+#include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -149,6 +150,8 @@ private slots:
     void failureWhileIndexesAreAsideReportsTheFirstError();
     void downloadedFileIsReadByNumber();
     void otherTablePairAndFoldLists();
+    void onlyAnEntryWithNothingAfterItIsACutDownload_data();
+    void onlyAnEntryWithNothingAfterItIsACutDownload();
 
 private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -974,3 +977,106 @@ void TestM3uReader::otherTablePairAndFoldLists() {
 
 QTEST_GUILESS_MAIN(TestM3uReader)
 #include "test_m3u_reader.moc"
+
+// How the last entry of a playlist ends decides whether a download was cut short, in both
+// forms of reading: only an entry line that ends the file, or that nothing but blank lines
+// follow, is a cut download, and changes nothing. Any other line after it closes the entry,
+// whatever it holds: the download replaces the playlist as opening the same file does, and
+// an entry whose address the reader does not take is dropped (the one-entry-per-line form
+// takes rtsp: and an address after a blank from the joined line).
+void TestM3uReader::onlyAnEntryWithNothingAfterItIsACutDownload_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("channelCount"); // read whole: the file's rows
+    QTest::addColumn<bool>("cut");
+
+    QByteArray whole;
+    for (int i = 1; i <= 9; ++i)
+        whole += "#EXTINF:-1 tvg-name=\"Канал " + QByteArray::number(i) +
+                 "\" group-title=\"İzmir\",Kanal " + QByteArray::number(i) + "\r\nhttp://s/" +
+                 QByteArray::number(i) + "\r\n";
+    const QByteArray entry = "#EXTINF:-1 tvg-name=\"Straße\" group-title=\"Новости\",Straße 10";
+    struct Case {
+        const char* name;
+        QByteArray tail;
+        int lineByLine; // channels read line by line
+        int joined;     // channels read one entry per line
+        bool cut;
+    };
+    const Case cases[] = {
+        {"rtsp: address", entry + "\r\nrtsp://cam.example/live/10\r\n", 9, 10, false},
+        {"rtmp: address", entry + "\r\nrtmp://live.example/app/10\r\n", 9, 9, false},
+        {"mms: address", entry + "\r\nmms://media.example/10\r\n", 9, 9, false},
+        {"HTTP: in capitals", entry + "\r\nHTTP://CAPS.EXAMPLE/10\r\n", 9, 9, false},
+        {"http: after a blank", entry + "\r\n http://s/10\r\n", 9, 10, false},
+        {"rtsp: without a line end", entry + "\r\nrtsp://cam.example/live/10", 9, 10, false},
+        {"rtsp: then blank lines", entry + "\r\nrtsp://cam.example/10\r\n\r\n  \r\n", 9, 10, false},
+        {"a directive after the entry", entry + "\r\n#EXTVLCOPT:http-user-agent=K\r\n", 9, 9,
+         false},
+        {"http: address", entry + "\r\nhttp://s/10\r\n", 10, 10, false},
+        {"address on the entry line", entry + " http://s/10\r\n", 10, 10, false},
+        {"entry line, nothing after", entry + "\r\n", 9, 9, true},
+        {"entry line, blank lines after", entry + "\r\n\r\n   \r\n\t\r\n", 9, 9, true},
+        {"entry line without its line end", entry, 9, 9, true},
+        {"inside the entry line", "#EXTINF:-1 tvg-name=\"Stra", 9, 9, true},
+    };
+    // Read one entry per line: a first line longer than 500 characters.
+    const QByteArray longHeader = headerOfLength(600) + "\r\n";
+    for (const Case& c : cases) {
+        QTest::addRow("line by line, %s", c.name)
+            << "#EXTM3U\r\n" + whole + c.tail << c.lineByLine << c.cut;
+        QTest::addRow("one entry per line, %s", c.name)
+            << longHeader + whole + c.tail << c.joined << c.cut;
+    }
+}
+
+void TestM3uReader::onlyAnEntryWithNothingAfterItIsACutDownload() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, channelCount);
+    QFETCH(bool, cut);
+    const QSqlDatabase db = Funkcije::Main_Database();
+    // An edited playlist: numbers out of rowid order, the second group moved first, a Live
+    // and a VOD group row of one name, a slot saved.
+    QVERIFY(store::execute(db, "INSERT INTO Grupa (grupa, type, broj, count) VALUES "
+                               "('Sport', 'Live', 2, 1), ('İstanbul', 'Live', 1, 1), "
+                               "('Sport', 'VOD', 3, 1)"));
+    QVERIFY(store::execute(db, "INSERT INTO Playlist (grupa, name, link, type, broj) VALUES "
+                               "('Sport', 'Maç', 'http://old/2', 'Live', 7), "
+                               "('İstanbul', 'Straße', 'http://old/1', 'Live', 3), "
+                               "('Sport', 'Film', 'http://old/f.mkv', 'VOD', 5)"));
+    QVERIFY(store::execute(db, "INSERT INTO Grupa_backup2 SELECT * FROM Grupa"));
+    QVERIFY(store::execute(db, "INSERT INTO Playlist_backup2 SELECT * FROM Playlist"));
+    QStringList tables{"Izbrana_Playlista", "SS_Epg"};
+    for (const store::TablePair& pair :
+         {store::tables::live(), store::tables::loadSnapshot(), store::tables::slot(1)})
+        tables << pair.channels << pair.groups;
+    const QString before = testing_support::typedDump(db, tables);
+
+    RecordingObserver observer;
+    writeFile("12.m3u", file);
+    const ReadResult downloaded =
+        replaceByDownloadedPlaylist(12, QStringLiteral("http://provider.example/list"), observer);
+    if (cut) {
+        QCOMPARE(downloaded.status, LoadStatus::Failed);
+        QCOMPARE(downloaded.unreadable, Unreadable::CutInsideEntry);
+        QVERIFY(downloaded.undone);
+        QCOMPARE(testing_support::typedDump(db, tables), before);
+    } else {
+        QCOMPARE(downloaded.status, LoadStatus::Complete);
+        QCOMPARE(downloaded.unreadable, Unreadable::No);
+        QCOMPARE(downloaded.channels, channelCount);
+        QCOMPARE(rows("SELECT COUNT(*) FROM Playlist_backup2"), QStringList{"0"});
+    }
+    const QStringList fromDownload = channels();
+
+    // Opening the same file never takes it for a cut download: it reads what it can.
+    const QString path = writeFile("chosen.m3u", file);
+    const ReadResult opened = replacePlaylist(path, path, Origin::File, observer);
+    QCOMPARE(opened.status, LoadStatus::Complete);
+    QCOMPARE(opened.channels, channelCount);
+    QCOMPARE(opened.form,
+             file.startsWith("#EXTM3U x-tvg-url") ? Form::OneEntryPerLine : Form::LineByLine);
+    if (!cut)
+        QCOMPARE(channels(), fromDownload);
+    QCOMPARE(rows("SELECT DISTINCT grupa FROM Playlist ORDER BY rowid").first(),
+             QStringLiteral("İzmir"));
+}

@@ -1,8 +1,10 @@
 #include "store/compaction.h"
 #include "store/database.h"
 #include "store/group_counts.h"
+#include "store/import_observer.h"
 #include "store/integrity_check.h"
 #include "store/load_snapshot.h"
+#include "store/m3u_load.h"
 #include "store/program_folder.h"
 #include "store/schema_upgrade.h"
 #include "store/shipped_schema.h"
@@ -73,6 +75,8 @@ private slots:
     void missingLoadSnapshotStartsAsTheLivePlaylist();
     void newerStoreIsRefusedAndLeftAsItWas();
     void restoreAfterTheSnapshotChannelsWereAddedKeepsThePlaylist();
+    void restoreFromSeededSnapshotGroupsCountsEveryGroup_data();
+    void restoreFromSeededSnapshotGroupsCountsEveryGroup();
     void misplacedColumnIsRefusedAndLeftAsItWas_data();
     void misplacedColumnIsRefusedAndLeftAsItWas();
     void shippedSchemaIsTheBuiltStore();
@@ -436,6 +440,80 @@ void TestStoreDatabase::restoreAfterTheSnapshotChannelsWereAddedKeepsThePlaylist
                            "(SELECT grupa, broj FROM Grupa ORDER BY rowid)")
                  .toString(),
              QStringLiteral("News:1,News:2,İzmir:3"));
+}
+
+// A store that lost the group half of its load snapshot gets it back as a copy of the live
+// groups, which may no longer describe the loaded channels: a group emptied since (its
+// count 0) or deleted since. After another group is deleted, "Restore original playlist"
+// brings back all 200 loaded channels, and every group counts the channels it holds; a
+// group the copy lacks gets its row back after the others, so no channel is left without
+// its group.
+void TestStoreDatabase::restoreFromSeededSnapshotGroupsCountsEveryGroup_data() {
+    QTest::addColumn<QString>("beforeTheTableWasAdded"); // what happened to "Sport 1"
+    QTest::addColumn<QString>("restoredGroups");         // grupa:type:broj:count, table order
+    QTest::newRow("emptied") << "emptied"
+                             << "Sport 1:Live:1:50,Новости:Live:2:50,İzmir:Live:3:50,"
+                                "Straße:Live:4:50";
+    QTest::newRow("deleted") << "deleted"
+                             << "Новости:Live:1:50,İzmir:Live:2:50,Straße:Live:3:50,"
+                                "Sport 1:Live:4:50";
+}
+
+void TestStoreDatabase::restoreFromSeededSnapshotGroupsCountsEveryGroup() {
+    QFETCH(QString, beforeTheTableWasAdded);
+    QFETCH(QString, restoredGroups);
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QStringList names{"Sport 1", "Новости", "İzmir", "Straße"};
+    QByteArray playlist = "#EXTM3U\r\n";
+    for (int i = 0; i < 200; ++i)
+        playlist += "#EXTINF:-1 group-title=\"" + names[i / 50].toUtf8() + "\",Kanal " +
+                    QByteArray::number(i) + "\r\nhttp://s/" + QByteArray::number(i) + "\r\n";
+    const QString path = folder.file(QStringLiteral("200.m3u"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(playlist), playlist.size());
+    }
+    {
+        const QSqlDatabase db = Funkcije::Main_Database();
+        m3u::ImportObserver quiet;
+        QCOMPARE(m3u::loadPlaylistFile(path, quiet).status, m3u::LoadStatus::Complete);
+        if (beforeTheTableWasAdded == "emptied") {
+            QVERIFY(store::execute(db, "UPDATE Playlist SET grupa = 'Новости' WHERE grupa = "
+                                       "'Sport 1'"));
+            QVERIFY(store::execute(db, "UPDATE Grupa SET count = 0 WHERE grupa = 'Sport 1'"));
+            QVERIFY(store::Zapisi_Stevilo_Grupa(db));
+        } else {
+            QVERIFY(store::execute(db, "DELETE FROM Playlist WHERE grupa = 'Sport 1'"));
+            QVERIFY(store::execute(db, "DELETE FROM Grupa WHERE grupa = 'Sport 1'"));
+            QVERIFY(store::execute(db, "UPDATE Grupa SET broj = broj - 1"));
+        }
+        QVERIFY(store::execute(db, "DROP TABLE Grupa_backup"));
+    }
+    Funkcije::Open_Database();
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Playlist_backup").toInt(), 200);
+    // A group deleted as the command deletes it: its channels and its row.
+    QVERIFY(store::execute(db, "DELETE FROM Playlist WHERE grupa = 'İzmir'"));
+    QVERIFY(store::execute(db, "DELETE FROM Grupa WHERE grupa = 'İzmir'"));
+
+    QCOMPARE(store::Restore(db), store::RestoreResult::Restored);
+    QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Playlist").toInt(), 200);
+    QCOMPARE(store::scalar(db, "SELECT group_concat(grupa || ':' || type || ':' || broj || ':' || "
+                               "count) FROM (SELECT * FROM Grupa ORDER BY rowid)")
+                 .toString(),
+             restoredGroups);
+    QCOMPARE(store::scalar(db, "SELECT COUNT(*) FROM Playlist c WHERE NOT EXISTS (SELECT 1 FROM "
+                               "Grupa g WHERE g.grupa = c.grupa)")
+                 .toInt(),
+             0);
+    // The snapshot stays as it was seeded: restoring again gives the same.
+    QCOMPARE(store::Restore(db), store::RestoreResult::Restored);
+    QCOMPARE(store::scalar(db, "SELECT group_concat(grupa || ':' || type || ':' || broj || ':' || "
+                               "count) FROM (SELECT * FROM Grupa ORDER BY rowid)")
+                 .toString(),
+             restoredGroups);
 }
 
 // A table that lacks a column before others, holds one out of its place or holds one the
