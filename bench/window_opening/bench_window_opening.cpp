@@ -462,7 +462,7 @@ void BM_OpenSearchAfterMove(benchmark::State& state) {
     OpenSearch(state, moveOneChannel);
 }
 void MainMoveMenu(benchmark::State& state, Edit edit) {
-    firstMenuAfter(state, edit, QString(), QString(), QStringLiteral("mnuMoveToGroup"));
+    firstMenuAfter(state, edit, QString(), QString(), QStringLiteral("mnuMoveToGroupMenu"));
 }
 void BM_MainMoveMenuAfterTick(benchmark::State& state) {
     MainMoveMenu(state, tickOneChannel);
