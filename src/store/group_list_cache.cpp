@@ -52,11 +52,13 @@ std::optional<Stamp> stampOf(sqlite3* handle, const TableWriteWatch& watch) {
     return stamp;
 }
 
-// One table's rows as read, in group list order, and the lists made from them so far.
+// One table's rows as read, in group list order and in number order, and the lists made from
+// them so far.
 struct Kept {
     Stamp stamp;
     GroupKinds kinds;
     std::vector<GroupRow> rows;
+    std::vector<GroupRow> byNumberRows;
     std::shared_ptr<const GroupList> listed;
     std::optional<QStringList> byNumber;
     std::optional<QStringList> namedByNumber;
@@ -107,6 +109,8 @@ bool readWhole(sqlite3* handle, const QString& table, Kept& kept) {
     const std::vector<int> ranks = kinds.ranks();
     std::sort(rows.begin(), rows.end(),
               [&ranks](const GroupRow& a, const GroupRow& b) { return beforeInList(a, b, ranks); });
+    kept.byNumberRows = rows;
+    std::sort(kept.byNumberRows.begin(), kept.byNumberRows.end(), beforeByNumber);
     kept.kinds = std::move(kinds);
     kept.rows = std::move(rows);
     kept.listed.reset();
@@ -120,6 +124,50 @@ std::optional<qint64> rowCount(sqlite3* handle, const QString& table) {
     if (statement.step() != RawStatement::Step::Row)
         return std::nullopt;
     return statement.integer(0);
+}
+
+bool sameByNumber(const GroupRow& a, const GroupRow& b) {
+    return a.rowid == b.rowid && a.noNumber == b.noNumber && a.number == b.number &&
+           a.named == b.named && a.name == b.name;
+}
+
+// Puts the written rows' present versions (`now`, by rowid; a written row missing there is
+// gone) into `rows`, kept sorted by `before`: a row `same` finds unchanged stays where it is,
+// the others leave and come back in their place. True when anything moved, came or went.
+template <typename Before, typename Same>
+bool replaceWritten(std::vector<GroupRow>& rows, const std::vector<qint64>& written,
+                    const std::vector<GroupRow>& now, Before before, Same same) {
+    const auto byRowid = [](const GroupRow& row, qint64 rowid) { return row.rowid < rowid; };
+    std::vector<bool> stays(now.size(), false);
+    std::vector<GroupRow> placed;
+    placed.reserve(rows.size() + now.size());
+    bool changed = false;
+    for (GroupRow& row : rows) {
+        if (!std::binary_search(written.begin(), written.end(), row.rowid)) {
+            placed.push_back(std::move(row));
+            continue;
+        }
+        const auto there = std::lower_bound(now.begin(), now.end(), row.rowid, byRowid);
+        if (there != now.end() && there->rowid == row.rowid && same(*there, row)) {
+            stays[size_t(there - now.begin())] = true;
+            placed.push_back(std::move(row));
+        } else {
+            changed = true;
+        }
+    }
+    std::vector<GroupRow> arriving;
+    for (size_t at = 0; at < now.size(); ++at) {
+        if (!stays[at])
+            arriving.push_back(now[at]);
+    }
+    changed = changed || !arriving.empty();
+    std::sort(arriving.begin(), arriving.end(), before);
+    const size_t staying = placed.size();
+    std::move(arriving.begin(), arriving.end(), std::back_inserter(placed));
+    std::inplace_merge(placed.begin(), placed.begin() + std::ptrdiff_t(staying), placed.end(),
+                       before);
+    rows = std::move(placed);
+    return changed;
 }
 
 // Reads the written rows again and puts each where it now belongs: unchanged rows stay, a
@@ -151,41 +199,17 @@ bool applyWritten(sqlite3* handle, const QString& table, const std::vector<qint6
         now.push_back(std::move(row));
     }
 
-    const auto byRowid = [](const GroupRow& row, qint64 rowid) { return row.rowid < rowid; };
-    std::vector<bool> stays(now.size(), false);
-    std::vector<GroupRow> rows;
-    rows.reserve(kept.rows.size() + now.size());
-    bool changed = false;
-    for (GroupRow& row : kept.rows) {
-        if (!std::binary_search(written.begin(), written.end(), row.rowid)) {
-            rows.push_back(std::move(row));
-            continue;
-        }
-        const auto there = std::lower_bound(now.begin(), now.end(), row.rowid, byRowid);
-        if (there != now.end() && there->rowid == row.rowid && there->sameAs(row)) {
-            stays[size_t(there - now.begin())] = true;
-            rows.push_back(std::move(row));
-        } else {
-            changed = true;
-        }
-    }
-    std::vector<GroupRow> arriving;
-    for (size_t at = 0; at < now.size(); ++at) {
-        if (!stays[at])
-            arriving.push_back(std::move(now[at]));
-    }
-    changed = changed || !arriving.empty();
     const std::vector<int> ranks = kept.kinds.ranks();
-    const auto inList = [&ranks](const GroupRow& a, const GroupRow& b) {
-        return beforeInList(a, b, ranks);
-    };
-    std::sort(arriving.begin(), arriving.end(), inList);
-    const size_t staying = rows.size();
-    std::move(arriving.begin(), arriving.end(), std::back_inserter(rows));
-    std::inplace_merge(rows.begin(), rows.begin() + std::ptrdiff_t(staying), rows.end(), inList);
-    kept.rows = std::move(rows);
-    if (changed) {
+    const bool listChanged = replaceWritten(
+        kept.rows, written, now,
+        [&ranks](const GroupRow& a, const GroupRow& b) { return beforeInList(a, b, ranks); },
+        [](const GroupRow& a, const GroupRow& b) { return a.sameAs(b); });
+    // A kind changed alone leaves the number order as it was.
+    const bool numberOrderChanged =
+        replaceWritten(kept.byNumberRows, written, now, beforeByNumber, sameByNumber);
+    if (listChanged)
         kept.listed.reset();
+    if (numberOrderChanged) {
         kept.byNumber.reset();
         kept.namedByNumber.reset();
     }
@@ -290,18 +314,12 @@ std::optional<QStringList> groupNamesByNumber(sqlite3* handle, const QString& ta
         return readByNumberAfresh(handle, table, namedOnly);
     std::optional<QStringList>& names = namedOnly ? kept->namedByNumber : kept->byNumber;
     if (!names) {
-        std::vector<const GroupRow*> order;
-        order.reserve(kept->rows.size());
-        for (const GroupRow& row : kept->rows) {
-            if (row.named || !namedOnly)
-                order.push_back(&row);
-        }
-        std::sort(order.begin(), order.end(),
-                  [](const GroupRow* a, const GroupRow* b) { return beforeByNumber(*a, *b); });
         QStringList listed;
-        listed.reserve(qsizetype(order.size()));
-        for (const GroupRow* row : order)
-            listed << row->name;
+        listed.reserve(qsizetype(kept->byNumberRows.size()));
+        for (const GroupRow& row : kept->byNumberRows) {
+            if (row.named || !namedOnly)
+                listed << row.name;
+        }
         names = std::move(listed);
     }
     return names;

@@ -303,6 +303,9 @@ void TestGroupListReuse::editsOfSingleRowsReadNoWholeList_data() {
     QTest::newRow("a kind written in other letters")
         << Step([] { run(QStringLiteral("UPDATE Grupa SET type = 'LIVE' WHERE grupa = 'news'")); })
         << false;
+    QTest::newRow("a group's kind changed")
+        << Step([] { run(QStringLiteral("UPDATE Grupa SET type = 'VOD' WHERE grupa = 'news'")); })
+        << true;
     QTest::newRow("rename a group") << Step([] {
         ok(editing::renameGroup(db(), QStringLiteral("news"), QStringLiteral("İSTANBUL haberler")));
     }) << true;
@@ -337,9 +340,13 @@ void TestGroupListReuse::editsOfSingleRowsReadNoWholeList() {
     QCOMPARE(shown(after), shown(listedInTable()));
     QCOMPARE(shown(after) != shown(before), changesTheList);
     QCOMPARE(store::wholeGroupListReads(), reads);
-    // What is kept stays shared while nothing changes.
-    if (!changesTheList)
+    // A list nothing changed in stays shared: no window's list is made again for nothing.
+    if (after.names == before.names)
         QVERIFY(after.names.constData() == before.names.constData());
+    if (after.byNumber == before.byNumber)
+        QVERIFY(after.byNumber.constData() == before.byNumber.constData());
+    if (after.namedByNumber == before.namedByNumber)
+        QVERIFY(after.namedByNumber.constData() == before.namedByNumber.constData());
 }
 
 QTEST_MAIN(TestGroupListReuse)
