@@ -9,12 +9,17 @@
 // - every tool window that holds a group list, the link check and the player among them;
 // - the channel editor and the explorer opened right after the other one closed;
 // - the channel search: its first frame, then how long a key typed at once waits while the
-//   window reads the names.
+//   window reads the names;
+// - the windows with a group list, and the first show of a group menu ("Move to group" of
+//   the main window and of the search window, the explorer's "Copy to group"), right after a
+//   tick in the main window and right after a one-channel move to another group: edits that
+//   leave every group's name, kind and number as they were.
 // Each row runs three rounds; min_ms and median_ms are beside the mean.
 #include "support/mixed_playlist.h"
 #include "support/temp_program_folder.h"
 
 #include "app/windows.h"
+#include "editing/session.h"
 #include "playback/recording_player.h"
 #include "store/database.h"
 #include "store/program_folder_lock.h"
@@ -27,6 +32,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -225,6 +232,100 @@ void BM_SearchWindow(benchmark::State& state) {
     state.counters["key_wait_median_ms"] = keyWaits[keyWaits.size() / 2];
 }
 
+// The edits timed openings follow. A tick writes what the main window's tick cell writes; a
+// move takes one channel to another group and the next move brings it back, as the main
+// window's "Move to group" does (the group it leaves keeps its row).
+struct OneChannel {
+    qint64 rowid = -1;
+    QString home;
+    QString away;
+    bool isAway = false;
+};
+OneChannel moved;
+
+bool findMovedChannel() {
+    const QSqlDatabase db = Funkcije::Main_Database();
+    QSqlQuery channel(db);
+    if (!channel.exec(QStringLiteral("SELECT rowid, grupa FROM Playlist ORDER BY rowid LIMIT 1")) ||
+        !channel.next())
+        return false;
+    moved.rowid = channel.value(0).toLongLong();
+    moved.home = channel.value(1).toString();
+    QSqlQuery other(db);
+    other.prepare(
+        QStringLiteral("SELECT grupa FROM Grupa WHERE grupa <> ? ORDER BY rowid LIMIT 1"));
+    other.addBindValue(moved.home);
+    if (!other.exec() || !other.next())
+        return false;
+    moved.away = other.value(0).toString();
+    return true;
+}
+
+bool tickOneChannel() {
+    return store::execute(Funkcije::Main_Database(),
+                          QStringLiteral("UPDATE Playlist SET izberi = CASE WHEN izberi <> 0 "
+                                         "THEN 0 ELSE 1 END WHERE rowid=?"),
+                          {moved.rowid});
+}
+
+bool moveOneChannel() {
+    const editing::Session session(Funkcije::Main_Database());
+    const QString target = moved.isAway ? moved.home : moved.away;
+    if (!session.moveChannelsToGroup({moved.rowid}, target).ok)
+        return false;
+    moved.isAway = !moved.isAway;
+    return true;
+}
+
+using Edit = bool (*)();
+
+// The edit (not timed), then the command opens the window, to its first painted frame.
+void openAfter(benchmark::State& state, Edit edit, const QString& command, const QString& window) {
+    std::vector<double> samples;
+    for (auto _ : state) {
+        if (!edit()) {
+            state.SkipWithError("the edit failed");
+            break;
+        }
+        if (!timeOpening(state, command, window, samples))
+            break;
+    }
+    report(state, samples);
+}
+
+// The window is opened (not timed; `command` empty: the main window), the edit made, then
+// the first show of the named group menu, to its first painted frame.
+void firstMenuAfter(benchmark::State& state, Edit edit, const QString& command,
+                    const QString& window, const QString& menuName) {
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QWidget* opened = &mainWindow();
+        if (!command.isEmpty()) {
+            useCommand(command);
+            opened = shownWindow(window);
+        }
+        auto* menu = opened ? opened->findChild<QMenu*>(menuName) : nullptr;
+        if (!menu) {
+            state.SkipWithError("no group menu to show");
+            break;
+        }
+        paintNow(opened);
+        if (!edit()) {
+            state.SkipWithError("the edit failed");
+            break;
+        }
+        const double ms = timed([&] {
+            menu->popup(QPoint(20, 20));
+            paintNow(menu);
+        });
+        menu->hide();
+        state.SetIterationTime(ms / 1000.0);
+        samples.push_back(ms);
+        closeTools();
+    }
+    report(state, samples);
+}
+
 bool prepare() {
     folder = std::make_unique<testing_support::TempProgramFolder>();
     if (!folder->isValid())
@@ -241,7 +342,7 @@ bool prepare() {
     if (!windows->start(*folderLock))
         return false;
     settle();
-    return true;
+    return findMovedChannel();
 }
 
 const QString kEditChannel = QStringLiteral("cmdChannel_edit");
@@ -313,6 +414,83 @@ void BM_PopupPlayer(benchmark::State& state) {
     firstPopup(state, kPlay, QStringLiteral("Player"), QStringLiteral("ComboGroup"));
 }
 
+const QString kSearch = QStringLiteral("cmdChannel_find");
+
+void OpenChannelEditor(benchmark::State& state, Edit edit) {
+    openAfter(state, edit, kChannelEditor, QStringLiteral("Editor_Channels"));
+}
+void BM_OpenChannelEditorAfterTick(benchmark::State& state) {
+    OpenChannelEditor(state, tickOneChannel);
+}
+void BM_OpenChannelEditorAfterMove(benchmark::State& state) {
+    OpenChannelEditor(state, moveOneChannel);
+}
+void OpenExplorer(benchmark::State& state, Edit edit) {
+    openAfter(state, edit, kExplorer, QStringLiteral("Channel_Explorer"));
+}
+void BM_OpenExplorerAfterTick(benchmark::State& state) {
+    OpenExplorer(state, tickOneChannel);
+}
+void BM_OpenExplorerAfterMove(benchmark::State& state) {
+    OpenExplorer(state, moveOneChannel);
+}
+void OpenGroupEditor(benchmark::State& state, Edit edit) {
+    openAfter(state, edit, kGroupEditor, QStringLiteral("Editor_Groups"));
+}
+void BM_OpenGroupEditorAfterTick(benchmark::State& state) {
+    OpenGroupEditor(state, tickOneChannel);
+}
+void BM_OpenGroupEditorAfterMove(benchmark::State& state) {
+    OpenGroupEditor(state, moveOneChannel);
+}
+void OpenEpgEditor(benchmark::State& state, Edit edit) {
+    openAfter(state, edit, kEpgEditor, QStringLiteral("EPG_Editor"));
+}
+void BM_OpenEpgEditorAfterTick(benchmark::State& state) {
+    OpenEpgEditor(state, tickOneChannel);
+}
+void BM_OpenEpgEditorAfterMove(benchmark::State& state) {
+    OpenEpgEditor(state, moveOneChannel);
+}
+void OpenSearch(benchmark::State& state, Edit edit) {
+    openAfter(state, edit, kSearch, QStringLiteral("Poisci_Kanal"));
+}
+void BM_OpenSearchAfterTick(benchmark::State& state) {
+    OpenSearch(state, tickOneChannel);
+}
+void BM_OpenSearchAfterMove(benchmark::State& state) {
+    OpenSearch(state, moveOneChannel);
+}
+void MainMoveMenu(benchmark::State& state, Edit edit) {
+    firstMenuAfter(state, edit, QString(), QString(), QStringLiteral("mnuMoveToGroupMenu"));
+}
+void BM_MainMoveMenuAfterTick(benchmark::State& state) {
+    MainMoveMenu(state, tickOneChannel);
+}
+void BM_MainMoveMenuAfterMove(benchmark::State& state) {
+    MainMoveMenu(state, moveOneChannel);
+}
+void ExplorerCopyMenu(benchmark::State& state, Edit edit) {
+    firstMenuAfter(state, edit, kExplorer, QStringLiteral("Channel_Explorer"),
+                   QStringLiteral("mnuCopy_to_group"));
+}
+void BM_ExplorerCopyMenuAfterTick(benchmark::State& state) {
+    ExplorerCopyMenu(state, tickOneChannel);
+}
+void BM_ExplorerCopyMenuAfterMove(benchmark::State& state) {
+    ExplorerCopyMenu(state, moveOneChannel);
+}
+void SearchMoveMenu(benchmark::State& state, Edit edit) {
+    firstMenuAfter(state, edit, kSearch, QStringLiteral("Poisci_Kanal"),
+                   QStringLiteral("mnuMoveToGroup"));
+}
+void BM_SearchMoveMenuAfterTick(benchmark::State& state) {
+    SearchMoveMenu(state, tickOneChannel);
+}
+void BM_SearchMoveMenuAfterMove(benchmark::State& state) {
+    SearchMoveMenu(state, moveOneChannel);
+}
+
 #define WINDOW_BENCHMARK(name)                                                                     \
     BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
 
@@ -335,6 +513,22 @@ WINDOW_BENCHMARK(BM_PopupLinkCheck);
 WINDOW_BENCHMARK(BM_OpenPlayer);
 WINDOW_BENCHMARK(BM_PopupPlayer);
 WINDOW_BENCHMARK(BM_SearchWindow);
+WINDOW_BENCHMARK(BM_OpenChannelEditorAfterTick);
+WINDOW_BENCHMARK(BM_OpenChannelEditorAfterMove);
+WINDOW_BENCHMARK(BM_OpenExplorerAfterTick);
+WINDOW_BENCHMARK(BM_OpenExplorerAfterMove);
+WINDOW_BENCHMARK(BM_OpenGroupEditorAfterTick);
+WINDOW_BENCHMARK(BM_OpenGroupEditorAfterMove);
+WINDOW_BENCHMARK(BM_OpenEpgEditorAfterTick);
+WINDOW_BENCHMARK(BM_OpenEpgEditorAfterMove);
+WINDOW_BENCHMARK(BM_OpenSearchAfterTick);
+WINDOW_BENCHMARK(BM_OpenSearchAfterMove);
+WINDOW_BENCHMARK(BM_MainMoveMenuAfterTick);
+WINDOW_BENCHMARK(BM_MainMoveMenuAfterMove);
+WINDOW_BENCHMARK(BM_ExplorerCopyMenuAfterTick);
+WINDOW_BENCHMARK(BM_ExplorerCopyMenuAfterMove);
+WINDOW_BENCHMARK(BM_SearchMoveMenuAfterTick);
+WINDOW_BENCHMARK(BM_SearchMoveMenuAfterMove);
 
 } // namespace
 

@@ -1,42 +1,15 @@
 #include "store/group_list_order.h"
 
 #include "store/group_list_cache.h"
+#include "store/group_rows.h"
 #include "store/raw_statement.h"
-#include "store/unicode_collation.h"
 
-#include <QHash>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
-#include <numeric>
 #include <utility>
 
 namespace store {
 namespace {
-
-// How many spellings of kinds are looked along before the rest are hashed.
-constexpr size_t kLookedAlong = 16;
-
-// One row's place: its kind's rank, its number (NULL first, as the store orders it) and
-// its rowid.
-struct Place {
-    int kind = 0;
-    bool noNumber = false;
-    int read = 0; // its place in the order read
-    qint64 whole = 0;
-    qint64 rowid = 0;
-};
-
-bool before(const Place& a, const Place& b) {
-    if (a.kind != b.kind)
-        return a.kind < b.kind;
-    if (a.noNumber != b.noNumber)
-        return a.noNumber;
-    if (a.whole != b.whole)
-        return a.whole < b.whole;
-    return a.rowid < b.rowid;
-}
 
 QString selectionSql(const QString& columns, const RowSelection& rows, const QString& order) {
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + rows.table;
@@ -104,97 +77,30 @@ bool readInGroupListOrderAfresh(sqlite3* handle, const RowSelection& rows, std::
     if (!bindAll(statement, rows))
         return false;
 
-    // The kinds' texts as met, each the first spelling of its class: texts the collation
-    // finds equal (Live, LIVE) are one kind, as they are to ORDER BY. A NULL kind is kind
-    // -1, which sorts first, as NULL does.
-    QList<QByteArray> kinds;
-    QHash<QByteArray, int> kindOfSpelling;
-    std::vector<std::pair<QByteArray, int>> spellings; // the first few, looked along
-    std::vector<Place> places;
-    QStringList readNames;
+    GroupKinds kinds;
+    std::vector<GroupRow> read;
     RawStatement::Step step;
     while ((step = statement.step()) == RawStatement::Step::Row) {
-        sqlite3_stmt* row = statement.get();
-        Place place;
-        place.rowid = statement.integer(0);
-        switch (sqlite3_column_type(row, 1)) {
-        case SQLITE_NULL:
-            place.kind = -1;
-            break;
-        case SQLITE_TEXT: {
-            const QByteArrayView text = statement.text(1);
-            place.kind = -2;
-            // The spellings are few: a look along them costs less than hashing each row's.
-            for (const auto& [spelling, kind] : spellings) {
-                if (spelling.size() == text.size() &&
-                    (text.isEmpty() ||
-                     std::memcmp(text.data(), spelling.constData(), size_t(text.size())) == 0)) {
-                    place.kind = kind;
-                    break;
-                }
-            }
-            if (place.kind != -2)
-                break;
-            const QByteArray spelling(text.data(), text.size());
-            auto known = kindOfSpelling.constFind(spelling);
-            if (known == kindOfSpelling.cend()) {
-                int kind = 0;
-                while (kind < kinds.size() && collateIgnoringCase(kinds[kind], spelling) != 0)
-                    ++kind;
-                if (kind == kinds.size())
-                    kinds << spelling;
-                known = kindOfSpelling.insert(spelling, kind);
-                if (spellings.size() < kLookedAlong)
-                    spellings.emplace_back(spelling, kind);
-            }
-            place.kind = known.value();
-            break;
-        }
-        default:
+        GroupRow row;
+        if (!readGroupRow(statement, kinds, row, names != nullptr))
             return readSortedByStore(handle, rows, ids, names);
-        }
-        switch (sqlite3_column_type(row, 2)) {
-        case SQLITE_NULL:
-            place.noNumber = true;
-            break;
-        case SQLITE_INTEGER:
-            place.whole = sqlite3_column_int64(row, 2);
-            break;
-        default:
-            return readSortedByStore(handle, rows, ids, names);
-        }
-        place.read = int(places.size());
-        places.push_back(place);
-        if (names)
-            readNames << statement.storedText(3);
+        read.push_back(std::move(row));
     }
     if (step != RawStatement::Step::Done)
         return false;
 
-    // Kind i's rank among the kinds, in the collation's order.
-    std::vector<int> byText(size_t(kinds.size()));
-    std::iota(byText.begin(), byText.end(), 0);
-    std::sort(byText.begin(), byText.end(),
-              [&kinds](int a, int b) { return collateIgnoringCase(kinds[a], kinds[b]) < 0; });
-    std::vector<int> rank(byText.size());
-    for (size_t at = 0; at < byText.size(); ++at)
-        rank[size_t(byText[at])] = int(at);
-
-    for (Place& place : places) {
-        if (place.kind >= 0)
-            place.kind = rank[size_t(place.kind)];
-    }
-    std::sort(places.begin(), places.end(), before);
-
+    const std::vector<int> ranks = kinds.ranks();
+    std::sort(read.begin(), read.end(),
+              [&ranks](const GroupRow& a, const GroupRow& b) { return beforeInList(a, b, ranks); });
     std::vector<qint64> readIds;
-    readIds.reserve(places.size());
+    readIds.reserve(read.size());
     QStringList sortedNames;
     if (names)
-        sortedNames.reserve(qsizetype(places.size()));
-    for (const Place& place : places) {
-        readIds.push_back(place.rowid);
+        sortedNames.reserve(qsizetype(read.size()));
+    for (GroupRow& row : read) {
+        readIds.push_back(row.rowid);
         if (names)
-            sortedNames << readNames.at(place.read);
+            sortedNames << std::move(row.name);
     }
     ids.swap(readIds);
     if (names)

@@ -2,6 +2,7 @@
 
 #include "store/backup_slots.h"
 #include "store/exact_text.h"
+#include "store/group_list_cache.h"
 #include "store/group_list_order.h"
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
@@ -12,26 +13,6 @@
 
 namespace store {
 
-namespace {
-
-// Read straight from the engine: the group menus and lists are filled again after every
-// group move, and tens of thousands of names through generic query values cost several
-// times more.
-// `rest` is a fixed condition and order of this file.
-QStringList namesOf(const QSqlDatabase& db, const TablePair& tables, const char* rest) {
-    QStringList names;
-    if (!tables::isKnownPair(tables))
-        return names;
-    RawStatement query(
-        rawHandle(db),
-        QStringLiteral("SELECT grupa FROM %1 %2").arg(tables.groups, QLatin1String(rest)));
-    while (query.step() == RawStatement::Step::Row)
-        names << query.storedText(0);
-    return names;
-}
-
-} // namespace
-
 QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
     QStringList names;
     std::vector<qint64> ids;
@@ -41,11 +22,15 @@ QStringList groupNames(const QSqlDatabase& db, const TablePair& tables) {
 }
 
 QStringList groupNamesByNumberOnly(const QSqlDatabase& db, const TablePair& tables) {
-    return namesOf(db, tables, "ORDER BY broj");
+    if (!tables::isKnownPair(tables))
+        return {};
+    return groupNamesByNumber(rawHandle(db), tables.groups, false).value_or(QStringList());
 }
 
 QStringList namedGroupsByNumber(const QSqlDatabase& db, const TablePair& tables) {
-    return namesOf(db, tables, "WHERE grupa IS NOT NULL ORDER BY broj, rowid");
+    if (!tables::isKnownPair(tables))
+        return {};
+    return groupNamesByNumber(rawHandle(db), tables.groups, true).value_or(QStringList());
 }
 
 QList<qint64> groupRowids(const QSqlDatabase& db, const QStringList& names,

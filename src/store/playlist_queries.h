@@ -13,7 +13,8 @@ namespace store {
 
 // Group names in the order the group lists show them: by kind, then by number.
 QStringList groupNames(const QSqlDatabase& db, const TablePair& tables = tables::live());
-// Group names by number alone, as the EPG windows list them; a Null name reads as "".
+// Group names by number alone (ties in the order the rows were added), as the EPG windows
+// list them; a Null name reads as "".
 QStringList groupNamesByNumberOnly(const QSqlDatabase& db,
                                    const TablePair& tables = tables::live());
 

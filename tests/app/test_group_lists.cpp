@@ -2,21 +2,31 @@
 // lists every group row in its own order (a Live and a VOD row of one name both, a group
 // moved first where its number puts it, names in other scripts as they stand), stands on
 // the group it opens on, and a choice made in its opened list is the entry chosen, also
-// where two entries read alike.
+// where two entries read alike. A window or group menu opened after a change of groups
+// (made by a command, by another connection or by a restore) lists the groups the store now
+// holds, never the list kept from before; one opened after a tick or a one-channel move lists
+// them as they were.
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include "app/windows.h"
 #include "controls/data_source.h"
+#include "editing/one_record.h"
+#include "editing/session.h"
 #include "playback/recording_player.h"
 #include "store/database.h"
 #include "store/language.h"
+#include "store/load_snapshot.h"
 #include "store/program_folder_lock.h"
+#include "store/sql.h"
+#include "window_kit/group_menu.h"
 #include "window_kit/prompts/window_prompter.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace fixture = playlist_fixture;
@@ -40,6 +50,27 @@ QStringList entries(const QComboBox* box) {
     for (int entry = 0; entry < box->count(); ++entry)
         texts << box->itemText(entry);
     return texts;
+}
+
+QStringList namesInStore(const QString& sql) {
+    QStringList names;
+    QSqlQuery query(db());
+    if (!query.exec(sql))
+        return {QStringLiteral("failed: ") + sql};
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+using Step = std::function<void()>;
+
+void ok(const editing::Result& result) {
+    QVERIFY2(result.ok, qPrintable(result.error));
+}
+
+qint64 rowidOf(const QString& sql) {
+    QSqlQuery query(db());
+    return query.exec(sql) && query.next() ? query.value(0).toLongLong() : -1;
 }
 
 // By kind, then by number; and by number alone.
@@ -189,6 +220,140 @@ private slots:
         QCOMPARE(chosen.at(0).at(0).toInt(), target);
         QCOMPARE(box->currentIndex(), target);
         QCOMPARE(box->currentText(), expected.at(target));
+    }
+
+    // Opens the window (none: the main window) and reads the list: a box's entries, or the
+    // groups a menu offers.
+    QStringList listShown(const QString& command, const QString& window, const QString& list) {
+        QWidget* opened = &main();
+        if (!command.isEmpty()) {
+            if (auto* button = main().findChild<controls::Gumb*>(command))
+                button->press();
+            else if (QAction* item = main().menuItem(command))
+                item->trigger();
+            opened = shownWindow(window);
+        }
+        if (!opened)
+            return {QStringLiteral("not opened: ") + window};
+        if (auto* box = opened->findChild<QComboBox*>(list))
+            return entries(box);
+        auto* menu = opened->findChild<QMenu*>(list);
+        auto* groups = menu ? menu->findChild<window_kit::GroupMenu*>() : nullptr;
+        if (!groups)
+            return {QStringLiteral("no list: ") + list};
+        return groups->listedGroups();
+    }
+
+    void listsFollowAChangeOfGroups_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("order");   // how the store lists the groups
+        QTest::addColumn<bool>("blankFirst"); // an empty entry for no group before them
+        QTest::addColumn<Step>("prepare");    // before the list is first shown
+        QTest::addColumn<Step>("change");
+
+        const QString byKind = QStringLiteral("SELECT grupa FROM Grupa ORDER BY type, broj, rowid");
+        const QString byNumber = QStringLiteral("SELECT grupa FROM Grupa ORDER BY broj, rowid");
+        struct Shown {
+            const char* name;
+            QString command, window, list, order;
+            bool blankFirst = false;
+        };
+        const QList<Shown> lists = {
+            {"channel editor", "cmdEdit_Channels", "Editor_Channels", "ComboGroup", byKind},
+            {"explorer", "cmdChannel_Explorer", "Channel_Explorer", "ComboGroup", byKind},
+            {"explorer's copy menu", "cmdChannel_Explorer", "Channel_Explorer", "mnuCopy_to_group",
+             byNumber},
+            {"group editor", "cmdEdit_Groups", "Editor_Groups", "Combo_Grupa", byKind, true},
+            {"search window's move menu", "cmdChannel_find", "Poisci_Kanal", "mnuMoveToGroup",
+             byNumber},
+            {"EPG archive editor", "mnuEPG_editor", "EPG_Editor", "ComboGroup", byNumber},
+            {"main window's move menu", "", "", "mnuMoveToGroupMenu", byKind},
+        };
+        const Step nothing = [] {};
+        struct Change {
+            const char* name;
+            Step prepare, change;
+        };
+        const QList<Change> changes = {
+            {"renamed", nothing,
+             [] {
+                 ok(editing::renameGroup(db(), QStringLiteral("Straße"),
+                                         QStringLiteral("İSTANBUL \u0414\u0440\u0443\u0433")));
+             }},
+            {"added", nothing,
+             [] {
+                 ok(editing::addGroup(db(), QStringLiteral("\ufeffНово"), QStringLiteral("VOD")));
+             }},
+            {"deleted", nothing,
+             [] {
+                 ok(editing::Session(db()).deleteGroups(
+                     {rowidOf(QStringLiteral("SELECT rowid FROM Grupa WHERE grupa = 'Кино'"))}));
+             }},
+            {"renamed by another connection", nothing,
+             [] {
+                 {
+                     QSqlDatabase other =
+                         store::openConnection(Funkcije::Database_Path(), QStringLiteral("other"));
+                     QVERIFY(store::execute(other,
+                                            QStringLiteral("UPDATE Grupa SET grupa = 'Elsewhere' "
+                                                           "WHERE grupa = 'İstanbul'")));
+                 }
+                 store::closeConnection(QStringLiteral("other"));
+             }},
+            {"restored from the load snapshot",
+             [] {
+                 QVERIFY(store::Backup(db()));
+                 ok(editing::addGroup(db(), QStringLiteral("Later"), QStringLiteral("Live")));
+             },
+             [] { ok(editing::Session(db()).restoreLoadSnapshot()); }},
+            {"a channel ticked", nothing,
+             [] {
+                 QVERIFY(store::execute(db(), QStringLiteral("UPDATE Playlist SET izberi = 1 "
+                                                             "WHERE name = 'N1'")));
+             }},
+            {"a channel moved", nothing,
+             [] {
+                 ok(editing::Session(db()).moveChannelsToGroup(
+                     {rowidOf(QStringLiteral("SELECT rowid FROM Playlist WHERE name = 'S1'"))},
+                     QStringLiteral("Кино")));
+             }},
+        };
+        for (const Shown& shown : lists) {
+            for (const Change& change : changes) {
+                QTest::addRow("%s, %s", shown.name, change.name)
+                    << shown.command << shown.window << shown.list << shown.order
+                    << shown.blankFirst << change.prepare << change.change;
+            }
+        }
+    }
+    void listsFollowAChangeOfGroups() {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QFETCH(QString, list);
+        QFETCH(QString, order);
+        QFETCH(bool, blankFirst);
+        QFETCH(Step, prepare);
+        QFETCH(Step, change);
+
+        prepare();
+        if (QTest::currentTestFailed())
+            return;
+        main().rebuildGroupMenus();
+        const QStringList blank = blankFirst ? QStringList{QString()} : QStringList();
+        const QStringList before = listShown(command, window, list);
+        QCOMPARE(before, blank + namesInStore(order));
+        closeEveryOtherWindow();
+        main().show();
+
+        change();
+        if (QTest::currentTestFailed())
+            return;
+        // What every command that changes groups does at its end.
+        main().rebuildGroupMenus();
+        const QStringList after = blank + namesInStore(order);
+        QCOMPARE(listShown(command, window, list), after);
     }
 
     // The grids of group rows show them in the lists' order too.

@@ -1,7 +1,9 @@
 // The group list every window opens with is read once and then reused: after any command that
 // changes the groups (made by this connection, by a tool on a connection of its own, inside a
 // transaction that is rolled back, or by changing the tables themselves) the list a window
-// reads is the list the table holds, never the one read before.
+// reads is the list the table holds, never the one read before. Edits that leave every
+// group's kind, number and name alone (ticks, recounts, one-channel moves) keep the list
+// without reading the table again, and one changed group is put in its place the same way.
 #include "editing/beside_the_event_loop.h"
 #include "editing/moves.h"
 #include "editing/one_record.h"
@@ -9,6 +11,7 @@
 #include "editing/session.h"
 #include "store/backup_slots.h"
 #include "store/database.h"
+#include "store/group_list_cache.h"
 #include "store/group_list_order.h"
 #include "store/load_snapshot.h"
 #include "store/ordered_rowids.h"
@@ -40,10 +43,13 @@ void run(const QString& sql) {
     QVERIFY2(query.exec(sql), qPrintable(sql));
 }
 
-// The group list as a window gets it (names for its lists, rowids for its grid).
+// The group lists as the windows get them: names for the boxes, rowids for the grids, and the
+// number-ordered lists of the move and copy menus and the EPG windows.
 struct Listed {
     QStringList names;
     std::vector<qint64> ids;
+    QStringList byNumber;
+    QStringList namedByNumber;
 };
 
 Listed listedForWindows() {
@@ -51,7 +57,19 @@ Listed listedForWindows() {
     listed.names = store::groupNames(db());
     store::RowSelection all{store::tables::live().groups, {}, {}, QString(store::kGroupListOrder)};
     store::readOrderedRowids(db(), all, -1, listed.ids);
+    listed.byNumber = store::groupNamesByNumberOnly(db());
+    listed.namedByNumber = store::namedGroupsByNumber(db());
     return listed;
+}
+
+QStringList namesInTable(const QString& sql) {
+    QStringList names;
+    QSqlQuery query(db());
+    if (!query.exec(sql))
+        return {QStringLiteral("failed: ") + sql};
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
 }
 
 Listed listedInTable() {
@@ -59,6 +77,9 @@ Listed listedInTable() {
     store::readInGroupListOrderAfresh(store::rawHandle(db()),
                                       store::RowSelection{store::tables::live().groups, {}, {}, {}},
                                       listed.ids, &listed.names);
+    listed.byNumber = namesInTable(QStringLiteral("SELECT grupa FROM Grupa ORDER BY broj, rowid"));
+    listed.namedByNumber = namesInTable(
+        QStringLiteral("SELECT grupa FROM Grupa WHERE grupa IS NOT NULL ORDER BY broj, rowid"));
     return listed;
 }
 
@@ -66,7 +87,9 @@ QString shown(const Listed& listed) {
     QStringList out;
     for (size_t i = 0; i < listed.ids.size(); ++i)
         out << QString::number(listed.ids[i]) + QLatin1Char(':') + listed.names.value(qsizetype(i));
-    return out.join(QLatin1Char(' '));
+    return out.join(QLatin1Char(' ')) + QStringLiteral(" | by number: ") +
+           listed.byNumber.join(QLatin1Char(',')) + QStringLiteral(" | named: ") +
+           listed.namedByNumber.join(QLatin1Char(','));
 }
 
 // Groups added out of their number order (rowid order is not number order), a Live and a VOD
@@ -105,6 +128,8 @@ private slots:
     void listIsNeverStaleAfterAChangeOfGroups_data();
     void listIsNeverStaleAfterAChangeOfGroups();
     void unchangedStoreGivesTheKeptList();
+    void editsOfSingleRowsReadNoWholeList_data();
+    void editsOfSingleRowsReadNoWholeList();
 
 private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -190,6 +215,19 @@ void TestGroupListReuse::listIsNeverStaleAfterAChangeOfGroups_data() {
                run(QStringLiteral("ROLLBACK"));
            })
         << false;
+    QTest::newRow("a group pushed out by a REPLACE on another unique column") << Step([] {
+        run(QStringLiteral("CREATE UNIQUE INDEX one_per_number ON Grupa(broj)"));
+    }) << Step([] {
+        run(QStringLiteral("INSERT OR REPLACE INTO Grupa (izberi, grupa, type, count, broj) "
+                           "VALUES (0, 'news', 'Live', 2, 5)"));
+    }) << true;
+    QTest::newRow("the group table emptied at once and filled again") << nothing << Step([] {
+        run(QStringLiteral("CREATE TEMP TABLE kept AS SELECT rowid AS r, * FROM Grupa"));
+        run(QStringLiteral("DELETE FROM Grupa"));
+        run(QStringLiteral("INSERT INTO Grupa (rowid, izberi, grupa, type, count, broj) "
+                           "SELECT r, izberi, grupa || '!', type, count, broj FROM kept"));
+        run(QStringLiteral("DROP TABLE kept"));
+    }) << true;
     QTest::newRow("the group table swapped for another by renaming") << Step([] {
         run(QStringLiteral("CREATE TABLE Grupa_other AS SELECT * FROM Grupa"));
         run(QStringLiteral("UPDATE Grupa_other SET grupa = grupa || ' (other)'"));
@@ -242,6 +280,73 @@ void TestGroupListReuse::unchangedStoreGivesTheKeptList() {
     const QStringList second = store::groupNames(db());
     QCOMPARE(second, first);
     QVERIFY(second.constData() == first.constData());
+}
+
+void TestGroupListReuse::editsOfSingleRowsReadNoWholeList_data() {
+    QTest::addColumn<Step>("edit");
+    QTest::addColumn<bool>("changesTheList");
+
+    QTest::newRow("tick a channel")
+        << Step([] { run(QStringLiteral("UPDATE Playlist SET izberi = 1 WHERE name = 'n1'")); })
+        << false;
+    QTest::newRow("tick a group") << Step([] {
+        run(QStringLiteral("UPDATE Grupa SET izberi = 1 WHERE grupa = 'sport'"));
+    }) << false;
+    QTest::newRow("move one channel to another group") << Step([] {
+        ok(editing::Session(db()).moveChannelsToGroup({channelRowid(db(), QStringLiteral("n1"))},
+                                                      QStringLiteral("straße")));
+    }) << false;
+    QTest::newRow("copy one channel to another group") << Step([] {
+        ok(editing::Session(db()).copyChannelsToGroup({channelRowid(db(), QStringLiteral("n1"))},
+                                                      QStringLiteral("первый канал")));
+    }) << false;
+    QTest::newRow("a kind written in other letters")
+        << Step([] { run(QStringLiteral("UPDATE Grupa SET type = 'LIVE' WHERE grupa = 'news'")); })
+        << false;
+    QTest::newRow("a group's kind changed")
+        << Step([] { run(QStringLiteral("UPDATE Grupa SET type = 'VOD' WHERE grupa = 'news'")); })
+        << true;
+    QTest::newRow("rename a group") << Step([] {
+        ok(editing::renameGroup(db(), QStringLiteral("news"), QStringLiteral("İSTANBUL haberler")));
+    }) << true;
+    QTest::newRow("add a group") << Step([] {
+        ok(editing::addGroup(db(), QStringLiteral("\u00dfport \ufeffnew"), QStringLiteral("VOD")));
+    }) << true;
+    QTest::newRow("add a group of a new kind") << Step([] {
+        ok(editing::addGroup(db(), QStringLiteral("radio"), QStringLiteral("Audio")));
+    }) << true;
+    QTest::newRow("delete a group") << Step([] {
+        ok(editing::Session(db()).deleteGroups({groupRowid(db(), QStringLiteral("straße"))}));
+    }) << true;
+    QTest::newRow("move a group up") << Step([] {
+        ok(editing::Pozicija_Nova_Gore_Grupa(db(),
+                                             groupRowid(db(), QStringLiteral("первый канал"))));
+    }) << true;
+    QTest::newRow("a group's name taken away")
+        << Step([] { run(QStringLiteral("UPDATE Grupa SET grupa = NULL WHERE grupa = 'straße'")); })
+        << true;
+}
+
+void TestGroupListReuse::editsOfSingleRowsReadNoWholeList() {
+    QFETCH(Step, edit);
+    QFETCH(bool, changesTheList);
+
+    const Listed before = listedForWindows();
+    const qint64 reads = store::wholeGroupListReads();
+    edit();
+    if (QTest::currentTestFailed())
+        return;
+    const Listed after = listedForWindows();
+    QCOMPARE(shown(after), shown(listedInTable()));
+    QCOMPARE(shown(after) != shown(before), changesTheList);
+    QCOMPARE(store::wholeGroupListReads(), reads);
+    // A list nothing changed in stays shared: no window's list is made again for nothing.
+    if (after.names == before.names)
+        QVERIFY(after.names.constData() == before.names.constData());
+    if (after.byNumber == before.byNumber)
+        QVERIFY(after.byNumber.constData() == before.byNumber.constData());
+    if (after.namedByNumber == before.namedByNumber)
+        QVERIFY(after.namedByNumber.constData() == before.namedByNumber.constData());
 }
 
 QTEST_MAIN(TestGroupListReuse)
