@@ -31,8 +31,12 @@ PlayerConnection::PlayerConnection(const Launch& launch) : process_(new QProcess
     QStringList arguments{QStringLiteral("--relay-port"), QString::number(launch.relayPort),
                           QStringLiteral("--editor"),
                           QString::number(QCoreApplication::applicationPid())};
-    if (!launch.doorPath.isEmpty())
+    if (launch.openNetwork)
+        arguments << QStringLiteral("--open-network") << QStringLiteral("1");
+    else if (!launch.doorPath.isEmpty())
         arguments << QStringLiteral("--door") << launch.doorPath;
+    if (!launch.readable.isEmpty())
+        arguments << QStringLiteral("--read") << launch.readable;
     arguments << QStringLiteral("--") << launch.vlcOptions;
     process_->setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
     // With an empty PATH a program named without a folder is looked for here, where the user

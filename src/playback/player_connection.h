@@ -25,6 +25,11 @@ public:
         QString program;
         quint16 relayPort = 0;
         QString doorPath;
+        // A stream that does not come through the relay (rtsp, rtmp, rtp, udp) keeps the
+        // machine's network: its readers speak to the one server of the address.
+        bool openNetwork = false;
+        // A local file the process may read besides what libVLC needs ("" for none).
+        QString readable;
         QStringList vlcOptions;
     };
     explicit PlayerConnection(const Launch& launch);

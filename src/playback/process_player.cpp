@@ -112,7 +112,11 @@ void ProcessPlayer::play() {
     }
     if (!relayed_) {
         relay_->dropAll();
-        start(address.trimmed());
+        const QUrl url(address.trimmed());
+        if (url.isLocalFile())
+            start(address.trimmed(), false, url.toLocalFile());
+        else
+            start(address.trimmed(), !url.scheme().isEmpty());
         return;
     }
     relay_->beginPlay();
@@ -123,7 +127,7 @@ void ProcessPlayer::play() {
     start(relay_->relayAddress(QUrl(address.trimmed())));
 }
 
-void ProcessPlayer::start(const QString& location) {
+void ProcessPlayer::start(const QString& location, bool network, const QString& readable) {
     asked_ = State::Opening;
     reported_ = State::Idle;
     reportedState_ = false;
@@ -137,6 +141,8 @@ void ProcessPlayer::start(const QString& location) {
     launch.program = program_;
     launch.relayPort = relay_->port();
     launch.doorPath = door_ ? door_->path() : QString();
+    launch.openNetwork = network;
+    launch.readable = readable;
     launch.vlcOptions = vlcOptions_;
     process_ = std::make_unique<PlayerConnection>(launch);
     process_->onReport = [this](const PlayerReport& report) { heard(report); };

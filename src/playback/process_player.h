@@ -76,7 +76,9 @@ public:
     QString unfencedWhy() const { return unfencedWhy_; }
 
 private:
-    void start(const QString& location);
+    // `network`: the process keeps the machine's network (a stream the relay does not carry);
+    // `readable`: a local file it may read.
+    void start(const QString& location, bool network = false, const QString& readable = {});
     void endProcess();
     void heard(const PlayerReport& report);
     void processEnded();

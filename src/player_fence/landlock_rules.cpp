@@ -96,7 +96,9 @@ LandlockOutcome restrictToGrants(const std::vector<Grant>& grants, std::uint16_t
     }
     RulesetAttributes attributes;
     attributes.handledFs = fsRightsOf(abi);
-    if (abi >= 4)
+    // Without a relay port the process keeps the machine's network (a stream that does not
+    // come through the relay): no TCP rules then.
+    if (abi >= 4 && relayPort != 0)
         attributes.handledNet = netBindTcp | netConnectTcp;
     // Signals only to this process's own domain. Abstract Unix sockets stay unscoped: the X11
     // client library tries the abstract name first and gives up on a refusal instead of
@@ -141,7 +143,7 @@ LandlockOutcome restrictToGrants(const std::vector<Grant>& grants, std::uint16_t
     }
     outcome.files = true;
     outcome.tcp = attributes.handledNet != 0;
-    if (!outcome.tcp)
+    if (!outcome.tcp && relayPort != 0)
         outcome.why = "no TCP rules: Landlock ABI " + std::to_string(abi) + " has none";
     return outcome;
 }

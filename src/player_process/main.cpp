@@ -3,7 +3,8 @@
 // or a runaway ends this process, never the editor. It draws into the editor's picture by
 // the window id it is given and speaks the protocol of playback/player_protocol.h.
 //
-//   kalvento-player --relay-port <port> [--door <path>] [--editor <pid>] [-- <libVLC options>]
+//   kalvento-player --relay-port <port> [--door <path> | --open-network 1] [--read <file>]
+//                   [--editor <pid>] [-- <libVLC options>]
 #include "player_fence/fence.h"
 #include "player_process/player_host.h"
 
@@ -28,6 +29,8 @@ namespace {
 struct Arguments {
     player_fence::Relay relay;
     long editor = 0;
+    bool openNetwork = false;
+    std::vector<std::string> readable;
     std::vector<std::string> vlcOptions;
 };
 
@@ -48,6 +51,10 @@ bool parse(int argc, char** argv, Arguments& arguments) {
             arguments.relay.port = std::uint16_t(port);
         } else if (word == "--door") {
             arguments.relay.doorPath = value;
+        } else if (word == "--open-network") {
+            arguments.openNetwork = value == "1";
+        } else if (word == "--read") {
+            arguments.readable.push_back(value);
         } else if (word == "--editor") {
             arguments.editor = std::strtol(value.c_str(), nullptr, 10);
         } else {
@@ -75,8 +82,12 @@ int main(int argc, char** argv) {
         return 2;
     // First, while this is the only thread: the kernel grants a new user namespace only to
     // a process of one thread, and libVLC starts threads as it loads.
-    const player_fence::Report fence =
-        player_fence::shutIn(arguments.relay, {ownFolder(), KALVENTO_VLC_FOLDER});
+    // A stream that does not come through the relay keeps the machine's network (no door,
+    // no port rule); the file and program rules hold all the same.
+    std::vector<std::string> readable{ownFolder(), KALVENTO_VLC_FOLDER};
+    readable.insert(readable.end(), arguments.readable.begin(), arguments.readable.end());
+    const player_fence::Report fence = player_fence::shutIn(
+        arguments.openNetwork ? player_fence::Relay{} : arguments.relay, readable);
     // The process ends with the editor, even one that dies without a word. A change of
     // credentials (the fence's user namespace) clears this, so it is asked after the fence.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
