@@ -1,5 +1,6 @@
 #include "playback/answer_kind.h"
 
+#include "playback/stream_bytes.h"
 #include "playback/text_run.h"
 
 #include <QByteArray>
@@ -43,6 +44,59 @@ AnswerKind answerKind(QByteArrayView start, bool whole) {
     if (undecided || (start.size() < kSniffedBytes && !whole))
         return AnswerKind::Undecided;
     return AnswerKind::Text;
+}
+
+AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText) {
+    AnswerJudgement judgement;
+    qsizetype tags = leadingTagBytes(start);
+    if (tags < 0) {
+        if (!whole)
+            return judgement;
+        // A body that ends inside a tag holds nothing for libVLC to read; one that ends in
+        // what only began as a tag's name is what it is.
+        const bool header = (start.startsWith("ID3") && start.size() >= 10) ||
+                            (start.startsWith("APETAGEX") && start.size() >= 32);
+        if (header) {
+            judgement.kind = AnswerKind::Stream;
+            return judgement;
+        }
+        tags = 0;
+    }
+    const QByteArrayView rest = start.sliced(tags);
+    const auto refuse = [&](const QString& why) {
+        judgement.kind = AnswerKind::Text;
+        judgement.refusal = why;
+        return judgement;
+    };
+    // What begins as a playlist or a manifest is one, whatever format it could also be.
+    const AnswerKind byText = answerKind(rest, whole);
+    const MediaFormat format = mediaFormat(rest, whole);
+    if (format.match == MediaFormat::Match::Found && byText != AnswerKind::Text) {
+        judgement.kind = AnswerKind::Stream;
+        if (labelledText)
+            judgement.mediaType = format.contentType;
+        return judgement;
+    }
+    TextRun text;
+    text.add(rest.first(std::min(rest.size(), kSniffedBytes)));
+    // Compressed bytes are never text; "BZh" or a zlib header at the start of a text is
+    // rewritten away with the line that holds it.
+    const QByteArray compression = compressionOf(rest);
+    if (!compression.isEmpty() && !text.isText())
+        return refuse(QStringLiteral("is compressed with %1").arg(QLatin1String(compression)));
+    bool marked = false;
+    const QByteArray encoding = wideEncodingOf(rest, &marked);
+    if (!encoding.isEmpty())
+        return refuse(marked ? QStringLiteral("is in %1").arg(QLatin1String(encoding))
+                             : QStringLiteral("is in %1 without a byte-order mark")
+                                   .arg(QLatin1String(encoding)));
+    if (byText == AnswerKind::Undecided || format.match == MediaFormat::Match::NeedMore)
+        return judgement;
+    judgement.kind =
+        byText == AnswerKind::Stream && !labelledText ? AnswerKind::Stream : AnswerKind::Text;
+    if (judgement.kind == AnswerKind::Text)
+        judgement.tagBytes = tags;
+    return judgement;
 }
 
 bool isPlaylistType(QByteArrayView contentType) {
