@@ -15,12 +15,10 @@ constexpr QByteArrayView kPlaylistStarts[] = {"#EXTM3U",     "#EXT-X",    "#EXTI
                                               "[reference]", "<?xml",     "<MPD",    "<asx",
                                               "<smil",       "<playlist", "<rss",    "RTSPtext"};
 
-} // namespace
-
-AnswerKind answerKind(QByteArrayView start, bool whole) {
+// Whether the bytes begin, after a byte order mark and blanks, as a playlist or manifest
+// does (Text), may still (Undecided), or do not (Stream).
+AnswerKind playlistStart(QByteArrayView start, bool whole) {
     QByteArrayView body = start;
-    if (body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF"))
-        return AnswerKind::Text; // UTF-16: its NUL bytes are text there
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
     qsizetype first = 0;
@@ -37,6 +35,18 @@ AnswerKind answerKind(QByteArrayView start, bool whole) {
             return AnswerKind::Text;
         undecided = !whole; // a beginning that may still become one
     }
+    return undecided ? AnswerKind::Undecided : AnswerKind::Stream;
+}
+
+} // namespace
+
+AnswerKind answerKind(QByteArrayView start, bool whole) {
+    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF"))
+        return AnswerKind::Text; // UTF-16: its NUL bytes are text there
+    const AnswerKind playlist = playlistStart(start, whole);
+    if (playlist == AnswerKind::Text)
+        return AnswerKind::Text;
+    const bool undecided = playlist == AnswerKind::Undecided;
     TextRun text;
     text.add(start.first(std::min(start.size(), kSniffedBytes)));
     if (!text.isText())
@@ -71,7 +81,8 @@ AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText)
     // What begins as a playlist or a manifest is one, whatever format it could also be.
     const AnswerKind byText = answerKind(rest, whole);
     const MediaFormat format = mediaFormat(rest, whole);
-    if (format.match == MediaFormat::Match::Found && byText != AnswerKind::Text) {
+    if (format.match == MediaFormat::Match::Found &&
+        playlistStart(rest, true) != AnswerKind::Text) {
         judgement.kind = AnswerKind::Stream;
         if (labelledText)
             judgement.mediaType = format.contentType;

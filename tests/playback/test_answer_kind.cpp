@@ -113,6 +113,9 @@ private slots:
             << false << true << AnswerKind::Stream << QString() << QByteArray("video/mp4") << 0;
         QTest::newRow("MPEG audio") << mp3Frame.repeated(3) << false << true << AnswerKind::Stream
                                     << QString() << QByteArray("audio/mpeg") << 0;
+        QTest::newRow("MPEG audio whose frames hold no control byte")
+            << ("\xFF\xFB\x90\x64" + QByteArray(413, 'U')).repeated(3) << false << true
+            << AnswerKind::Stream << QString() << QByteArray("audio/mpeg") << 0;
         QTest::newRow("ADTS AAC") << adts << false << true << AnswerKind::Stream << QString()
                                   << QByteArray("audio/aac") << 0;
         QTest::newRow("AC-3") << QByteArray("\x0B\x77\x12\x34\x56") << false << true
