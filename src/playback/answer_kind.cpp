@@ -78,6 +78,14 @@ AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText)
         judgement.refusal = why;
         return judgement;
     };
+    TextRun text;
+    text.add(rest.first(std::min(rest.size(), kSniffedBytes)));
+    // libVLC decompresses before it looks for a format (the size of an MP4 box may begin
+    // as a zlib header does). Compressed bytes are never text; "BZh" or a zlib header at
+    // the start of a text is rewritten away with the line that holds it.
+    const QByteArray compression = compressionOf(rest);
+    if (!compression.isEmpty() && !text.isText())
+        return refuse(QStringLiteral("is compressed with %1").arg(QLatin1String(compression)));
     // What begins as a playlist or a manifest is one, whatever format it could also be.
     const AnswerKind byText = answerKind(rest, whole);
     const MediaFormat format = mediaFormat(rest, whole);
@@ -88,13 +96,6 @@ AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText)
             judgement.mediaType = format.contentType;
         return judgement;
     }
-    TextRun text;
-    text.add(rest.first(std::min(rest.size(), kSniffedBytes)));
-    // Compressed bytes are never text; "BZh" or a zlib header at the start of a text is
-    // rewritten away with the line that holds it.
-    const QByteArray compression = compressionOf(rest);
-    if (!compression.isEmpty() && !text.isText())
-        return refuse(QStringLiteral("is compressed with %1").arg(QLatin1String(compression)));
     bool marked = false;
     const QByteArray encoding = wideEncodingOf(rest, &marked);
     if (!encoding.isEmpty())

@@ -148,6 +148,11 @@ private slots:
                               << AnswerKind::Text << QString("zstd") << none << 0;
         QTest::newRow("zlib") << QByteArray("\x78\x9C\x01\x02", 4) << false << false
                               << AnswerKind::Text << QString("zlib") << none << 0;
+        QTest::newRow("an MP4 box whose size begins as a zlib header")
+            << QByteArray("\x08\x1D\0\0"
+                          "ftypisom",
+                          12)
+            << false << true << AnswerKind::Text << QString("zlib") << none << 0;
         QTest::newRow("a text that begins as bzip2 would")
             << QByteArray("BZh.m3u8\n") << true << true << AnswerKind::Text << QString() << none
             << 0;
