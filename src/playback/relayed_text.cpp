@@ -112,14 +112,15 @@ public:
             return std::nullopt;
         if (lead == '<' || lead == '[') {
             // An M3U or HLS reader may take the text all the same (by its type or its name):
-            // its tags are not rewritten here.
-            forEachLine(out, [&](QByteArrayView line, QByteArrayView) {
-                const QByteArray lower = line.trimmed().toByteArray().toLower();
-                if (lower.startsWith("#extvlcopt") || lower.startsWith("#extalbumarturl") ||
-                    (lower.startsWith("#ext-x-") && lower.contains("uri")))
-                    refused(QStringLiteral("holds M3U tags"));
-                return why_.isEmpty();
-            });
+            // its tags are not rewritten here, wherever its lines end.
+            for (const LineEnds ends : {LineEnds::Lf, LineEnds::CrToo})
+                forEachLine(out, ends, [&](QByteArrayView line, QByteArrayView) {
+                    const QByteArray lower = line.trimmed().toByteArray().toLower();
+                    if (lower.startsWith("#extvlcopt") || lower.startsWith("#extalbumarturl") ||
+                        (lower.startsWith("#ext-x-") && lower.contains("uri")))
+                        refused(QStringLiteral("holds M3U tags"));
+                    return why_.isEmpty();
+                });
             if (!why_.isEmpty())
                 return std::nullopt;
         }

@@ -240,7 +240,7 @@ QByteArray wideEncodingOf(QByteArrayView bytes, bool* marked) {
     return {};
 }
 
-qsizetype leadingTagBytes(QByteArrayView bytes) {
+qsizetype leadingTagsEnd(QByteArrayView bytes) {
     // Tags past this many are not a tag but a loop.
     constexpr int kMaximumTags = 16;
     qsizetype at = 0;
@@ -271,9 +271,14 @@ qsizetype leadingTagBytes(QByteArrayView bytes) {
             return at;
         }
         if (at > bytes.size())
-            return -1;
+            return at;
     }
     return at;
+}
+
+qsizetype leadingTagBytes(QByteArrayView bytes) {
+    const qsizetype end = leadingTagsEnd(bytes);
+    return end > bytes.size() ? -1 : end;
 }
 
 } // namespace playback

@@ -34,5 +34,8 @@ QByteArray wideEncodingOf(QByteArrayView bytes, bool* marked);
 // How many bytes of ID3v2 and APE tags come first (libVLC skips them before it looks at
 // what follows); -1 when the bytes end inside a tag.
 qsizetype leadingTagBytes(QByteArrayView bytes);
+// Where those tags end as far as their headers tell: past the end of `bytes` when the bytes
+// end inside a tag; -1 when they end inside a tag's header.
+qsizetype leadingTagsEnd(QByteArrayView bytes);
 
 } // namespace playback

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -363,8 +364,11 @@ private:
         }
         if (judgement_.kind == AnswerKind::Undecided && body_.size() > kMaximumTagBytes &&
             leadingTagBytes(body_) < 0) {
-            // Tags longer than a text may be (cover art): libVLC skips them and reads on as
-            // from a stream that the relay saw no more of.
+            // Tags longer than a text may be (cover art) go on to libVLC as they come; what
+            // follows them is judged before any byte of it goes.
+            judgeAt_ = leadingTagsEnd(body_);
+            if (labelledText_)
+                judgement_.mediaType = "application/octet-stream";
             startStream();
             return;
         }
@@ -418,11 +422,57 @@ private:
             finishWriting();
             return;
         }
-        socket_->write(body_);
-        shared_->delivered += body_.size();
         streamed_ += body_.size();
-        body_.clear();
+        const QByteArray start = std::exchange(body_, QByteArray());
+        write(start);
         pump();
+    }
+
+    // Hands body bytes to libVLC, holding back those past long tags until they are judged.
+    void write(const QByteArray& bytes) {
+        if (judgeAt_ < 0) {
+            socket_->write(bytes);
+            shared_->delivered += bytes.size();
+            return;
+        }
+        const qint64 before = streamed_ - bytes.size(); // where `bytes` begin in the body
+        const qsizetype tag = qsizetype(std::clamp<qint64>(judgeAt_ - before, 0, bytes.size()));
+        socket_->write(bytes.first(tag));
+        shared_->delivered += tag;
+        held_ += bytes.sliced(tag);
+        judgeHeld(reply_ && reply_->isFinished() && reply_->bytesAvailable() == 0);
+    }
+
+    // What follows long tags: another tag goes on as they did; a stream goes on; anything
+    // else ends the answer, as it would have been refused before a byte of it went.
+    void judgeHeld(bool whole) {
+        if (judgeAt_ < 0 || held_.isEmpty())
+            return;
+        const qsizetype tagsEnd = leadingTagsEnd(held_);
+        if (tagsEnd > held_.size()) {
+            judgeAt_ += tagsEnd;
+            const QByteArray tag = std::exchange(held_, QByteArray());
+            socket_->write(tag);
+            shared_->delivered += tag.size();
+            return;
+        }
+        constexpr qsizetype kMostHeld = 64 * 1024;
+        const AnswerJudgement judgement =
+            judgeAnswer(held_, whole || held_.size() >= kMostHeld, labelledText_);
+        if (judgement.kind == AnswerKind::Undecided)
+            return;
+        if (judgement.kind != AnswerKind::Stream || !judgement.refusal.isEmpty()) {
+            shared_->refuse(play_, QStringLiteral("the address answers with a file that ") +
+                                       (judgement.refusal.isEmpty()
+                                            ? QStringLiteral("holds a text behind long tags")
+                                            : judgement.refusal));
+            end();
+            return;
+        }
+        judgeAt_ = -1;
+        const QByteArray rest = std::exchange(held_, QByteArray());
+        socket_->write(rest);
+        shared_->delivered += rest.size();
     }
 
     void pump() {
@@ -430,12 +480,17 @@ private:
             return;
         while (socket_->bytesToWrite() < kWriteAhead && reply_->bytesAvailable() > 0) {
             const QByteArray piece = reply_->read(64 * 1024);
-            socket_->write(piece);
-            shared_->delivered += piece.size();
             streamed_ += piece.size();
+            write(piece);
+            if (ended_)
+                return;
         }
-        if (reply_->isFinished() && reply_->bytesAvailable() == 0)
+        if (reply_->isFinished() && reply_->bytesAvailable() == 0) {
+            judgeHeld(true);
+            if (ended_)
+                return;
             finishWriting();
+        }
     }
 
     // A stream whose server sent too little in an interval in which the relay waited for
@@ -556,6 +611,8 @@ private:
     QTimer textDeadline_;
     QTimer progressTimer_;
     qint64 streamed_ = 0;        // bytes of a stream read from the server
+    qint64 judgeAt_ = -1;        // where the bytes still to be judged begin, after long tags
+    QByteArray held_;            // those bytes, held back from libVLC until then
     qint64 receivedAtCheck_ = 0; // and received, at the last check of its progress
     Step step_ = Step::Request;
     bool ended_ = false;

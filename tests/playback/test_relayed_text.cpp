@@ -180,6 +180,10 @@ private slots:
         QTest::newRow("CR inside a map's byte range")
             << "#EXTM3U\n#EXT-X-MAP:BYTERANGE=\"1@0\r#\",URI=\"" + other + "/init.mp4\"\n"
             << "#EXTM3U\n#EXT-X-MAP:BYTERANGE=\"1@0\r#\",URI=\"R(" + other + "/init.mp4)\"\n";
+        QTest::newRow("HLS tag with a CR inside a value, in a PLS text")
+            << "[playlist]\nFile1=a.mp3\n#EXT-X-KEY:METHOD=AES-128,KEYFORMAT=\"x\r#\",URI=\"" +
+                   other + "/k\"\n"
+            << QByteArray("-");
         QTest::newRow("CR inside a value, then an address")
             << QByteArray("#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,NAME=\"x\rfile:///etc/passwd\"\n")
             << QByteArray("-");

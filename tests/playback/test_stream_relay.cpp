@@ -376,6 +376,74 @@ private slots:
         QVERIFY2(!playback::isPlaylistType(answer.header("Content-Type")), answer.head.constData());
     }
 
+    // Tags longer than the relay reads ahead (cover art) go on as they come; what follows
+    // them is judged before a byte of it goes: a stream plays, a text or a compressed file
+    // ends the answer with a refusal, and B is never asked.
+    void longTagsAreJudgedByWhatFollows_data() {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("behind");
+        QTest::addColumn<QString>("refusal"); // "" plays
+        QByteArray mp3;
+        for (int i = 0; i < 500; ++i)
+            mp3 += "\xFF\xFB\x90\x64" + QByteArray(413, '\x55');
+        QTest::newRow("MPEG audio, typed as an M3U list")
+            << QByteArray("audio/x-mpegurl") << mp3 << "";
+        QTest::newRow("MPEG audio") << QByteArray("audio/mpeg") << mp3 << "";
+        QTest::newRow("HLS master naming B")
+            << QByteArray("audio/mpeg")
+            << QByteArray("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\n%B/endless.m3u8\n")
+            << "text behind long tags";
+        QTest::newRow("gzip") << QByteArray("audio/mpeg")
+                              << gzip("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\n%B/x.m3u8\n")
+                              << "gzip";
+    }
+    void longTagsAreJudgedByWhatFollows() {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, behind);
+        QFETCH(QString, refusal);
+        behind.replace("%B", serverB_.url(QString()).toString().toUtf8());
+        // An ID3v2 tag of 1.5 MiB: its size in four bytes of seven bits.
+        const qsizetype size = 3 * 512 * 1024;
+        QByteArray tag("ID3\x04\x00\x00", 6);
+        for (int shift = 21; shift >= 0; shift -= 7)
+            tag += char((size >> shift) & 0x7F);
+        tag += QByteArray(size, '\0');
+        LocalHttpServer::Route route;
+        route.headers = {{"Content-Type", type}};
+        route.body = tag + behind;
+        serverA_.setRoute(QStringLiteral("/radio"), route);
+        LocalHttpServer::Route endless;
+        endless.body = "#EXTM3U\n";
+        serverB_.setRoute(QStringLiteral("/endless.m3u8"), endless);
+
+        QTcpSocket socket;
+        const QUrl address = relayed(QStringLiteral("/radio"));
+        socket.connectToHost(QHostAddress::LocalHost, quint16(address.port()));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("GET " + address.path(QUrl::FullyEncoded).toLatin1() +
+                     " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(address.port()) +
+                     "\r\n\r\n");
+        QByteArray answer;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                answer += socket.readAll();
+                return socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            20000));
+        answer += socket.readAll();
+        const QByteArray body = answer.mid(answer.indexOf("\r\n\r\n") + 4);
+        if (refusal.isEmpty()) {
+            QVERIFY2(relay_->refusal().isEmpty(), qPrintable(relay_->refusal()));
+            QVERIFY(body == route.body);
+            QVERIFY2(!answer.toLower().contains("mpegurl"), answer.left(200).constData());
+        } else {
+            QVERIFY2(relay_->refusal().contains(refusal), qPrintable(relay_->refusal()));
+            QVERIFY2(body.size() <= tag.size(), qPrintable(QString::number(body.size())));
+            fetchAsLibVlcWould(body.mid(tag.size()), relayPort());
+        }
+        QVERIFY(serverB_.requests.isEmpty());
+    }
+
     // After a first answer that played, a later request (a variant, a segment) whose server
     // drips or stalls ends in a refusal the player shows; a stream at its bitrate plays on.
     void laterRequestThatDripsIsRefused_data() {
