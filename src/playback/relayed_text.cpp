@@ -157,20 +157,49 @@ private:
     }
 
     // No line, read as an M3U reader reads it (a reference unless it is a tag) or as a PLS
-    // reader does (the value of a key that begins with "File" or "Ref"), leads elsewhere.
+    // reader does (the value of a key that begins with "File" or "Ref"), leads elsewhere;
+    // no tag opens what it names, and no "URI=" of an HLS tag, quoted or not, leads
+    // elsewhere: whether the lines end at CR or only at LF.
     bool linesLeadToRelay(const QByteArray& text) const {
         bool leads = true;
-        forEachLine(text, [&](QByteArrayView line, QByteArrayView) {
+        const auto check = [&](QByteArrayView line, QByteArrayView) {
             line = line.trimmed();
-            if (line.isEmpty() || line[0] == '#')
+            if (line.isEmpty())
                 return true;
+            if (line[0] == '#') {
+                leads = !startsWithNoCase(line, "#EXTVLCOPT") &&
+                        !startsWithNoCase(line, "#EXTALBUMARTURL") &&
+                        (!startsWithNoCase(line, "#EXT-X-") || urisLeadToRelay(line));
+                return leads;
+            }
             leads = leadsToRelay(line, relay_.prefix);
             const qsizetype address = plsAddressAt(line);
             if (leads && address >= 0)
                 leads = leadsToRelay(line.sliced(address).trimmed(), relay_.prefix);
             return leads;
-        });
+        };
+        forEachLine(text, LineEnds::Lf, check);
+        if (leads)
+            forEachLine(text, LineEnds::CrToo, check);
         return leads;
+    }
+
+    // Every value after "URI=" in a tag, up to its closing quote or the next comma.
+    bool urisLeadToRelay(QByteArrayView tag) const {
+        const QByteArray lower = tag.toByteArray().toLower();
+        for (qsizetype at = lower.indexOf("uri="); at >= 0; at = lower.indexOf("uri=", at + 1)) {
+            qsizetype start = at + 4;
+            qsizetype end = -1;
+            if (start < tag.size() && tag[start] == '"')
+                end = tag.indexOf('"', ++start);
+            else
+                end = tag.indexOf(',', start);
+            if (end < 0)
+                end = tag.size();
+            if (!leadsToRelay(tag.sliced(start, end - start).trimmed(), relay_.prefix))
+                return false;
+        }
+        return true;
     }
 
     // --- M3U, HLS among them ---

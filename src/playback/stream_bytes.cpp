@@ -1,5 +1,7 @@
 #include "playback/stream_bytes.h"
 
+#include "playback/text_run.h"
+
 #include <algorithm>
 #include <array>
 
@@ -17,14 +19,22 @@ bool startsWith(QByteArrayView bytes, QByteArrayView start) {
     return bytes.size() >= start.size() && bytes.first(start.size()) == start;
 }
 
-// Sync bytes at `first`, then every `step` bytes: four packets show a transport stream; a
-// whole answer of fewer shows it by those it has.
+// Sync bytes at `first`, then every `step` bytes: four packets show a transport stream. A
+// whole answer of fewer shows it by those it has when they are whole and binary (a text
+// may begin with a "G").
 Match syncEvery(QByteArrayView bytes, qsizetype first, qsizetype step, bool whole) {
     constexpr int kPackets = 4;
     int seen = 0;
     for (qsizetype at = first; seen < kPackets; at += step, ++seen) {
-        if (at >= bytes.size())
-            return whole && seen > 0 ? Match::Found : whole ? Match::None : Match::NeedMore;
+        if (at >= bytes.size()) {
+            if (!whole)
+                return Match::NeedMore;
+            TextRun text;
+            return seen > 0 && at - step + 188 <= bytes.size() &&
+                           !text.add(bytes.first(std::min(at, bytes.size())))
+                       ? Match::Found
+                       : Match::None;
+        }
         if (bytes[at] != '\x47')
             return Match::None;
     }

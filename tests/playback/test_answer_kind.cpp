@@ -96,6 +96,11 @@ private slots:
         QTest::newRow("MPEG-TS, two packets so far")
             << packet.repeated(2) << false << true << AnswerKind::Undecided << QString() << none
             << 0;
+        QTest::newRow("MPEG-TS, one packet, whole") << packet << true << true << AnswerKind::Stream
+                                                    << QString() << QByteArray("video/mp2t") << 0;
+        QTest::newRow("a short text that begins with a G, whole")
+            << QByteArray("Group/seg.ts\nhttp://127.0.0.1:2/x.ts\n") << true << true
+            << AnswerKind::Text << QString() << none << 0;
         QTest::newRow("M2TS") << (QByteArray(4, '\0') + packet).repeated(4) << false << true
                               << AnswerKind::Stream << QString() << QByteArray("video/mp2t") << 0;
         QTest::newRow("MP4") << QByteArray("\0\0\0\x18"

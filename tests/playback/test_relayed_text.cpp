@@ -184,6 +184,10 @@ private slots:
             << "[playlist]\nFile1=a.mp3\n#EXT-X-KEY:METHOD=AES-128,KEYFORMAT=\"x\r#\",URI=\"" +
                    other + "/k\"\n"
             << QByteArray("-");
+        QTest::newRow("artwork behind a CR inside a quoted value")
+            << QByteArray("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"avc1\r"
+                          "#EXTALBUMARTURL:file:///x.png\r\"\nv.m3u8\n")
+            << QByteArray("-");
         QTest::newRow("CR inside a value, then an address")
             << QByteArray("#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,NAME=\"x\rfile:///etc/passwd\"\n")
             << QByteArray("-");
