@@ -22,8 +22,10 @@ AnswerKind playlistStart(QByteArrayView start, bool whole) {
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
     qsizetype first = 0;
-    while (first < body.size() && (body[first] == ' ' || body[first] == '\t' ||
-                                   body[first] == '\r' || body[first] == '\n'))
+    // Any blank a reader may skip, a vertical tab and a form feed among them.
+    while (first < body.size() &&
+           (body[first] == ' ' || body[first] == '\t' || body[first] == '\r' ||
+            body[first] == '\n' || body[first] == '\v' || body[first] == '\f'))
         ++first;
     body = body.sliced(first);
     bool undecided = false;

@@ -35,6 +35,8 @@ private slots:
             << QByteArray("#EXTM3U\n#\x01\n") << false << AnswerKind::Text;
         QTest::newRow("lower-case header after a BOM and blanks")
             << QByteArray("\xEF\xBB\xBF \r\n#extm3u\x02") << false << AnswerKind::Text;
+        QTest::newRow("header after a vertical tab and a form feed")
+            << QByteArray("\v\f#EXTM3U\n") << false << AnswerKind::Text;
         QTest::newRow("HLS tag first")
             << QByteArray("#EXT-X-VERSION:3\x01") << false << AnswerKind::Text;
         QTest::newRow("PLS") << QByteArray("[Playlist]\n\x05") << false << AnswerKind::Text;
