@@ -1,13 +1,18 @@
-// The stream relay's rewriting of texts (playlists, manifests) on bytes of any kind: every
-// address that a reader of the output would fetch is a relay address, or the text is
-// refused. The readers are modelled here on their own, more suspicious than the rewriting:
-// an M3U reader (every line that is not a comment), a PLS reader (File and Ref keys), an
-// HLS reader that finds "URI=" anywhere in a tag, and, for a text that begins with "<", an
-// XML reader (attribute values, element texts and CDATA, character references decoded),
-// whichever of them takes the text.
+// The stream relay's judgement and rewriting of answers on bytes of any kind: an answer
+// passed on as a stream is none that libVLC would decompress, decode as wide Unicode or read
+// as a playlist by its bytes; every address that a reader of a rewritten text would fetch is
+// a relay address, or the text is refused. The readers are modelled here on their own, more
+// suspicious than the rewriting: an M3U reader (every line that is not a comment, lines
+// ended at CR or LF), a PLS reader (File and Ref keys), an HLS reader that finds "URI="
+// anywhere in a tag, whether its lines end at CR or only at LF (a CR inside a quoted value
+// stays in it), and, for a text that begins with "<", an XML reader (attribute values,
+// element texts and CDATA, character references decoded, DASH segment templates filled in
+// with each Representation's id and with none), whichever of them takes the text.
 
 #include "fuzz_check.h"
+#include "playback/answer_kind.h"
 #include "playback/relayed_text.h"
+#include "playback/stream_bytes.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -49,6 +54,38 @@ QList<QByteArray> linesOf(const QByteArray& text) {
     return unified.split('\n');
 }
 
+// Every "URI=" of an HLS tag, its value quoted (to the next quote, across a CR) or not.
+void checkHlsTag(const QByteArray& tag, const QByteArray& text) {
+    const QByteArray lower = tag.toLower();
+    for (qsizetype at = lower.indexOf("uri="); at >= 0; at = lower.indexOf("uri=", at + 1)) {
+        qsizetype start = at + 4;
+        qsizetype end = 0;
+        if (start < tag.size() && tag[start] == '"') {
+            ++start;
+            end = tag.indexOf('"', start);
+        } else {
+            end = tag.indexOf(',', start);
+        }
+        if (end < 0)
+            end = tag.size();
+        fuzzing::require(
+            leadsToRelay(tag.mid(start, end - start), false), "an HLS URI leads only to the relay",
+            QString::fromLatin1(tag.toPercentEncoding(" /:=\"'<>#,") + "\n--- in ---\n" +
+                                text.left(4000).toPercentEncoding(" /:=\"'<>#,\n")));
+    }
+}
+
+// libVLC's HLS reader ends a line at LF alone (a CR before it goes).
+void checkHlsLines(const QByteArray& text) {
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        line = line.trimmed();
+        if (line.toLower().startsWith("#ext-x-"))
+            checkHlsTag(line, text);
+    }
+}
+
 void checkLine(const QByteArray& line, const QByteArray& text) {
     const QByteArray trimmed = line.trimmed();
     if (trimmed.isEmpty())
@@ -63,23 +100,8 @@ void checkLine(const QByteArray& line, const QByteArray& text) {
     if (trimmed.startsWith('#')) {
         require(!lower.startsWith("#extvlcopt") && !lower.startsWith("#extalbumarturl"),
                 "no tag that makes libVLC open what it names", trimmed);
-        if (lower.startsWith("#ext-x-")) {
-            for (qsizetype at = lower.indexOf("uri="); at >= 0;
-                 at = lower.indexOf("uri=", at + 1)) {
-                qsizetype start = at + 4;
-                qsizetype end = 0;
-                if (start < trimmed.size() && trimmed[start] == '"') {
-                    ++start;
-                    end = trimmed.indexOf('"', start);
-                } else {
-                    end = trimmed.indexOf(',', start);
-                }
-                if (end < 0)
-                    end = trimmed.size();
-                require(leadsToRelay(trimmed.mid(start, end - start), false),
-                        "an HLS URI leads only to the relay", trimmed);
-            }
-        }
+        if (lower.startsWith("#ext-x-"))
+            checkHlsTag(trimmed, text);
         return;
     }
     require(leadsToRelay(trimmed, false), "an M3U entry leads only to the relay", trimmed);
@@ -152,6 +174,8 @@ void checkMarkup(const QByteArray& text) {
             checkMarkupValue(m.captured(1).toUtf8(), text, true);
     }
     whole += original.mid(done);
+    QList<QByteArray> templates; // attribute values that libVLC may fill in
+    QList<QByteArray> ids{QByteArray()};
     // Tags (a ">" inside a quoted value does not end one) and the texts between them.
     static const QRegularExpression tag(QStringLiteral("<(?:[^<>\"']|\"[^\"]*\"|'[^']*')*>?"));
     qsizetype after = 0;
@@ -168,15 +192,84 @@ void checkMarkup(const QByteArray& text) {
                                   : m.hasCaptured(3) ? m.captured(3)
                                                      : m.captured(4);
             checkMarkupValue(value.toUtf8(), text);
+            if (value.contains(u'$') || value.contains(u'&'))
+                templates << decoded(value.toUtf8());
         }
+        static const QRegularExpression representation(
+            QStringLiteral("^<(?:[^\\s>:]*:)?representation(?=[\\s/>])"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression id(
+            QStringLiteral("[\\s\"']id[ \\t\\r\\n]*=[ \\t\\r\\n]*(?:\"([^\"]*)\"|'([^']*)'|([^ "
+                           "\\t\\r\\n>\"']+))"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (representation.match(inside).hasMatch())
+            for (auto match = id.globalMatch(inside); match.hasNext();) {
+                const QRegularExpressionMatch m = match.next();
+                ids << decoded((m.captured(1) + m.captured(2) + m.captured(3)).toUtf8());
+            }
     }
     checkMarkupValue(whole.mid(after).toUtf8(), text);
+    // A DASH reader fills in each segment template: with any Representation's id, or none.
+    static const QRegularExpression identifier(QStringLiteral("\\$([A-Za-z]*)(?:%[^$]*)?\\$"));
+    for (const QByteArray& value : std::as_const(templates))
+        for (const QByteArray& each : std::as_const(ids)) {
+            QString filled;
+            const QString raw = QString::fromUtf8(value);
+            qsizetype done = 0;
+            for (auto match = identifier.globalMatch(raw); match.hasNext();) {
+                const QRegularExpressionMatch m = match.next();
+                filled += raw.mid(done, m.capturedStart() - done);
+                done = m.capturedEnd();
+                filled += m.captured(1).isEmpty() ? QStringLiteral("$")
+                          : m.captured(1) == QLatin1String("RepresentationID")
+                              ? QString::fromUtf8(each)
+                              : QStringLiteral("1");
+            }
+            filled += raw.mid(done);
+            fuzzing::require(leadsToRelay(filled.toUtf8(), true),
+                             "a filled-in segment template leads only to the relay",
+                             filled + QStringLiteral("\n--- in ---\n") +
+                                 QString::fromUtf8(text.left(4000)));
+        }
+}
+
+// The relay's judgement of an answer's bytes: a stream is nothing libVLC decompresses,
+// decodes as wide Unicode or reads as an HLS playlist; a refusal says why. Returns what
+// follows the tags of a text, for the rewriting ("" when none is rewritten).
+std::optional<QByteArray> judged(const QByteArray& input, bool labelled) {
+    const playback::AnswerJudgement judgement = playback::judgeAnswer(input, true, labelled);
+    if (!judgement.refusal.isEmpty())
+        return std::nullopt;
+    fuzzing::require(judgement.kind != playback::AnswerKind::Undecided, "a whole answer is judged");
+    if (judgement.kind == playback::AnswerKind::Text)
+        return input.mid(judgement.tagBytes);
+    const qsizetype tags = playback::leadingTagBytes(input);
+    if (tags < 0)
+        return std::nullopt; // it ends inside a tag: libVLC reads nothing
+    const QByteArray rest = input.mid(tags);
+    bool marked = false;
+    const QString what = QString::fromLatin1(rest.left(64).toPercentEncoding());
+    fuzzing::require(playback::compressionOf(rest).isEmpty(),
+                     "a stream is nothing libVLC decompresses", what);
+    fuzzing::require(playback::wideEncodingOf(rest, &marked).isEmpty(),
+                     "a stream is no wide Unicode text", what);
+    QByteArray start = rest.startsWith("\xEF\xBB\xBF") ? rest.mid(3) : rest;
+    start = start.trimmed().left(7).toUpper();
+    fuzzing::require(start != "#EXTM3U" && !start.startsWith("#EXT-X"),
+                     "a stream does not begin as an HLS playlist", what);
+    fuzzing::require(!labelled || !judgement.mediaType.isEmpty(),
+                     "a labelled stream goes on under the type of its bytes", what);
+    return std::nullopt;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray raw(reinterpret_cast<const char*>(data), qsizetype(size));
+    judged(raw, false);
+    // A text whatever its bytes, as the relay reads a labelled answer behind its tags.
+    const std::optional<QByteArray> text = judged(raw, true);
+    const QByteArray input = text ? *text : raw;
     playback::TextRelay relay;
     relay.base = QUrl(QStringLiteral("https://cdn.example/live/index.m3u8"));
     relay.prefix = kPrefix;
@@ -187,8 +280,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::require(!refusal.isEmpty(), "a refused text says why");
         return 0;
     }
+    fuzzing::require(playback::compressionOf(*out).isEmpty(),
+                     "a text does not begin as a compressed file does");
     for (const QByteArray& line : linesOf(*out))
         checkLine(line, *out);
+    checkHlsLines(*out);
     // An XML reader takes only a text that begins as a document does.
     if (out->trimmed().startsWith('<'))
         checkMarkup(*out);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -20,6 +21,30 @@ constexpr qsizetype kSniffedBytes = 512;
 // bytes follow; a stream when a control byte comes first; a text when none comes within
 // kSniffedBytes.
 AnswerKind answerKind(QByteArrayView start, bool whole);
+
+// What the relay does with an answer, judged by its bytes where they and its labels (type,
+// address) disagree.
+struct AnswerJudgement {
+    AnswerKind kind = AnswerKind::Undecided;
+    // Why the answer is refused ("" when it is not): bytes that libVLC would decompress
+    // ("is compressed with xz") or decode as it alone sees fit ("is in UTF-16LE without a
+    // byte-order mark").
+    QString refusal;
+    // A stream of a known media format: its type, for the type the server gave when that
+    // one would make libVLC read the stream as a playlist ("" otherwise).
+    QByteArray mediaType;
+    // How many bytes of ID3v2 and APE tags come before a text: libVLC skips them and reads
+    // the text, so the text goes without them.
+    qsizetype tagBytes = 0;
+};
+
+// The judgement of an answer from its first bytes (`whole` when the body ended there;
+// `labelledText` when its type or address name a playlist or a manifest):
+// - a compressed body or a wide Unicode text is refused;
+// - a stream of a known media format (behind its tags) is a stream whatever its labels;
+// - what follows tags is judged as it stands: a text behind a tag is a text;
+// - else the bytes decide as answerKind does, and a labelled answer is a text.
+AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText);
 
 // Whether an answer's type ("audio/x-mpegurl", "application/dash+xml", ...) or its address's
 // file name ("index.m3u8", "list.pls", ...) makes libVLC read it as a playlist or manifest,

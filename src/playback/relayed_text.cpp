@@ -1,5 +1,7 @@
 #include "playback/relayed_text.h"
 
+#include "playback/stream_bytes.h"
+
 #include <QRegularExpression>
 
 namespace playback {
@@ -48,22 +50,32 @@ qsizetype plsAddressAt(QByteArrayView line) {
     return startsWithNoCase(key, "file") || startsWithNoCase(key, "ref") ? equals + 1 : -1;
 }
 
-// Calls a function on each line of a text, with what ends it: LF, CR LF, or a CR alone (a
-// reader may end a line there).
-template <typename Each> void forEachLine(const QByteArray& text, Each each) {
+// Where lines end: at LF alone (CR LF among them), as libVLC's M3U, HLS and PLS readers end
+// them, or also at a CR alone, as a looser reader may.
+enum class LineEnds { Lf, CrToo };
+
+// Calls a function on each line of a text, with what ends it: LF, CR LF, or (CrToo) a CR
+// alone.
+template <typename Each> void forEachLine(QByteArrayView text, LineEnds ends, Each each) {
     qsizetype at = 0;
     while (at < text.size()) {
         qsizetype end = at;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+        while (end < text.size() && text[end] != '\n' &&
+               (ends == LineEnds::Lf || text[end] != '\r'))
             ++end;
         qsizetype next = end;
         if (next < text.size())
             next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
-        if (!each(QByteArrayView(text).sliced(at, end - at),
-                  QByteArrayView(text).sliced(end, next - end)))
+        if (ends == LineEnds::Lf && end < text.size() && end > at && text[end - 1] == '\r')
+            --end; // CR LF
+        if (!each(text.sliced(at, end - at), text.sliced(end, next - end)))
             return;
         at = next;
     }
+}
+
+template <typename Each> void forEachLine(QByteArrayView text, Each each) {
+    forEachLine(text, LineEnds::CrToo, each);
 }
 
 // Whether a reference, as an M3U or PLS reader reads it, leads only to the relay: one of its
@@ -100,14 +112,15 @@ public:
             return std::nullopt;
         if (lead == '<' || lead == '[') {
             // An M3U or HLS reader may take the text all the same (by its type or its name):
-            // its tags are not rewritten here.
-            forEachLine(out, [&](QByteArrayView line, QByteArrayView) {
-                const QByteArray lower = line.trimmed().toByteArray().toLower();
-                if (lower.startsWith("#extvlcopt") || lower.startsWith("#extalbumarturl") ||
-                    (lower.startsWith("#ext-x-") && lower.contains("uri")))
-                    refused(QStringLiteral("holds M3U tags"));
-                return why_.isEmpty();
-            });
+            // its tags are not rewritten here, wherever its lines end.
+            for (const LineEnds ends : {LineEnds::Lf, LineEnds::CrToo})
+                forEachLine(out, ends, [&](QByteArrayView line, QByteArrayView) {
+                    const QByteArray lower = line.trimmed().toByteArray().toLower();
+                    if (lower.startsWith("#extvlcopt") || lower.startsWith("#extalbumarturl") ||
+                        (lower.startsWith("#ext-x-") && lower.contains("uri")))
+                        refused(QStringLiteral("holds M3U tags"));
+                    return why_.isEmpty();
+                });
             if (!why_.isEmpty())
                 return std::nullopt;
         }
@@ -115,6 +128,9 @@ public:
             return refused(QStringLiteral("was not needed any more"));
         if (!linesLeadToRelay(out))
             return refused(QStringLiteral("names an address the player cannot relay"));
+        // libVLC would decompress what begins as a compressed file does.
+        if (!compressionOf(out).isEmpty())
+            return refused(QStringLiteral("begins as a compressed file does"));
         return out;
     }
 
@@ -141,29 +157,70 @@ private:
     }
 
     // No line, read as an M3U reader reads it (a reference unless it is a tag) or as a PLS
-    // reader does (the value of a key that begins with "File" or "Ref"), leads elsewhere.
+    // reader does (the value of a key that begins with "File" or "Ref"), leads elsewhere;
+    // no tag opens what it names, and no "URI=" of an HLS tag, quoted or not, leads
+    // elsewhere: whether the lines end at CR or only at LF.
     bool linesLeadToRelay(const QByteArray& text) const {
         bool leads = true;
-        forEachLine(text, [&](QByteArrayView line, QByteArrayView) {
+        const auto check = [&](QByteArrayView line, QByteArrayView) {
             line = line.trimmed();
-            if (line.isEmpty() || line[0] == '#')
+            if (line.isEmpty())
                 return true;
+            if (line[0] == '#') {
+                leads = !startsWithNoCase(line, "#EXTVLCOPT") &&
+                        !startsWithNoCase(line, "#EXTALBUMARTURL") &&
+                        (!startsWithNoCase(line, "#EXT-X-") || urisLeadToRelay(line));
+                return leads;
+            }
             leads = leadsToRelay(line, relay_.prefix);
             const qsizetype address = plsAddressAt(line);
             if (leads && address >= 0)
                 leads = leadsToRelay(line.sliced(address).trimmed(), relay_.prefix);
             return leads;
-        });
+        };
+        forEachLine(text, LineEnds::Lf, check);
+        if (leads)
+            forEachLine(text, LineEnds::CrToo, check);
         return leads;
+    }
+
+    // Every value after "URI=" in a tag, up to its closing quote or the next comma.
+    bool urisLeadToRelay(QByteArrayView tag) const {
+        const QByteArray lower = tag.toByteArray().toLower();
+        for (qsizetype at = lower.indexOf("uri="); at >= 0; at = lower.indexOf("uri=", at + 1)) {
+            qsizetype start = at + 4;
+            qsizetype end = -1;
+            if (start < tag.size() && tag[start] == '"')
+                end = tag.indexOf('"', ++start);
+            else
+                end = tag.indexOf(',', start);
+            if (end < 0)
+                end = tag.size();
+            if (!leadsToRelay(tag.sliced(start, end - start).trimmed(), relay_.prefix))
+                return false;
+        }
+        return true;
     }
 
     // --- M3U, HLS among them ---
 
+    // An HLS tag is read to the LF that ends it, as libVLC's HLS reader reads it: a CR
+    // inside a quoted attribute value stays inside it, and the URIs after it are rewritten
+    // all the same. Any other line is rewritten in the parts that a CR alone also ends, for
+    // a reader that ends lines there; libVLC reads the whole line, rewritten in each part.
     QByteArray m3u(const QByteArray& body) {
         QByteArray out;
         out.reserve(body.size() + body.size() / 2);
-        forEachLine(body, [&](QByteArrayView line, QByteArrayView ending) {
-            out += m3uLine(line.trimmed());
+        forEachLine(body, LineEnds::Lf, [&](QByteArrayView line, QByteArrayView ending) {
+            if (startsWithNoCase(line.trimmed(), "#EXT-X-")) {
+                out += m3uLine(line.trimmed());
+            } else {
+                forEachLine(line, [&](QByteArrayView part, QByteArrayView partEnding) {
+                    out += m3uLine(part.trimmed());
+                    out += partEnding;
+                    return why_.isEmpty();
+                });
+            }
             out += ending;
             return why_.isEmpty() && !cancelled();
         });
@@ -549,8 +606,10 @@ private:
         qsizetype i = 1;
         if (i < rest.size() && rest[i] == '/')
             ++i;
-        if (name(i).isEmpty())
+        QByteArray element = name(i);
+        if (element.isEmpty())
             return broken();
+        element = element.sliced(element.lastIndexOf(':') + 1); // without its namespace
         while (true) {
             const qsizetype before = i;
             skipBlanks(i);
@@ -596,7 +655,9 @@ private:
             // A namespace's name is never fetched.
             if (attribute == "xmlns" || attribute.startsWith("xmlns:"))
                 continue;
-            const std::optional<QByteArray> address = addressIn(decodedReferences(value));
+            const QByteArray decoded = decodedReferences(value);
+            checkTemplate(element, attribute, decoded);
+            const std::optional<QByteArray> address = addressIn(decoded);
             if (address)
                 replacements_.push_back(
                     {valueStart, valueEnd, escaped(*address), quote != '"' && quote != '\''});
@@ -611,6 +672,44 @@ private:
         out += rest.sliced(done, length - done);
         replacements_.clear();
         return length;
+    }
+
+    // A DASH segment template ("$RepresentationID$/$Number$.m4s") is filled in by libVLC
+    // after the rewriting: no identifier may give it a scheme. A Representation's id (the
+    // only identifier that is not a number) holds no character of a scheme or an
+    // authority, and a template holds no colon in front of its first slash where an
+    // identifier comes: then whatever it becomes stays relative, or under the relay.
+    void checkTemplate(const QByteArray& element, const QByteArray& attribute,
+                       const QByteArray& value) {
+        if (element == "representation" && attribute == "id") {
+            bool plain = !value.isEmpty();
+            for (const char c : value)
+                plain = plain && static_cast<unsigned char>(c) > 0x20 && c != 0x7F &&
+                        !QByteArrayView(":/\\?#$@").contains(c);
+            if (!plain)
+                refused(QStringLiteral("holds a Representation id that could make an address"));
+        }
+        if (!value.contains('$'))
+            return;
+        qsizetype head = 0;
+        while (head < value.size() && !QByteArrayView("/?#").contains(value[head]))
+            ++head;
+        const QByteArrayView start = QByteArrayView(value).first(head);
+        // With its identifiers empty (a Representation without an id), a template that
+        // does not begin with a slash must not begin with two.
+        QByteArray bare;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const qsizetype close = value[i] == '$' ? value.indexOf('$', i + 1) : -1;
+            if (close < 0)
+                bare += value[i];
+            else if (close == i + 1)
+                bare += '$';
+            if (close >= 0)
+                i = close;
+        }
+        if ((start.contains('$') && start.contains(':')) ||
+            (!value.trimmed().startsWith('/') && bare.trimmed().startsWith("//")))
+            refused(QStringLiteral("holds a template that could make an address"));
     }
 
     struct Replacement {

@@ -2,6 +2,7 @@
 
 #include "playback/answer_kind.h"
 #include "playback/relayed_text.h"
+#include "playback/stream_bytes.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -29,6 +31,8 @@ namespace {
 constexpr qint64 kReadAhead = 256 * 1024;
 constexpr qint64 kWriteAhead = 512 * 1024;
 constexpr qsizetype kMaximumRequestHead = 16 * 1024;
+// Tags at the start of an answer that the relay reads whole to see what follows them.
+constexpr qsizetype kMaximumTagBytes = 1024 * 1024;
 
 bool isRedirectStatus(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -51,6 +55,7 @@ struct StreamRelay::Shared {
     std::atomic<bool> closing{false};
     std::atomic<qint64> delivered{0};
     std::atomic<int> requests{0};
+    StreamRelay::Patience patience;
 
     QByteArray host() const { return "127.0.0.1:" + QByteArray::number(port); }
     QByteArray prefix() const { return "http://" + host() + '/' + secret + '/'; }
@@ -163,7 +168,23 @@ public:
              QNetworkAccessManager* network, QObject* parent)
         : QObject(parent), socket_(socket), shared_(std::move(shared)), network_(network),
           play_(shared_->play.load()) {
+        {
+            const std::lock_guard<std::mutex> guard(shared_->lock);
+            patience_ = shared_->patience;
+        }
         socket_->setParent(this);
+        // A head that never ends holds the connection for nothing.
+        headTimer_.setSingleShot(true);
+        connect(&headTimer_, &QTimer::timeout, this, &Exchange::end);
+        headTimer_.start(patience_.requestHead);
+        textDeadline_.setSingleShot(true);
+        connect(&textDeadline_, &QTimer::timeout, this, [this] {
+            if (step_ == Step::Headers || step_ == Step::Sniffing)
+                refuse(504, "Gateway Timeout",
+                       QStringLiteral("the server did not send its whole answer within %1 s")
+                           .arg(seconds(patience_.text)));
+        });
+        connect(&progressTimer_, &QTimer::timeout, this, &Exchange::checkProgress);
         timer_.setSingleShot(true);
         timer_.setInterval(StreamRelay::kAnswerTimeoutMs);
         connect(&timer_, &QTimer::timeout, this, [this] {
@@ -185,6 +206,9 @@ public:
             return;
         ended_ = true;
         timer_.stop();
+        headTimer_.stop();
+        textDeadline_.stop();
+        progressTimer_.stop();
         dropReply();
         socket_->disconnect(this);
         socket_->abort();
@@ -204,6 +228,7 @@ private:
                 this->end();
             return;
         }
+        headTimer_.stop();
         const QList<QByteArray> lines = head_.left(end).split('\n');
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         head_only_ = first.value(0) == "HEAD";
@@ -246,6 +271,7 @@ private:
         }
         ++shared_->requests;
         asked_ = *upstream;
+        textDeadline_.start(patience_.text);
         ask(*upstream);
     }
 
@@ -308,10 +334,11 @@ private:
         }
         status_ = code;
         step_ = Step::Sniffing;
-        // What libVLC reads as a playlist by its type or its name is one, whatever its bytes.
-        if (isPlaylistType(reply_->header(QNetworkRequest::ContentTypeHeader).toByteArray()) ||
-            hasPlaylistName(asked_.path()) || hasPlaylistName(url_.path()))
-            kind_ = AnswerKind::Text;
+        // What libVLC reads as a playlist by its type or its name is one, unless its bytes
+        // show a stream.
+        labelledText_ =
+            isPlaylistType(reply_->header(QNetworkRequest::ContentTypeHeader).toByteArray()) ||
+            hasPlaylistName(asked_.path()) || hasPlaylistName(url_.path());
         onBody();
     }
 
@@ -324,13 +351,28 @@ private:
             return;
         const QByteArray bytes = reply_->readAll();
         body_ += bytes;
-        if (kind_ == AnswerKind::Undecided)
-            kind_ = answerKind(body_, reply_->isFinished());
-        if (kind_ == AnswerKind::Stream) {
+        if (judgement_.kind == AnswerKind::Undecided)
+            judgement_ = judgeAnswer(body_, reply_->isFinished(), labelledText_);
+        if (!judgement_.refusal.isEmpty()) {
+            refuse(403, "Forbidden",
+                   QStringLiteral("the address answers with a file that ") + judgement_.refusal);
+            return;
+        }
+        if (judgement_.kind == AnswerKind::Stream) {
             startStream();
             return;
         }
-        if (body_.size() > StreamRelay::kMaximumTextBytes) {
+        if (judgement_.kind == AnswerKind::Undecided && body_.size() > kMaximumTagBytes &&
+            leadingTagBytes(body_) < 0) {
+            // Tags longer than a text may be (cover art) go on to libVLC as they come; what
+            // follows them is judged before any byte of it goes.
+            judgeAt_ = leadingTagsEnd(body_);
+            if (labelledText_)
+                judgement_.mediaType = "application/octet-stream";
+            startStream();
+            return;
+        }
+        if (body_.size() > StreamRelay::kMaximumTextBytes + judgement_.tagBytes) {
             refuse(502, "Bad Gateway",
                    QStringLiteral("the address answers with over %1 MiB of text, not a stream")
                        .arg(StreamRelay::kMaximumTextBytes / (1024 * 1024)));
@@ -356,15 +398,22 @@ private:
 
     void startStream() {
         timer_.stop();
+        textDeadline_.stop();
+        progressTimer_.start(patience_.progressInterval);
         step_ = Step::Streaming;
         shared_->answered(play_);
         QByteArray head = responseHead(
             status_,
             reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toLatin1());
+        // A stream that came labelled as a playlist goes on under the type of its bytes, so
+        // that libVLC does not read it as one.
+        if (!judgement_.mediaType.isEmpty())
+            head += "Content-Type: " + judgement_.mediaType + "\r\n";
         for (const auto& [name, value] : reply_->rawHeaderPairs()) {
             const QByteArray lower = name.toLower();
-            if (lower == "content-type" || lower == "content-length" || lower == "content-range" ||
-                lower == "accept-ranges" || lower.startsWith("icy-"))
+            if ((lower == "content-type" && judgement_.mediaType.isEmpty()) ||
+                lower == "content-length" || lower == "content-range" || lower == "accept-ranges" ||
+                lower.startsWith("icy-"))
                 head += name + ": " + value + "\r\n";
         }
         head += "Connection: close\r\n\r\n";
@@ -373,10 +422,57 @@ private:
             finishWriting();
             return;
         }
-        socket_->write(body_);
-        shared_->delivered += body_.size();
-        body_.clear();
+        streamed_ += body_.size();
+        const QByteArray start = std::exchange(body_, QByteArray());
+        write(start);
         pump();
+    }
+
+    // Hands body bytes to libVLC, holding back those past long tags until they are judged.
+    void write(const QByteArray& bytes) {
+        if (judgeAt_ < 0) {
+            socket_->write(bytes);
+            shared_->delivered += bytes.size();
+            return;
+        }
+        const qint64 before = streamed_ - bytes.size(); // where `bytes` begin in the body
+        const qsizetype tag = qsizetype(std::clamp<qint64>(judgeAt_ - before, 0, bytes.size()));
+        socket_->write(bytes.first(tag));
+        shared_->delivered += tag;
+        held_ += bytes.sliced(tag);
+        judgeHeld(reply_ && reply_->isFinished() && reply_->bytesAvailable() == 0);
+    }
+
+    // What follows long tags: another tag goes on as they did; a stream goes on; anything
+    // else ends the answer, as it would have been refused before a byte of it went.
+    void judgeHeld(bool whole) {
+        if (judgeAt_ < 0 || held_.isEmpty())
+            return;
+        const qsizetype tagsEnd = leadingTagsEnd(held_);
+        if (tagsEnd > held_.size()) {
+            judgeAt_ += tagsEnd;
+            const QByteArray tag = std::exchange(held_, QByteArray());
+            socket_->write(tag);
+            shared_->delivered += tag.size();
+            return;
+        }
+        constexpr qsizetype kMostHeld = 64 * 1024;
+        const AnswerJudgement judgement =
+            judgeAnswer(held_, whole || held_.size() >= kMostHeld, labelledText_);
+        if (judgement.kind == AnswerKind::Undecided)
+            return;
+        if (judgement.kind != AnswerKind::Stream || !judgement.refusal.isEmpty()) {
+            shared_->refuse(play_, QStringLiteral("the address answers with a file that ") +
+                                       (judgement.refusal.isEmpty()
+                                            ? QStringLiteral("holds a text behind long tags")
+                                            : judgement.refusal));
+            end();
+            return;
+        }
+        judgeAt_ = -1;
+        const QByteArray rest = std::exchange(held_, QByteArray());
+        socket_->write(rest);
+        shared_->delivered += rest.size();
     }
 
     void pump() {
@@ -384,15 +480,44 @@ private:
             return;
         while (socket_->bytesToWrite() < kWriteAhead && reply_->bytesAvailable() > 0) {
             const QByteArray piece = reply_->read(64 * 1024);
-            socket_->write(piece);
-            shared_->delivered += piece.size();
+            streamed_ += piece.size();
+            write(piece);
+            if (ended_)
+                return;
         }
-        if (reply_->isFinished() && reply_->bytesAvailable() == 0)
+        if (reply_->isFinished() && reply_->bytesAvailable() == 0) {
+            judgeHeld(true);
+            if (ended_)
+                return;
             finishWriting();
+        }
+    }
+
+    // A stream whose server sent too little in an interval in which the relay waited for
+    // nothing from libVLC ends: the player sees why, instead of playing on for ever.
+    void checkProgress() {
+        if (step_ != Step::Streaming || !reply_)
+            return;
+        const qint64 received = streamed_ + reply_->bytesAvailable();
+        const qint64 progress = received - receivedAtCheck_;
+        receivedAtCheck_ = received;
+        const bool heldBack = reply_->bytesAvailable() >= kReadAhead / 2 ||
+                              socket_->bytesToWrite() >= kWriteAhead / 2;
+        if (heldBack || progress >= patience_.progressBytes)
+            return;
+        shared_->refuse(play_, QStringLiteral("the server sent %1 bytes in %2 s, too few to play")
+                                   .arg(progress)
+                                   .arg(seconds(patience_.progressInterval)));
+        end();
+    }
+
+    static QString seconds(std::chrono::milliseconds wait) {
+        return QString::number(double(wait.count()) / 1000.0);
     }
 
     void sendText() {
         timer_.stop();
+        textDeadline_.stop();
         TextRelay relay;
         relay.base = reply_->url();
         relay.prefix = shared_->prefix();
@@ -404,7 +529,8 @@ private:
             return shared->closing.load() || shared->play.load() != play;
         };
         QString why;
-        const std::optional<QByteArray> text = relayedText(body_, relay, &why);
+        const std::optional<QByteArray> text =
+            relayedText(body_.sliced(judgement_.tagBytes), relay, &why);
         body_.clear();
         if (!text) {
             refuse(403, "Forbidden", why);
@@ -448,6 +574,7 @@ private:
 
     void answer(int code, const QByteArray& reason) {
         timer_.stop();
+        textDeadline_.stop();
         dropReply();
         socket_->write(responseHead(code, reason) +
                        "Content-Length: 0\r\nConnection: close\r\n\r\n");
@@ -456,6 +583,8 @@ private:
 
     void finishWriting() {
         step_ = Step::Done;
+        progressTimer_.stop();
+        textDeadline_.stop();
         dropReply();
         socket_->disconnectFromHost();
         if (socket_->state() == QAbstractSocket::UnconnectedState)
@@ -477,6 +606,14 @@ private:
     QNetworkAccessManager* network_;
     const quint64 play_;
     QTimer timer_;
+    StreamRelay::Patience patience_;
+    QTimer headTimer_;
+    QTimer textDeadline_;
+    QTimer progressTimer_;
+    qint64 streamed_ = 0;        // bytes of a stream read from the server
+    qint64 judgeAt_ = -1;        // where the bytes still to be judged begin, after long tags
+    QByteArray held_;            // those bytes, held back from libVLC until then
+    qint64 receivedAtCheck_ = 0; // and received, at the last check of its progress
     Step step_ = Step::Request;
     bool ended_ = false;
     bool head_only_ = false;
@@ -488,7 +625,8 @@ private:
     int status_ = 200;
     QUrl asked_; // what libVLC asked for, before any redirect
     QByteArray body_;
-    AnswerKind kind_ = AnswerKind::Undecided;
+    bool labelledText_ = false;
+    AnswerJudgement judgement_;
 };
 
 } // namespace
@@ -583,6 +721,11 @@ void StreamRelay::dropAll() {
     }
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->drop(); }, Qt::QueuedConnection);
+}
+
+void StreamRelay::setPatience(const Patience& patience) {
+    const std::lock_guard<std::mutex> guard(shared_->lock);
+    shared_->patience = patience;
 }
 
 qint64 StreamRelay::deliveredBytes() const {

@@ -158,6 +158,93 @@ private slots:
             << QByteArray("<MPD>\n#EXTVLCOPT:input-slave=file:///x\n</MPD>") << QByteArray("-");
         QTest::newRow("UTF-7 declared")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><MPD/>") << QByteArray("-");
+        // libVLC's HLS reader ends a line at LF only: a CR inside a quoted value hides no
+        // URI after it from the rewriting.
+        const QByteArray other = "http://127.0.0.1:2";
+        QTest::newRow("CR inside a rendition's name")
+            << "#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"x\r#\",DEFAULT=YES,"
+               "AUTOSELECT=YES,URI=\"" +
+                   other +
+                   "/endless.m3u8\"\n"
+                   "#EXT-X-STREAM-INF:BANDWIDTH=1000,AUDIO=\"a\"\nv.m3u8\n"
+            << "#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"x\r#\",DEFAULT=YES,"
+               "AUTOSELECT=YES,URI=\"R(" +
+                   other +
+                   "/endless.m3u8)\"\n"
+                   "#EXT-X-STREAM-INF:BANDWIDTH=1000,AUDIO=\"a\"\n"
+                   "R(https://cdn.example/live/v.m3u8)\n";
+        QTest::newRow("CR inside a key's attribute")
+            << "#EXTM3U\r\n#EXT-X-KEY:METHOD=AES-128,KEYFORMAT=\"x\r#\",URI=\"" + other + "/k\"\r\n"
+            << "#EXTM3U\r\n#EXT-X-KEY:METHOD=AES-128,KEYFORMAT=\"x\r#\",URI=\"R(" + other +
+                   "/k)\"\r\n";
+        QTest::newRow("CR inside a map's byte range")
+            << "#EXTM3U\n#EXT-X-MAP:BYTERANGE=\"1@0\r#\",URI=\"" + other + "/init.mp4\"\n"
+            << "#EXTM3U\n#EXT-X-MAP:BYTERANGE=\"1@0\r#\",URI=\"R(" + other + "/init.mp4)\"\n";
+        QTest::newRow("HLS tag with a CR inside a value, in a PLS text")
+            << "[playlist]\nFile1=a.mp3\n#EXT-X-KEY:METHOD=AES-128,KEYFORMAT=\"x\r#\",URI=\"" +
+                   other + "/k\"\n"
+            << QByteArray("-");
+        QTest::newRow("artwork behind a CR inside a quoted value")
+            << QByteArray("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"avc1\r"
+                          "#EXTALBUMARTURL:file:///x.png\r\"\nv.m3u8\n")
+            << QByteArray("-");
+        QTest::newRow("CR inside a value, then an address")
+            << QByteArray("#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,NAME=\"x\rfile:///etc/passwd\"\n")
+            << QByteArray("-");
+        QTest::newRow("CR between a tag and a stranger one")
+            << "#EXTM3U\n#EXT-X-FOO\r#EXT-X-KEY:URI=\"" + other + "/k\"\n"
+            << QByteArray("-");
+        QTest::newRow("CR inside an unquoted value")
+            << "#EXTM3U\n#EXT-X-KEY:METHOD=NONE\rURI=\"" + other + "/k\"\n"
+            << QByteArray("-");
+
+        // DASH templates are filled in after the rewriting: no identifier makes them an
+        // address.
+        QTest::newRow("Representation id as a scheme")
+            << QByteArray(
+                   "<MPD><Period><AdaptationSet><Representation id=\"http\" bandwidth=\"1\">"
+                   "<SegmentTemplate media=\"$RepresentationID$://127.0.0.1:2/seg$Number$.wav\" "
+                   "startNumber=\"1\"/></Representation></AdaptationSet></Period></MPD>")
+            << QByteArray("-");
+        QTest::newRow("template behind character references")
+            << QByteArray("<MPD><SegmentTemplate media=\"&#36;RepresentationID&#x24;&#58;//h/x\"/>"
+                          "</MPD>")
+            << QByteArray("-");
+        QTest::newRow("Representation id with a scheme's colon")
+            << QByteArray("<MPD><Representation id=\"http:\"><SegmentTemplate "
+                          "media=\"$RepresentationID$//127.0.0.1:2/x\"/></Representation></MPD>")
+            << QByteArray("-");
+        QTest::newRow("empty Representation id")
+            << QByteArray("<MPD><Representation id=\"\"><SegmentTemplate "
+                          "media=\"$RepresentationID$//127.0.0.1:2/x\"/></Representation></MPD>")
+            << QByteArray("-");
+        QTest::newRow("Representation without an id")
+            << QByteArray("<MPD><Representation><SegmentTemplate "
+                          "media=\"$RepresentationID$//127.0.0.1:2/x\"/></Representation></MPD>")
+            << QByteArray("-");
+        QTest::newRow("template under an absolute path")
+            << QByteArray("<MPD><SegmentTemplate media=\"/$RepresentationID$//x/$Number$\"/></MPD>")
+            << QByteArray("<MPD><SegmentTemplate media=\"R(https://cdn.example/"
+                          "$RepresentationID$//x/$Number$)\"/></MPD>");
+        QTest::newRow("templates of real manifests")
+            << QByteArray("<MPD><Period><AdaptationSet><Representation id=\"video=2800000\">"
+                          "<SegmentTemplate media=\"$RepresentationID$/$Number%05d$.m4s\" "
+                          "initialization=\"$RepresentationID$/init.mp4\"/></Representation>"
+                          "<Representation id=\"video_720p\"><SegmentTemplate "
+                          "media=\"seg-$RepresentationID$-$Time$.m4s\"/></Representation>"
+                          "</AdaptationSet></Period></MPD>")
+            << QByteArray("<MPD><Period><AdaptationSet><Representation id=\"video=2800000\">"
+                          "<SegmentTemplate media=\"$RepresentationID$/$Number%05d$.m4s\" "
+                          "initialization=\"$RepresentationID$/init.mp4\"/></Representation>"
+                          "<Representation id=\"video_720p\"><SegmentTemplate "
+                          "media=\"seg-$RepresentationID$-$Time$.m4s\"/></Representation>"
+                          "</AdaptationSet></Period></MPD>");
+        QTest::newRow("absolute template")
+            << QByteArray("<MPD><SegmentTemplate media=\"http://cdn.example/$RepresentationID$/"
+                          "$Number$.m4s\"/></MPD>")
+            << QByteArray("<MPD><SegmentTemplate media=\"R(http://cdn.example/"
+                          "$RepresentationID$/$Number$.m4s)\"/></MPD>");
+
         QTest::newRow("NUL byte") << QByteArray("#EXTM3U\nseg.ts\0file:///x\n", 25)
                                   << QByteArray("-");
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE#\0E\0X\0T\0M\0003\0U\0", 16)
