@@ -7,6 +7,7 @@
 #include "editing/session.h"
 #include "fuzz_check.h"
 #include "fuzz_program_folder.h"
+#include "playlist_invariants.h"
 #include "store/database.h"
 #include "store/import_observer.h"
 #include "store/m3u_merge_options.h"
@@ -106,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               "Playlist p WHERE p.grupa = g.grupa) AND g.count <> (SELECT "
                               "COUNT(*) FROM Playlist p WHERE p.grupa = g.grupa)")) == 0,
         "each group's count is its channels");
+    fuzzing::everyTextReadsBack(db(), {QStringLiteral("Playlist"), QStringLiteral("Grupa"),
+                                       second.channels, second.groups});
     fuzzing::require(number(QStringLiteral("SELECT COUNT(*) FROM Playlist WHERE name = "
                                            "'İstanbul Haber' AND grupa = 'News'")) == 1,
                      "the open playlist's channels keep their groups");

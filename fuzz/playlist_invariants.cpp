@@ -1,6 +1,9 @@
 #include "playlist_invariants.h"
 
 #include "fuzz_check.h"
+#include "store/raw_handle.h"
+#include "store/raw_statement.h"
+#include "store/readable_text.h"
 #include "store/table_names.h"
 
 #include <QSet>
@@ -10,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <sqlite3.h>
 
 namespace fuzzing {
 namespace {
@@ -185,6 +189,26 @@ void completeLoadIsConsistent(const QSqlDatabase& db, const m3u::ReadResult& res
 
 } // namespace
 
+void everyTextReadsBack(const QSqlDatabase& db, const QStringList& tables) {
+    for (const QString& table : tables) {
+        store::RawStatement rows(store::rawHandle(db),
+                                 QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        require(rows.isValid(), "a check query can be prepared", rows.error());
+        while (rows.step() == store::RawStatement::Step::Row) {
+            for (int column = 0; column < sqlite3_column_count(rows.get()); ++column) {
+                const QByteArrayView text = rows.text(column);
+                if (sqlite3_column_type(rows.get(), column) == SQLITE_TEXT &&
+                    !store::isReadableUtf8(text))
+                    broken("every stored text reads back through Qt as stored",
+                           QStringLiteral("%1, column %2: %3")
+                               .arg(table)
+                               .arg(column)
+                               .arg(QString::fromLatin1(text.toByteArray().toHex(' '))));
+            }
+        }
+    }
+}
+
 void checkLoadedPlaylist(const QSqlDatabase& db, const m3u::ReadResult& result) {
     require(result.status == LoadStatus::Complete ||
                 (result.status == LoadStatus::Failed && !result.error.isEmpty()),
@@ -200,6 +224,9 @@ void checkLoadedPlaylist(const QSqlDatabase& db, const m3u::ReadResult& result) 
     indexAgreesWithScan(db, QStringLiteral("Grupa"), QStringLiteral("Grupa_broj"),
                         QStringLiteral("broj"));
     numbersRise(db, result);
+    everyTextReadsBack(db, {QStringLiteral("Playlist"), QStringLiteral("Grupa"),
+                            QStringLiteral("Playlist_backup"), QStringLiteral("Grupa_backup"),
+                            QStringLiteral("SS_Epg")});
     if (result.status == LoadStatus::Complete)
         completeLoadIsConsistent(db, result);
 }

@@ -3,6 +3,7 @@
 #include "store/m3u_reader.h"
 
 #include <QSqlDatabase>
+#include <QStringList>
 
 namespace fuzzing {
 
@@ -15,5 +16,9 @@ namespace fuzzing {
 // After a complete load also: the reported counts are the rows stored, every channel has
 // its group row, each group's count is its channels, and the snapshot equals the playlist.
 void checkLoadedPlaylist(const QSqlDatabase& db, const m3u::ReadResult& result);
+
+// Every text of `tables` reads back through Qt's driver as it is stored (a name read and
+// looked up again finds its rows). Aborts at the first that does not.
+void everyTextReadsBack(const QSqlDatabase& db, const QStringList& tables);
 
 } // namespace fuzzing

@@ -8,10 +8,11 @@
 -- larger pages cut what each written page costs in journal and write calls.
 PRAGMA page_size = 16384;
 
--- The schema's version: raised whenever a table, column or index is added below. A store of
--- a lower version is brought up to this one when opened (store/schema_upgrade.cpp); one of
--- a higher version comes from a newer editor and is refused.
-PRAGMA user_version = 1;
+-- The schema's version: raised whenever a table, column or index is added below, or the
+-- stored texts take a new form. A store of a lower version is brought up to this one when
+-- opened (store/schema_upgrade.cpp); one of a higher version comes from a newer editor and is
+-- refused. Version 2: every text reads back as stored (store/text_mending.h).
+PRAGMA user_version = 2;
 
 CREATE TABLE Playlist (
   izberi INTEGER NOT NULL DEFAULT 0,

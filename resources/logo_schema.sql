@@ -1,5 +1,9 @@
 -- logo.mdb: the logo archive and the shipped EPG list. The shipped rows start empty.
 
+-- Version 1: every text reads back as stored; an older file is mended when a command opens
+-- it (store/text_mending.h).
+PRAGMA user_version = 1;
+
 CREATE TABLE Logo_Orginal (
   izberi INTEGER NOT NULL DEFAULT 0,
   Grupa TEXT COLLATE NOCASE,

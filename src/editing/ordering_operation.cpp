@@ -1,6 +1,7 @@
 #include "editing/ordering_operation.h"
 
 #include "store/exact_text.h"
+#include "store/readable_text.h"
 
 #include <QSqlError>
 
@@ -52,7 +53,7 @@ bool Operation::prepare(QSqlQuery& query, const QString& sql, const QVariantList
         return false;
     }
     for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(static_cast<int>(i), values.at(i));
+        query.bindValue(static_cast<int>(i), store::readableValue(values.at(i)));
     if (!query.exec()) {
         fail(query.lastError().text());
         return false;

@@ -12,8 +12,9 @@ namespace store {
 // The placeholder that takes an exactText value.
 inline constexpr char kExactText[] = "CAST(? AS TEXT)";
 
-// `text` as a value for kExactText: its UTF-8 bytes when it starts with one of those two
-// marks, else the text itself (so empty and null texts bind as before).
+// `text` as a value for kExactText, made readable first (store/readable_text.h): its UTF-8
+// bytes when it starts with the mark, else the text itself (so empty and null texts bind
+// as before).
 QVariant exactText(const QString& text);
 // The same for a value read from the store: a text as above, any other value (a number,
 // Null) as it stands.

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/program_folder.h"
+#include "store/text_mending.h"
 
 #include <atomic>
 
@@ -12,6 +13,9 @@ LogoFile::LogoFile() {
     connection_ = QStringLiteral("Logo_Command_%1").arg(++opened);
     try {
         openConnection(ProgramFolder::file(QStringLiteral("logo.mdb")), connection_);
+        // A file that cannot be mended now keeps its texts as they were (as an older
+        // version left them) and is tried again by the next command.
+        mendLogoStoreTexts(database());
     } catch (const DatabaseError& failure) {
         error_ = QStringLiteral("%1: %2").arg(failure.file, failure.reason);
     }

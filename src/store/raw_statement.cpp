@@ -1,5 +1,7 @@
 #include "store/raw_statement.h"
 
+#include "store/readable_text.h"
+
 #include <QStringDecoder>
 #include <sqlite3.h>
 
@@ -27,7 +29,12 @@ QString RawStatement::error() const {
 
 QString storedText(QByteArrayView bytes) {
     QStringDecoder toUtf16(QStringDecoder::Utf8, kStoredTextDecoding);
-    return toUtf16(bytes);
+    QString text = toUtf16(bytes);
+    // What Qt's driver reads for the same bytes, should a store still hold a text that does
+    // not come back whole (store/readable_text.h).
+    if (!isReadableUtf8(bytes))
+        text = readableText(text);
+    return text;
 }
 
 QString RawStatement::storedText(int column) const {
@@ -85,7 +92,7 @@ bool RawStatement::bind(int index, const QVariant& value) {
                                  SQLITE_TRANSIENT) == SQLITE_OK;
     }
     default: {
-        const QByteArray text = value.toString().toUtf8();
+        const QByteArray text = readableText(value.toString()).toUtf8();
         return sqlite3_bind_text(statement_, index, text.constData(), int(text.size()),
                                  SQLITE_TRANSIENT) == SQLITE_OK;
     }

@@ -19,7 +19,8 @@ inline constexpr QStringConverter::Flags kStoredTextDecoding =
 // NULL. Read without a copy: exports and renumbering pass a million rows through it.
 QByteArrayView columnText(sqlite3_stmt* statement, int column);
 
-// Stored UTF-8 bytes decoded by kStoredTextDecoding.
+// Stored UTF-8 bytes decoded by kStoredTextDecoding, as the store's one text rule keeps
+// them (store/readable_text.h): U+FFFE and U+FFFF read as U+FFFD, as through Qt's driver.
 QString storedText(QByteArrayView bytes);
 
 // A statement prepared straight on the engine's handle and finalised with its owner,
@@ -48,8 +49,8 @@ public:
     Step step();
     // Back to before the first row, keeping the bound values.
     void reset();
-    // Binds `value` to the 1-based parameter `index`: null, whole number, real or text;
-    // bytes are a text already in its stored form.
+    // Binds `value` to the 1-based parameter `index`: null, whole number, real or text (made
+    // readable, store/readable_text.h); bytes are a text already in its stored form.
     bool bind(int index, const QVariant& value);
     // Binds the current row's `column` of `source` as it is stored, without a conversion.
     bool bindColumn(int index, const RawStatement& source, int column);

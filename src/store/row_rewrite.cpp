@@ -2,6 +2,7 @@
 
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
+#include "store/readable_text.h"
 #include "store/table_names.h"
 
 #include <QElapsedTimer>
@@ -77,10 +78,12 @@ void keepResponsive(ActiveRewrite& active) {
     }
 }
 
-// Hands `text` to the engine as UTF-8. It is encoded into `buffer`, which serves every
-// row, and the engine copies it into the statement's own register, which also serves every
-// row: a million new names cost no allocation each.
-void resultText(sqlite3_context* context, const QString& text, QByteArray& buffer) {
+// Hands `given` to the engine as UTF-8, as the store keeps it (readable_text.h). It is
+// encoded into `buffer`, which serves every row, and the engine copies it into the
+// statement's own register, which also serves every row: a million new names cost no
+// allocation each.
+void resultText(sqlite3_context* context, const QString& given, QByteArray& buffer) {
+    const QString text = readableText(given);
     QStringEncoder toUtf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const qsizetype room = toUtf8.requiredSpace(text.size());
     if (buffer.size() < room) {

@@ -3,6 +3,7 @@
 #include "store/in_transaction.h"
 #include "store/shipped_schema.h"
 #include "store/sql.h"
+#include "store/text_mending.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -107,6 +108,8 @@ bool bringUp(const QSqlDatabase& db, const ShippedSchema& schema, int version, Q
                      {}, error))
             return false;
     }
+    if (version < kMainStoreReadableVersion && !mendMainStoreTexts(db, error))
+        return false;
     // A pragma takes no bound value; the number is the schema's own.
     return version >= schema.version ||
            execute(db, QStringLiteral("PRAGMA user_version = %1").arg(schema.version), {}, error);

@@ -33,8 +33,9 @@ std::optional<ColumnFault> misplacedColumn(const QSqlDatabase& db);
 // Brings a data.mdb made by an older version up to the shipped schema, in place and in one
 // transaction: every table, index and trailing column the store lacks is added, a load
 // snapshot table that was missing starts as a copy of its live table (so the first
-// "Restore original playlist" brings back what the user has, guide address included), and
-// the store is stamped with the shipped version. Nothing is removed, renamed or emptied,
+// "Restore original playlist" brings back what the user has, guide address included), a
+// text that would not read back as stored is mended (text_mending.h), and the store is
+// stamped with the shipped version. Nothing is removed, renamed or emptied,
 // so the user's playlist, slots and archive stay as they are. A current store is only
 // looked over. False, with `error` set and the store as it was, when the store comes from
 // a newer version (see storeVersion), has a misplacedColumn(), or a change cannot be made

@@ -1,5 +1,7 @@
 #include "store/sql.h"
 
+#include "store/readable_text.h"
+
 #include <QSqlError>
 
 namespace store {
@@ -8,8 +10,9 @@ namespace {
 bool prepareAndRun(QSqlQuery& query, const QString& sql, const QVariantList& values) {
     if (!query.prepare(sql))
         return false;
+    // A text the store would not hand back as it is never reaches it (readable_text.h).
     for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(static_cast<int>(i), values.at(i));
+        query.bindValue(static_cast<int>(i), readableValue(values.at(i)));
     return query.exec();
 }
 

@@ -1,5 +1,7 @@
 #include "store/utf8.h"
 
+#include "store/readable_text.h"
+
 #include <cstring>
 
 namespace {
@@ -54,6 +56,15 @@ qsizetype unescape(QByteArrayView raw, char* out, bool stopAtZero) {
     return i;
 }
 
+// `decoded`, the text of `bytes`, as the store keeps it (store/readable_text.h). Qt's
+// decoding already gives U+FFFD for bad and surrogate sequences; only U+FFFE and U+FFFF
+// (EF BF BE, EF BF BF) are left, and a text without an EF byte holds neither.
+QString readable(QString decoded, QByteArrayView bytes) {
+    if (bytes.isEmpty() || std::memchr(bytes.data(), 0xEF, size_t(bytes.size())) == nullptr)
+        return decoded;
+    return store::readableText(decoded);
+}
+
 bool hasPercent(QByteArrayView raw) {
     return !raw.isEmpty() && std::memchr(raw.data(), '%', size_t(raw.size())) != nullptr;
 }
@@ -66,7 +77,7 @@ QString Decode_UTF8(QByteArrayView raw) {
     if (raw.isEmpty())
         return QString();
     if (!hasPercent(raw))
-        return QString::fromUtf8(raw);
+        return readable(QString::fromUtf8(raw), raw);
     QByteArray bytes(raw.size(), Qt::Uninitialized);
     const qsizetype count = unescape(raw, bytes.data(), false);
     return UTF8_To_Text(QByteArrayView(bytes.constData(), count));
@@ -81,7 +92,7 @@ QString Decode_UTF8(const QString& text) {
 QString UTF8_To_Text(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return QString();
-    return QString::fromUtf8(bytes);
+    return readable(QString::fromUtf8(bytes), bytes);
 }
 
 QString decodeLine(QByteArrayView raw) {
@@ -92,11 +103,12 @@ QString decodeLine(QByteArrayView raw) {
         // UTF-8 never uses a zero byte inside a sequence, so cutting the bytes is exact.
         if (const void* zero = std::memchr(raw.data(), '\0', size_t(raw.size())))
             raw = raw.first(static_cast<const char*>(zero) - raw.data());
-        return QString::fromUtf8(raw);
+        return readable(QString::fromUtf8(raw), raw);
     }
     QByteArray bytes(raw.size(), Qt::Uninitialized);
     const qsizetype count = unescape(raw, bytes.data(), true);
-    return QString::fromUtf8(QByteArrayView(bytes.constData(), count));
+    const QByteArrayView resolved(bytes.constData(), count);
+    return readable(QString::fromUtf8(resolved), resolved);
 }
 
 qsizetype lineBytes(QByteArrayView raw, char* out) {
@@ -113,9 +125,7 @@ QByteArray To_UTF8(const QString& text) {
 }
 
 QString From_UTF8(const QByteArray& bytes) {
-    if (bytes.isEmpty())
-        return QString();
-    return QString::fromUtf8(bytes);
+    return UTF8::UTF8_To_Text(bytes);
 }
 
 } // namespace Convert_to_UTF8

@@ -10,8 +10,10 @@
 namespace UTF8 {
 
 // Resolves the percent escapes of `raw`, then decodes the bytes as UTF-8. Never fails:
-// invalid UTF-8 becomes U+FFFD, a zero byte becomes a NUL character, and a "%" always
-// consumes the two characters after it (see the .cpp for the exact rule).
+// invalid UTF-8, U+FFFE and U+FFFF become U+FFFD (the store keeps no character that Qt's
+// SQLite driver would read back otherwise: store/readable_text.h), a zero byte becomes a NUL
+// character, and a "%" always consumes the two characters after it (see the .cpp for the exact
+// rule).
 QString Decode_UTF8(QByteArrayView raw);
 inline QString Decode_UTF8(const QByteArray& raw) {
     return Decode_UTF8(QByteArrayView(raw));
@@ -23,7 +25,8 @@ inline QString Decode_UTF8(const char* raw) {
 // reader returns it (characters above U+00FF cannot come from a file and read as "?").
 QString Decode_UTF8(const QString& text);
 
-// Decodes bytes as UTF-8; invalid sequences become U+FFFD, zero bytes NUL characters.
+// Decodes bytes as UTF-8; invalid sequences, U+FFFE and U+FFFF become U+FFFD, zero bytes
+// NUL characters.
 QString UTF8_To_Text(QByteArrayView bytes);
 
 // What a playlist line reads as: Decode_UTF8, then cut at the first NUL character.
@@ -42,7 +45,7 @@ namespace Convert_to_UTF8 {
 // The UTF-8 encoding of the text up to (not including) its first NUL character.
 QByteArray To_UTF8(const QString& text);
 
-// The UTF-8 decoding of all bytes; "" for an empty array. Invalid sequences become U+FFFD.
+// The UTF-8 decoding of all bytes as UTF8_To_Text gives it; "" for an empty array.
 QString From_UTF8(const QByteArray& bytes);
 
 } // namespace Convert_to_UTF8

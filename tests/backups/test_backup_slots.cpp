@@ -97,6 +97,30 @@ private slots:
         QCOMPARE(slotStore::read(db(), 1).value().name, QStringLiteral("kept"));
     }
 
+    // Names that hold U+FFFE or U+FFFF are kept as the U+FFFD Qt's driver reads for them,
+    // beside their look-alikes: the slot gives each group back with its own channels, and
+    // the slot's typed name is kept as it is shown.
+    void lookAlikeNamesRoundTripThroughASlot() {
+        playlist_fixture::fill(db(),
+                               {{QStringLiteral(u"\uFFFENews"), "Live", 1, 2},
+                                {QStringLiteral(u"\uFEFFNews"), "Live", 2, 1},
+                                {QStringLiteral("News"), "Live", 3, 1}},
+                               {{QStringLiteral(u"\uFFFENews"), QStringLiteral(u"a\uFFFF"), 1},
+                                {QStringLiteral(u"\uFFFDnews"), QStringLiteral("b"), 2},
+                                {QStringLiteral(u"\uFEFFNews"), QStringLiteral("c"), 3},
+                                {QStringLiteral("News"), QStringLiteral("d"), 4}});
+        QVERIFY(slotStore::save(db(), 4, QStringLiteral(u"mine\uFFFE"), fixedMoment()));
+        QCOMPARE(slotStore::read(db(), 4).value().name, QStringLiteral(u"mine\uFFFD"));
+        QVERIFY(testing_support::mustExecute(db(), "DELETE FROM Playlist"));
+        QVERIFY(testing_support::mustExecute(db(), "DELETE FROM Grupa"));
+        QCOMPARE(slotStore::restore(db(), 4), slotStore::RestoreResult::Restored);
+        QStringList shown;
+        for (const QString& group : rows("SELECT grupa FROM Grupa ORDER BY broj"))
+            shown << group + ":" + playlist_fixture::channelOrder(db(), group);
+        QCOMPARE(shown, (QStringList{QStringLiteral(u"\uFFFDNews:a\uFFFD b"),
+                                     QStringLiteral(u"\uFEFFNews:c"), QStringLiteral("News:d")}));
+    }
+
     void savingAgainReplacesTheSlot() {
         fillLive();
         QVERIFY(slotStore::save(db(), 2, "first", fixedMoment()));

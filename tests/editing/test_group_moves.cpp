@@ -5,6 +5,7 @@
 #include "editing/renumbering.h"
 #include "editing/session.h"
 #include "store/database.h"
+#include "store/readable_text.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -304,10 +305,17 @@ void TestGroupMoves::awkwardGroupNames_data() {
     // A leading U+FEFF is part of the name: H, the name without it, is another group whose
     // channels, ticks and count no command on the odd group may touch.
     QTest::newRow("a leading U+FEFF beside the name without it") << QStringLiteral(u"\uFEFFH");
+    // Stored and shown with U+FFFD in their place (Qt's driver reads them so): found by
+    // either spelling, beside H.
+    QTest::newRow("a leading U+FFFE beside the name without it") << QStringLiteral(u"\uFFFEH");
+    QTest::newRow("U+FFFF after the name") << QStringLiteral(u"H\uFFFF");
+    QTest::newRow("a lone surrogate") << QString(QChar(0xDBFF)) + "H";
 }
 
 void TestGroupMoves::awkwardGroupNames() {
     QFETCH(QString, odd);
+    // The name as the store hands it back.
+    const QString shown = store::readableText(odd);
     addGroup(db(), {odd, QStringLiteral("Live"), 4, 0});
     addChannel(db(), {odd, QStringLiteral("o1"), {}, {}, {}, {}, 8});
     addGroup(db(), {QStringLiteral("Film's x"), QStringLiteral("Live"), 5, 0});
@@ -334,7 +342,7 @@ void TestGroupMoves::awkwardGroupNames() {
     QCOMPARE(invariantFault(db()), QString());
     QVERIFY(run(db(), "UPDATE Grupa SET count = 9"));
     QVERIFY(session.countGroup(odd).ok);
-    QCOMPARE(groupCounts(db()), "A:9 G:9 H:9 " + odd + ":5 Film's x:9");
+    QCOMPARE(groupCounts(db()), "A:9 G:9 H:9 " + shown + ":5 Film's x:9");
     // Q keeps the tick it had; h2 of H keeps its own.
     QVERIFY(session.setChannelTicks(odd, false).ok);
     QCOMPARE(column(db(), "SELECT name FROM Playlist WHERE izberi <> 0"), QString("h2"));
@@ -344,7 +352,7 @@ void TestGroupMoves::awkwardGroupNames() {
     QCOMPARE(channelOrder(db(), "Film's x"), QString("Q P a1 R h1"));
     QVERIFY(run(db(), "UPDATE Playlist SET izberi = 1 WHERE name IN ('a2', 'h2')"));
     QVERIFY(session.moveTickedChannelsToGroup(odd, "A").ok);
-    QCOMPARE(column(db(), "SELECT grupa FROM Playlist WHERE name = 'a2'"), odd);
+    QCOMPARE(column(db(), "SELECT grupa FROM Playlist WHERE name = 'a2'"), shown);
     QCOMPARE(column(db(), "SELECT name FROM Playlist WHERE izberi <> 0"), QString("h2"));
     QVERIFY(session.deleteGroups({groupRowid(db(), odd)}).ok);
     QCOMPARE(column(db(), "SELECT grupa FROM Grupa ORDER BY broj"), QString("A G H Film's x"));

@@ -128,6 +128,16 @@ void TestMerge::merge_data() {
         << "x1:News:1 y1:News2:2"
         << "News:Live:1:1 News2:Live:2:1 News22:Live:3:1"
         << "n1:News:1 x1:News2:2 y1:News22:3";
+    // U+FFFE and U+FFFF are kept as the U+FFFD Qt's driver reads for them, on both sides: the
+    // second playlist's "\uFFFFNews" is the open one's "\uFFFENews" and takes the next name,
+    // and News without a mark is another group.
+    QTest::newRow("names with U+FFFE and U+FFFF")
+        << QStringLiteral(u"\uFFFENews:1 News:2") << QStringLiteral(u"n1:\uFFFENews:1 p1:News:2")
+        << QStringLiteral(u"\uFFFFNews:1 \uFFFEFilm:2")
+        << QStringLiteral(u"x1:\uFFFFNews:1 y1:\uFFFEFilm:2")
+        << QStringLiteral(u"\uFFFDNews:Live:1:1 News:Live:2:1 \uFFFDNews2:Live:3:1 "
+                          u"\uFFFDFilm:Live:4:1")
+        << QStringLiteral(u"n1:\uFFFDNews:1 p1:News:2 x1:\uFFFDNews2:3 y1:\uFFFDFilm:4");
     // A text may start with U+FEFF (a byte-order mark inside a group title); it is part of
     // the name, so "\uFEFFNews" is not taken by "News", and a renamed one keeps it.
     QTest::newRow("a name starting with U+FEFF")

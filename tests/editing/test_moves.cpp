@@ -2,6 +2,7 @@
 #include "editing/renumbering.h"
 #include "store/database.h"
 #include "store/exact_text.h"
+#include "store/readable_text.h"
 #include "support/playlist_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -469,6 +470,13 @@ void TestMoves::awkwardGroupNames_data() {
     QTest::newRow("a leading U+FEFF beside the name without it")
         << QStringLiteral(u"\uFEFFNews") << QStringLiteral(u"\uFEFFnews")
         << QStringLiteral(u"\uFEFFNEWS") << QStringLiteral("News");
+    // Stored as the U+FFFD Qt's driver reads for them, and found by either spelling.
+    QTest::newRow("U+FFFE beside the name without it")
+        << QStringLiteral(u"\uFFFENews") << QStringLiteral(u"\uFFFEnews")
+        << QStringLiteral(u"\uFFFDNEWS") << QStringLiteral("News");
+    QTest::newRow("U+FFFF beside the name with U+FEFF")
+        << QStringLiteral(u"\uFFFFNews") << QStringLiteral(u"\uFFFDnews")
+        << QStringLiteral(u"\uFFFENEWS") << QStringLiteral(u"\uFEFFNews");
 }
 
 void TestMoves::awkwardGroupNames() {
@@ -503,7 +511,7 @@ void TestMoves::awkwardGroupNames() {
     QVERIFY(editing::moveGroupToTop(db(), groupRowid(db(), stored)).ok);
     QVERIFY(editing::Zapisi_Nove_Brojeve(db()).ok);
     QCOMPARE(channelNumbers(db()), QString("c1:1 c2:2 c3:3 o1:4 o2:5"));
-    QCOMPARE(groupNumbers(db()), stored + ":1 " + other + ":2");
+    QCOMPARE(groupNumbers(db()), store::readableText(stored) + ":1 " + other + ":2");
     // Only the moved group was counted.
     QCOMPARE(groupCount(db(), other), 0);
     QCOMPARE(invariantFault(db()), QString());

@@ -2,6 +2,7 @@
 // saving exactly the edited row (and moving it when its group changes), adding and
 // renaming groups, what each refuses, and that a failure half-way changes nothing.
 #include "editing/one_record.h"
+#include "editing/session.h"
 #include "store/database.h"
 #include "store/m3u_line_reader.h"
 #include "store/storable_text.h"
@@ -510,6 +511,61 @@ private slots:
                                           u"Films:VOD:2:4 \uFEFFWorld:Live:1:5"));
         QCOMPARE(column(QStringLiteral("m1"), "grupa"), renamed);
         QCOMPARE(column(QStringLiteral("n1"), "grupa"), QStringLiteral("News"));
+    }
+
+    // Typed names keep no character the store would hand back otherwise: U+FFFE, U+FFFF and
+    // a lone surrogate are stored as the U+FFFD the windows show, so the group is found by
+    // what they show and by what was typed, with its channels, and News stays alone.
+    void typedNamesAreStoredAsTheyAreShown_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("retyped"); // another spelling of the same name
+        QTest::addColumn<QString>("renamed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("renamedShown");
+        QTest::newRow("U+FFFE") << QStringLiteral(u"\uFFFENews") << QStringLiteral(u"\uFFFDnews")
+                                << QStringLiteral(u"W\uFFFEorld") << QStringLiteral(u"\uFFFDNews")
+                                << QStringLiteral(u"W\uFFFDorld");
+        QTest::newRow("U+FFFF") << QStringLiteral(u"News\uFFFF") << QStringLiteral(u"NEWS\uFFFE")
+                                << QStringLiteral(u"\uFFFFWorld") << QStringLiteral(u"News\uFFFD")
+                                << QStringLiteral(u"\uFFFDWorld");
+        QTest::newRow("lone surrogate")
+            << QString(QChar(0xD83D)) + "News" << QStringLiteral(u"\uFFFDNEWS")
+            << "World" + QString(QChar(0xDCFA)) << QStringLiteral(u"\uFFFDNews")
+            << QStringLiteral(u"World\uFFFD");
+    }
+    void typedNamesAreStoredAsTheyAreShown() {
+        QFETCH(QString, typed);
+        QFETCH(QString, retyped);
+        QFETCH(QString, renamed);
+        QFETCH(QString, shown);
+        QFETCH(QString, renamedShown);
+        const editing::RecordResult added = editing::addGroup(db(), typed, QStringLiteral("Live"));
+        QVERIFY2(added.ok, qPrintable(added.error));
+        QVERIFY(editing::addChannel(db(), fields(typed, QStringLiteral("m1"))).ok);
+        QVERIFY(editing::addChannel(db(), fields(retyped, QStringLiteral("m2"))).ok);
+        QCOMPARE(editing::addGroup(db(), retyped, QStringLiteral("Live")).refused,
+                 RecordRefusal::GroupNameTaken);
+        QCOMPARE(groups(), QStringLiteral("Lead:Live:4:1 News:Live:3:2 Empty:Live:0:3 "
+                                          "Films:VOD:2:4 %1:Live:2:5")
+                               .arg(shown));
+        QCOMPARE(column(QStringLiteral("m2"), "grupa"), shown);
+
+        const editing::RecordResult result = editing::renameGroup(db(), shown, renamed);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(groups(), QStringLiteral("Lead:Live:4:1 News:Live:3:2 Empty:Live:0:3 "
+                                          "Films:VOD:2:4 %1:Live:2:5")
+                               .arg(renamedShown));
+        for (const char* channel : {"m1", "m2"})
+            QCOMPARE(column(QString::fromLatin1(channel), "grupa"), renamedShown);
+        QCOMPARE(column(QStringLiteral("n1"), "grupa"), QStringLiteral("News"));
+
+        // Deleted by the name it was typed with, it leaves no channel behind.
+        const editing::Session session(db());
+        QVERIFY(session.deleteGroups({groupRowid(db(), renamed)}).ok);
+        QCOMPARE(column(QStringLiteral("m1"), "grupa"), QStringLiteral("<none>"));
+        QCOMPARE(groups(), QStringLiteral("Lead:Live:4:1 News:Live:3:2 Empty:Live:0:3 "
+                                          "Films:VOD:2:4"));
+        QCOMPARE(invariantFault(db()), QString());
     }
 
     void renameGroupRenamesEveryRowAndItsChannels() {

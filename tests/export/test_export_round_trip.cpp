@@ -57,7 +57,8 @@ void TestExportRoundTrip::cleanup() {
 }
 
 void TestExportRoundTrip::savedPlaylistReadsBackUnchanged() {
-    // A playlist as the reader leaves it after a renumbering, in three scripts.
+    // A playlist as the reader leaves it after a renumbering, in three scripts. (Read as
+    // they stand: QString::fromUtf16 would take a leading U+FEFF or U+FFFE for a byte order.)
     const struct {
         const char16_t* group;
         const char16_t* names[2];
@@ -65,18 +66,22 @@ void TestExportRoundTrip::savedPlaylistReadsBackUnchanged() {
         {u"Sport HD", {u"Eurosport 1", u"Sky Sport News"}},
         {u"Новости", {u"Первый канал", u"Россия 24"}},
         {u"Ειδήσεις", {u"ΕΡΤ1", u"Σκάι"}},
+        // Look-alikes: U+FFFE is kept as the U+FFFD Qt's driver reads for it.
+        {u"\uFFFENews", {u"\uFFFFFilm", u"İstanbul Straße"}},
+        {u"\uFEFFNews", {u"Marked", u"\uFEFFMarked"}},
+        {u"News", {u"Plain", u"Plain\uFFFE"}},
     };
     int broj = 0;
     int groupNumber = 0;
     for (const auto& group : groups) {
-        const QString name = QString::fromUtf16(group.group);
+        const QString name = QStringView(group.group).toString();
         addGroup(db(), name, ++groupNumber);
         for (const char16_t* channel : group.names) {
             ++broj;
             Channel c{
                 name,
-                QString::fromUtf16(channel),
-                QString::fromUtf16(channel) + QStringLiteral(" tvg"),
+                QStringView(channel).toString(),
+                QStringView(channel).toString() + QStringLiteral(" tvg"),
                 QStringLiteral("id%1.tv").arg(broj),
                 QStringLiteral("http://logo.example/%1.png").arg(broj),
                 QStringLiteral("http://s.example:8080/live/u/p/%1.ts?token=a%2Bb%3D").arg(broj),
@@ -95,7 +100,7 @@ void TestExportRoundTrip::savedPlaylistReadsBackUnchanged() {
     m3u::ImportObserver quiet;
     const m3u::ReadResult read = m3u::readPlaylist(db(), path, options, quiet);
     QCOMPARE(read.status, m3u::LoadStatus::Complete);
-    QCOMPARE(read.channels, qint64(6));
+    QCOMPARE(read.channels, qint64(12));
 
     QCOMPARE(channelRows(QStringLiteral("Playlist_Second")),
              channelRows(QStringLiteral("Playlist")));

@@ -290,6 +290,29 @@ void TestM3uReader::lineByLine_data() {
     QTest::newRow("trailing blanks stay, leading blanks go")
         << lines({"#EXTINF:-1 tvg-name=\" T \" group-title=\" G \",  N  ", "http://s/a "})
         << QStringList{"1|G |N  |T |ext|http://s/a ||Live|0"} << QStringList{"G |Live|1|1"} << 1;
+    // Names read back through Qt's driver as they were stored: U+FFFE and U+FFFF (raw or
+    // escaped) are read as U+FFFD, so such a group is the one of that name; U+FEFF stays.
+    QTest::newRow("U+FFFE and U+FFFF beside their look-alikes")
+        << lines({"#EXTINF:-1 group-title=\"\xEF\xBF\xBENews\",A", "http://s/a",
+                  "#EXTINF:-1 group-title=\"\xEF\xBF\xBDNews\",B", "http://s/b",
+                  "#EXTINF:-1 group-title=\"\xEF\xBB\xBFNews\",C", "http://s/c",
+                  "#EXTINF:-1 group-title=\"News\",D", "http://s/d",
+                  "#EXTINF:-1 group-title=\"%EF%BF%BFNews\",E", "http://s/e",
+                  "#EXTINF:-1 tvg-id=\"x\xEF\xBF\xBE\" "
+                  "group-title=\"Kino\xEF\xBF\xBF\",\xEF\xBF\xBE"
+                  "Film",
+                  "http://s/f\xEF\xBF\xBE"})
+        << QStringList{QStringLiteral(u"1|\uFFFDNews|A|A|ext|http://s/a||Live|0"),
+                       QStringLiteral(u"2|\uFFFDNews|B|B|ext|http://s/b||Live|0"),
+                       QStringLiteral(u"3|\uFEFFNews|C|C|ext|http://s/c||Live|0"),
+                       QStringLiteral(u"4|News|D|D|ext|http://s/d||Live|0"),
+                       QStringLiteral(u"5|\uFFFDNews|E|E|ext|http://s/e||Live|0"),
+                       QStringLiteral(
+                           u"6|Kino\uFFFD|\uFFFDFilm|\uFFFDFilm|x\uFFFD|http://s/f\uFFFD||Live|0")}
+        << QStringList{QStringLiteral(u"\uFFFDNews|Live|1|3"),
+                       QStringLiteral(u"\uFEFFNews|Live|2|1"), QStringLiteral(u"News|Live|3|1"),
+                       QStringLiteral(u"Kino\uFFFD|Live|4|1")}
+        << 6;
     QTest::newRow("empty file") << QByteArray() << QStringList{} << QStringList{} << 0;
     QTest::newRow("header only") << lines({"#EXTM3U x-tvg-url=\"http://e/g.xml\""}) << QStringList{}
                                  << QStringList{} << 0;

@@ -58,6 +58,14 @@ void TestUtf8::decode_data() {
     QTest::newRow("line feed ignored") << QByteArray("a%\n7b") << chars({u'a', 7, u'b'});
     QTest::newRow("carriage return stops") << QByteArray("a%\r7b") << chars({u'a', 0, u'b'});
     QTest::newRow("escape swallows a percent") << QByteArray("%%41") << chars({0, u'1'});
+    // The store keeps no character Qt's SQLite driver would read back otherwise.
+    QTest::newRow("U+FFFE raw") << QByteArray("\xEF\xBF\xBENews")
+                                << chars({0xFFFD, u'N', u'e', u'w', u's'});
+    QTest::newRow("U+FFFE escaped")
+        << QByteArray("%EF%BF%BENews") << chars({0xFFFD, u'N', u'e', u'w', u's'});
+    QTest::newRow("U+FFFF raw after text")
+        << QByteArray("TV\xEF\xBF\xBF") << chars({u'T', u'V', 0xFFFD});
+    QTest::newRow("U+FEFF raw kept inside") << QByteArray("a\xEF\xBB\xBF") << chars({u'a', 0xFEFF});
     QTest::newRow("escaped zero keeps the rest") << QByteArray("a%00b") << chars({u'a', 0, u'b'});
     QTest::newRow("raw zero byte") << QByteArray("a\0b", 3) << chars({u'a', 0, u'b'});
     QTest::newRow("lone latin-1 byte") << QByteArray("caf\xE9") << QStringLiteral(u"caf\uFFFD");

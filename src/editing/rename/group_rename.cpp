@@ -4,6 +4,7 @@
 #include "store/deferred_indexes.h"
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
+#include "store/readable_text.h"
 #include "store/row_rewrite.h"
 #include "store/rowid_texts.h"
 #include "store/rowid_values.h"
@@ -271,7 +272,10 @@ bool renameGroups(Operation& op, const GroupRename& rename) {
     oldNames.reserve(qsizetype(chosen.size()));
     for (const GroupRow& group : chosen)
         oldNames.append(group.name);
-    const QStringList newNames = rename.rule(oldNames);
+    QStringList newNames = rename.rule(oldNames);
+    // Each new name as the store will keep it, so the names compare as they will be stored.
+    for (QString& name : newNames)
+        name = store::readableText(name);
 
     std::vector<NamedRow> renamedGroups;
     std::vector<QString> finalNames; // of every row once the rename is written

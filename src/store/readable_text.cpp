@@ -1,0 +1,138 @@
+#include "store/readable_text.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace store {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Surrogates and the two noncharacters all lie at or above U+D800; most names hold no
+// unit that high, which one vectorisable pass tells.
+bool hasHighUnit(QStringView text) {
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    char16_t highest = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        highest = units[i] > highest ? units[i] : highest;
+    return highest >= 0xD800;
+}
+
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The place of the first unit SQLite would not hand back, or -1.
+qsizetype firstUnreadable(QStringView text) {
+    if (!hasHighUnit(text))
+        return -1;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0xD800)
+            continue;
+        if (unit == 0xFFFE || unit == 0xFFFF)
+            return i;
+        if (isHighSurrogate(unit) && i + 1 < size && isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (isHighSurrogate(unit) || isLowSurrogate(unit))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool isReadableText(QStringView text) {
+    return firstUnreadable(text) < 0;
+}
+
+QString readableText(const QString& text) {
+    const qsizetype first = firstUnreadable(text);
+    if (first < 0)
+        return text;
+    QString readable = text;
+    char16_t* units = reinterpret_cast<char16_t*>(readable.data());
+    const qsizetype size = readable.size();
+    for (qsizetype i = first; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0xD800)
+            continue;
+        if (isHighSurrogate(unit) && i + 1 < size && isLowSurrogate(units[i + 1])) {
+            ++i;
+            continue;
+        }
+        if (unit == 0xFFFE || unit == 0xFFFF || isHighSurrogate(unit) || isLowSurrogate(unit))
+            units[i] = kReplacement;
+    }
+    return readable;
+}
+
+QVariant readableValue(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    return isReadableText(text) ? value : QVariant(readableText(text));
+}
+
+bool isReadableUtf8(QByteArrayView bytes) {
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = at + bytes.size();
+    while (at < end) {
+        // ASCII eight bytes at a time: most stored texts are mostly ASCII.
+        while (end - at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, 8);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+            at += 8;
+        }
+        if (at == end)
+            break;
+        const unsigned char lead = *at;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0; // shorter forms are overlong
+            else if (lead == 0xED)
+                high = 0x9F; // ED A0 .. ED BF are surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F; // above U+10FFFF
+        } else {
+            return false; // a continuation byte, C0, C1 or F5 .. FF
+        }
+        if (end - at < length || at[1] < low || at[1] > high)
+            return false;
+        for (int k = 2; k < length; ++k) {
+            if ((at[k] & 0xC0) != 0x80)
+                return false;
+        }
+        // EF BF BE and EF BF BF: U+FFFE and U+FFFF.
+        if (lead == 0xEF && at[1] == 0xBF && at[2] >= 0xBE)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+} // namespace store
