@@ -1,21 +1,17 @@
 #include "store/freed_memory_reuse.h"
 
-#if defined(__GLIBC__)
+// The GNU C library's allocator settings; elsewhere the allocator keeps its own ways.
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
 namespace store {
 
-namespace {
-
-// Blocks below this come from the heap and go back to it; freed memory above the heap's
-// top is given back to the system only beyond it.
-constexpr int kKeptBytes = 128 * 1024 * 1024;
-
-} // namespace
-
 void keepFreedMemoryForReuse() {
-#if defined(__GLIBC__)
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
+    // Blocks below this come from the heap and go back to it; memory freed at the heap's
+    // top goes back to the system only once more than this lies there.
+    constexpr int kKeptBytes = 128 * 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, kKeptBytes);
     mallopt(M_TRIM_THRESHOLD, kKeptBytes);
 #endif
