@@ -9,6 +9,7 @@
 #include "group_editor/editor_groups.h"
 #include "main_window/glavna.h"
 #include "store/database.h"
+#include "store/freed_memory_reuse.h"
 #include "store/sql.h"
 #include "support/temp_program_folder.h"
 #include "window_kit/prompts/window_prompter.h"
@@ -185,6 +186,8 @@ BENCHMARK(BM_WindowSortByName)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the editor runs.
+    store::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

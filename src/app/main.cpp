@@ -1,6 +1,7 @@
 #include "app/windows.h"
 
 #include "playback/process_player.h"
+#include "store/freed_memory_reuse.h"
 #include "store/program_folder_lock.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int runWindows(QApplication& app) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    store::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalvento"));
     QApplication::setApplicationVersion(QStringLiteral(KALVENTO_VERSION));
