@@ -6,6 +6,7 @@
 #include "epg/tvg_id_commands.h"
 #include "epg/tvg_id_rules.h"
 #include "store/database.h"
+#include "store/group_counts.h"
 #include "store/load_snapshot.h"
 #include "store/sql.h"
 
@@ -160,6 +161,8 @@ void TestTvgIdCommands::failureLeavesTheGroupUnchanged() {
 
 void TestTvgIdCommands::clearRetakesTheSnapshotOnce() {
     fillNewsMusicAndUnnumberedOld();
+    // Counted as a load counts them: a restore counts what it restores.
+    QVERIFY(store::Zapisi_Stevilo_Grupa(db()));
     QVERIFY(store::Backup(db())); // the playlist as loaded
     // Edited since the load: the snapshot is retaken from this state.
     QVERIFY(store::execute(db(), QStringLiteral("UPDATE Playlist SET tvgid='hrt1.hr' "

@@ -9,6 +9,7 @@
 #include "main_window/glavna.h"
 #include "main_window/shared_state.h"
 #include "store/database.h"
+#include "store/group_counts.h"
 #include "store/language.h"
 #include "store/load_snapshot.h"
 #include "store/settings.h"
@@ -45,6 +46,8 @@ void fillPlaylist() {
     add("Sport", "Sport Klub 1 HD srb", QString(), 3);
     add("Sport", "Arena HD", QStringLiteral("arena.rs"), 4);
     add("Sport", "Boom", QStringLiteral("ext"), 5);
+    // Counted as a load counts them: a restore counts what it restores.
+    QVERIFY(store::Zapisi_Stevilo_Grupa(db()));
     QVERIFY(store::Backup(db()));
 }
 
