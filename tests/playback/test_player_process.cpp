@@ -256,8 +256,8 @@ private slots:
 
     // An HLS master on A whose audio rendition hides, behind a lone CR inside a quoted
     // attribute, an endless variant on B: whatever libVLC makes of it, the play ends in the
-    // Error state, the editor's memory stays within 100 MiB of where it was, and Stop ends
-    // the process. A fenced process reaches nothing of B.
+    // Error state or says what was refused, the editor's memory stays within 100 MiB of where it
+    // was, and Stop ends the process. A fenced process reaches nothing of B.
     void runawayVariantEndsInError() {
         testing_support::FloodServer serverB(qint64(64) << 30, "application/vnd.apple.mpegurl",
                                              "#EXTM3U\n#EXT-X-TARGETDURATION:10\n",
@@ -278,20 +278,33 @@ private slots:
         qint64 peak = before;
         play(addressA(QStringLiteral("/master.m3u8")));
         const qint64 pid = player_->processId();
-        for (int waited = 0; waited < 60000 && player_->state() != State::Error; waited += 100) {
+        // The relay may judge the rendition itself (a text past its bound) while libVLC goes
+        // on with the variant: the play then says why beside its state instead of failing.
+        const auto ended = [this] {
+            return player_->state() == State::Error || !player_->errorText().isEmpty();
+        };
+        for (int waited = 0; waited < 60000 && !ended(); waited += 100) {
+            QTest::qWait(100);
+            peak = std::max(peak, testing_support::residentBytes());
+        }
+        for (int waited = 0; waited < 3000; waited += 100) { // memory after the refusal too
             QTest::qWait(100);
             peak = std::max(peak, testing_support::residentBytes());
         }
         const bool fenced = player_->isFenced();
-        QCOMPARE(player_->state(), State::Error);
+        QVERIFY2(ended(), qPrintable(QStringLiteral("state %1").arg(int(player_->state()))));
         qInfo("ended in: %s; B sent %lld MiB; the editor grew by %lld MiB",
               qPrintable(player_->errorText()), serverB.sent() / kMiB, (peak - before) / kMiB);
         player_->stop();
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
         QVERIFY2(peak - before < 100 * kMiB,
                  qPrintable(QStringLiteral("memory grew by %1 MiB").arg((peak - before) / kMiB)));
+        // B is reached only through the relay, which cuts its endless text off at the text
+        // bound (what lies in the sockets' buffers aside); libVLC reading B itself would
+        // take it up to the memory bound.
         if (fenced)
-            QCOMPARE(serverB.sent(), 0);
+            QVERIFY2(serverB.sent() < 16 * kMiB,
+                     qPrintable(QStringLiteral("B sent %1 MiB").arg(serverB.sent() / kMiB)));
     }
 
     // A `proxy`, an `xzcat` and a `bzcat` planted first on the editor's PATH never run:
