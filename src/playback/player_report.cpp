@@ -2,6 +2,10 @@
 
 #include "playback/player_protocol.h"
 
+#include <QByteArrayList>
+
+#include <optional>
+
 namespace playback {
 namespace {
 
