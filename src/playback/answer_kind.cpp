@@ -88,6 +88,12 @@ AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText)
     const QByteArray compression = compressionOf(rest);
     if (!compression.isEmpty() && !text.isText())
         return refuse(QStringLiteral("is compressed with %1").arg(QLatin1String(compression)));
+    // A byte-order mark is what libVLC's text readers decode by, whatever media format the
+    // bytes after it could also begin (MPEG-1 Layer I audio begins as a UTF-16LE mark does).
+    bool marked = false;
+    const QByteArray encoding = wideEncodingOf(rest, &marked);
+    if (marked && !encoding.isEmpty())
+        return refuse(QStringLiteral("is in %1").arg(QLatin1String(encoding)));
     // What begins as a playlist or a manifest is one, whatever format it could also be.
     const AnswerKind byText = answerKind(rest, whole);
     const MediaFormat format = mediaFormat(rest, whole);
@@ -98,12 +104,9 @@ AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText)
             judgement.mediaType = format.contentType;
         return judgement;
     }
-    bool marked = false;
-    const QByteArray encoding = wideEncodingOf(rest, &marked);
     if (!encoding.isEmpty())
-        return refuse(marked ? QStringLiteral("is in %1").arg(QLatin1String(encoding))
-                             : QStringLiteral("is in %1 without a byte-order mark")
-                                   .arg(QLatin1String(encoding)));
+        return refuse(
+            QStringLiteral("is in %1 without a byte-order mark").arg(QLatin1String(encoding)));
     if (byText == AnswerKind::Undecided || format.match == MediaFormat::Match::NeedMore)
         return judgement;
     judgement.kind =

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace playback {
 
@@ -213,9 +214,19 @@ QByteArray compressionOf(QByteArrayView bytes) {
 
 QByteArray wideEncodingOf(QByteArrayView bytes, bool* marked) {
     *marked = true;
-    if (startsWith(bytes, QByteArrayView("\xFF\xFE\0\0", 4)))
+    // A UTF-32 mark counts when the unit after it is a character: an MP4 box of 65279 bytes
+    // begins with the same four bytes, and its type read as UTF-32 is no character at all.
+    const auto characterAfterMark = [&](bool bigEndian) {
+        if (bytes.size() < 8)
+            return true;
+        std::uint32_t unit = 0;
+        for (int i = 0; i < 4; ++i)
+            unit |= std::uint32_t(byteAt(bytes, 4 + i)) << (8 * (bigEndian ? 3 - i : i));
+        return unit <= 0x10FFFF && (unit < 0xD800 || unit > 0xDFFF);
+    };
+    if (startsWith(bytes, QByteArrayView("\xFF\xFE\0\0", 4)) && characterAfterMark(false))
         return "UTF-32LE";
-    if (startsWith(bytes, QByteArrayView("\0\0\xFE\xFF", 4)))
+    if (startsWith(bytes, QByteArrayView("\0\0\xFE\xFF", 4)) && characterAfterMark(true))
         return "UTF-32BE";
     if (startsWith(bytes, "\xFF\xFE"))
         return "UTF-16LE";

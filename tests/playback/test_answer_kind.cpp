@@ -2,6 +2,7 @@
 // stream (passed on): an answer libVLC reads as a playlist is a text wherever its control
 // bytes fall.
 #include "playback/answer_kind.h"
+#include "playback/stream_bytes.h"
 
 #include <QTest>
 
@@ -178,6 +179,15 @@ private slots:
         QTest::newRow("UTF-16LE with its mark")
             << QByteArray("\xFF\xFE#\0E\0", 6) << false << true << AnswerKind::Text
             << QString("is in UTF-16LE") << none << 0;
+        QTest::newRow("an MP4 box whose size begins as a UTF-32BE mark")
+            << QByteArray("\0\0\xFE\xFFmoof\0\0\0\x10mfhd", 16) << false << true
+            << AnswerKind::Stream << QString() << QByteArray("video/mp4") << 0;
+        QTest::newRow("a UTF-32BE mark before a character")
+            << QByteArray("\0\0\xFE\xFF\0\0\0#", 8) << false << false << AnswerKind::Text
+            << QString("is in UTF-32BE") << none << 0;
+        QTest::newRow("MPEG-1 Layer I audio, which begins as a UTF-16LE mark")
+            << (QByteArray("\xFF\xFE\x90\x00", 4) + QByteArray(308, '\0')).repeated(3) << false
+            << true << AnswerKind::Text << QString("is in UTF-16LE") << none << 0;
         QTest::newRow("Latin-1 text that begins as an MPEG audio header")
             << "\xFF\xFB\x90\x64 " + QByteArray(600, 'x') << true << true << AnswerKind::Text
             << QString() << none << 0;
@@ -209,6 +219,35 @@ private slots:
             QVERIFY2(judgement.refusal.contains(refusal), qPrintable(judgement.refusal));
         QCOMPARE(judgement.mediaType, mediaType);
         QCOMPARE(judgement.tagBytes, qsizetype(tagBytes));
+    }
+
+    // A mark counts only where what follows it could be that encoding's text: an MP4 box's
+    // size can spell a UTF-32 mark, its type then spells no character.
+    void wideEncodings_data() {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("an MP4 box of 65279 bytes")
+            << QByteArray("\0\0\xFE\xFFmoof\0\0\0\x10", 12) << QByteArray() << false;
+        QTest::newRow("a UTF-32BE mark, then a character")
+            << QByteArray("\0\0\xFE\xFF\0\0\0#", 8) << QByteArray("UTF-32BE") << true;
+        QTest::newRow("a UTF-32BE mark alone")
+            << QByteArray("\0\0\xFE\xFF", 4) << QByteArray("UTF-32BE") << true;
+        QTest::newRow("a UTF-32LE mark, then a surrogate")
+            << QByteArray("\xFF\xFE\0\0\x00\xD8\0\0", 8) << QByteArray("UTF-16LE") << true;
+        QTest::newRow("a UTF-32LE mark, then a character")
+            << QByteArray("\xFF\xFE\0\0#\0\0\0", 8) << QByteArray("UTF-32LE") << true;
+        QTest::newRow("UTF-16BE without a mark")
+            << QByteArray("\0#\0E\0X\0T", 8) << QByteArray("UTF-16BE") << false;
+    }
+    void wideEncodings() {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, encoding);
+        QFETCH(bool, marked);
+        bool wasMarked = !marked;
+        QCOMPARE(playback::wideEncodingOf(start, &wasMarked), encoding);
+        if (!encoding.isEmpty())
+            QCOMPARE(wasMarked, marked);
     }
 
     void playlistTypesAndNames() {
