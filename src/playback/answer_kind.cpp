@@ -92,6 +92,9 @@ AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText)
     // bytes after it could also begin (MPEG-1 Layer I audio begins as a UTF-16LE mark does).
     bool marked = false;
     const QByteArray encoding = wideEncodingOf(rest, &marked);
+    // The unit after a UTF-32 mark tells whether it is one.
+    if (marked && encoding.startsWith("UTF-32") && rest.size() < 8 && !whole)
+        return judgement;
     if (marked && !encoding.isEmpty())
         return refuse(QStringLiteral("is in %1").arg(QLatin1String(encoding)));
     // What begins as a playlist or a manifest is one, whatever format it could also be.

@@ -182,6 +182,9 @@ private slots:
         QTest::newRow("an MP4 box whose size begins as a UTF-32BE mark")
             << QByteArray("\0\0\xFE\xFFmoof\0\0\0\x10mfhd", 16) << false << true
             << AnswerKind::Stream << QString() << QByteArray("video/mp4") << 0;
+        QTest::newRow("a UTF-32BE mark, and no more yet")
+            << QByteArray("\0\0\xFE\xFFmo", 6) << false << true << AnswerKind::Undecided
+            << QString() << none << 0;
         QTest::newRow("a UTF-32BE mark before a character")
             << QByteArray("\0\0\xFE\xFF\0\0\0#", 8) << false << false << AnswerKind::Text
             << QString("is in UTF-32BE") << none << 0;
