@@ -129,6 +129,16 @@ Match exactStart(QByteArrayView bytes, QByteArrayView start, bool whole) {
     return n == start.size() ? Match::Found : whole ? Match::None : Match::NeedMore;
 }
 
+// A RIFF file whose form type (after the chunk size) is `form`.
+Match riffForm(QByteArrayView bytes, QByteArrayView form, bool whole) {
+    const Match riff = exactStart(bytes, "RIFF", whole);
+    if (riff != Match::Found)
+        return riff;
+    if (bytes.size() < 12)
+        return whole ? Match::None : Match::NeedMore;
+    return bytes.sliced(8, 4) == form ? Match::Found : Match::None;
+}
+
 constexpr Candidate kCandidates[] = {
     {"MPEG-TS", "video/mp2t",
      [](QByteArrayView b, bool whole) {
@@ -141,24 +151,8 @@ constexpr Candidate kCandidates[] = {
     {"AAC", "audio/aac",
      [](QByteArrayView b, bool whole) { return twoFrames(b, whole, adtsFrameLength); }},
     {"AC-3", "audio/ac3", [](QByteArrayView b, bool w) { return exactStart(b, "\x0B\x77", w); }},
-    {"WAVE", "audio/wav",
-     [](QByteArrayView b, bool whole) {
-         const Match riff = exactStart(b, "RIFF", whole);
-         if (riff != Match::Found)
-             return riff;
-         if (b.size() < 12)
-             return whole ? Match::None : Match::NeedMore;
-         return b.sliced(8, 4) == "WAVE" ? Match::Found : Match::None;
-     }},
-    {"AVI", "video/x-msvideo",
-     [](QByteArrayView b, bool whole) {
-         const Match riff = exactStart(b, "RIFF", whole);
-         if (riff != Match::Found)
-             return riff;
-         if (b.size() < 12)
-             return whole ? Match::None : Match::NeedMore;
-         return b.sliced(8, 4) == "AVI " ? Match::Found : Match::None;
-     }},
+    {"WAVE", "audio/wav", [](QByteArrayView b, bool w) { return riffForm(b, "WAVE", w); }},
+    {"AVI", "video/x-msvideo", [](QByteArrayView b, bool w) { return riffForm(b, "AVI ", w); }},
     // The first metadata block is the stream information, 34 bytes long.
     {"FLAC", "audio/flac",
      [](QByteArrayView b, bool w) {
