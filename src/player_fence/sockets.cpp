@@ -40,54 +40,50 @@ int closeFailed(int fd) {
     return -1;
 }
 
-} // namespace
-
-int listenOnLoopback(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// A stream socket of `family` bound to `address` and listening; -1 with errno on failure.
+template <typename Address> int listenOn(int family, const Address& address) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    const sockaddr_in address = loopbackAddress(port);
+    if (family == AF_INET) {
+        // The port may still hold a connection closed a moment ago.
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, SOMAXCONN) != 0)
         return closeFailed(fd);
     return fd;
+}
+
+// A stream socket of `family` connected to `address`; -1 with errno on failure.
+template <typename Address> int dial(int family, const Address& address) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return closeFailed(fd);
+    return fd;
+}
+
+} // namespace
+
+int listenOnLoopback(std::uint16_t port) {
+    return listenOn(AF_INET, loopbackAddress(port));
 }
 
 int listenOnPath(const std::string& path) {
     sockaddr_un address;
-    if (!pathAddress(path, address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, SOMAXCONN) != 0)
-        return closeFailed(fd);
-    return fd;
+    return pathAddress(path, address) ? listenOn(AF_UNIX, address) : -1;
 }
 
 int dialLoopback(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const sockaddr_in address = loopbackAddress(port);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return closeFailed(fd);
-    return fd;
+    return dial(AF_INET, loopbackAddress(port));
 }
 
 int dialPath(const std::string& path) {
     sockaddr_un address;
-    if (!pathAddress(path, address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return closeFailed(fd);
-    return fd;
+    return pathAddress(path, address) ? dial(AF_UNIX, address) : -1;
 }
 
 bool peerIsOwnUser(int fd) {
