@@ -77,7 +77,8 @@ private:
     // The rank of a folded group name; a name not yet ranked is given its place and the
     // ranks after it move up one.
     quint32 rankOf(const QByteArray& foldedGroup);
-    // Takes out the entries of these rowids (sorted).
+    // Takes out the entries of these rowids (sorted), moving only the entries after the
+    // first of them.
     void remove(const std::vector<qint64>& sortedRowids);
     // Puts the new entries in their places, moving only the entries after the first of them.
     void insertSorted(std::vector<Entry>& added);
