@@ -445,6 +445,24 @@ void ChannelNameIndex::remove(const std::vector<qint64>& sortedRowids) {
     entries_.erase(to, entries_.end());
 }
 
+bool ChannelNameIndex::relocate(const Entry& moved) {
+    const auto begin = entries_.begin();
+    const auto old = std::find_if(
+        begin, entries_.end(), [&moved](const Entry& entry) { return entry.rowid == moved.rowid; });
+    if (old == entries_.end())
+        return false;
+    // The entries are still in order with the old entry among them: the new place is found
+    // among them as they stand.
+    const auto next = std::upper_bound(begin, entries_.end(), moved, inOrder);
+    if (next > old) {
+        *std::move(old + 1, next, old) = moved;
+    } else {
+        std::move_backward(next, old, old + 1);
+        *next = moved;
+    }
+    return true;
+}
+
 void ChannelNameIndex::insertSorted(std::vector<Entry>& added) {
     if (added.empty())
         return;
@@ -532,7 +550,6 @@ bool ChannelNameIndex::update(sqlite3* handle, const QString& table,
         }
         row.reset();
     }
-    remove(held);
     for (const Read& entry : read)
         rankOf(entry.group);
     std::vector<Entry> added;
@@ -542,7 +559,11 @@ bool ChannelNameIndex::update(sqlite3* handle, const QString& table,
         added.push_back({name.constData(), quint32(name.size()), rankOf(entry.group),
                          prefixOf(name.constData(), quint32(name.size())), entry.rowid});
     }
-    insertSorted(added);
+    if (held.size() != 1 || added.size() != 1 || added.front().rowid != held.front() ||
+        !relocate(added.front())) {
+        remove(held);
+        insertSorted(added);
+    }
     lastRowid_ = highest;
     return true;
 }

@@ -343,10 +343,22 @@ private slots:
                            "UPDATE Playlist SET grupa='\uFF41' WHERE name IN ('Film [a] HD', "
                            "'a*b?c#', 'Eurosport')"}
             << QStringList{"Sport HD", "CNN hD", "Film [a] HD", "a*b?c#", "Eurosport"};
-        QTest::newRow("one channel moved back within the order, one forward")
+        QTest::newRow("two channels moved, one back within the order, one forward")
             << QStringList{"UPDATE Playlist SET grupa='Movies' WHERE name='arena hd'",
                            "UPDATE Playlist SET grupa='Sport' WHERE name='my film'"}
             << QStringList{"arena hd", "my film"};
+        QTest::newRow("one channel moved to a group sorting before its own")
+            << QStringList{"UPDATE Playlist SET grupa='Movies' WHERE name='arena hd'"}
+            << QStringList{"arena hd"};
+        QTest::newRow("one channel moved to a group sorting after its own")
+            << QStringList{"UPDATE Playlist SET grupa='news' WHERE name='my film'"}
+            << QStringList{"my film"};
+        QTest::newRow("one channel renamed to the first place of its group")
+            << QStringList{"UPDATE Playlist SET name=' first' WHERE name='Eurosport'"}
+            << QStringList{" first"};
+        QTest::newRow("one channel moved to a group no channel had, sorting last")
+            << QStringList{"UPDATE Playlist SET grupa='\uFF41 Zzz' WHERE name='CNN hD'"}
+            << QStringList{"CNN hD"};
         // Group rows of one name for live channels and films hold channels spelled in either
         // case; İ folds to no i, ß to no ss, Cyrillic capitals to small letters.
         QTest::newRow("copies into both spellings of one group and into İ, ß, Cyrillic groups")
