@@ -428,9 +428,39 @@ quint32 ChannelNameIndex::rankOf(const QByteArray& foldedGroup) {
 void ChannelNameIndex::remove(const std::vector<qint64>& sortedRowids) {
     if (sortedRowids.empty())
         return;
-    std::erase_if(entries_, [&sortedRowids](const Entry& entry) {
-        return std::binary_search(sortedRowids.begin(), sortedRowids.end(), entry.rowid);
-    });
+    // Found by a pass that reads only the rowids, then the entries between two taken out
+    // closed up block by block: nothing before the first moves.
+    std::vector<std::size_t> taken;
+    for (std::size_t at = 0; at < entries_.size() && taken.size() < sortedRowids.size(); ++at)
+        if (std::binary_search(sortedRowids.begin(), sortedRowids.end(), entries_[at].rowid))
+            taken.push_back(at);
+    if (taken.empty())
+        return;
+    const auto begin = entries_.begin();
+    auto to = begin + std::ptrdiff_t(taken.front());
+    for (std::size_t at = 0; at < taken.size(); ++at) {
+        const std::size_t next = at + 1 < taken.size() ? taken[at + 1] : entries_.size();
+        to = std::move(begin + std::ptrdiff_t(taken[at] + 1), begin + std::ptrdiff_t(next), to);
+    }
+    entries_.erase(to, entries_.end());
+}
+
+bool ChannelNameIndex::relocate(const Entry& moved) {
+    const auto begin = entries_.begin();
+    const auto old = std::find_if(
+        begin, entries_.end(), [&moved](const Entry& entry) { return entry.rowid == moved.rowid; });
+    if (old == entries_.end())
+        return false;
+    // The entries are still in order with the old entry among them: the new place is found
+    // among them as they stand.
+    const auto next = std::upper_bound(begin, entries_.end(), moved, inOrder);
+    if (next > old) {
+        *std::move(old + 1, next, old) = moved;
+    } else {
+        std::move_backward(next, old, old + 1);
+        *next = moved;
+    }
+    return true;
 }
 
 void ChannelNameIndex::insertSorted(std::vector<Entry>& added) {
@@ -440,10 +470,26 @@ void ChannelNameIndex::insertSorted(std::vector<Entry>& added) {
     // Room kept ahead: a copy after a copy must not move a million entries to a new block.
     if (entries_.capacity() < entries_.size() + added.size())
         entries_.reserve(entries_.size() + added.size() + entries_.size() / 32 + 64);
-    const auto middle = entries_.insert(entries_.end(), added.begin(), added.end());
-    // Only the entries after the first new one's place move.
-    std::inplace_merge(std::upper_bound(entries_.begin(), middle, added.front(), inOrder), middle,
-                       entries_.end(), inOrder);
+    // Each new entry's place found by a binary search, then, from the back, the entries
+    // after each place moved along by block moves: only the entries after the first place
+    // move, each once, and none is compared on the way.
+    const std::size_t held = entries_.size();
+    std::vector<std::size_t> place(added.size());
+    auto from = entries_.cbegin();
+    const auto heldEnd = entries_.cbegin() + std::ptrdiff_t(held);
+    for (std::size_t at = 0; at < added.size(); ++at) {
+        from = std::upper_bound(from, heldEnd, added[at], inOrder);
+        place[at] = std::size_t(from - entries_.cbegin());
+    }
+    entries_.resize(held + added.size());
+    const auto begin = entries_.begin();
+    std::size_t end = held;
+    for (std::size_t at = added.size(); at-- > 0;) {
+        std::move_backward(begin + std::ptrdiff_t(place[at]), begin + std::ptrdiff_t(end),
+                           begin + std::ptrdiff_t(end + at + 1));
+        entries_[place[at] + at] = added[at];
+        end = place[at];
+    }
 }
 
 bool ChannelNameIndex::update(sqlite3* handle, const QString& table,
@@ -504,7 +550,6 @@ bool ChannelNameIndex::update(sqlite3* handle, const QString& table,
         }
         row.reset();
     }
-    remove(held);
     for (const Read& entry : read)
         rankOf(entry.group);
     std::vector<Entry> added;
@@ -514,7 +559,11 @@ bool ChannelNameIndex::update(sqlite3* handle, const QString& table,
         added.push_back({name.constData(), quint32(name.size()), rankOf(entry.group),
                          prefixOf(name.constData(), quint32(name.size())), entry.rowid});
     }
-    insertSorted(added);
+    if (held.size() != 1 || added.size() != 1 || added.front().rowid != held.front() ||
+        !relocate(added.front())) {
+        remove(held);
+        insertSorted(added);
+    }
     lastRowid_ = highest;
     return true;
 }

@@ -77,10 +77,14 @@ private:
     // The rank of a folded group name; a name not yet ranked is given its place and the
     // ranks after it move up one.
     quint32 rankOf(const QByteArray& foldedGroup);
-    // Takes out the entries of these rowids (sorted).
+    // Takes out the entries of these rowids (sorted), moving only the entries after the
+    // first of them.
     void remove(const std::vector<qint64>& sortedRowids);
     // Puts the new entries in their places, moving only the entries after the first of them.
     void insertSorted(std::vector<Entry>& added);
+    // Takes the entry of `moved`'s rowid to `moved`'s place, moving only the entries between
+    // the two places (a channel moved to another group); false when the rowid has no entry.
+    bool relocate(const Entry& moved);
 
     std::vector<Entry> entries_;
     std::vector<Range> ranges_;

@@ -332,6 +332,42 @@ private slots:
                            "INSERT INTO Playlist (izberi, grupa, name, broj) VALUES "
                            "(0, 'Детские', '\uFEFFМультики', 44), (0, 'istanbul', 'izmir', 45)"}
             << QStringList{"İZMİR", "STRASSE ß"};
+        QTest::newRow("copies of every channel at once, several landing on one place")
+            << QStringList{"INSERT INTO Playlist (izberi, grupa, name, broj) SELECT 0, grupa, "
+                           "name, broj + 50 FROM Playlist",
+                           "INSERT INTO Playlist (izberi, grupa, name, broj) SELECT 0, grupa, "
+                           "name || ' 2', broj + 80 FROM Playlist WHERE grupa='news'"}
+            << QStringList{};
+        QTest::newRow("channels of every group moved out, into groups sorting first and last")
+            << QStringList{"UPDATE Playlist SET grupa=' ' WHERE name IN ('Sport HD', 'CNN hD')",
+                           "UPDATE Playlist SET grupa='\uFF41' WHERE name IN ('Film [a] HD', "
+                           "'a*b?c#', 'Eurosport')"}
+            << QStringList{"Sport HD", "CNN hD", "Film [a] HD", "a*b?c#", "Eurosport"};
+        QTest::newRow("two channels moved, one back within the order, one forward")
+            << QStringList{"UPDATE Playlist SET grupa='Movies' WHERE name='arena hd'",
+                           "UPDATE Playlist SET grupa='Sport' WHERE name='my film'"}
+            << QStringList{"arena hd", "my film"};
+        QTest::newRow("one channel moved to a group sorting before its own")
+            << QStringList{"UPDATE Playlist SET grupa='Movies' WHERE name='arena hd'"}
+            << QStringList{"arena hd"};
+        QTest::newRow("one channel moved to a group sorting after its own")
+            << QStringList{"UPDATE Playlist SET grupa='news' WHERE name='my film'"}
+            << QStringList{"my film"};
+        QTest::newRow("one channel renamed to the first place of its group")
+            << QStringList{"UPDATE Playlist SET name=' first' WHERE name='Eurosport'"}
+            << QStringList{" first"};
+        QTest::newRow("one channel moved to a group no channel had, sorting last")
+            << QStringList{"UPDATE Playlist SET grupa='\uFF41 Zzz' WHERE name='CNN hD'"}
+            << QStringList{"CNN hD"};
+        // Group rows of one name for live channels and films hold channels spelled in either
+        // case; İ folds to no i, ß to no ss, Cyrillic capitals to small letters.
+        QTest::newRow("copies into both spellings of one group and into İ, ß, Cyrillic groups")
+            << QStringList{"INSERT INTO Playlist (izberi, grupa, name, broj) VALUES "
+                           "(0, 'MOVIES', 'Film b', 47), (0, 'movies', 'Film 0', 48), "
+                           "(0, 'İstanbul', 'İzmir', 49), (0, 'istanbul', 'izmir', 50), "
+                           "(0, 'Straße', 'ß', 51), (0, 'STRASSE', 'ss', 52), "
+                           "(0, 'ДЕТСКИЕ', 'Мультики', 53), (0, 'детские', 'мультики', 54)"}
+            << QStringList{};
         QTest::newRow("a channel deleted and one added in its group")
             << QStringList{"DELETE FROM Playlist WHERE name='Eurosport'",
                            "INSERT INTO Playlist (izberi, grupa, name, broj) VALUES "
