@@ -96,7 +96,10 @@ void Glavna::Load() {
     updateWebPageCommands();
 
     playlist_->showAllGroups();
-    playlist_->showAllChannels();
+    // That refresh queues the group grid's row change, which shows the current group's
+    // channels before the window is first painted: the channel grid starts with them, rather
+    // than reading every channel of the playlist for a view nobody would see.
+    playlist_->showCurrentGroupChannels();
 
     Caller_Form = CallerForm::Glavna;
     showPlaylistName();

@@ -49,7 +49,7 @@ public:
             Selected_Group_Position = w.Data2->AbsolutePosition();
             return;
         }
-        w.playlist().showGroupChannels(group);
+        w.playlist().showCurrentGroupChannels();
         if (Channel_Deleted == 1) {
             // Back to the row above the deleted one; after the first row the first stays.
             w.Data1->setAbsolutePosition(Deleted_Channel_Position - 1);

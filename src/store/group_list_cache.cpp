@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 namespace store {
@@ -91,6 +92,24 @@ QString sortedSelection(const QString& table) {
     return QStringLiteral("SELECT rowid, type, broj, grupa FROM ") + table;
 }
 
+// The rows of `byNumber` (in number order) in group list order: by kind, the rows without
+// one first, each kind's rows in number order as they come.
+std::vector<GroupRow> inListOrder(const std::vector<GroupRow>& byNumber,
+                                  const std::vector<int>& ranks) {
+    // Slot 0 takes the rows without a kind, slot r + 1 those of the kind ranked r.
+    const auto slot = [&ranks](const GroupRow& row) {
+        return row.kind < 0 ? size_t(0) : size_t(ranks[size_t(row.kind)]) + 1;
+    };
+    std::vector<size_t> next(ranks.size() + 2, 0);
+    for (const GroupRow& row : byNumber)
+        ++next[slot(row) + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    std::vector<GroupRow> listed(byNumber.size());
+    for (const GroupRow& row : byNumber)
+        listed[next[slot(row)]++] = row;
+    return listed;
+}
+
 // Reads the whole table. False when a statement fails or a row cannot be placed.
 bool readWhole(sqlite3* handle, const QString& table, Kept& kept) {
     ++wholeReads;
@@ -106,13 +125,14 @@ bool readWhole(sqlite3* handle, const QString& table, Kept& kept) {
     }
     if (step != RawStatement::Step::Done)
         return false;
-    const std::vector<int> ranks = kinds.ranks();
-    std::sort(rows.begin(), rows.end(),
-              [&ranks](const GroupRow& a, const GroupRow& b) { return beforeInList(a, b, ranks); });
-    kept.byNumberRows = rows;
-    std::sort(kept.byNumberRows.begin(), kept.byNumberRows.end(), beforeByNumber);
+    // One order is sorted, the other follows from it in one pass. A load stores the groups in
+    // number order, so the rows mostly come sorted already: at 167k rows, two sorts cost
+    // about as much as reading them.
+    if (!std::is_sorted(rows.begin(), rows.end(), beforeByNumber))
+        std::sort(rows.begin(), rows.end(), beforeByNumber);
+    kept.rows = inListOrder(rows, kinds.ranks());
+    kept.byNumberRows = std::move(rows);
     kept.kinds = std::move(kinds);
-    kept.rows = std::move(rows);
     kept.listed.reset();
     kept.byNumber.reset();
     kept.namedByNumber.reset();
@@ -257,7 +277,7 @@ Kept* upToDate(sqlite3* handle, const QString& table) {
         return nullptr;
     }
     read.stamp = *before;
-    kept = connection->kept.insert(table, std::move(read));
+    kept = connection->kept.emplace(table, std::move(read));
     return &*kept;
 }
 

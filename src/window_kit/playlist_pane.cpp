@@ -51,6 +51,11 @@ void PlaylistPane::showGroupChannels(const QVariant& group, bool byName) {
     refreshChannels();
 }
 
+void PlaylistPane::showCurrentGroupChannels() {
+    const bool hasGroup = groupData_->AbsolutePosition() >= 0;
+    showGroupChannels(hasGroup ? groupData_->field(QStringLiteral("grupa")) : QVariant());
+}
+
 bool PlaylistPane::showsChannelsByName() const {
     return channelData_->recordSource().orderBy == QLatin1String("name");
 }

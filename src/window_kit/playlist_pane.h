@@ -37,6 +37,9 @@ public:
     void showAllChannels();
     // Channel grid: the channels of `group` (bound as a value), ordered by name or by number.
     void showGroupChannels(const QVariant& group, bool byName = false);
+    // Channel grid: the channels of the group grid's current group in number order, as the
+    // group grid's row change shows them; no channel when the group grid has no current row.
+    void showCurrentGroupChannels();
     // Whether the channel grid lists its group by name (after a click on the name heading).
     bool showsChannelsByName() const;
     // Group grid: every group, ordered by kind, then number.

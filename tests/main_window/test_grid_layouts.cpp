@@ -103,7 +103,8 @@ private slots:
         QCOMPARE(grid->columnAlignment(5), Qt::AlignLeft);
         QCOMPARE(grid->columnAlignment(0), Qt::AlignHCenter);
         QVERIFY(grid->footerVisible());
-        QCOMPARE(grid->columnFooter(2), QStringLiteral("( 5 ) ") + languageText(117));
+        // The count of the rows shown: group A's channels.
+        QCOMPARE(grid->columnFooter(2), QStringLiteral("( 2 ) ") + languageText(117));
 
         // Group A's codes are all "none" ("0000", empty): the no-code texts.
         QCOMPARE(window.Data2->field(QStringLiteral("grupa")).toString(), QStringLiteral("A"));

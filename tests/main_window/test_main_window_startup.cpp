@@ -22,6 +22,14 @@
 class TestMainWindowStartup : public QObject {
     Q_OBJECT
 
+    // The names in the channel grid, top to bottom.
+    static QString shownChannels(Glavna& window) {
+        QStringList names;
+        for (int row = 0; row < window.Data1->RecordCount(); ++row)
+            names << window.Data1->value(row, QStringLiteral("name")).toString();
+        return names.join(QLatin1Char(' '));
+    }
+
     // With German chosen, starts the editor on the store as the test left it: the start is
     // refused with one error (given in `error`), no window and no connection, and the store
     // stays byte for byte as it was.
@@ -79,9 +87,8 @@ private slots:
                  QStringLiteral("Sport"));
         QCOMPARE(window.Data2->value(2, QStringLiteral("grupa")).toString(),
                  QStringLiteral("Films"));
-        QCOMPARE(window.Data1->RecordCount(), 3);
-        QCOMPARE(window.Data1->value(0, QStringLiteral("name")).toString(), QStringLiteral("n1"));
-        QCOMPARE(window.Data1->value(2, QStringLiteral("name")).toString(), QStringLiteral("s1"));
+        // The channel grid shows the first group's channels.
+        QCOMPARE(shownChannels(window), QStringLiteral("n1"));
         QCOMPARE(window.lblPlaylist->text(),
                  QStringLiteral("  Playlist : /home/me/tv & radio.m3u"));
         QCOMPARE(store::scalar(Funkcije::Main_Database(),
@@ -101,6 +108,51 @@ private slots:
         QVERIFY(window.Picture1->isHidden());
         QVERIFY(!window.TDBGrid1->columnVisible(0));
         QVERIFY(!window.TDBGrid2->columnVisible(0));
+    }
+
+    // The channel grid shows the first group's channels as soon as the window has loaded,
+    // and the group grid's row change that follows keeps them and takes that group for the
+    // window's group. Without a group row it shows no channel, before and after.
+    void channelGridStartsOnTheFirstGroup_data() {
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QString>("channels");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("rowid order is not number order")
+            << "Films:1:VOD Sport:3 News:2"
+            << "s1:Sport:30 n2:News:12 f1:Films:20 n1:News:10"
+            << "n1 n2"
+            << "News";
+        QTest::newRow("a group moved first") << "Bar:2 Cem:3 İzmir:1"
+                                             << "b1:Bar:5 c1:Cem:6 i2:İzmir:2 i1:İzmir:1"
+                                             << "i1 i2"
+                                             << "İzmir";
+        QTest::newRow("Live and VOD rows of one name") << "Mix:1 Mix:2:VOD Other:3"
+                                                       << "m1:Mix:1 o1:Other:2 m2:Mix:3"
+                                                       << "m1 m2"
+                                                       << "Mix";
+        QTest::newRow("channels without a group row") << ""
+                                                      << "x1:Lost:1 x2:Lost:2"
+                                                      << ""
+                                                      << "";
+    }
+    void channelGridStartsOnTheFirstGroup() {
+        QFETCH(QString, groups);
+        QFETCH(QString, channels);
+        QFETCH(QString, shown);
+        QFETCH(QString, group);
+        const QSqlDatabase db = Funkcije::Main_Database();
+        playlist_fixture::addGroups(db, groups);
+        playlist_fixture::addChannels(db, channels);
+        Main_Window_Group.clear();
+
+        Glavna window;
+        window.Load();
+        QCOMPARE(shownChannels(window), shown);
+        QCoreApplication::processEvents();
+        QCOMPARE(shownChannels(window), shown);
+        QCOMPARE(Main_Window_Group, group);
+        QCOMPARE(window.Data1->AbsolutePosition(), shown.isEmpty() ? -1 : 0);
     }
 
     void emptyStore() {

@@ -116,6 +116,13 @@ void TestGroupListOrder::sameOrderAsTheStore() {
         if (!expectedNames.isEmpty())
             QCOMPARE(names, expectedNames);
         QCOMPARE(store::groupNames(db(), pair), storeNames);
+        // The move and copy menus' order, kept beside it: by number alone.
+        QStringList byNumber;
+        query = mustRun(
+            db(), QStringLiteral("SELECT grupa FROM %1 ORDER BY broj, rowid").arg(pair.groups));
+        while (query.next())
+            byNumber << query.value(0).toString();
+        QCOMPARE(store::groupNamesByNumberOnly(db(), pair), byNumber);
 
         // The grids read the same order through the generic reader, the first rows first.
         const store::RowSelection inListOrder{pair.groups, {}, {}, QString(store::kGroupListOrder)};
