@@ -60,8 +60,11 @@ bool ChannelSearch::beginReading() {
             if (pending->wanted)
                 text = pending->text;
         }
-        if (text && !text->isEmpty())
-            outcome->found = Found{*text, search(*index, *text)};
+        if (text && !text->isEmpty()) {
+            Hits hits = search(*index, foldCase(*text));
+            std::vector<qint64> rowids = rowidsOf(*index, hits);
+            outcome->found = Found{*text, std::move(rowids), std::move(hits)};
+        }
     });
     const quint64 started = ++readsStarted_;
     QObject::connect(reader_, &QThread::finished, context_,
@@ -133,6 +136,7 @@ void ChannelSearch::finishReading() {
         readAt_ = readingFrom_;
         copyReadOn_ = outcome_->thread;
         found_ = std::move(outcome_->found);
+        lastHits_.reset();
     }
     reading_.reset();
     outcome_.reset();
@@ -184,6 +188,7 @@ bool ChannelSearch::refreshAfterOwnChange(const std::vector<qint64>& rowids, boo
         !tables::isKnownPair(tables_))
         return false;
     found_.reset();
+    lastHits_.reset();
     read_ = index_->update(handle, tables_.channels, rowids);
     readAt_ = changeMark();
     return read_;
@@ -206,6 +211,7 @@ bool ChannelSearch::prepare() {
 
 bool ChannelSearch::read() {
     found_.reset();
+    lastHits_.reset();
     if (!tables::isKnownPair(tables_)) {
         index_->clear();
         return false;
@@ -222,15 +228,33 @@ void ChannelSearch::searchWhenRead(const QString& text) {
     pending_->wanted = true;
 }
 
-std::vector<qint64> ChannelSearch::search(const ChannelNameIndex& index, const QString& text) {
-    std::vector<qint64> found;
-    const QByteArray wanted = foldCase(text);
+ChannelSearch::Hits ChannelSearch::search(const ChannelNameIndex& index, const QByteArray& wanted,
+                                          const Hits* within) {
+    Hits hits{wanted, {}};
     const std::string_view needle(wanted.constData(), std::size_t(wanted.size()));
-    for (const ChannelNameIndex::Entry& entry : index.entries()) {
-        if (std::string_view(entry.name, entry.length).find(needle) != std::string_view::npos)
-            found.push_back(entry.rowid);
+    const std::vector<ChannelNameIndex::Entry>& entries = index.entries();
+    const auto holds = [&](quint32 at) {
+        const ChannelNameIndex::Entry& entry = entries[at];
+        return std::string_view(entry.name, entry.length).find(needle) != std::string_view::npos;
+    };
+    if (within) {
+        for (const quint32 at : within->at)
+            if (holds(at))
+                hits.at.push_back(at);
+        return hits;
     }
-    return found;
+    for (quint32 at = 0; at < quint32(entries.size()); ++at)
+        if (holds(at))
+            hits.at.push_back(at);
+    return hits;
+}
+
+std::vector<qint64> ChannelSearch::rowidsOf(const ChannelNameIndex& index, const Hits& hits) {
+    std::vector<qint64> rowids;
+    rowids.reserve(hits.at.size());
+    for (const quint32 at : hits.at)
+        rowids.push_back(index.entries()[at].rowid);
+    return rowids;
 }
 
 std::vector<qint64> ChannelSearch::find(const QString& text, bool* ok) {
@@ -244,10 +268,17 @@ std::vector<qint64> ChannelSearch::find(const QString& text, bool* ok) {
     std::optional<Found> found = std::exchange(found_, std::nullopt);
     if (text.isEmpty() || !readable)
         return {};
-    // The reader searched this very text in the copy searched now.
+    // The reader searched in the copy searched now: this very text, or one this may grow on.
+    if (found)
+        lastHits_ = std::move(found->hits);
     if (found && found->text == text)
         return std::move(found->rowids);
-    return search(*index_, text);
+    const QByteArray wanted = foldCase(text);
+    const bool narrower = lastHits_ && wanted.contains(lastHits_->wanted);
+    Hits hits = search(*index_, wanted, narrower ? &*lastHits_ : nullptr);
+    std::vector<qint64> rowids = rowidsOf(*index_, hits);
+    lastHits_ = std::move(hits);
+    return rowids;
 }
 
 } // namespace store
