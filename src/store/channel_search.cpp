@@ -3,6 +3,7 @@
 #include "store/case_fold.h"
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
+#include "store/side_by_side.h"
 #include "store/yielding_reads.h"
 
 #include <QByteArray>
@@ -11,10 +12,21 @@
 #include <QTimer>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace store {
+
+namespace {
+
+// Below this many names one core searches them quickly enough; above it they are searched
+// in shares side by side, so a key typed over millions of names answers sooner.
+constexpr std::size_t kNamesWorthSplitting = 100'000;
+constexpr unsigned kMostShares = 4;
+
+} // namespace
 
 ChannelSearch::ChannelSearch(QSqlDatabase db, TablePair tables)
     : db_(std::move(db)), tables_(std::move(tables)), index_(std::make_unique<ChannelNameIndex>()) {
@@ -230,22 +242,26 @@ void ChannelSearch::searchWhenRead(const QString& text) {
 
 ChannelSearch::Hits ChannelSearch::search(const ChannelNameIndex& index, const QByteArray& wanted,
                                           const Hits* within) {
-    Hits hits{wanted, {}};
     const std::string_view needle(wanted.constData(), std::size_t(wanted.size()));
     const std::vector<ChannelNameIndex::Entry>& entries = index.entries();
-    const auto holds = [&](quint32 at) {
-        const ChannelNameIndex::Entry& entry = entries[at];
-        return std::string_view(entry.name, entry.length).find(needle) != std::string_view::npos;
-    };
-    if (within) {
-        for (const quint32 at : within->at)
-            if (holds(at))
-                hits.at.push_back(at);
-        return hits;
-    }
-    for (quint32 at = 0; at < quint32(entries.size()); ++at)
-        if (holds(at))
-            hits.at.push_back(at);
+    const std::size_t count = within ? within->at.size() : entries.size();
+    const std::size_t shares =
+        count < kNamesWorthSplitting
+            ? 1
+            : std::min<std::size_t>(kMostShares, std::max(1u, std::thread::hardware_concurrency()));
+    // Each share's finds in order; the shares follow each other.
+    std::vector<std::vector<quint32>> found(shares);
+    runSideBySide(shares, [&](std::size_t share) {
+        for (std::size_t i = count * share / shares; i < count * (share + 1) / shares; ++i) {
+            const quint32 at = within ? within->at[i] : quint32(i);
+            const ChannelNameIndex::Entry& entry = entries[at];
+            if (std::string_view(entry.name, entry.length).find(needle) != std::string_view::npos)
+                found[share].push_back(at);
+        }
+    });
+    Hits hits{wanted, std::move(found[0])};
+    for (std::size_t share = 1; share < shares; ++share)
+        hits.at.insert(hits.at.end(), found[share].cbegin(), found[share].cend());
     return hits;
 }
 
