@@ -6,7 +6,8 @@
 // read beside the window meanwhile), a keystroke again after a move in the window, a key
 // that comes before the window's first frame, a change written while the names are read, the
 // longest the event loop stayed away while the first results arrived, and the window's copy,
-// ticked move and ticked copy of one channel beside their floors.
+// ticked move and ticked copy of one channel beside their floors. The stretches last until
+// the grid shows every row found.
 //
 // The playlist is a generated provider list read through the real reader (groups that mix
 // live channels and films: a Live and a VOD group row of each name). The target group
@@ -232,6 +233,15 @@ void typeText(QWidget* box, const QString& text) {
         QApplication::sendEvent(box, &press);
         QApplication::sendEvent(box, &release);
     }
+}
+
+// Lets the event loop run until the search's grid shows every row found (past a few tens of
+// thousands they are added over several turns of the loop).
+void allRowsShown(Poisci_Kanal* search) {
+    QElapsedTimer limit;
+    limit.start();
+    while (!search->Data1->model()->allRowsShown() && limit.elapsed() < 30'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 window_kit::ScriptedPrompter prompter;
@@ -542,6 +552,7 @@ void run() {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             paintedNow(search);
             nameRead.command.add(msSince(timer));
+            allRowsShown(search);
             stretch.command.add(loop->longest());
             loop.reset();
             typeText(search->txtNajdi, moved.name.mid(1));
@@ -592,6 +603,7 @@ void run() {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             paintedNow(search);
             results.command.add(msSince(timer));
+            allRowsShown(search);
             stretch.command.add(loop->longest());
             loop.reset();
             search->close();

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -17,10 +18,32 @@ LazySqlModel::LazySqlModel(QObject* parent) : QAbstractTableModel(parent) {}
 void LazySqlModel::setSource(const RecordSource& source) {
     source_ = source;
     fixedIds_.reset();
+    givenInIds_ = false;
 }
 
 void LazySqlModel::setRowIds(std::vector<qint64> ids) {
     fixedIds_ = std::move(ids);
+    givenInIds_ = false;
+}
+
+void LazySqlModel::keepGivenRows() {
+    if (!givenInIds_)
+        return;
+    *fixedIds_ = ids_;
+    givenInIds_ = false;
+}
+
+void LazySqlModel::showMoreRowsLater() {
+    QTimer::singleShot(0, this, [this, refresh = refreshes_] {
+        if (refresh != refreshes_ || allRowsShown())
+            return;
+        const int more = std::min(totalCount() - count_, kRowsAtOnce);
+        beginInsertRows({}, count_, count_ + more - 1);
+        count_ += more;
+        endInsertRows();
+        if (!allRowsShown())
+            showMoreRowsLater();
+    });
 }
 
 QString LazySqlModel::fromAndWhere() const {
@@ -66,6 +89,12 @@ int LazySqlModel::fieldIndex(const QString& name) const {
 
 bool LazySqlModel::refresh() {
     beginResetModel();
+    ++refreshes_;
+    // The given rows go back where setRowIds() put them, to be shown again.
+    if (givenInIds_) {
+        *fixedIds_ = std::move(ids_);
+        givenInIds_ = false;
+    }
     pages_.clear();
     ids_.clear();
     ids_.shrink_to_fit();
@@ -76,9 +105,10 @@ bool LazySqlModel::refresh() {
     bool ok = false;
     const QSqlDatabase db = QSqlDatabase::database(source_.connection, false);
     if (fixedIds_ && db.isOpen() && !source_.table.isEmpty()) {
-        ids_ = *fixedIds_;
+        ids_ = std::move(*fixedIds_);
+        givenInIds_ = true;
         idsComplete_ = true;
-        count_ = int(ids_.size());
+        count_ = std::min(int(ids_.size()), kRowsAtOnce);
         ok = true;
     } else if (db.isOpen() && !source_.table.isEmpty()) {
         QSqlQuery query(db);
@@ -93,13 +123,17 @@ bool LazySqlModel::refresh() {
         }
     }
     endResetModel();
+    if (!allRowsShown())
+        showMoreRowsLater();
     return ok;
 }
 
 void LazySqlModel::clear() {
     beginResetModel();
+    ++refreshes_;
     source_ = RecordSource();
     fixedIds_.reset();
+    givenInIds_ = false;
     pages_.clear();
     ids_.clear();
     ids_.shrink_to_fit();
@@ -281,7 +315,7 @@ bool LazySqlModel::placeRows(const QList<qint64>& changed, bool shifted) {
     // Only the first rows' ids read (the grid was not scrolled far): the changed rows can
     // still be shown in place when none of them moved.
     const bool partial = !idsComplete_ || size_t(count_) != ids_.size();
-    if (idsFailed_ || changed.size() > kMaxPlacedRows || (partial && shifted))
+    if (idsFailed_ || !allRowsShown() || changed.size() > kMaxPlacedRows || (partial && shifted))
         return false;
     QStringList order;
     if (!plainOrderFields(order))
@@ -383,6 +417,7 @@ bool LazySqlModel::placeRows(const QList<qint64>& changed, bool shifted) {
         rest.insert(rest.begin() + qsizetype(low), id);
     }
 
+    keepGivenRows();
     if (shifted) {
         if (rest.size() == ids_.size()) {
             ids_.swap(rest);

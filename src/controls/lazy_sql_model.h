@@ -50,7 +50,14 @@ public:
     // Shows exactly these rows of the source's table, in this order, instead of running
     // its selection (rows found elsewhere, such as by a search); refresh() keeps them and
     // reads their values again. setSource() goes back to the selection.
+    //
+    // Rows given so are taken over, never copied. A view keeps an item per row, so past
+    // kRowsAtOnce rows refresh() shows only the first kRowsAtOnce and adds the rest at the
+    // end, kRowsAtOnce a time, each in a turn of the event loop of its own: half a million
+    // found rows never hold the window's thread at once. The rows of a refresh are in
+    // place when allRowsShown() (at once, or a few turns later).
     void setRowIds(std::vector<qint64> ids);
+    bool allRowsShown() const { return count_ == totalCount(); }
 
     // Runs the count again and forgets every cached row. False when the statement fails
     // (the model is then empty).
@@ -114,12 +121,20 @@ public:
     static constexpr int kMaxPages = 48;
     static constexpr int kFirstIds = 4096;
     static constexpr int kMaxPlacedRows = 64;
+    static constexpr int kRowsAtOnce = 65536;
 
 private:
     struct Page {
         QVector<QVector<QVariant>> rows;
         quint64 lastUse = 0;
     };
+
+    // The rows a refresh shows once every step has run.
+    int totalCount() const { return givenInIds_ ? int(ids_.size()) : count_; }
+    // Adds the next step of given rows, after the views have had a turn of the event loop.
+    void showMoreRowsLater();
+    // The given rows, as setRowIds() gave them, back into fixedIds_ before ids_ changes.
+    void keepGivenRows();
 
     // Makes the ids of rows 0..row known: a short first run covers the top of the grid,
     // anything further reads them all in one pass.
@@ -148,7 +163,12 @@ private:
     QList<int> editableColumns_;
     int count_ = 0;
 
+    // The rows setRowIds() gave; while `givenInIds_`, they stand (moved, not copied) in ids_
+    // and fixedIds_ holds nothing of them.
     std::optional<std::vector<qint64>> fixedIds_;
+    bool givenInIds_ = false;
+    // Counts the refreshes, so a step planned for an earlier one does nothing.
+    quint64 refreshes_ = 0;
     mutable bool idsComplete_ = false;
     mutable bool idsFailed_ = false;
     mutable std::vector<qint64> ids_;

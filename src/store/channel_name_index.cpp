@@ -2,6 +2,7 @@
 
 #include "store/case_fold.h"
 #include "store/raw_statement.h"
+#include "store/side_by_side.h"
 #include "store/yielding_reads.h"
 
 #include <QHash>
@@ -24,18 +25,6 @@ constexpr unsigned kMostWorkers = 4;
 // How often a scan looks whether its read was stopped (an interrupt that reaches a
 // connection between two statements is lost).
 constexpr std::size_t kRowsBetweenLooks = 4096;
-
-// Runs work(0) .. work(count - 1), side by side when there is more than one.
-template <typename Work> void runSideBySide(std::size_t count, const Work& work) {
-    if (count == 1) {
-        work(std::size_t(0));
-        return;
-    }
-    std::vector<std::jthread> workers;
-    workers.reserve(count);
-    for (std::size_t at = 0; at < count; ++at)
-        workers.emplace_back([&work, at] { work(at); });
-}
 
 // The store orders text by UTF-16 units (its collation compares QStrings), UTF-8 bytes
 // order by code points: the two differ only where a character of U+E000..U+FFFF (lead byte

@@ -3,6 +3,7 @@
 #include "store/case_fold.h"
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
+#include "store/side_by_side.h"
 #include "store/yielding_reads.h"
 
 #include <QByteArray>
@@ -11,10 +12,21 @@
 #include <QTimer>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace store {
+
+namespace {
+
+// Below this many names one core searches them quickly enough; above it they are searched
+// in shares side by side, so a key typed over millions of names answers sooner.
+constexpr std::size_t kNamesWorthSplitting = 100'000;
+constexpr unsigned kMostShares = 4;
+
+} // namespace
 
 ChannelSearch::ChannelSearch(QSqlDatabase db, TablePair tables)
     : db_(std::move(db)), tables_(std::move(tables)), index_(std::make_unique<ChannelNameIndex>()) {
@@ -60,8 +72,11 @@ bool ChannelSearch::beginReading() {
             if (pending->wanted)
                 text = pending->text;
         }
-        if (text && !text->isEmpty())
-            outcome->found = Found{*text, search(*index, *text)};
+        if (text && !text->isEmpty()) {
+            Hits hits = search(*index, foldCase(*text));
+            std::vector<qint64> rowids = rowidsOf(*index, hits);
+            outcome->found = Found{*text, std::move(rowids), std::move(hits)};
+        }
     });
     const quint64 started = ++readsStarted_;
     QObject::connect(reader_, &QThread::finished, context_,
@@ -133,6 +148,7 @@ void ChannelSearch::finishReading() {
         readAt_ = readingFrom_;
         copyReadOn_ = outcome_->thread;
         found_ = std::move(outcome_->found);
+        lastHits_.reset();
     }
     reading_.reset();
     outcome_.reset();
@@ -184,6 +200,7 @@ bool ChannelSearch::refreshAfterOwnChange(const std::vector<qint64>& rowids, boo
         !tables::isKnownPair(tables_))
         return false;
     found_.reset();
+    lastHits_.reset();
     read_ = index_->update(handle, tables_.channels, rowids);
     readAt_ = changeMark();
     return read_;
@@ -206,6 +223,7 @@ bool ChannelSearch::prepare() {
 
 bool ChannelSearch::read() {
     found_.reset();
+    lastHits_.reset();
     if (!tables::isKnownPair(tables_)) {
         index_->clear();
         return false;
@@ -222,15 +240,37 @@ void ChannelSearch::searchWhenRead(const QString& text) {
     pending_->wanted = true;
 }
 
-std::vector<qint64> ChannelSearch::search(const ChannelNameIndex& index, const QString& text) {
-    std::vector<qint64> found;
-    const QByteArray wanted = foldCase(text);
+ChannelSearch::Hits ChannelSearch::search(const ChannelNameIndex& index, const QByteArray& wanted,
+                                          const Hits* within) {
     const std::string_view needle(wanted.constData(), std::size_t(wanted.size()));
-    for (const ChannelNameIndex::Entry& entry : index.entries()) {
-        if (std::string_view(entry.name, entry.length).find(needle) != std::string_view::npos)
-            found.push_back(entry.rowid);
-    }
-    return found;
+    const std::vector<ChannelNameIndex::Entry>& entries = index.entries();
+    const std::size_t count = within ? within->at.size() : entries.size();
+    const std::size_t shares =
+        count < kNamesWorthSplitting
+            ? 1
+            : std::min<std::size_t>(kMostShares, std::max(1u, std::thread::hardware_concurrency()));
+    // Each share's finds in order; the shares follow each other.
+    std::vector<std::vector<quint32>> found(shares);
+    runSideBySide(shares, [&](std::size_t share) {
+        for (std::size_t i = count * share / shares; i < count * (share + 1) / shares; ++i) {
+            const quint32 at = within ? within->at[i] : quint32(i);
+            const ChannelNameIndex::Entry& entry = entries[at];
+            if (std::string_view(entry.name, entry.length).find(needle) != std::string_view::npos)
+                found[share].push_back(at);
+        }
+    });
+    Hits hits{wanted, std::move(found[0])};
+    for (std::size_t share = 1; share < shares; ++share)
+        hits.at.insert(hits.at.end(), found[share].cbegin(), found[share].cend());
+    return hits;
+}
+
+std::vector<qint64> ChannelSearch::rowidsOf(const ChannelNameIndex& index, const Hits& hits) {
+    std::vector<qint64> rowids;
+    rowids.reserve(hits.at.size());
+    for (const quint32 at : hits.at)
+        rowids.push_back(index.entries()[at].rowid);
+    return rowids;
 }
 
 std::vector<qint64> ChannelSearch::find(const QString& text, bool* ok) {
@@ -244,10 +284,17 @@ std::vector<qint64> ChannelSearch::find(const QString& text, bool* ok) {
     std::optional<Found> found = std::exchange(found_, std::nullopt);
     if (text.isEmpty() || !readable)
         return {};
-    // The reader searched this very text in the copy searched now.
+    // The reader searched in the copy searched now: this very text, or one this may grow on.
+    if (found)
+        lastHits_ = std::move(found->hits);
     if (found && found->text == text)
         return std::move(found->rowids);
-    return search(*index_, text);
+    const QByteArray wanted = foldCase(text);
+    const bool narrower = lastHits_ && wanted.contains(lastHits_->wanted);
+    Hits hits = search(*index_, wanted, narrower ? &*lastHits_ : nullptr);
+    std::vector<qint64> rowids = rowidsOf(*index_, hits);
+    lastHits_ = std::move(hits);
+    return rowids;
 }
 
 } // namespace store

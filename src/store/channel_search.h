@@ -89,8 +89,17 @@ private:
     };
     ChangeMark changeMark() const;
     bool read();
-    // The channels of `index` whose folded name contains the folded `text`; on any thread.
-    static std::vector<qint64> search(const ChannelNameIndex& index, const QString& text);
+    // The places in `index` of the entries whose folded name contains `wanted` (folded);
+    // on any thread.
+    struct Hits {
+        QByteArray wanted;
+        std::vector<quint32> at;
+    };
+    // Looks only at the places of `within` when given: its text is part of `wanted`, so no
+    // other entry can hold `wanted` either.
+    static Hits search(const ChannelNameIndex& index, const QByteArray& wanted,
+                       const Hits* within = nullptr);
+    static std::vector<qint64> rowidsOf(const ChannelNameIndex& index, const Hits& hits);
     // Starts the reader thread from the store as it is now; false when it cannot run.
     bool beginReading();
     // The reader has ended: its names taken, or a new start planned when it gave way.
@@ -113,6 +122,7 @@ private:
     struct Found {
         QString text;
         std::vector<qint64> rowids;
+        Hits hits;
     };
     // The read running on its own thread, what it fills and how it ended; the mark is taken
     // as it starts, so a change made meanwhile makes the copy stale.
@@ -135,6 +145,9 @@ private:
     std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
     // What the reader found for the pending text, in the copy searched now.
     std::optional<Found> found_;
+    // The last search in the copy searched now: a text typed on from it looks only at its
+    // finds, so each key of a growing text searches fewer names than the one before.
+    std::optional<Hits> lastHits_;
     // Dropped with the search, so a late word from the reader or a timer finds nobody.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -93,6 +93,56 @@ private slots:
         QCOMPARE(source.value(19999, QStringLiteral("broj")).toInt(), 20000);
     }
 
+    // Rows given by id past one step show over several turns of the event loop, each step
+    // added at the end; a refresh shows the given rows again, and a step planned for an
+    // earlier refresh adds nothing to a later one.
+    void givenRowsPastOneStepArriveOverTurnsOfTheLoop() {
+        playlist_fixture::fillRegular(Funkcije::Main_Database(), 1, 5);
+        constexpr int kStep = controls::LazySqlModel::kRowsAtOnce;
+        const int total = 2 * kStep + 100;
+        std::vector<qint64> given;
+        for (int i = total; i >= 1; --i)
+            given.push_back(i);
+        DataGrid grid;
+        DataSource source;
+        source.setRecordSource(channels());
+        grid.setColumns({QStringLiteral("grupa"), QStringLiteral("name")});
+        grid.setDataSource(&source);
+        controls::LazySqlModel* model = source.model();
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 0)
+                model->setRowIds(given);
+            QVERIFY(source.Refresh());
+            QCOMPARE(source.RecordCount(), kStep);
+            QVERIFY(!model->allRowsShown());
+            QCOMPARE(source.AbsolutePosition(), 0);
+            QCOMPARE(model->rowId(0), qint64(total));
+            inserted.clear();
+            QTRY_VERIFY(model->allRowsShown());
+            QCOMPARE(source.RecordCount(), total);
+            QCOMPARE(grid.view()->verticalHeader()->count(), total);
+            QCOMPARE(inserted.size(), 2);
+            for (const QList<QVariant>& step : std::as_const(inserted))
+                QVERIFY(step.at(2).toInt() - step.at(1).toInt() + 1 <= kStep);
+            QCOMPARE(model->rowId(total - 1), qint64(1));
+            QCOMPARE(source.value(total - 3, QStringLiteral("broj")).toInt(), 3);
+        }
+
+        // Other rows given before the last step: only they show, now and later.
+        model->setRowIds(given);
+        QVERIFY(source.Refresh());
+        model->setRowIds({4, 2});
+        QVERIFY(source.Refresh());
+        QCOMPARE(source.RecordCount(), 2);
+        QVERIFY(model->allRowsShown());
+        QTest::qWait(50);
+        QCOMPARE(source.RecordCount(), 2);
+        QCOMPARE(grid.view()->verticalHeader()->count(), 2);
+        QCOMPARE(source.value(1, QStringLiteral("broj")).toInt(), 2);
+    }
+
     void editsGoToTheStoreByRowId() {
         playlist_fixture::fillRegular(Funkcije::Main_Database(), 1, 5);
         DataSource source;

@@ -97,6 +97,7 @@ private slots:
     void tickedCommandsUpdateTheNamesInPlace_data();
     void tickedCommandsUpdateTheNamesInPlace();
     void keyTypedWhileTheFirstResultsArriveIsShownOnce();
+    void keyTypedWhileManyFoundRowsArriveShowsOnlyItsOwn();
     void failedMoveOrCopyChangesNothing_data();
     void failedMoveOrCopyChangesNothing();
     void placeholderAndEmptyResultDoNothing();
@@ -509,6 +510,47 @@ void TestSearchWindow::keyTypedWhileTheFirstResultsArriveIsShownOnce() {
     QTest::keyClick(window_->txtNajdi, Qt::Key_Backspace);
     QCOMPARE(window_->txtNajdi->text(), QStringLiteral("sport "));
     QCOMPARE(found(), QStringList({"Sport/Sport 1 HD", "Sport/Sport 2"}));
+}
+
+// More rows found than the grid takes at once arrive over a few turns of the event loop; a
+// key typed meanwhile shows its own results only, never the rest of the earlier text's.
+void TestSearchWindow::keyTypedWhileManyFoundRowsArriveShowsOnlyItsOwn() {
+    fillPlaylist();
+    QVERIFY(store::execute(
+        db(), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                             "WHERE i < 120000) INSERT INTO Playlist (izberi, grupa, name, broj, "
+                             "type) SELECT 0, 'Sport', 'Kanal ' || i, 10 + i, 'Live' FROM k")));
+    open();
+    controls::LazySqlModel* model = window_->Data1->model();
+    type(QStringLiteral("cnn"));
+    // The names are read: each key's results are searched at once from now on.
+    window_->txtNajdi->setText(QStringLiteral("kanal"));
+    QCOMPARE(window_->Data1->RecordCount(), controls::LazySqlModel::kRowsAtOnce);
+    QVERIFY(!model->allRowsShown());
+
+    // Kanal 7, 70-79, 700-799, 7000-7999 and 70000-79999.
+    QTest::keyClicks(window_->txtNajdi, QStringLiteral(" 7"));
+    QCOMPARE(window_->Data1->RecordCount(), 11111);
+    QVERIFY(model->allRowsShown());
+    QTest::qWait(100);
+    QCOMPARE(window_->Data1->RecordCount(), 11111);
+    QCOMPARE(window_->Data1->value(0, QStringLiteral("name")).toString(),
+             QStringLiteral("Kanal 7"));
+    QCOMPARE(window_->Data1->value(11110, QStringLiteral("name")).toString(),
+             QStringLiteral("Kanal 79999"));
+    QCOMPARE(window_->Data1->AbsolutePosition(), 0);
+
+    // Left alone, every row found arrives, in the search's order.
+    QTest::keyClick(window_->txtNajdi, Qt::Key_Backspace);
+    QTest::keyClick(window_->txtNajdi, Qt::Key_Backspace);
+    QCOMPARE(window_->txtNajdi->text(), QStringLiteral("kanal"));
+    QTRY_VERIFY(model->allRowsShown());
+    const std::vector<qint64> all = store::ChannelSearch(db()).find(QStringLiteral("kanal"));
+    QCOMPARE(window_->Data1->RecordCount(), int(all.size()));
+    QCOMPARE(all.size(), size_t(120000));
+    for (int row : {0, controls::LazySqlModel::kRowsAtOnce, 119999})
+        QCOMPARE(model->rowId(row), all[size_t(row)]);
+    QCOMPARE(window_->Data1->AbsolutePosition(), 0);
 }
 
 void TestSearchWindow::failedMoveOrCopyChangesNothing_data() {

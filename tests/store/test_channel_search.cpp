@@ -504,6 +504,47 @@ private slots:
     // The text pending while the names are read is searched by the reader as soon as it has
     // them. Its result answers that text only, and only in the names it searched: another
     // text, or the same after a change, is searched again.
+    // Each text searched after another, typed on from it or not, finds what a search of its
+    // own finds, also after the copy was updated in place in between (the places of the
+    // earlier finds then mean other names) or when the earlier text folds to more letters.
+    void aTextAfterAnotherFindsWhatItsOwnSearchFinds_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("renamed"); // "CNN hD" is renamed so before the last text
+        QTest::newRow("typed on") << QStringList{"s", "sp", "spo", "sport", "sport h"} << "";
+        QTest::newRow("taken back") << QStringList{"sport", "spor", "port", "or", "o"} << "";
+        QTest::newRow("typed at the front") << QStringList{"rt", "ort", "sport"} << "";
+        QTest::newRow("other letter case") << QStringList{"f", "FI", "fIlM", "Film ["} << "";
+        QTest::newRow("folding") << QStringList{"Č", "čT", "ČT S", "t"} << "";
+        QTest::newRow("Turkish İ and ß") << QStringList{"i", "İ", "İs", "ss", "ß", "straß"} << "";
+        QTest::newRow("renamed between, found now")
+            << QStringList{"a", "ar", "arena n"} << "Arena news";
+        QTest::newRow("renamed between, no longer found")
+            << QStringList{"c", "cn", "cnn"} << "Areal";
+    }
+    void aTextAfterAnotherFindsWhatItsOwnSearchFinds() {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, renamed);
+        add(QStringLiteral("Movies"), QStringLiteral("Straße"), 15);
+        add(QStringLiteral("news"), QStringLiteral("İstanbul"), 16);
+        add(QStringLiteral("news"), QStringLiteral("Sıcak ISS"), 17);
+        store::ChannelSearch search(db());
+        for (qsizetype at = 0; at < texts.size(); ++at) {
+            if (!renamed.isEmpty() && at == texts.size() - 1) {
+                const qint64 rowid = playlist_fixture::channelRowid(db(), QStringLiteral("CNN hD"));
+                const bool wasCurrent = search.isCurrent();
+                QVERIFY(testing_support::mustExecute(
+                    db(), QStringLiteral("UPDATE Playlist SET name=? WHERE rowid=?"),
+                    {renamed, rowid}));
+                QVERIFY(search.refreshAfterOwnChange({rowid}, wasCurrent));
+            }
+            const QStringList found = names(search.find(texts.at(at)));
+            QCOMPARE(found, names(store::ChannelSearch(db()).find(texts.at(at))));
+            QStringList sorted = found;
+            sorted.sort();
+            QCOMPARE(sorted, likeNames(texts.at(at)));
+        }
+    }
+
     void readerSearchesThePendingText() {
         QObject context;
         int told = 0;
