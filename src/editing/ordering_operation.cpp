@@ -101,6 +101,9 @@ void Operation::rollback() {
     // then there is nothing left to undo.
     query.exec(QStringLiteral("ROLLBACK TO ") + kSavepoint);
     query.exec(QStringLiteral("RELEASE ") + kSavepoint);
+    // Undone: the result names no change.
+    result_.changedRows = 0;
+    result_.recountedGroups.clear();
 }
 
 bool Operation::finish() {
@@ -113,14 +116,12 @@ bool Operation::finish() {
     }
     if (!result_.ok) {
         rollback();
-        result_.changedRows = 0;
         return false;
     }
     QSqlQuery query(db_);
     if (!query.exec(QStringLiteral("RELEASE ") + kSavepoint)) {
         fail(query.lastError().text());
         rollback();
-        result_.changedRows = 0;
         return false;
     }
     open_ = false;

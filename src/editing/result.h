@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace editing {
 
@@ -22,6 +23,11 @@ struct Result {
     // The rowids of the channels a move to a group gave their new group, so a window can
     // read just them again.
     QList<qint64> moved;
+    // The groups whose rows a move or copy to a group changed no more than in their count
+    // and kind: the target, and every group a move's channels left (by name, as their rows
+    // or channels spell it), so a window reads just those group rows again. When
+    // `groupsChanged`, the whole group list changed.
+    QStringList recountedGroups;
     QString error; // the engine's text when !ok
 
     explicit operator bool() const { return ok; }

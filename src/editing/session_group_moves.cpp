@@ -16,6 +16,30 @@ namespace {
 const QString kCopiedColumns = QStringLiteral(
     "name, tvgname, tvgid, link, logo, type, tvg_country, tvg_language, parent_code, datum, ime");
 
+struct NumberedRow {
+    qint64 rowid;
+    qint64 broj;
+};
+
+// The ticked channels of `fromGroup` (of the whole playlist when it is empty) in number
+// order. The unary plus keeps the engine from walking the number index for the order: it
+// would then read every channel of the playlist to find the few ticked, where the index of
+// ticked channels holds just them and sorting those costs nothing.
+QList<NumberedRow> tickedChannels(Operation& op, const QString& fromGroup) {
+    const bool wholePlaylist = fromGroup.isEmpty();
+    QSqlQuery found = op.select(
+        QStringLiteral("SELECT rowid, broj FROM %1 WHERE %2izberi <> 0 ORDER BY +broj, rowid")
+            .arg(op.channels(),
+                 wholePlaylist
+                     ? QString()
+                     : QStringLiteral("grupa = %1 AND ").arg(QLatin1String(store::kExactText))),
+        wholePlaylist ? QVariantList{} : QVariantList{store::exactText(fromGroup)});
+    QList<NumberedRow> ticked;
+    while (found.isActive() && found.next())
+        ticked.append({found.value(0).toLongLong(), found.value(1).toLongLong()});
+    return ticked;
+}
+
 // The numbers a move touches: from the first to the last number of the target and of
 // every group the channels leave. `whole` when the target has no channels yet: its place
 // in the playlist then lies between other groups' blocks.
@@ -153,6 +177,7 @@ void settleMove(Operation& op, Result& result, const QString& target, QStringLis
         numberRange(op, target, touched);
     detail::takeStep(op, Osvezi_Grupu(db, target, tables));
     sources.removeAll(target);
+    result.recountedGroups = QStringList{target} + sources;
     const bool removed =
         detail::settleGroups(op, sources, emptied == Session::EmptiedGroup::Remove);
     if (removed) {
@@ -242,12 +267,8 @@ Result Session::moveTickedChannelsToGroup(const QString& target, const QString& 
     const QVariantList whereValues =
         wholePlaylist ? QVariantList{} : QVariantList{store::exactText(fromGroup)};
     QList<qint64> ticked;
-    QSqlQuery found = op.select(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY broj, rowid")
-                                    .arg(op.channels(), where),
-                                whereValues);
-    while (found.isActive() && found.next())
-        ticked << found.value(0).toLongLong();
-    found.finish();
+    for (const NumberedRow& row : tickedChannels(op, fromGroup))
+        ticked << row.rowid;
     // Nothing ticked: the playlist and the groups stay as they were (an empty target would
     // otherwise have the whole playlist numbered again for nothing).
     if (!ticked.isEmpty() && op.ok()) {
@@ -305,11 +326,6 @@ bool copyAfterTarget(Operation& op, Result& result, const QList<qint64>& rowids,
     detail::settleGroups(op, {group}, false);
     return true;
 }
-
-struct NumberedRow {
-    qint64 rowid;
-    qint64 broj;
-};
 
 // Copies by their sources' numbers (`sources` in number order) into a target that has
 // channels: the target's block grows by one number per copy, the numbers after it move
@@ -380,6 +396,7 @@ Result Session::copyChannelsToGroup(const QList<qint64>& rowids, const QString& 
     if (!op.started())
         return result;
     const QString group = detail::existingGroup(op, target);
+    result.recountedGroups = {group};
     if (landing == Landing::AtEnd && op.ok() && copyAfterTarget(op, result, rowids, group)) {
         if (!op.finish())
             result.added.clear();
@@ -413,21 +430,10 @@ Result Session::copyTickedChannelsToGroup(const QString& fromGroup, const QStrin
     if (!op.started())
         return result;
     const QString group = detail::existingGroup(op, target);
+    result.recountedGroups = {group};
     // A copy takes its source's number, so copies into the source group stand next to
     // their sources and copies elsewhere keep their order among themselves.
-    QList<NumberedRow> ticked;
-    const bool wholePlaylist = fromGroup.isEmpty();
-    QSqlQuery found = op.select(
-        QStringLiteral("SELECT rowid, broj FROM %1 WHERE %2izberi <> 0 ORDER BY broj, "
-                       "rowid")
-            .arg(op.channels(),
-                 wholePlaylist
-                     ? QString()
-                     : QStringLiteral("grupa = %1 AND ").arg(QLatin1String(store::kExactText))),
-        wholePlaylist ? QVariantList{} : QVariantList{store::exactText(fromGroup)});
-    while (found.isActive() && found.next())
-        ticked.append({found.value(0).toLongLong(), found.value(1).toLongLong()});
-    found.finish();
+    const QList<NumberedRow> ticked = tickedChannels(op, fromGroup);
     if (op.ok() && copyIntoTargetsBlock(op, result, ticked, group)) {
         op.exec(QStringLiteral("UPDATE %1 SET izberi = 0 WHERE izberi <> 0").arg(op.channels()));
         detail::settleGroups(op, {group}, false);

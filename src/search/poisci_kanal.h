@@ -119,14 +119,15 @@ private:
     void namesArrived();
     // Runs the search for the box's text again into the grid (not before the first one).
     void runSearch();
-    // The same after a command of this window changed the playlist; `namesKept`: the names
-    // were updated in place from what it changed.
+    // The same after a command of this window, a restore or a dialog changed the playlist;
+    // `namesKept`: the names were updated in place from what it changed.
     void searchAfterOwnChange(bool namesKept);
     void rowChanged();
     bool hasResult() const { return searched_ && Data1->RecordCount() > 0; }
     qint64 currentRowid() const;
-    // `touched`: the groups whose counts alone a one-channel move or copy changed; the main
-    // window's group list then reads just their rows again and stays on its group.
+    // `touched`: the groups whose counts and kinds alone a move or copy changed; the main
+    // window's group list then reads just their rows again and stays on its group. With
+    // neither, no group row changed and the group list stays as it is.
     void refreshMainWindow(bool groupsChanged, const QStringList& touched = {});
 
     window_kit::MainWindowHost& host_;

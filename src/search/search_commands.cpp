@@ -96,12 +96,12 @@ void Poisci_Kanal::Postavi_Poziciju_Kanala() {
 void Poisci_Kanal::refreshMainWindow(bool groupsChanged, const QStringList& touched) {
     window_kit::PlaylistPane& main = host_.playlist();
     main.refreshChannels();
-    if (!groupsChanged && !touched.isEmpty())
-        main.refreshGroupsNamed(touched);
-    else
+    if (groupsChanged) {
         main.refreshGroups();
-    if (groupsChanged)
         host_.rebuildGroupMenus();
+    } else if (!touched.isEmpty()) {
+        main.refreshGroupsNamed(touched);
+    }
 }
 
 // --- Move and copy ------------------------------------------------------------------------
@@ -118,7 +118,6 @@ void Poisci_Kanal::moveToGroup(const QString& target) {
     const editing::Session session(db());
     const bool ticked = ticksShown();
     const bool namesCurrent = search_.isCurrent();
-    const QString source = Data1->field(QStringLiteral("grupa")).toString();
     const editing::Result result =
         ticked ? session.moveTickedChannelsToGroup(target, QString(), emptied)
                : session.moveChannelsToGroup({rowid}, target, editing::Session::Landing::ByNumber,
@@ -136,7 +135,7 @@ void Poisci_Kanal::moveToGroup(const QString& target) {
     searchAfterOwnChange(namesKept);
     Postavi_Poziciju_Kanala();
     Nastavitve_Grida();
-    refreshMainWindow(result.groupsChanged, ticked ? QStringList() : QStringList{source, target});
+    refreshMainWindow(result.groupsChanged, result.recountedGroups);
     prompter_->showMessage(mainText(20));
 }
 
@@ -166,7 +165,7 @@ void Poisci_Kanal::copyToGroup(const QString& target) {
         Nastavitve_Grida();
         cmdPlay->setVisible(true);
     }
-    refreshMainWindow(result.groupsChanged, ticked ? QStringList() : QStringList{target});
+    refreshMainWindow(result.groupsChanged, result.recountedGroups);
     prompter_->showMessage(mainText(105));
 }
 
@@ -211,13 +210,9 @@ void Poisci_Kanal::cmdPlay_Click() {
 
 void Poisci_Kanal::cmdChannel_undo2_Click() {
     // A restore writes the whole playlist: the names being read give way to it, and are read
-    // again afterwards.
-    window_kit::restoreLoadSnapshot(*prompter_, host_, [this] {
-        runSearch();
-        Nastavitve_Grida();
-        Kreiraj_Meni();
-    });
-    runSearch();
+    // again afterwards beside the window.
+    window_kit::restoreLoadSnapshot(*prompter_, host_, [this] { Kreiraj_Meni(); });
+    searchAfterOwnChange(false);
     Nastavitve_Grida();
 }
 
@@ -237,7 +232,9 @@ void Poisci_Kanal::Restore_Backup() {
 }
 
 void Poisci_Kanal::refreshLists() {
-    runSearch();
+    // A dialog or the player changed the store (a slot restore, a deleted or renamed
+    // channel): names that changed are read again beside the window.
+    searchAfterOwnChange(false);
     Nastavitve_Grida();
 }
 

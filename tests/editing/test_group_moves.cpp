@@ -51,6 +51,41 @@ qint64 firstValue(const QSqlDatabase& db, const QString& sql, const QVariantList
     return q.exec() && q.next() ? q.value(0).toLongLong() : -1;
 }
 
+// Every group row: its name, kind, count and number, by rowid.
+QHash<qint64, QString> groupRows(const QSqlDatabase& db) {
+    QHash<qint64, QString> rows;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT rowid, grupa, type, count, broj FROM Grupa"));
+    while (q.next())
+        rows[q.value(0).toLongLong()] = QStringList{q.value(1).toString(), q.value(2).toString(),
+                                                    q.value(3).toString(), q.value(4).toString()}
+                                            .join(QLatin1Char('|'));
+    return rows;
+}
+
+// The group rows a command changed although its result does not name them among the
+// groups it recounted (by the store's case rule), or that it added or removed without
+// saying the group list changed; empty when the result names them all.
+QString unnamedGroupChanges(const QHash<qint64, QString>& before,
+                            const QHash<qint64, QString>& after, const editing::Result& result) {
+    QStringList named;
+    for (const QString& group : result.recountedGroups)
+        named << group.toCaseFolded();
+    QStringList unnamed;
+    for (auto [rowid, row] : before.asKeyValueRange()) {
+        if (!after.contains(rowid)) {
+            if (!result.groupsChanged)
+                unnamed << QStringLiteral("removed ") + row;
+        } else if (after.value(rowid) != row &&
+                   !named.contains(row.section(QLatin1Char('|'), 0, 0).toCaseFolded())) {
+            unnamed << row + QStringLiteral(" -> ") + after.value(rowid);
+        }
+    }
+    if (after.size() > before.size() && !result.groupsChanged)
+        unnamed << QStringLiteral("a group row added");
+    return unnamed.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 class TestGroupMoves : public QObject {
@@ -181,6 +216,7 @@ void TestGroupMoves::tickedMoveTakesTheGroupsOrThePlaylistsTicks() {
     QCOMPARE(channelOrder(db(), "A"), QString("a1 a2 Q"));
     QCOMPARE(column(db(), "SELECT name FROM Playlist WHERE izberi <> 0"), QString("h2"));
     QCOMPARE(groupCounts(db()), QString("A:3 G:2 H:2"));
+    QCOMPARE(result.recountedGroups, QStringList({"A", "G"}));
     // The target takes the kind of its channels (Q is Live).
     QCOMPARE(column(db(), "SELECT type FROM Grupa WHERE grupa = 'A'"), QString("Live"));
 
@@ -199,6 +235,7 @@ void TestGroupMoves::tickedMoveTakesTheGroupsOrThePlaylistsTicks() {
     result = session.moveTickedChannelsToGroup("G", QString());
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(dump(db()), before);
+    QVERIFY(result.recountedGroups.isEmpty());
 }
 
 void TestGroupMoves::copyChannels_data() {
@@ -289,6 +326,7 @@ void TestGroupMoves::targetMustHaveAGroupRow() {
                                                session.copyTickedChannelsToGroup("G", target)}) {
             QVERIFY(!refused.ok);
             QVERIFY(refused.error.contains("no group"));
+            QVERIFY(refused.recountedGroups.isEmpty());
         }
         QCOMPARE(dump(db()), withOrphan);
     }
@@ -528,11 +566,15 @@ void TestGroupMoves::oneChannelCommandsLeaveWhatNumberingAgainGives() {
                                   .arg(channel)
                                   .arg(target);
 
+        const QHash<qint64, QString> groupsBefore = groupRows(db());
+
         const editing::Result result =
             copy ? session.copyChannelsToGroup({channel}, target, Landing::AtEnd)
                  : session.moveChannelsToGroup({channel}, target, landing);
 
         QVERIFY2(result.ok, qPrintable(where + ": " + result.error));
+        const QString unnamed = unnamedGroupChanges(groupsBefore, groupRows(db()), result);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(where + ": not named changed: " + unnamed));
         QVERIFY2(invariantFault(db()).isEmpty(), qPrintable(where + ": " + invariantFault(db())));
         const qint64 landed = copy ? firstValue(db(), "SELECT MAX(rowid) FROM Playlist") : channel;
         if (hadChannels && (copy || !ownGroup)) {
@@ -632,12 +674,15 @@ void TestGroupMoves::tickedCommandsLeaveWhatNumberingAgainGives() {
                                   .arg(target);
         QHash<QString, QList<qint64>> expected = orders();
         const QHash<qint64, qint64> numberBefore = numbers();
+        const QHash<qint64, QString> groupsBefore = groupRows(db());
 
         const editing::Result result =
             copy ? session.copyTickedChannelsToGroup(QString(), target)
                  : session.moveTickedChannelsToGroup(target, QString(), Emptied::Keep);
 
         QVERIFY2(result.ok, qPrintable(where + ": " + result.error));
+        const QString unnamed = unnamedGroupChanges(groupsBefore, groupRows(db()), result);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(where + ": not named changed: " + unnamed));
         QVERIFY2(invariantFault(db()).isEmpty(), qPrintable(where + ": " + invariantFault(db())));
         const QList<qint64> arrived = copy ? result.added : result.moved;
         QCOMPARE(arrived.size(), ticked.size());

@@ -3,6 +3,7 @@
 // grids show exactly what a freshly opened pair of grids shows (every row, every value,
 // the footers, the group the user stood on), while the group list is not read again whole.
 #include "support/playlist_fixture.h"
+#include "support/shown_rows.h"
 #include "support/temp_program_folder.h"
 
 #include "main_window/glavna.h"
@@ -19,6 +20,8 @@
 #include <memory>
 
 namespace {
+
+using testing_support::shownRows;
 
 QSqlDatabase db() {
     return Funkcije::Main_Database();
@@ -80,20 +83,6 @@ qint64 groupRowid(const QString& name, const QString& kind) {
                          QStringLiteral("SELECT rowid FROM Grupa WHERE grupa = ? AND type = ?"),
                          {name, kind})
         .toLongLong();
-}
-
-// Every row of a data source as the grid reads it (rowid, then each field), from the
-// values the model holds.
-QStringList shownRows(controls::DataSource* data) {
-    QStringList rows;
-    controls::LazySqlModel* model = data->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList values{QString::number(model->rowId(row))};
-        for (int field = 0; field < model->fields().size(); ++field)
-            values << model->value(row, field).toString();
-        rows << values.join(QLatin1Char('|'));
-    }
-    return rows;
 }
 
 QStringList footers(Glavna& w) {

@@ -7,6 +7,7 @@
 
 #include "main_window/glavna.h"
 #include "search/poisci_kanal.h"
+#include "store/backup_slots.h"
 #include "store/channel_search.h"
 #include "store/database.h"
 #include "store/language.h"
@@ -668,6 +669,9 @@ void TestSearchWindow::restoreRunsTheSearchAgain() {
     QCOMPARE(captions(window_->mnuMoveToGroup), QStringList({"...", "News", "Sport"}));
     window_->cmdChannel_undo2->press();
     QCOMPARE(playlistText(), loaded);
+    // The restored names are read beside the window, never on it.
+    QTRY_VERIFY(!window_->namesBeingRead());
+    QVERIFY(window_->namesReadOn() != QThread::currentThreadId());
     QCOMPARE(found(), QStringList({"Music/Music hd"}));
     // The submenus name the restored groups again.
     QCOMPARE(captions(window_->mnuMoveToGroup), QStringList({"...", "News", "Music", "Sport"}));
@@ -691,6 +695,19 @@ void TestSearchWindow::restoreRunsTheSearchAgain() {
     window_->cmdLast_undo->press();
     QCOMPARE(prompter_.messages, QStringList({mainText(21)}));
     QCOMPARE(slotRequests.count(), 0);
+
+    // A slot restored by the slot dialog, as it tells its caller: the names it brought back
+    // are read beside the window too.
+    QVERIFY(store::backups::save(db(), 1, QStringLiteral("kept"), QDateTime::currentDateTime()));
+    type(QStringLiteral("arena"));
+    QCOMPARE(found(), QStringList({"Sport/Arena hD"}));
+    QVERIFY(store::execute(db(), QStringLiteral("DELETE FROM Playlist WHERE name='Arena hD'")));
+    QCOMPARE(store::backups::restore(db(), 1), store::backups::RestoreResult::Restored);
+    window_->reloadAfterRestore();
+    window_->refreshLists();
+    QTRY_VERIFY(!window_->namesBeingRead());
+    QVERIFY(window_->namesReadOn() != QThread::currentThreadId());
+    QCOMPARE(found(), QStringList({"Sport/Arena hD"}));
 }
 
 void TestSearchWindow::mainWindowOpeners() {
