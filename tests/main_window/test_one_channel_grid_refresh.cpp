@@ -32,44 +32,12 @@ void settle() {
         QCoreApplication::processEvents();
 }
 
-const QString kRussia = QStringLiteral("Россия");
-const QString kIstanbul = QStringLiteral("İstanbul Straße");
-const QString kFilms = QStringLiteral("Filme ß");
+using playlist_fixture::kFilms;
+using playlist_fixture::kIstanbul;
+using playlist_fixture::kRussia;
 
-// Group rows whose table order is not their number order (Россия was moved first), Kino a
-// VOD and a Live row of one name; channels numbered one block per group but added in
-// another order, so rowid order is not number order either.
 void fillEditedPlaylist() {
-    using playlist_fixture::addChannel;
-    using playlist_fixture::addGroup;
-    addGroup(db(), QStringLiteral("Sport"), 3);
-    addGroup(db(), kRussia, 1);
-    addGroup(db(), QStringLiteral("Kino"), 2, QStringLiteral("VOD"));
-    addGroup(db(), QStringLiteral("Kino"), 4);
-    addGroup(db(), kIstanbul, 5);
-    addGroup(db(), kFilms, 6, QStringLiteral("VOD"));
-    struct Row {
-        const char* name;
-        QString group;
-        int broj;
-        const char* type;
-    };
-    const Row rows[] = {{"S3", QStringLiteral("Sport"), 8, "Live"},
-                        {"R2", kRussia, 2, "Live"},
-                        {"K2", QStringLiteral("Kino"), 4, "Live"},
-                        {"I1", kIstanbul, 10, "Live"},
-                        {"S1", QStringLiteral("Sport"), 6, "Live"},
-                        {"F2", kFilms, 13, "VOD"},
-                        {"K1", QStringLiteral("Kino"), 3, "VOD"},
-                        {"R1", kRussia, 1, "Live"},
-                        {"S4", QStringLiteral("Sport"), 9, "Live"},
-                        {"I2 Ж", kIstanbul, 11, "Live"},
-                        {"K3", QStringLiteral("Kino"), 5, "Live"},
-                        {"S2", QStringLiteral("Sport"), 7, "Live"},
-                        {"F1", kFilms, 12, "VOD"}};
-    for (const Row& row : rows)
-        addChannel(db(), QString::fromUtf8(row.name), row.group, row.broj, false,
-                   QString::fromLatin1(row.type));
+    playlist_fixture::addEditedPlaylist(db());
     playlist_fixture::recountGroups(db());
 }
 

@@ -30,49 +30,17 @@ QSqlDatabase db() {
     return Funkcije::Main_Database();
 }
 
-const QString kRussia = QStringLiteral("Россия");
-const QString kIstanbul = QStringLiteral("İstanbul Straße");
-const QString kFilms = QStringLiteral("Filme ß");
+using playlist_fixture::kFilms;
+using playlist_fixture::kIstanbul;
+using playlist_fixture::kRussia;
 
-// Group rows whose table order is not their number order (Россия was moved first), Kino a
-// VOD and a Live row of one name; channels numbered one block per group but added in
-// another order, so rowid order is not number order either. Every name holds "tv".
 void fillEditedPlaylist() {
-    using playlist_fixture::addChannel;
-    using playlist_fixture::addGroup;
-    addGroup(db(), QStringLiteral("Sport"), 3);
-    addGroup(db(), kRussia, 1);
-    addGroup(db(), QStringLiteral("Kino"), 2, QStringLiteral("VOD"));
-    addGroup(db(), QStringLiteral("Kino"), 4);
-    addGroup(db(), kIstanbul, 5);
-    addGroup(db(), kFilms, 6, QStringLiteral("VOD"));
-    struct Row {
-        const char* name;
-        QString group;
-        int broj;
-        const char* type;
-    };
-    const Row rows[] = {{"tv S3", QStringLiteral("Sport"), 8, "Live"},
-                        {"tv R2", kRussia, 2, "Live"},
-                        {"tv K2", QStringLiteral("Kino"), 4, "Live"},
-                        {"tv I1", kIstanbul, 10, "Live"},
-                        {"tv S1", QStringLiteral("Sport"), 6, "Live"},
-                        {"tv F2", kFilms, 13, "VOD"},
-                        {"tv K1", QStringLiteral("Kino"), 3, "VOD"},
-                        {"tv R1", kRussia, 1, "Live"},
-                        {"tv S4", QStringLiteral("Sport"), 9, "Live"},
-                        {"tv I2 Ж", kIstanbul, 11, "Live"},
-                        {"tv K3", QStringLiteral("Kino"), 5, "Live"},
-                        {"tv S2", QStringLiteral("Sport"), 7, "Live"},
-                        {"tv F1", kFilms, 12, "VOD"}};
-    for (const Row& row : rows)
-        addChannel(db(), QString::fromUtf8(row.name), row.group, row.broj, false,
-                   QString::fromLatin1(row.type));
+    playlist_fixture::addEditedPlaylist(db(), QStringLiteral("tv "));
     // Empty groups enough for the group grid to hold its rows in more than one page: the VOD
     // rows stand on another page than the Live rows, so a row the command left unread shows
-    // its stale values.
+    // its stale values. Every channel's name holds "tv".
     for (int extra = 7; extra < 7 + controls::LazySqlModel::kPageSize; ++extra)
-        addGroup(db(), QStringLiteral("Extra %1").arg(extra), extra);
+        playlist_fixture::addGroup(db(), QStringLiteral("Extra %1").arg(extra), extra);
     playlist_fixture::recountGroups(db());
 }
 

@@ -64,6 +64,37 @@ void addPlayableChannel(const QSqlDatabase& db, const QString& group, const QStr
     addChannel(db, channel);
 }
 
+void addEditedPlaylist(const QSqlDatabase& db, const QString& namePrefix) {
+    addGroup(db, QStringLiteral("Sport"), 3);
+    addGroup(db, kRussia, 1);
+    addGroup(db, QStringLiteral("Kino"), 2, QStringLiteral("VOD"));
+    addGroup(db, QStringLiteral("Kino"), 4);
+    addGroup(db, kIstanbul, 5);
+    addGroup(db, kFilms, 6, QStringLiteral("VOD"));
+    struct Row {
+        const char* name;
+        QString group;
+        int broj;
+        const char* type;
+    };
+    const Row rows[] = {{"S3", QStringLiteral("Sport"), 8, "Live"},
+                        {"R2", kRussia, 2, "Live"},
+                        {"K2", QStringLiteral("Kino"), 4, "Live"},
+                        {"I1", kIstanbul, 10, "Live"},
+                        {"S1", QStringLiteral("Sport"), 6, "Live"},
+                        {"F2", kFilms, 13, "VOD"},
+                        {"K1", QStringLiteral("Kino"), 3, "VOD"},
+                        {"R1", kRussia, 1, "Live"},
+                        {"S4", QStringLiteral("Sport"), 9, "Live"},
+                        {"I2 Ж", kIstanbul, 11, "Live"},
+                        {"K3", QStringLiteral("Kino"), 5, "Live"},
+                        {"S2", QStringLiteral("Sport"), 7, "Live"},
+                        {"F1", kFilms, 12, "VOD"}};
+    for (const Row& row : rows)
+        addChannel(db, namePrefix + QString::fromUtf8(row.name), row.group, row.broj, false,
+                   QString::fromLatin1(row.type));
+}
+
 void recountGroups(const QSqlDatabase& db) {
     testing_support::mustExecute(db, QStringLiteral("UPDATE Grupa SET count=(SELECT COUNT(*) FROM "
                                                     "Playlist WHERE Playlist.grupa=Grupa.grupa)"));

@@ -53,6 +53,17 @@ void addGroup(const QSqlDatabase& db, const QString& name, qint64 broj,
 void addPlayableChannel(const QSqlDatabase& db, const QString& group, const QString& name,
                         qint64 broj, bool ticked = false,
                         const QString& type = QStringLiteral("Live"));
+// The names of addEditedPlaylist's groups that are not plain ASCII.
+inline const QString kRussia = QStringLiteral("Россия");
+inline const QString kIstanbul = QStringLiteral("İstanbul Straße");
+inline const QString kFilms = QStringLiteral("Filme ß");
+// A playlist as edits leave it: group rows whose table order is not their number order
+// (Россия was moved first), Kino a VOD and a Live row of one name; channels numbered one
+// block per group (Россия 1-2, Kino VOD 3, Kino Live 4-5, Sport 6-9, İstanbul 10-11, Filme
+// 12-13) but added in another order, so rowid order is not number order either. Each
+// channel's name is `namePrefix` followed by its group's letter and place ("S3", "I2 Ж").
+// Counts are left at 0.
+void addEditedPlaylist(const QSqlDatabase& db, const QString& namePrefix = {});
 // Every group's count as its channels give it, as a load leaves them.
 void recountGroups(const QSqlDatabase& db);
 // The whole playlist as one comparable text: channels "name:group:number" in number order
