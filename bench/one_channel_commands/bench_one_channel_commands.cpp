@@ -20,6 +20,7 @@
 #include "main_window/shared_state.h"
 #include "search/poisci_kanal.h"
 #include "store/database.h"
+#include "store/freed_memory_reuse.h"
 #include "store/sql.h"
 #include "support/mixed_playlist.h"
 #include "support/temp_program_folder.h"
@@ -679,6 +680,8 @@ void report() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the editor starts: freed blocks stay with the process for the next grid or search.
+    store::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
