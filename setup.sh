@@ -12,8 +12,9 @@ run_packages=(g++ make cmake pkgconf qt6-base-dev libqt6sql6-sqlite libsqlite3-d
   libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output qt6-svg-dev qt6-translations-l10n
   fonts-dejavu-core fonts-liberation2)
 # What only the tests, the second compiler, the fuzzers and the benchmarks need (Qt's private
-# headers: tests that give input as the window system does).
-test_packages=(libbenchmark-dev xvfb xauth imagemagick clang libclang-rt-14-dev llvm
+# headers: tests that give input as the window system does; LLVM's linker: clang's test
+# programs link in an eighth of the time).
+test_packages=(libbenchmark-dev xvfb xauth imagemagick clang libclang-rt-14-dev llvm lld
   qt6-base-private-dev)
 
 install_packages() {
