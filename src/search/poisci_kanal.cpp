@@ -8,7 +8,6 @@
 #include "store/playlist_queries.h"
 #include "window_kit/fonts.h"
 #include "window_kit/form_building.h"
-#include "window_kit/memory_return.h"
 #include "window_kit/texts.h"
 #include "window_kit/window_placement.h"
 
@@ -42,7 +41,9 @@ Poisci_Kanal::Poisci_Kanal(window_kit::MainWindowHost& host, QWidget* parent)
       search_(Funkcije::Main_Database()) {
     setObjectName(QStringLiteral("Poisci_Kanal"));
     setAttribute(Qt::WA_DeleteOnClose);
-    window_kit::returnMemoryWhenDestroyed(this);
+    // Unlike the other tool windows it keeps what it freed for the next search window, as it
+    // keeps the names it read: handed back, the next search's results would fault in every
+    // page of the grid's row list afresh, and the grid would freeze while they arrive.
     setWindowTitle(QStringLiteral(" "));
     setFixedSize(controls::twipsSize(8400, 7650));
     menuBar = new QMenuBar(this);
