@@ -186,7 +186,7 @@ void ProcessPlayer::heard(const PlayerReport& report) {
         readCount_ = report.read;
         if (report.played != playedCount_) {
             playedCount_ = report.played;
-            readAtPlayed_ = std::max(readCount_, relay_->deliveredBytes());
+            readAtPlayed_ = readBytes();
         }
         break;
     case Kind::Log:
@@ -310,7 +310,13 @@ void ProcessPlayer::watch() {
                        QStringLiteral(" (%1 MiB)").arg(resident / kMiB));
         return;
     }
-    const qint64 read = std::max(relayed_ ? relay_->deliveredBytes() : 0, readCount_);
+    if (relayed_ && relay_->isOverrun()) {
+        // The process asks the relay for more than it reads: whatever it says of its
+        // playing, it holds the editor's memory, and the play ends.
+        stopByWatchdog(relay_->refusal());
+        return;
+    }
+    const qint64 read = readBytes();
     if (playedCount_ < 0 && read <= unplayedBound_)
         return;
     if (read - readAtPlayed_ <= unplayedBound_)
@@ -319,6 +325,12 @@ void ProcessPlayer::watch() {
     // The language reader takes "%" for an escape: the figure is added here.
     stopByWatchdog(playerText(PlayerText::UnplayedData) +
                    QStringLiteral(" (%1 MiB)").arg((read - readAtPlayed_) / kMiB));
+}
+
+qint64 ProcessPlayer::readBytes() const {
+    // A web stream's bytes are counted where they leave the relay, never as the process
+    // reports them: a process that runs code of a server's making may say anything.
+    return relayed_ ? relay_->deliveredBytes() : readCount_;
 }
 
 void ProcessPlayer::stopByWatchdog(const QString& why) {

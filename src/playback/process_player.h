@@ -28,8 +28,9 @@ class StreamRelay;
 // after a short grace; past a memory bound it is killed at once. A process that ends on its
 // own is an error ("the player stopped"); the next play starts a new one. The watchdog also
 // stops a stream that libVLC reads without playing (more than kMaximumUnplayedBytes since a
-// picture or a sound buffer was last played) and a web stream whose address is still being
-// checked after kCheckDeadlineMs.
+// picture or a sound buffer was last played; a web stream's bytes counted as the relay
+// delivered them), a web stream whose address is still being checked after kCheckDeadlineMs,
+// and a process that holds more requests or unread answers of the relay than it allows.
 class ProcessPlayer : public MediaPlayer {
 public:
     static constexpr qint64 kMaximumProcessMemory = qint64(1024) * 1024 * 1024;
@@ -83,6 +84,9 @@ private:
     void heard(const PlayerReport& report);
     void processEnded();
     void watch();
+    // Bytes the play read: for a web stream what the relay delivered, else what the
+    // process says.
+    qint64 readBytes() const;
     // Ends the play; the state line says why.
     void stopByWatchdog(const QString& why);
 

@@ -1,16 +1,16 @@
 #include "playback/stream_relay.h"
 
 #include "playback/answer_kind.h"
+#include "playback/handed_addresses.h"
 #include "playback/relayed_text.h"
+#include "playback/server_request.h"
 #include "playback/stream_bytes.h"
 
 #include <QHash>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -48,13 +48,27 @@ struct StreamRelay::Shared {
     // The origins ("scheme://authority") of the addresses handed out in this play, by number.
     std::vector<QByteArray> origins;
     QHash<QByteArray, qsizetype> originNumbers;
+    // The addresses handed out in this play: those alone are served.
+    HandedAddresses handed;
+    // The play's own addresses (the user's), as request targets.
+    QSet<QByteArray> own;
+    // Whether an own address of the play leads to this machine or a private network: then
+    // its texts may name such addresses too.
+    bool privateChannel = false;
+    std::function<bool(const QHostAddress&)> privateRule = isPrivateNetworkAddress;
     QString refusal;
     bool checking = false;
+    bool overrun = false;
     // Counts the plays and stops: what a request or a rewrite of an earlier one does is void.
     std::atomic<quint64> play{0};
     std::atomic<bool> closing{false};
     std::atomic<qint64> delivered{0};
     std::atomic<int> requests{0};
+    std::atomic<int> exchanges{0};
+    // Bytes the relay holds for libVLC over all its requests: texts read or not yet written,
+    // stream bytes on their way.
+    std::atomic<qint64> held{0};
+    std::atomic<qint64> heldBound{StreamRelay::kMaximumHeldBytes};
     StreamRelay::Patience patience;
 
     QByteArray host() const { return "127.0.0.1:" + QByteArray::number(port); }
@@ -62,42 +76,54 @@ struct StreamRelay::Shared {
     QByteArray refusedPath() const { return '/' + secret + "/refused"; }
 
     // The relay's address for `url`, handed out in the play `ofPlay`: only a web address of
-    // the play that goes on gets one that the relay serves.
-    QByteArray address(const QUrl& url, quint64 ofPlay) {
+    // the play that goes on gets one that the relay serves. `hops`: the redirects that led
+    // to it; `own`: the user's address, not one a server named.
+    QByteArray address(const QUrl& url, quint64 ofPlay, int hops = 0, bool isOwn = false) {
         const QByteArray refused = "http://" + host() + refusedPath();
         if (!isWebStreamAddress(url))
             return refused;
         const QByteArray origin =
             url.scheme().toLower().toLatin1() + "://" + url.authority(QUrl::FullyEncoded).toUtf8();
-        qsizetype number = 0;
-        {
-            const std::lock_guard<std::mutex> guard(lock);
-            if (ofPlay != play.load())
-                return refused;
-            const auto known = originNumbers.constFind(origin);
-            if (known != originNumbers.cend()) {
-                number = *known;
-            } else {
-                number = qsizetype(origins.size());
-                origins.push_back(origin);
-                originNumbers.insert(origin, number);
-            }
-        }
         QByteArray path = url.path(QUrl::FullyEncoded).toUtf8();
         if (!path.startsWith('/'))
             path.prepend('/');
-        QByteArray address = prefix() + QByteArray::number(number) + path;
         if (url.hasQuery())
-            address += '?' + url.query(QUrl::FullyEncoded).toUtf8();
-        return address;
+            path += '?' + url.query(QUrl::FullyEncoded).toUtf8();
+        const std::lock_guard<std::mutex> guard(lock);
+        if (ofPlay != play.load())
+            return refused;
+        qsizetype number = 0;
+        const auto known = originNumbers.constFind(origin);
+        if (known != originNumbers.cend()) {
+            number = *known;
+        } else {
+            number = qsizetype(origins.size());
+            origins.push_back(origin);
+            originNumbers.insert(origin, number);
+        }
+        const QByteArray target = '/' + secret + '/' + QByteArray::number(number) + path;
+        // Written from the address's encoded parts, as normalized() would write it again.
+        handed.addNormalized(target, hops);
+        if (isOwn && own.size() < 64)
+            own.insert(HandedAddresses::normalized(target));
+        return "http://" + host() + target;
     }
+
+    struct Upstream {
+        QUrl url;
+        int hops = 0;
+        bool own = false;
+    };
 
     // The web address a request of libVLC stands for: only one the relay handed out, under
     // its secret, in this play.
-    std::optional<QUrl> upstream(const QByteArray& target) {
+    std::optional<Upstream> upstream(const QByteArray& target) {
         const std::lock_guard<std::mutex> guard(lock);
         const QByteArray start = '/' + secret + '/';
         if (!target.startsWith(start))
+            return std::nullopt;
+        const std::optional<int> hops = handed.find(target);
+        if (!hops)
             return std::nullopt;
         const QByteArray rest = target.mid(start.size());
         qsizetype end = 0;
@@ -111,7 +137,32 @@ struct StreamRelay::Shared {
         if (!tail.startsWith('/'))
             tail.prepend('/');
         const QUrl url = QUrl::fromEncoded(origins[number] + tail);
-        return isWebStreamAddress(url) ? std::optional<QUrl>(url) : std::nullopt;
+        if (!isWebStreamAddress(url))
+            return std::nullopt;
+        return Upstream{url, *hops, own.contains(HandedAddresses::normalized(target))};
+    }
+
+    // Whether a request may connect to a server's address: the play's own address goes
+    // wherever the user named; an address a server named goes to this machine or a private
+    // network only when the play's own one does.
+    bool admit(quint64 ofPlay, bool isOwn, const QHostAddress& address) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (ofPlay != play.load())
+            return false;
+        const bool isPrivate = privateRule(address);
+        if (isOwn) {
+            privateChannel = privateChannel || isPrivate;
+            return true;
+        }
+        return !isPrivate || privateChannel;
+    }
+
+    // What an XML text served at `target` lets its reader ask for.
+    void handMarkup(quint64 ofPlay, const QByteArray& target, const QByteArray& text) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (ofPlay != play.load())
+            return;
+        handed.addMarkup(text, QUrl::fromEncoded("http://" + host() + target), prefix());
     }
 
     // A new play or a stop: the addresses handed out so far are served no more.
@@ -119,29 +170,11 @@ struct StreamRelay::Shared {
         const std::lock_guard<std::mutex> guard(lock);
         origins.clear();
         originNumbers.clear();
-        keptTarget.clear();
-        keptAnswer.clear();
+        handed.clear();
+        own.clear();
+        privateChannel = false;
+        overrun = false;
         return ++play;
-    }
-
-    // A text that came by a redirect waits here for libVLC's next request, sent to the
-    // relay's address of where it came from: relative references in it then resolve as its
-    // server meant them, under the secret, and the server is not asked again.
-    QByteArray keptTarget;
-    QByteArray keptAnswer;
-    void keep(quint64 ofPlay, const QByteArray& target, const QByteArray& answer) {
-        const std::lock_guard<std::mutex> guard(lock);
-        if (ofPlay != play.load())
-            return;
-        keptTarget = target;
-        keptAnswer = answer;
-    }
-    std::optional<QByteArray> takeKept(const QByteArray& target) {
-        const std::lock_guard<std::mutex> guard(lock);
-        if (keptTarget.isEmpty() || target != keptTarget)
-            return std::nullopt;
-        keptTarget.clear();
-        return std::exchange(keptAnswer, QByteArray());
     }
 
     void refuse(quint64 ofPlay, const QString& why) {
@@ -151,6 +184,25 @@ struct StreamRelay::Shared {
         if (refusal.isEmpty())
             refusal = why;
         checking = false;
+    }
+    // The player holds more than the relay gives it: its requests end, and the play should
+    // end too. (On the relay's thread.)
+    void overran(quint64 ofPlay, const QString& why) {
+        refuse(ofPlay, why);
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (ofPlay != play.load() || overrun)
+                return;
+            overrun = true;
+        }
+        if (dropRequests)
+            QTimer::singleShot(0, dropRequests);
+    }
+    // Ends every request of the relay (set by its thread's worker).
+    std::function<void()> dropRequests;
+    bool isOverrun(quint64 ofPlay) const {
+        const std::lock_guard<std::mutex> guard(lock);
+        return overrun && ofPlay == play.load();
     }
     void answered(quint64 ofPlay) {
         const std::lock_guard<std::mutex> guard(lock);
@@ -164,10 +216,10 @@ namespace {
 // One request of libVLC, on one connection: read, asked of the server, answered.
 class Exchange : public QObject {
 public:
-    Exchange(QTcpSocket* socket, std::shared_ptr<StreamRelay::Shared> shared,
-             QNetworkAccessManager* network, QObject* parent)
-        : QObject(parent), socket_(socket), shared_(std::move(shared)), network_(network),
+    Exchange(QTcpSocket* socket, std::shared_ptr<StreamRelay::Shared> shared, QObject* parent)
+        : QObject(parent), socket_(socket), shared_(std::move(shared)),
           play_(shared_->play.load()) {
+        ++shared_->exchanges;
         {
             const std::lock_guard<std::mutex> guard(shared_->lock);
             patience_ = shared_->patience;
@@ -193,9 +245,19 @@ public:
                        .arg(StreamRelay::kAnswerTimeoutMs / 1000));
         });
         connect(socket_, &QTcpSocket::readyRead, this, &Exchange::onRequest);
-        connect(socket_, &QTcpSocket::bytesWritten, this, &Exchange::pump);
+        // What the system took for libVLC is what the relay delivered; room freed in the
+        // socket lets more come.
+        connect(socket_, &QTcpSocket::bytesWritten, this, [this](qint64 written) {
+            shared_->delivered += written;
+            pump();
+            account();
+        });
         connect(socket_, &QTcpSocket::disconnected, this, &Exchange::end);
         onRequest();
+    }
+    ~Exchange() override {
+        shared_->held -= accounted_;
+        --shared_->exchanges;
     }
 
     quint64 play() const { return play_; }
@@ -209,14 +271,29 @@ public:
         headTimer_.stop();
         textDeadline_.stop();
         progressTimer_.stop();
-        dropReply();
+        dropRequest();
+        body_.clear();
+        pending_.clear();
+        held_.clear();
         socket_->disconnect(this);
         socket_->abort();
+        account();
         deleteLater();
     }
 
 private:
     enum class Step { Request, Headers, Sniffing, Streaming, Done };
+
+    // What this request holds in the relay, added to the play's count.
+    void account() {
+        qint64 now = body_.size() + (pending_.size() - pendingAt_) + held_.size();
+        if (!ended_)
+            now += socket_->bytesToWrite();
+        if (request_)
+            now += request_->bytesAvailable();
+        shared_->held += now - accounted_;
+        accounted_ = now;
+    }
 
     void onRequest() {
         if (step_ != Step::Request)
@@ -245,17 +322,12 @@ private:
                 name == "accept-language")
                 forwarded_.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
         }
+        head_.clear();
         // Only libVLC, asking for an address it was given: not a page of the user's browser
         // that reaches the relay under a name of its own (DNS rebinding), nor a caller that
         // takes it for a proxy ("//host/path", "http://host/path").
         if (host != shared_->host() || !target.startsWith('/') || target.startsWith("//")) {
             answer(400, "Bad Request");
-            return;
-        }
-        if (const std::optional<QByteArray> kept = shared_->takeKept(target)) {
-            socket_->write(*kept);
-            shared_->delivered += kept->size();
-            finishWriting();
             return;
         }
         if (target == shared_->refusedPath()) {
@@ -264,72 +336,76 @@ private:
                                   "web stream"));
             return;
         }
-        const std::optional<QUrl> upstream = shared_->upstream(target);
+        if (shared_->isOverrun(play_)) {
+            answer(503, "Service Unavailable"); // the play ends
+            return;
+        }
+        const std::optional<StreamRelay::Shared::Upstream> upstream = shared_->upstream(target);
         if (!upstream) {
             answer(404, "Not Found");
             return;
         }
         ++shared_->requests;
-        asked_ = *upstream;
+        target_ = target;
+        hops_ = upstream->hops;
+        own_ = upstream->own;
         textDeadline_.start(patience_.text);
-        ask(*upstream);
+        ask(upstream->url);
     }
 
     void ask(const QUrl& url) {
         step_ = Step::Headers;
         url_ = url;
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::ManualRedirectPolicy);
-        // The bytes pass as the server sends them; a length stays true.
-        request.setRawHeader("Accept-Encoding", "identity");
-        for (const auto& [name, value] : forwarded_)
-            request.setRawHeader(name, value);
-        reply_ = network_->get(request);
-        reply_->setReadBufferSize(kReadAhead);
-        connect(reply_, &QNetworkReply::metaDataChanged, this, &Exchange::onHeaders);
-        connect(reply_, &QNetworkReply::readyRead, this, &Exchange::onBody);
-        connect(reply_, &QNetworkReply::finished, this, &Exchange::onFinished);
+        ServerRequest::Options options;
+        options.url = url;
+        options.headers = forwarded_;
+        options.headTime = patience_.serverHead;
+        options.readAhead = kReadAhead;
+        options.admit = [shared = shared_, play = play_, own = own_](const QHostAddress& a) {
+            return shared->admit(play, own, a);
+        };
+        request_ = new ServerRequest(options, this);
+        request_->onHead = [this] { onHeaders(); };
+        request_->onBody = [this] { onBody(); };
+        request_->onFailed = [this](const QString& why) { refuse(502, "Bad Gateway", why); };
         timer_.start();
+        request_->start();
     }
 
     void onHeaders() {
-        if (step_ != Step::Headers || !reply_)
+        if (step_ != Step::Headers || !request_)
             return;
-        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
-            if (reply_->isFinished())
-                refuse(502, "Bad Gateway",
-                       QStringLiteral("connection failed: %1").arg(reply_->errorString()));
-            return;
-        }
-        const int code = status.toInt();
+        const int code = request_->status();
         if (isRedirectStatus(code)) {
-            const QUrl location =
-                reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-            const QUrl next = url_.resolved(location);
-            dropReply();
-            if (location.isEmpty() || !isWebStreamAddress(next)) {
+            // libVLC follows it under the target's own name (its readers go by the name),
+            // to the relay's address of the target.
+            const QByteArray location = request_->header("Location");
+            const QUrl next = url_.resolved(QUrl::fromEncoded(location.trimmed()));
+            dropRequest();
+            if (location.trimmed().isEmpty() || !isWebStreamAddress(next)) {
                 refuse(403, "Forbidden",
                        QStringLiteral("the address redirects to %1, not a web stream")
                            .arg(next.scheme().isEmpty() ? QStringLiteral("nothing")
                                                         : next.scheme() + QStringLiteral(":")));
                 return;
             }
-            if (++redirects_ > StreamRelay::kMaximumRedirects) {
+            if (hops_ + 1 > StreamRelay::kMaximumRedirects) {
                 refuse(508, "Loop Detected",
                        QStringLiteral("the address redirects more than %1 times")
                            .arg(StreamRelay::kMaximumRedirects));
                 return;
             }
-            ask(next);
+            const QByteArray address = shared_->address(next, play_, hops_ + 1);
+            timer_.stop();
+            textDeadline_.stop();
+            socket_->write(responseHead(code, "Redirect") + "Location: " + address +
+                           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            finishWriting();
             return;
         }
         if (code < 200 || code >= 300) {
             shared_->refuse(play_, QStringLiteral("HTTP %1 error").arg(code));
-            answer(code, reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute)
-                             .toString()
-                             .toLatin1());
+            answer(code, request_->reason());
             return;
         }
         status_ = code;
@@ -337,22 +413,29 @@ private:
         // What libVLC reads as a playlist by its type or its name is one, unless its bytes
         // show a stream.
         labelledText_ =
-            isPlaylistType(reply_->header(QNetworkRequest::ContentTypeHeader).toByteArray()) ||
-            hasPlaylistName(asked_.path()) || hasPlaylistName(url_.path());
+            isPlaylistType(request_->header("Content-Type")) || hasPlaylistName(url_.path());
         onBody();
     }
 
     void onBody() {
         if (step_ == Step::Streaming) {
             pump();
+            account();
             return;
         }
-        if (step_ != Step::Sniffing || !reply_)
+        if (step_ != Step::Sniffing || !request_)
             return;
-        const QByteArray bytes = reply_->readAll();
+        const QByteArray bytes = request_->readAll();
         body_ += bytes;
+        account();
+        if (request_->isFinished() && request_->bodyError().contains(QLatin1String("compressed"))) {
+            refuse(502, "Bad Gateway",
+                   QStringLiteral("the address answers with a body whose ") +
+                       request_->bodyError().mid(4));
+            return;
+        }
         if (judgement_.kind == AnswerKind::Undecided)
-            judgement_ = judgeAnswer(body_, reply_->isFinished(), labelledText_);
+            judgement_ = judgeAnswer(body_, request_->isFinished(), labelledText_);
         if (!judgement_.refusal.isEmpty()) {
             refuse(403, "Forbidden",
                    QStringLiteral("the address answers with a file that ") + judgement_.refusal);
@@ -378,17 +461,14 @@ private:
                        .arg(StreamRelay::kMaximumTextBytes / (1024 * 1024)));
             return;
         }
+        if (shared_->held.load() > shared_->heldBound.load()) {
+            overrun();
+            return;
+        }
         if (!bytes.isEmpty())
             timer_.start();
-        if (reply_->isFinished())
+        if (request_->isFinished())
             sendText();
-    }
-
-    void onFinished() {
-        if (step_ == Step::Headers)
-            onHeaders();
-        else
-            onBody();
     }
 
     QByteArray responseHead(int code, const QByteArray& reason) const {
@@ -402,17 +482,19 @@ private:
         progressTimer_.start(patience_.progressInterval);
         step_ = Step::Streaming;
         shared_->answered(play_);
-        QByteArray head = responseHead(
-            status_,
-            reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toLatin1());
+        QByteArray head = responseHead(status_, request_->reason());
         // A stream that came labelled as a playlist goes on under the type of its bytes, so
         // that libVLC does not read it as one.
         if (!judgement_.mediaType.isEmpty())
             head += "Content-Type: " + judgement_.mediaType + "\r\n";
-        for (const auto& [name, value] : reply_->rawHeaderPairs()) {
+        const qint64 length = request_->bodyLength();
+        if (length >= 0)
+            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        for (const auto& [name, value] : request_->headers()) {
             const QByteArray lower = name.toLower();
+            // A range's bounds hold for the body as it came, when it came without encoding.
             if ((lower == "content-type" && judgement_.mediaType.isEmpty()) ||
-                lower == "content-length" || lower == "content-range" || lower == "accept-ranges" ||
+                (length >= 0 && (lower == "content-range" || lower == "accept-ranges")) ||
                 lower.startsWith("icy-"))
                 head += name + ": " + value + "\r\n";
         }
@@ -426,21 +508,20 @@ private:
         const QByteArray start = std::exchange(body_, QByteArray());
         write(start);
         pump();
+        account();
     }
 
     // Hands body bytes to libVLC, holding back those past long tags until they are judged.
     void write(const QByteArray& bytes) {
         if (judgeAt_ < 0) {
             socket_->write(bytes);
-            shared_->delivered += bytes.size();
             return;
         }
         const qint64 before = streamed_ - bytes.size(); // where `bytes` begin in the body
         const qsizetype tag = qsizetype(std::clamp<qint64>(judgeAt_ - before, 0, bytes.size()));
         socket_->write(bytes.first(tag));
-        shared_->delivered += tag;
         held_ += bytes.sliced(tag);
-        judgeHeld(reply_ && reply_->isFinished() && reply_->bytesAvailable() == 0);
+        judgeHeld(request_ && request_->isFinished() && request_->bytesAvailable() == 0);
     }
 
     // What follows long tags: another tag goes on as they did; a stream goes on; anything
@@ -453,7 +534,6 @@ private:
             judgeAt_ += tagsEnd;
             const QByteArray tag = std::exchange(held_, QByteArray());
             socket_->write(tag);
-            shared_->delivered += tag.size();
             return;
         }
         constexpr qsizetype kMostHeld = 64 * 1024;
@@ -472,20 +552,36 @@ private:
         judgeAt_ = -1;
         const QByteArray rest = std::exchange(held_, QByteArray());
         socket_->write(rest);
-        shared_->delivered += rest.size();
     }
 
+    // Writes what waits for libVLC as it reads: never more than kWriteAhead in the socket.
     void pump() {
-        if (step_ != Step::Streaming || !reply_)
+        if (step_ != Step::Streaming || ended_)
             return;
-        while (socket_->bytesToWrite() < kWriteAhead && reply_->bytesAvailable() > 0) {
-            const QByteArray piece = reply_->read(64 * 1024);
+        if (sendingText_) {
+            while (socket_->bytesToWrite() < kWriteAhead && pendingAt_ < pending_.size()) {
+                const qsizetype piece =
+                    std::min<qsizetype>(64 * 1024, pending_.size() - pendingAt_);
+                socket_->write(pending_.constData() + pendingAt_, piece);
+                pendingAt_ += piece;
+            }
+            if (pendingAt_ == pending_.size()) {
+                pending_.clear();
+                pendingAt_ = 0;
+                finishWriting();
+            }
+            return;
+        }
+        if (!request_)
+            return;
+        while (socket_->bytesToWrite() < kWriteAhead && request_->bytesAvailable() > 0) {
+            const QByteArray piece = request_->read(64 * 1024);
             streamed_ += piece.size();
             write(piece);
             if (ended_)
                 return;
         }
-        if (reply_->isFinished() && reply_->bytesAvailable() == 0) {
+        if (request_->isFinished() && request_->bytesAvailable() == 0) {
             judgeHeld(true);
             if (ended_)
                 return;
@@ -496,12 +592,12 @@ private:
     // A stream whose server sent too little in an interval in which the relay waited for
     // nothing from libVLC ends: the player sees why, instead of playing on for ever.
     void checkProgress() {
-        if (step_ != Step::Streaming || !reply_)
+        if (step_ != Step::Streaming || !request_)
             return;
-        const qint64 received = streamed_ + reply_->bytesAvailable();
+        const qint64 received = request_->receivedBytes();
         const qint64 progress = received - receivedAtCheck_;
         receivedAtCheck_ = received;
-        const bool heldBack = reply_->bytesAvailable() >= kReadAhead / 2 ||
+        const bool heldBack = request_->bytesAvailable() >= kReadAhead / 2 ||
                               socket_->bytesToWrite() >= kWriteAhead / 2;
         if (heldBack || progress >= patience_.progressBytes)
             return;
@@ -515,55 +611,62 @@ private:
         return QString::number(double(wait.count()) / 1000.0);
     }
 
+    // The player asks for more than it reads: this request is refused and the play ends.
+    void overrun() {
+        shared_->overran(play_, QStringLiteral("the player holds over %1 MiB of answers unread")
+                                    .arg(shared_->heldBound.load() / (1024 * 1024)));
+        answer(503, "Service Unavailable");
+    }
+
     void sendText() {
         timer_.stop();
         textDeadline_.stop();
+        if (shared_->isOverrun(play_)) {
+            answer(503, "Service Unavailable");
+            return;
+        }
         TextRelay relay;
-        relay.base = reply_->url();
+        relay.base = url_;
         relay.prefix = shared_->prefix();
         relay.address = [shared = shared_, play = play_](const QUrl& url) {
             return shared->address(url, play);
         };
         // A stop, a new play or the relay's end does not wait for the rewriting.
         relay.cancelled = [shared = shared_, play = play_] {
-            return shared->closing.load() || shared->play.load() != play;
+            return shared->closing.load() || shared->play.load() != play || shared->isOverrun(play);
         };
         QString why;
-        const std::optional<QByteArray> text =
+        std::optional<QByteArray> text =
             relayedText(body_.sliced(judgement_.tagBytes), relay, &why);
         body_.clear();
+        account();
         if (!text) {
             refuse(403, "Forbidden", why);
             return;
         }
+        if (shared_->held.load() + text->size() > shared_->heldBound.load()) {
+            overrun();
+            return;
+        }
+        // An XML reader resolves the relative references of its text against where it got
+        // it, and fills in its templates: what it may so ask for is handed out too.
+        if (text->trimmed().startsWith('<'))
+            shared_->handMarkup(play_, target_, *text);
         shared_->answered(play_);
         QByteArray head = responseHead(status_, "OK");
-        const QByteArray type = reply_->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        const QByteArray type = request_->header("Content-Type");
         if (!type.isEmpty())
             head += "Content-Type: " + type + "\r\n";
         head +=
             "Content-Length: " + QByteArray::number(text->size()) + "\r\nConnection: close\r\n\r\n";
-        // An XML manifest names its parts relative to where it came from; after a redirect
-        // libVLC would resolve them against the address it asked for.
-        if (reply_->url() != asked_ && text->trimmed().startsWith('<') && !head_only_) {
-            const QByteArray location = shared_->address(reply_->url(), play_);
-            const QByteArray origin = "http://" + shared_->host();
-            if (location.startsWith(shared_->prefix())) {
-                shared_->keep(play_, location.mid(origin.size()), head + *text);
-                socket_->write(responseHead(302, "Found") + "Location: " + location +
-                               "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                step_ = Step::Streaming;
-                finishWriting();
-                return;
-            }
-        }
+        dropRequest();
         socket_->write(head);
-        if (!head_only_) {
-            socket_->write(*text);
-            shared_->delivered += text->size();
-        }
         step_ = Step::Streaming;
-        finishWriting();
+        sendingText_ = true;
+        if (!head_only_)
+            pending_ = std::move(*text);
+        pump();
+        account();
     }
 
     // Refuses the request: libVLC gets `code`, the player the reason.
@@ -575,7 +678,8 @@ private:
     void answer(int code, const QByteArray& reason) {
         timer_.stop();
         textDeadline_.stop();
-        dropReply();
+        dropRequest();
+        body_.clear();
         socket_->write(responseHead(code, reason) +
                        "Content-Length: 0\r\nConnection: close\r\n\r\n");
         finishWriting();
@@ -585,25 +689,28 @@ private:
         step_ = Step::Done;
         progressTimer_.stop();
         textDeadline_.stop();
-        dropReply();
+        dropRequest();
         socket_->disconnectFromHost();
         if (socket_->state() == QAbstractSocket::UnconnectedState)
             end();
+        else
+            account();
     }
 
-    void dropReply() {
-        if (!reply_)
+    void dropRequest() {
+        if (!request_)
             return;
-        QNetworkReply* reply = reply_;
-        reply_ = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+        ServerRequest* request = request_;
+        request_ = nullptr;
+        request->onHead = nullptr;
+        request->onBody = nullptr;
+        request->onFailed = nullptr;
+        request->abort();
+        request->deleteLater();
     }
 
     QTcpSocket* socket_;
     std::shared_ptr<StreamRelay::Shared> shared_;
-    QNetworkAccessManager* network_;
     const quint64 play_;
     QTimer timer_;
     StreamRelay::Patience patience_;
@@ -618,15 +725,20 @@ private:
     bool ended_ = false;
     bool head_only_ = false;
     QByteArray head_;
-    QList<std::pair<QByteArray, QByteArray>> forwarded_;
-    QPointer<QNetworkReply> reply_;
+    QList<QPair<QByteArray, QByteArray>> forwarded_;
+    QPointer<ServerRequest> request_;
     QUrl url_;
-    int redirects_ = 0;
+    QByteArray target_; // what libVLC asked for
+    int hops_ = 0;      // the redirects that led to it
+    bool own_ = false;  // the play's own address
     int status_ = 200;
-    QUrl asked_; // what libVLC asked for, before any redirect
     QByteArray body_;
     bool labelledText_ = false;
     AnswerJudgement judgement_;
+    bool sendingText_ = false;
+    QByteArray pending_; // a text, as it waits to be written
+    qsizetype pendingAt_ = 0;
+    qint64 accounted_ = 0; // what this request adds to the play's held bytes
 };
 
 } // namespace
@@ -638,13 +750,34 @@ public:
 
     void listen() {
         server_ = new QTcpServer(this);
-        network_ = new QNetworkAccessManager(this);
         if (!server_->listen(QHostAddress::LocalHost))
             return;
         shared_->port = server_->serverPort();
+        shared_->dropRequests = [this] { drop(); };
         connect(server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket* socket = server_->nextPendingConnection())
-                new Exchange(socket, shared_, network_, this);
+            while (QTcpSocket* socket = server_->nextPendingConnection()) {
+                if (shared_->exchanges.load() < StreamRelay::kMaximumExchanges) {
+                    new Exchange(socket, shared_, this);
+                    continue;
+                }
+                // libVLC asks a few addresses at a time; a player that holds more open
+                // gets nothing more, and its play ends.
+                shared_->overran(shared_->play.load(),
+                                 QStringLiteral("the player holds over %1 requests open")
+                                     .arg(StreamRelay::kMaximumExchanges));
+                socket->setParent(this);
+                socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
+                              "Connection: close\r\n\r\n");
+                socket->disconnectFromHost();
+                if (socket->state() == QAbstractSocket::UnconnectedState)
+                    socket->deleteLater();
+                else
+                    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QTimer::singleShot(1000, socket, [socket] {
+                    socket->abort();
+                    socket->deleteLater();
+                });
+            }
         });
     }
 
@@ -660,7 +793,6 @@ public:
 private:
     std::shared_ptr<Shared> shared_;
     QTcpServer* server_ = nullptr;
-    QNetworkAccessManager* network_ = nullptr;
 };
 
 StreamRelay::StreamRelay()
@@ -697,7 +829,7 @@ quint16 StreamRelay::port() const {
 }
 
 QString StreamRelay::relayAddress(const QUrl& address) const {
-    return QString::fromUtf8(shared_->address(address, shared_->play.load()));
+    return QString::fromUtf8(shared_->address(address, shared_->play.load(), 0, true));
 }
 
 void StreamRelay::beginPlay() {
@@ -726,6 +858,28 @@ void StreamRelay::dropAll() {
 void StreamRelay::setPatience(const Patience& patience) {
     const std::lock_guard<std::mutex> guard(shared_->lock);
     shared_->patience = patience;
+}
+
+void StreamRelay::setPrivateNetworkRule(std::function<bool(const QHostAddress&)> rule) {
+    const std::lock_guard<std::mutex> guard(shared_->lock);
+    shared_->privateRule = rule ? std::move(rule) : isPrivateNetworkAddress;
+}
+
+void StreamRelay::setHeldBound(qint64 bytes) {
+    shared_->heldBound = bytes;
+}
+
+qint64 StreamRelay::heldBytes() const {
+    return shared_->held.load();
+}
+
+int StreamRelay::openRequests() const {
+    return shared_->exchanges.load();
+}
+
+bool StreamRelay::isOverrun() const {
+    const std::lock_guard<std::mutex> guard(shared_->lock);
+    return shared_->overrun;
 }
 
 qint64 StreamRelay::deliveredBytes() const {

@@ -6,9 +6,11 @@
 #include "../network/local_http_server.h"
 
 #include "playback/answer_kind.h"
+#include "playback/server_request.h"
 #include "playback/stream_relay.h"
 #include "support/flood_server.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTcpServer>
@@ -17,6 +19,8 @@
 #include <QTimer>
 
 using namespace std::chrono_literals;
+
+KALVENTO_SMALL_ASAN_QUARANTINE
 
 namespace {
 
@@ -58,13 +62,78 @@ Answer fetch(quint16 port, const QByteArray& target, const QByteArray& host) {
     return {bytes.left(end), bytes.mid(end + 4)};
 }
 
-Answer fetch(const QUrl& url) {
-    const QByteArray host = url.host().toLatin1() + ':' + QByteArray::number(url.port(80));
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    return fetch(quint16(url.port(80)), target.isEmpty() ? "/" : target, host);
+// Asks for `address` and, as libVLC does, follows up to ten redirects.
+Answer fetch(const QUrl& address, bool follow = true) {
+    QUrl url = address;
+    for (int hop = 0;; ++hop) {
+        const QByteArray host = url.host().toLatin1() + ':' + QByteArray::number(url.port(80));
+        QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+        if (url.hasQuery())
+            target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+        const Answer answer = fetch(quint16(url.port(80)), target.isEmpty() ? "/" : target, host);
+        if (!follow || hop == 10 || !answer.status().startsWith("HTTP/1.1 30") ||
+            answer.header("Location").isEmpty())
+            return answer;
+        url = url.resolved(QUrl::fromEncoded(answer.header("Location")));
+    }
 }
+
+// A loopback server on `address` that answers each request with `answer` and then, every
+// `tickMs` (0: as fast as the reader takes them), with `more` for as long as the reader
+// stays: an answer head that never ends, or a SHOUTcast server.
+class RawServer : public QObject {
+public:
+    explicit RawServer(QByteArray answer, QByteArray more = {}, int tickMs = 0,
+                       const QHostAddress& address = QHostAddress::LocalHost)
+        : answer_(std::move(answer)), more_(std::move(more)) {
+        connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this, tickMs] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                ++connections;
+                sockets_ << socket;
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, tickMs] {
+                    requests += socket->readAll();
+                    if (socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    socket->write(answer_);
+                    if (more_.isEmpty()) {
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    auto* timer = new QTimer(socket);
+                    connect(timer, &QTimer::timeout, socket, [this, socket] {
+                        if (socket->bytesToWrite() < 64 * 1024)
+                            socket->write(more_);
+                    });
+                    timer->start(tickMs);
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    sockets_.removeOne(socket);
+                    socket->deleteLater();
+                });
+            }
+        });
+        server_.listen(address);
+    }
+    bool isListening() const { return server_.isListening(); }
+    QUrl url(const QString& path) const {
+        return QUrl(QStringLiteral("http://%1:%2%3")
+                        .arg(server_.serverAddress().toString())
+                        .arg(server_.serverPort())
+                        .arg(path));
+    }
+    // The connections still open.
+    qsizetype open() const { return sockets_.size(); }
+
+    int connections = 0;
+    QByteArray requests; // every byte the server was sent
+
+private:
+    QByteArray answer_;
+    QByteArray more_;
+    QTcpServer server_;
+    QList<QTcpSocket*> sockets_;
+};
 
 // The addresses libVLC's readers find in a text: an HLS or M3U reader's lines, ended at LF
 // alone, and the URI attributes of its tags; an XML reader's attribute values and element
@@ -224,6 +293,7 @@ private slots:
         QVERIFY(relay_->isListening());
         playback::StreamRelay::Patience patience;
         patience.requestHead = 1s;
+        patience.serverHead = 1s;
         patience.text = 2s;
         patience.progressInterval = 1s;
         patience.progressBytes = 2048;
@@ -252,7 +322,17 @@ private slots:
             "id=\"1\" bandwidth=\"1\"><SegmentTemplate media=\"$Number$.m4s\"/>"
             "</Representation></AdaptationSet></Period></MPD>";
 
-        QTest::newRow("gzip master") << "/gz/master.m3u8" << hls << gzip(master) << "gzip";
+        // A content encoding is the transfer of the text, not the text: it is undone and
+        // what it held judged. The same bytes sent as they stand are a compressed file.
+        QTest::newRow("master sent with Content-Encoding: gzip")
+            << "/gz/master.m3u8" << hls << "gzip:" + gzip(master) << "";
+        QTest::newRow("master sent with Content-Encoding: deflate")
+            << "/deflate/master.m3u8" << hls << "deflate:" + qCompress(master).mid(4) << "";
+        QTest::newRow("master sent with Content-Encoding: gzip, broken")
+            << "/gz/broken.m3u8" << hls << "gzip:" + gzip(master).left(40) + "xxxx"
+            << "compressed content";
+        QTest::newRow("gzip master without a content encoding")
+            << "/gz/plain.m3u8" << hls << gzip(master) << "gzip";
         QTest::newRow("master behind an ID3 tag, typed as audio")
             << "/id3/radio" << QByteArray("audio/mpeg") << id3Tag() + master << "";
         QTest::newRow("CR inside a rendition's name")
@@ -304,8 +384,13 @@ private slots:
         body.replace("%B", b).replace("%H", b.mid(int(qstrlen("http://"))));
         LocalHttpServer::Route route;
         route.headers = {{"Content-Type", type}};
-        if (body.startsWith("\x1F\x8B"))
-            route.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        for (const QByteArray& encoding : {QByteArray("gzip:"), QByteArray("deflate:")}) {
+            if (body.startsWith(encoding)) {
+                body.remove(0, encoding.size());
+                route.headers.append(
+                    qMakePair(QByteArray("Content-Encoding"), encoding.chopped(1)));
+            }
+        }
         route.body = body;
         serverA_.setRoute(path, route);
         LocalHttpServer::Route endless;
@@ -323,7 +408,9 @@ private slots:
             QVERIFY2(!answer.body.startsWith("ID3"), answer.body.constData());
             fetchAsLibVlcWould(answer.body, relayPort());
         } else {
-            QVERIFY2(answer.status().startsWith("HTTP/1.1 4"), answer.head.constData());
+            QVERIFY2(answer.status().startsWith("HTTP/1.1 4") ||
+                         answer.status().startsWith("HTTP/1.1 5"),
+                     answer.head.constData());
             QVERIFY2(relay_->refusal().contains(refusal), qPrintable(relay_->refusal()));
         }
         QVERIFY2(serverB_.requests.isEmpty(), qPrintable(serverB_.requests.join(u' ')));
@@ -540,6 +627,290 @@ private slots:
             },
             10000));
         QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // A SHOUTcast v1 server answers "ICY 200 OK": the relay takes it as libVLC takes it and
+    // passes the stream on, its icy- headers with it.
+    void icyStatusLineIsTaken() {
+        QByteArray mp3;
+        for (int i = 0; i < 200; ++i)
+            mp3 += "\xFF\xFB\x90\x64" + QByteArray(413, '\x55');
+        RawServer radio("ICY 200 OK\r\nicy-notice1: <BR>This stream requires Winamp<BR>\r\n"
+                        "icy-name: Radio\r\nicy-br: 128\r\ncontent-type:audio/mpeg\r\n\r\n" +
+                        mp3);
+        QVERIFY(radio.isListening());
+        const Answer answer = fetch(QUrl(relay_->relayAddress(radio.url(QStringLiteral("/")))));
+        QVERIFY2(answer.status().startsWith("HTTP/1.1 200"), answer.head.constData());
+        QVERIFY2(relay_->refusal().isEmpty(), qPrintable(relay_->refusal()));
+        QCOMPARE(answer.header("icy-name"), QByteArray("Radio"));
+        QCOMPARE(answer.header("Content-Type"), QByteArray("audio/mpeg"));
+        QVERIFY(answer.body == mp3);
+    }
+
+    // A redirect reaches libVLC as a redirect to the relay's address of its target, so that
+    // libVLC reads the target by its own name; the target is asked once; a redirect past the
+    // limit or out of the web is refused.
+    void redirectsReachTheReaderUnderTheTargetsName() {
+        LocalHttpServer::Route stream;
+        stream.headers = {{"Content-Type", "video/mp2t"}};
+        stream.body = transportStream(64);
+        serverA_.setRoute(QStringLiteral("/stream.ts"), stream);
+        serverA_.setRoute(QStringLiteral("/live.m3u8"), LocalHttpServer::redirect("/stream.ts"));
+        const Answer first = fetch(relayed(QStringLiteral("/live.m3u8")), false);
+        QVERIFY2(first.status().startsWith("HTTP/1.1 302"), first.head.constData());
+        const QUrl location = QUrl::fromEncoded(first.header("Location"));
+        QCOMPARE(location.port(), int(relayPort()));
+        QVERIFY2(location.path().endsWith(QLatin1String("/stream.ts")),
+                 qPrintable(location.toString()));
+        const Answer second = fetch(location, false);
+        QVERIFY2(second.status().startsWith("HTTP/1.1 200"), second.head.constData());
+        QVERIFY(second.body == stream.body);
+        QCOMPARE(serverA_.requests,
+                 QStringList({QStringLiteral("/live.m3u8"), QStringLiteral("/stream.ts")}));
+
+        // Eleven in a row.
+        for (int i = 0; i < 11; ++i)
+            serverA_.setRoute(
+                QStringLiteral("/r%1").arg(i),
+                LocalHttpServer::redirect(QStringLiteral("/r%1").arg(i + 1).toUtf8()));
+        const Answer looped = fetch(relayed(QStringLiteral("/r0")));
+        QVERIFY2(looped.status().startsWith("HTTP/1.1 508"), looped.head.constData());
+        QVERIFY(!serverA_.requests.contains(QStringLiteral("/r11")));
+        QVERIFY2(relay_->refusal().contains(QLatin1String("more than 10 times")),
+                 qPrintable(relay_->refusal()));
+
+        relay_->beginPlay();
+        serverA_.setRoute(QStringLiteral("/to-file"),
+                          LocalHttpServer::redirect("file:///etc/passwd"));
+        const Answer toFile = fetch(relayed(QStringLiteral("/to-file")));
+        QVERIFY2(toFile.status().startsWith("HTTP/1.1 403"), toFile.head.constData());
+        QVERIFY2(relay_->refusal().contains(QLatin1String("file:")), qPrintable(relay_->refusal()));
+    }
+
+    // The relay serves only the exact addresses it handed out: the play's own, those it
+    // wrote into a text, and those an XML manifest's reader makes of its relative
+    // references and templates. Any other path or query on the same server is refused, and
+    // the server never asked.
+    void onlyHandedOutAddressesAreServed_data() {
+        QTest::addColumn<QString>("path"); // on A, under the relay's address of A's root
+        QTest::addColumn<bool>("served");
+        QTest::newRow("variant named by the master") << "variant.m3u8?token=1" << true;
+        QTest::newRow("segment of the manifest's template") << "d/v1/00003.m4s" << true;
+        QTest::newRow("init segment of the manifest") << "d/v1/init.mp4" << true;
+        QTest::newRow("segment under the manifest's relative base") << "d/a/seg-7.m4s" << true;
+        QTest::newRow("a path of the player's making") << "exfil?xauthority=0123abcd" << false;
+        QTest::newRow("the variant with another query") << "variant.m3u8?token=2" << false;
+        QTest::newRow("the variant without its query") << "variant.m3u8" << false;
+        QTest::newRow("a template filled with what no Representation names")
+            << "d/v9/00003.m4s" << false;
+        QTest::newRow("a template's number filled with letters") << "d/v1/abc.m4s" << false;
+        QTest::newRow("a parent folder") << "d/v1/../../exfil" << false;
+        QTest::newRow("the API of A") << "api/status.json" << false;
+    }
+    void onlyHandedOutAddressesAreServed() {
+        QFETCH(QString, path);
+        QFETCH(bool, served);
+        LocalHttpServer::Route master;
+        master.headers = {{"Content-Type", "application/vnd.apple.mpegurl"}};
+        master.body = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nvariant.m3u8?token=1\n";
+        serverA_.setRoute(QStringLiteral("/master.m3u8"), master);
+        LocalHttpServer::Route manifest;
+        manifest.headers = {{"Content-Type", "application/dash+xml"}};
+        manifest.body =
+            "<?xml version=\"1.0\"?><MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\">"
+            "<Period><AdaptationSet><Representation id=\"v1\" bandwidth=\"1\"><SegmentTemplate "
+            "initialization=\"$RepresentationID$/init.mp4\" media=\"$RepresentationID$/"
+            "$Number%05d$.m4s\" startNumber=\"1\"/></Representation><Representation id=\"a\" "
+            "bandwidth=\"1\"><BaseURL>a/</BaseURL><SegmentList><SegmentURL media=\"seg-7.m4s\"/>"
+            "</SegmentList></Representation></AdaptationSet></Period></MPD>";
+        serverA_.setRoute(QStringLiteral("/d/manifest.mpd"), manifest);
+        LocalHttpServer::Route anything;
+        anything.headers = {{"Content-Type", "video/mp2t"}};
+        anything.body = transportStream(8);
+        serverA_.setRoute(QStringLiteral("/") + path, anything);
+        const QUrl masterAddress = relayed(QStringLiteral("/master.m3u8"));
+        QVERIFY(fetch(masterAddress).status().startsWith("HTTP/1.1 200"));
+        const Answer read = fetch(relayed(QStringLiteral("/d/manifest.mpd")));
+        QVERIFY2(read.status().startsWith("HTTP/1.1 200"), read.head.constData());
+        serverA_.requests.clear();
+
+        QByteArray root = masterAddress.toEncoded();
+        root.chop(int(qstrlen("master.m3u8")));
+        const Answer answer = fetch(QUrl::fromEncoded(root + path.toUtf8()));
+        if (served) {
+            QVERIFY2(answer.status().startsWith("HTTP/1.1 200"), answer.head.constData());
+            QCOMPARE(serverA_.requests.size(), 1);
+        } else {
+            QVERIFY2(answer.status().startsWith("HTTP/1.1 404"), answer.head.constData());
+            QVERIFY2(serverA_.requests.isEmpty(), qPrintable(serverA_.requests.join(u' ')));
+        }
+    }
+
+    // An address of this machine or of a private network that a public channel's server
+    // names, in a text or by a redirect, is refused before anything connects to it; the
+    // channel's own address may be one (A stands for a public server here).
+    void privateTargetsOfAPublicChannelAreRefused_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("named in a playlist") << "text";
+        QTest::newRow("named by a redirect") << "redirect";
+        QTest::newRow("the channel's own address") << "own";
+    }
+    void privateTargetsOfAPublicChannelAreRefused() {
+        QFETCH(QString, how);
+        RawServer service("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 13\r\n\r\n{\"secret\":42}",
+                          {}, 0, QHostAddress(QStringLiteral("127.0.0.2")));
+        if (!service.isListening())
+            QSKIP("127.0.0.2 cannot be listened on here");
+        relay_->setPrivateNetworkRule([](const QHostAddress& address) {
+            return playback::isPrivateNetworkAddress(address) &&
+                   address != QHostAddress(QHostAddress::LocalHost);
+        });
+        const QUrl target = service.url(QStringLiteral("/api/status.json"));
+        Answer answer;
+        if (how == "own") {
+            answer = fetch(QUrl(relay_->relayAddress(target)));
+            QVERIFY2(answer.status().startsWith("HTTP/1.1 200"), answer.head.constData());
+            QCOMPARE(service.connections, 1);
+            return;
+        }
+        if (how == "redirect") {
+            serverA_.setRoute(QStringLiteral("/go"), LocalHttpServer::redirect(target.toEncoded()));
+            answer = fetch(relayed(QStringLiteral("/go")));
+        } else {
+            LocalHttpServer::Route list;
+            list.headers = {{"Content-Type", "audio/x-mpegurl"}};
+            list.body = "#EXTM3U\n#EXTINF:-1,Status\n" + target.toEncoded() + "\n";
+            serverA_.setRoute(QStringLiteral("/list.m3u"), list);
+            const Answer text = fetch(relayed(QStringLiteral("/list.m3u")));
+            QVERIFY2(text.status().startsWith("HTTP/1.1 200"), text.head.constData());
+            const QStringList lines = addressesRead(text.body);
+            QCOMPARE(lines.size(), 1);
+            answer = fetch(QUrl(lines.first()));
+        }
+        QVERIFY2(answer.status().startsWith("HTTP/1.1 5") ||
+                     answer.status().startsWith("HTTP/1.1 4"),
+                 answer.head.constData());
+        QVERIFY(!answer.body.contains("secret"));
+        QVERIFY2(relay_->refusal().contains(QLatin1String("private network")),
+                 qPrintable(relay_->refusal()));
+        QCOMPARE(service.connections, 0);
+    }
+
+    // A player that asks for a long playlist on 64 connections and reads none of it holds
+    // no more of the editor's memory than the relay allows: each text goes out only as it
+    // is read, and what waits for the player is bounded over all its requests.
+    void heldRequestsKeepMemoryBounded_data() {
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<qint64>("heldBound"); // 0: the relay's own
+        QTest::newRow("64 requests, past the relay's count") << 64 << qint64(0);
+        // The relay's bound made small, so that a few rewritten texts reach it.
+        QTest::newRow("16 requests, within the relay's count") << 16 << qint64(6 << 20);
+    }
+    void heldRequestsKeepMemoryBounded() {
+        QFETCH(int, requests);
+        QFETCH(qint64, heldBound);
+        constexpr qint64 kMiB = 1024 * 1024;
+        const qint64 bound = heldBound ? heldBound : playback::StreamRelay::kMaximumHeldBytes;
+        relay_->setHeldBound(bound);
+        // A server of its own thread, whose buffers are not the relay's.
+        testing_support::FloodServer server(0);
+        QVERIFY(server.isListening());
+        // 1 MiB of short relative lines, each of which becomes a relay address: some 3 MiB.
+        server.setPage("/list.m3u", "audio/x-mpegurl",
+                       QByteArray("abcdefghijklmnopqrstuvw\n").repeated(kMiB / 24));
+        playback::StreamRelay::Patience patience;
+        relay_->setPatience(patience); // the relay's own: the rewriting takes its time here
+        const QUrl address(relay_->relayAddress(server.url(QStringLiteral("/list.m3u"))));
+        const QByteArray request =
+            "GET " + address.path(QUrl::FullyEncoded).toLatin1() +
+            " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(address.port()) + "\r\n\r\n";
+        const qint64 before = testing_support::residentBytes();
+        qint64 peak = before;
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < requests; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->setReadBufferSize(1); // reads (almost) nothing
+            socket->connectToHost(QHostAddress::LocalHost, quint16(address.port()));
+            QVERIFY(socket->waitForConnected(5000));
+            socket->write(request);
+            held.push_back(std::move(socket));
+        }
+        // Until the relay gives up on the player.
+        for (int waited = 0; waited < 30000 && !relay_->isOverrun(); waited += 50) {
+            QTest::qWait(50);
+            peak = std::max(peak, testing_support::residentBytes());
+            QVERIFY2(relay_->heldBytes() <= bound,
+                     qPrintable(QString::number(relay_->heldBytes())));
+        }
+        QVERIFY2(relay_->isOverrun(), qPrintable(relay_->refusal()));
+        QTRY_COMPARE_WITH_TIMEOUT(relay_->openRequests(), 0, 10000);
+        peak = std::max(peak, testing_support::residentBytes());
+        qInfo("the process grew by %lld MiB; %s", (peak - before) / kMiB,
+              qPrintable(relay_->refusal()));
+        QVERIFY2(peak - before < 100 * kMiB,
+                 qPrintable(QStringLiteral("memory grew by %1 MiB").arg((peak - before) / kMiB)));
+        QCOMPARE(relay_->heldBytes(), 0);
+        // Whatever the player asks from now on is refused, until a new play begins.
+        const Answer after = fetch(address);
+        QVERIFY2(after.status().startsWith("HTTP/1.1 503"), after.head.constData());
+    }
+
+    // An answer head that never ends, sent at once or a line at a time, is refused at its
+    // bound of size or time, and the relay lets go of the server's connection.
+    void endlessAnswerHeadIsRefused_data() {
+        QTest::addColumn<int>("tickMs");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("header lines as fast as they go") << 0 << "longer than 64 KiB";
+        QTest::newRow("a header line every 50 ms") << 50 << "answer head within 1 s";
+    }
+    void endlessAnswerHeadIsRefused() {
+        QFETCH(int, tickMs);
+        QFETCH(QString, refusal);
+        RawServer server("HTTP/1.1 200 OK\r\n",
+                         QByteArray("X-Filler: 0123456789abcdef\r\n").repeated(tickMs ? 1 : 256),
+                         tickMs);
+        QVERIFY(server.isListening());
+        const Answer answer = fetch(QUrl(relay_->relayAddress(server.url(QStringLiteral("/")))));
+        QVERIFY2(answer.status().startsWith("HTTP/1.1 502"), answer.head.constData());
+        QVERIFY2(relay_->refusal().contains(refusal), qPrintable(relay_->refusal()));
+        QTRY_COMPARE_WITH_TIMEOUT(server.open(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(relay_->openRequests(), 0, 5000);
+    }
+
+    // A stop and the relay's end let go of a server that sends an endless head at once:
+    // neither waits for it.
+    void closingDoesNotWaitForTheServer() {
+        RawServer server("HTTP/1.1 200 OK\r\n", "X-Filler: 0123456789abcdef\r\n", 20);
+        QVERIFY(server.isListening());
+        const QUrl address(relay_->relayAddress(server.url(QStringLiteral("/"))));
+        const QByteArray request =
+            "GET " + address.path(QUrl::FullyEncoded).toLatin1() +
+            " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(address.port()) + "\r\n\r\n";
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(address.port()));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(request);
+        QTRY_COMPARE_WITH_TIMEOUT(server.open(), qsizetype(1), 5000);
+        relay_->dropAll();
+        QTRY_COMPARE_WITH_TIMEOUT(relay_->openRequests(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.open(), qsizetype(0), 5000);
+
+        relay_->beginPlay();
+        const QUrl again(relay_->relayAddress(server.url(QStringLiteral("/"))));
+        QTcpSocket second;
+        second.connectToHost(QHostAddress::LocalHost, quint16(again.port()));
+        QVERIFY(second.waitForConnected(5000));
+        second.write("GET " + again.path(QUrl::FullyEncoded).toLatin1() +
+                     " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(again.port()) +
+                     "\r\n\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(server.open(), qsizetype(1), 5000);
+        QElapsedTimer closing;
+        closing.start();
+        relay_.reset();
+        // A bound that only a hang passes.
+        QVERIFY2(closing.elapsed() < 10000, qPrintable(QString::number(closing.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(server.open(), qsizetype(0), 5000);
     }
 
     // A request head that never ends (or comes a byte at a time, never ending) is dropped:
