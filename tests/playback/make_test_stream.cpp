@@ -1,9 +1,10 @@
 // Makes a short MPEG transport stream for the player's tests with libVLC itself: a tone
 // (MPEG audio) from a WAV file and, when a PNG file is given, that still picture as H.264
 // video. Run as a process of its own: the encoders' threads outlive their libVLC instance,
-// which the test process's leak check would count.
+// which the test process's leak check would count. An output named *.mp3 is the bare MPEG
+// audio, as a radio server sends it.
 //
-//     make_test_stream <tone.wav> <still.png | -> <out.ts>
+//     make_test_stream <tone.wav> <still.png | -> <out.ts | out.mp3>
 #include <vlc/vlc.h>
 
 #include <chrono>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     const std::string wav = argv[1];
     const std::string png = argv[2];
     const bool withPicture = png != "-";
+    const std::string target = argv[3];
+    const bool bareAudio = target.size() > 4 && target.substr(target.size() - 4) == ".mp3";
     const char* arguments[] = {"--vout=dummy", "--aout=dummy", "--no-video-title-show"};
     libvlc_instance_t* vlc = libvlc_new(3, arguments);
     if (!vlc)
@@ -24,7 +27,9 @@ int main(int argc, char** argv) {
     const std::string out =
         std::string(":sout=#transcode{") +
         (withPicture ? "vcodec=h264,venc=x264{preset=ultrafast,keyint=25}," : "") +
-        "acodec=mpga,aenc=avcodec,ab=64,channels=1,samplerate=48000}:std{access=file,mux=ts,"
+        "acodec=mpga,aenc=avcodec,ab=64,channels=1,samplerate=48000}:std{access=file,mux=" +
+        (bareAudio ? "raw" : "ts") +
+        ","
         "dst=" +
         argv[3] + "}";
     libvlc_media_add_option(media, out.c_str());

@@ -13,8 +13,12 @@
 #include "support/flood_server.h"
 
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <zlib.h>
 
 #include <csignal>
 
@@ -63,6 +67,69 @@ LocalHttpServer::Route page(const QByteArray& type, const QByteArray& body) {
     route.body = body;
     return route;
 }
+
+// `bytes` compressed as gzip writes them.
+QByteArray gzip(const QByteArray& bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, 6, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A SHOUTcast v1 radio on 127.0.0.1: "ICY 200 OK", its icy- lines, then MPEG audio, looped
+// and sent at twice its rate for as long as the listener stays.
+class IcyServer : public QObject {
+public:
+    explicit IcyServer(QByteArray audio) : audio_(std::move(audio)) {
+        connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    if (socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    ++requests;
+                    socket->write("ICY 200 OK\r\nicy-notice1: <BR>This stream requires "
+                                  "Winamp<BR>\r\nicy-name: Tone radio\r\nicy-genre: Test\r\n"
+                                  "icy-pub: 0\r\nicy-br: 64\r\ncontent-type:audio/mpeg\r\n\r\n");
+                    auto* sent = new qsizetype(0);
+                    auto* timer = new QTimer(socket);
+                    connect(socket, &QObject::destroyed, socket, [sent] { delete sent; });
+                    const auto more = [this, socket, sent](qsizetype bytes) {
+                        for (qsizetype done = 0; done < bytes;) {
+                            const qsizetype at = *sent % audio_.size();
+                            const qsizetype piece = std::min(bytes - done, audio_.size() - at);
+                            socket->write(audio_.mid(at, piece));
+                            *sent += piece;
+                            done += piece;
+                        }
+                    };
+                    more(16 * 1024); // two seconds at once, as radio servers send a burst
+                    connect(timer, &QTimer::timeout, socket, [more] { more(1600); });
+                    timer->start(100);
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    QUrl url() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/;stream.nsv").arg(server_.serverPort()));
+    }
+    int requests = 0;
+
+private:
+    QByteArray audio_;
+    QTcpServer server_;
+};
 
 } // namespace
 
@@ -234,6 +301,113 @@ private slots:
         play(addressA(QStringLiteral("/tone.wav")));
         QTRY_VERIFY_WITH_TIMEOUT(reached(*player_), 20000);
         QVERIFY(player_->processId() != pid);
+    }
+
+    // Channels that libVLC alone plays play here too, made by libVLC from a tone: a
+    // SHOUTcast v1 radio ("ICY 200 OK"), an HLS address that redirects to a transport stream
+    // and an M3U one that redirects to MP3 (libVLC reads each target by its own name), an
+    // HLS playlist sent gzip-encoded by a server that ignores the relay's wish. Each plays
+    // (seconds of sound) and is still playing a moment later, not "Ended".
+    void channelsThatLibVlcPlaysPlay_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("SHOUTcast v1 radio") << "icy";
+        QTest::newRow("/live.m3u8 redirects to /stream.ts") << "m3u8 to ts";
+        QTest::newRow("/radio.m3u redirects to /stream.mp3") << "m3u to mp3";
+        QTest::newRow("HLS playlist sent with Content-Encoding: gzip") << "gzip";
+    }
+    void channelsThatLibVlcPlaysPlay() {
+        QFETCH(QString, kind);
+        // Some twenty seconds of the tone, as a radio keeps sending.
+        const QByteArray mp3 =
+            testing_support::mpegAudio(QStringLiteral(KALVENTO_MAKE_TEST_STREAM), toneWav(), 30000)
+                .repeated(10);
+        const QByteArray ts = libvlc_test_media::transportStream(false).repeated(10);
+        if (mp3.isEmpty() || ts.size() < 10 * 188)
+            QSKIP("libVLC cannot make the test streams here");
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        server.setRoute(QStringLiteral("/stream.ts"), page("video/mp2t", ts));
+        server.setRoute(QStringLiteral("/stream.mp3"), page("audio/mpeg", mp3));
+        IcyServer radio(mp3);
+        QString address;
+        if (kind == "icy") {
+            address = radio.url().toString();
+        } else if (kind == "m3u8 to ts") {
+            server.setRoute(QStringLiteral("/live.m3u8"), LocalHttpServer::redirect("/stream.ts"));
+            address = server.url(QStringLiteral("/live.m3u8")).toString();
+        } else if (kind == "m3u to mp3") {
+            server.setRoute(QStringLiteral("/radio.m3u"), LocalHttpServer::redirect("/stream.mp3"));
+            address = server.url(QStringLiteral("/radio.m3u")).toString();
+        } else {
+            LocalHttpServer::Route playlist =
+                page("application/vnd.apple.mpegurl",
+                     gzip("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:20\n"
+                          "#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:20.0,\nstream.ts\n#EXT-X-ENDLIST\n"));
+            playlist.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+            server.setRoute(QStringLiteral("/index.m3u8"), playlist);
+            address = server.url(QStringLiteral("/index.m3u8")).toString();
+        }
+        play(address);
+        QTRY_VERIFY2_WITH_TIMEOUT(player_->state() == State::Playing,
+                                  qPrintable(QStringLiteral("state %1: %2")
+                                                 .arg(int(player_->state()))
+                                                 .arg(player_->errorText())),
+                                  20000);
+        QTest::qWait(1500);
+        QVERIFY2(player_->state() == State::Playing, qPrintable(QStringLiteral("state %1: %2")
+                                                                    .arg(int(player_->state()))
+                                                                    .arg(player_->errorText())));
+        if (kind == "icy")
+            QVERIFY2(radio.requests <= 2, qPrintable(QString::number(radio.requests)));
+        player_->stop();
+    }
+
+    // A player process that asks the relay for more than it reads (here: the test, with the
+    // address and secret the process got) is ended by the watchdog, whatever it says of its
+    // playing, and the editor's memory stays where it was.
+    void processHoldingRequestsIsStopped() {
+        QTemporaryDir dir;
+        const QString told = dir.filePath(QStringLiteral("told"));
+        const QString path = dir.filePath(QStringLiteral("fake-player"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // It says it plays, and keeps its first command (the play) for the test.
+        file.write("#!/bin/sh\nprintf 'fence 1 1 1 \\nready\\nstate playing\\ncounts 1 1\\n'\n"
+                   "read line\necho \"$line\" > '" +
+                   QFile::encodeName(told) + "'\nexec /bin/sleep 60\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ProcessPlayer player(path);
+        QByteArray list = "#EXTM3U\n";
+        while (list.size() < 512 * 1024)
+            list += "#EXTINF:-1,Channel\nhttp://127.0.0.1:9/live/channel.ts\n";
+        serverA_.setRoute(QStringLiteral("/list.m3u"), page("audio/x-mpegurl", list));
+        player.add(addressA(QStringLiteral("/list.m3u")));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(told), 10000);
+        QFile command(told);
+        QVERIFY(command.open(QIODevice::ReadOnly));
+        const QByteArray line = command.readAll().trimmed();
+        QVERIFY2(line.startsWith("play "), line.constData());
+        const QUrl relayed(QString::fromUtf8(QByteArray::fromHex(line.mid(5))));
+        QCOMPARE(relayed.host(), QStringLiteral("127.0.0.1"));
+        const QByteArray request =
+            "GET " + relayed.path(QUrl::FullyEncoded).toUtf8() +
+            " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(relayed.port()) + "\r\n\r\n";
+        const qint64 before = testing_support::residentBytes();
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < 64; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->setReadBufferSize(1);
+            socket->connectToHost(QHostAddress::LocalHost, quint16(relayed.port()));
+            QVERIFY(socket->waitForConnected(5000));
+            socket->write(request);
+            held.push_back(std::move(socket));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Error, 20000);
+        QVERIFY2(player.errorText().contains(QLatin1String("requests open")),
+                 qPrintable(player.errorText()));
+        QVERIFY(testing_support::residentBytes() - before < 100 * kMiB);
     }
 
     // The 185-byte DASH manifest that crashed libVLC's adaptive module in the editor: the

@@ -31,12 +31,14 @@ QByteArray toneWav(int rate, int seconds) {
     return wav;
 }
 
-QByteArray transportStream(const QString& maker, const QByteArray& wav, const QImage& picture,
-                           int waitMs) {
+namespace {
+
+QByteArray made(const QString& maker, const QByteArray& wav, const QImage& picture, int waitMs,
+                const QString& outName) {
     QTemporaryDir dir;
     const QString wavPath = dir.filePath(QStringLiteral("tone.wav"));
     const QString pngPath = dir.filePath(QStringLiteral("still.png"));
-    const QString tsPath = dir.filePath(QStringLiteral("out.ts"));
+    const QString tsPath = dir.filePath(outName);
     QFile wavFile(wavPath);
     if (!wavFile.open(QIODevice::WriteOnly) || wavFile.write(wav) != wav.size())
         return {};
@@ -53,6 +55,17 @@ QByteArray transportStream(const QString& maker, const QByteArray& wav, const QI
         return {};
     QFile result(tsPath);
     return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();
+}
+
+} // namespace
+
+QByteArray transportStream(const QString& maker, const QByteArray& wav, const QImage& picture,
+                           int waitMs) {
+    return made(maker, wav, picture, waitMs, QStringLiteral("out.ts"));
+}
+
+QByteArray mpegAudio(const QString& maker, const QByteArray& wav, int waitMs) {
+    return made(maker, wav, QImage(), waitMs, QStringLiteral("out.mp3"));
 }
 
 } // namespace testing_support

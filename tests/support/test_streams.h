@@ -17,4 +17,8 @@ QByteArray toneWav(int rate, int seconds);
 QByteArray transportStream(const QString& maker, const QByteArray& wav, const QImage& picture,
                            int waitMs);
 
+// The tone `wav` as bare MPEG audio (an MP3 file, as a radio server sends it), made by the
+// same maker. Empty when it cannot be made within `waitMs`.
+QByteArray mpegAudio(const QString& maker, const QByteArray& wav, int waitMs);
+
 } // namespace testing_support
