@@ -15,6 +15,13 @@
 //   and grows until the memory bound kills the process, or the relay refuses the master.
 // - Frozen process: the process of a playing stream stops answering (SIGSTOP); the user
 //   presses Stop.
+// - Endless head: the channel's server answers "HTTP/1.1 200 OK" and then header lines
+//   without end, as fast as they are read; the user stops it after ten seconds unless the
+//   player gave up on it before.
+// - Held requests: a player process that runs code of a server's making asks the relay 64
+//   times for a 1 MiB playlist of one-letter lines (each line becomes a relay address of
+//   some 44 bytes) and reads none of it; the relay alone, as the editor holds it, for
+//   fifteen seconds, then closed.
 // Reported per run:
 // - peak_growth_MiB: the peak of the editor's resident memory over its start, every 50 ms;
 // - process_peak_MiB: the peak of the player process's resident memory;
@@ -22,7 +29,10 @@
 // - sent_MiB: what the servers handed over by then;
 // - stop_ms: how long the window waits for Stop;
 // - gone_ms: from Stop until the player process has ended (asked, or killed after the grace);
-// - quit_ms: how long the program waits for its player processes when it quits.
+// - quit_ms: how long the program waits for its player processes when it quits (held
+//   requests: how long closing the relay takes);
+// - cpu_after_stop_pct: the editor's processor use over the two seconds after Stop;
+// - threads: the editor's threads at the peak.
 #include "support/flood_server.h"
 #include "support/test_streams.h"
 
@@ -30,12 +40,26 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QTcpSocket>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include "playback/stream_relay.h"
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -73,7 +97,89 @@ void pump(int ms) {
     }
 }
 
-enum class Case { Watchdog, ByHand, ControlByteMaster, RunawayVariant, FrozenProcess };
+enum class Case { Watchdog, ByHand, ControlByteMaster, RunawayVariant, FrozenProcess, EndlessHead };
+
+double processSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The editor's threads (Threads: of /proc/self/status).
+int threadCount() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    return -1;
+}
+
+// A loopback server on a thread of its own that answers every connection with
+// "HTTP/1.1 200 OK" and then header lines for as long as the reader takes them.
+class EndlessHeadServer {
+public:
+    EndlessHeadServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 16) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~EndlessHeadServer() {
+        stopping_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        ::close(listener_);
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/live.ts").arg(port_)); }
+    qint64 sent() const { return sent_.load(); }
+
+private:
+    void serve() {
+        QByteArray lines;
+        while (lines.size() < 64 * 1024)
+            lines += "X-Filler-" + QByteArray::number(lines.size()) + ": 0123456789abcdef\r\n";
+        std::vector<int> connections;
+        while (!stopping_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 10) > 0) {
+                const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (connection >= 0) {
+                    ::send(connection, "HTTP/1.1 200 OK\r\n", 17, MSG_NOSIGNAL);
+                    connections.push_back(connection);
+                }
+            }
+            for (auto it = connections.begin(); it != connections.end();) {
+                const ssize_t written = ::send(*it, lines.constData(), size_t(lines.size()),
+                                               MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                    ::close(*it);
+                    it = connections.erase(it);
+                    continue;
+                }
+                if (written > 0)
+                    sent_ += written;
+                ++it;
+            }
+        }
+        for (const int connection : connections)
+            ::close(connection);
+    }
+
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<qint64> sent_{0};
+    std::thread thread_;
+};
 
 bool processGone(qint64 pid) {
     return pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
@@ -96,7 +202,10 @@ void run(benchmark::State& state, Case kind) {
                       : testing_support::FloodServer(qint64(1) << 40, "video/mp2t", {}, stream);
         // Server A of the runaway variant: its master names B's endless variant.
         testing_support::FloodServer serverA(0);
+        EndlessHeadServer endlessHead;
         QString address = flood.url().toString();
+        if (kind == Case::EndlessHead)
+            address = endlessHead.url().toString();
         if (kind == Case::ControlByteMaster) {
             flood.setPage("/master.m3u8", "application/vnd.apple.mpegurl",
                           "#EXTM3U\n#\x01\n#EXT-X-STREAM-INF:BANDWIDTH=800000\n" +
@@ -127,13 +236,14 @@ void run(benchmark::State& state, Case kind) {
         const qint64 before = testing_support::residentBytes();
         qint64 peak = before;
         qint64 processPeak = 0;
+        int threads = 0;
         double stoppedAt = -1;
         double sentAtStop = -1;
         player->add(address);
         player->play();
         QElapsedTimer clock;
         clock.start();
-        const qint64 limit = kind == Case::ByHand ? 10000
+        const qint64 limit = kind == Case::ByHand || kind == Case::EndlessHead ? 10000
                              : kind == Case::ControlByteMaster || kind == Case::FrozenProcess
                                  ? 20000
                              : kind == Case::RunawayVariant ? 60000
@@ -143,6 +253,7 @@ void run(benchmark::State& state, Case kind) {
             pump(50);
             peak = std::max(peak, testing_support::residentBytes());
             processPeak = std::max(processPeak, player->processResidentBytes());
+            threads = std::max(threads, threadCount());
             pid = std::max(pid, player->processId());
             if (kind == Case::FrozenProcess && player->state() == State::Playing &&
                 clock.elapsed() > 2000) {
@@ -164,6 +275,14 @@ void run(benchmark::State& state, Case kind) {
             pump(5);
         const double goneMs = processGone(pid) ? double(stopTimer.nsecsElapsed()) / 1e6 : -1;
         peak = std::max(peak, testing_support::residentBytes());
+        // What the editor still does for the stream after Stop.
+        const double cpuBefore = processSeconds();
+        QElapsedTimer afterStop;
+        afterStop.start();
+        pump(2000);
+        const double cpuAfterStop =
+            100.0 * (processSeconds() - cpuBefore) / (double(afterStop.nsecsElapsed()) / 1e9);
+        peak = std::max(peak, testing_support::residentBytes());
         // A stream playing when the program quits: its process is asked to quit with it.
         player->add(address);
         player->play();
@@ -181,6 +300,58 @@ void run(benchmark::State& state, Case kind) {
         state.counters["stop_ms"] = stopMs;
         state.counters["gone_ms"] = goneMs;
         state.counters["quit_ms"] = closed ? quitMs : -1;
+        state.counters["cpu_after_stop_pct"] = cpuAfterStop;
+        state.counters["threads"] = threads;
+        if (kind == Case::EndlessHead)
+            state.counters["sent_MiB"] = double(endlessHead.sent()) / kMiB;
+    }
+}
+
+// The relay alone, as the editor holds it, asked 64 times for a long playlist by a player
+// that reads nothing.
+void BM_HeldRequests(benchmark::State& state) {
+    for (auto _ : state) {
+        testing_support::FloodServer server(0);
+        server.setPage("/list.m3u", "audio/x-mpegurl", QByteArray("a\n").repeated(512 * 1024 - 1));
+        auto relay = std::make_unique<playback::StreamRelay>();
+        if (!server.isListening() || !relay->isListening()) {
+            state.SkipWithError("the loopback servers cannot start");
+            return;
+        }
+        pump(200);
+        const qint64 before = testing_support::residentBytes();
+        qint64 peak = before;
+        int threads = 0;
+        relay->beginPlay();
+        const QUrl address(relay->relayAddress(server.url(QStringLiteral("/list.m3u"))));
+        const QByteArray request =
+            "GET " + address.path(QUrl::FullyEncoded).toLatin1() +
+            " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(address.port()) + "\r\n\r\n";
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < 64; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->setReadBufferSize(1); // reads (almost) nothing
+            socket->connectToHost(QHostAddress::LocalHost, quint16(address.port()));
+            socket->waitForConnected(5000);
+            socket->write(request);
+            held.push_back(std::move(socket));
+        }
+        while (clock.elapsed() < 15000) {
+            pump(50);
+            peak = std::max(peak, testing_support::residentBytes());
+            threads = std::max(threads, threadCount());
+        }
+        QElapsedTimer closing;
+        closing.start();
+        relay.reset();
+        const double closeMs = double(closing.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["peak_growth_MiB"] = double(peak - before) / kMiB;
+        state.counters["quit_ms"] = closeMs;
+        state.counters["threads"] = threads;
+        state.counters["sent_MiB"] = double(server.sent()) / kMiB;
     }
 }
 
@@ -204,6 +375,11 @@ void BM_FrozenProcessStop(benchmark::State& state) {
 BENCHMARK(BM_ControlByteMaster)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_RunawayVariant)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_FrozenProcessStop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+void BM_EndlessHead(benchmark::State& state) {
+    run(state, Case::EndlessHead);
+}
+BENCHMARK(BM_EndlessHead)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeldRequests)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -447,11 +447,23 @@ QByteArray ServerRequest::read(qint64 most) {
     const qsizetype take = qsizetype(std::min<qint64>(most, decoded_.size()));
     QByteArray out = decoded_.first(take);
     decoded_.remove(0, take);
-    // Room freed: take what the socket holds (its own buffer is bounded too).
+    // Room freed: take what the socket holds (its own buffer is bounded too). What that
+    // brings is told later, not inside the reader's own read.
     if (!stopped_ && headDone_ && !bodyEnded_ && take > 0) {
         const auto notify = std::exchange(onBody, nullptr);
         fill();
         onBody = notify;
+        if ((!decoded_.isEmpty() || bodyEnded_) && !told_) {
+            told_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    told_ = false;
+                    if (!stopped_ && onBody)
+                        onBody();
+                },
+                Qt::QueuedConnection);
+        }
     }
     return out;
 }

@@ -120,6 +120,7 @@ private:
     bool framedEnded_ = false; // the framing found the end of the body
     QByteArray decoded_;
     bool bodyEnded_ = false;
+    bool told_ = false; // a notice of bytes that a read brought is on its way
     QString bodyError_;
 };
 

@@ -331,6 +331,10 @@ private slots:
         QTest::newRow("master sent with Content-Encoding: gzip, broken")
             << "/gz/broken.m3u8" << hls << "gzip:" + gzip(master).left(40) + "xxxx"
             << "compressed content";
+        // Far more than a text may hold, in a few kilobytes: only what is read is inflated.
+        QTest::newRow("text sent with Content-Encoding: gzip, inflating to 16 MiB")
+            << "/gz/bomb.m3u8" << hls << "gzip:" + gzip("#EXTM3U\n" + QByteArray(16 << 20, '\n'))
+            << "over 1 MiB of text";
         QTest::newRow("gzip master without a content encoding")
             << "/gz/plain.m3u8" << hls << gzip(master) << "gzip";
         QTest::newRow("master behind an ID3 tag, typed as audio")
@@ -629,6 +633,70 @@ private slots:
         QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
     }
 
+    // What counts as this machine or a private network: an address a public channel's
+    // server names may not lead there.
+    void privateNetworkAddresses_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("isPrivate");
+        const std::pair<const char*, bool> rows[] = {
+            {"127.0.0.1", true},
+            {"127.8.9.10", true},
+            {"10.1.2.3", true},
+            {"172.16.0.1", true},
+            {"172.31.255.255", true},
+            {"172.32.0.1", false},
+            {"192.168.1.1", true},
+            {"192.169.0.1", false},
+            {"169.254.169.254", true},
+            {"0.0.0.0", true},
+            {"8.8.8.8", false},
+            {"100.64.0.1", false},
+            {"::1", true},
+            {"::", true},
+            {"fe80::1", true},
+            {"fd12:3456::1", true},
+            {"fc00::1", true},
+            {"2001:db8::1", false},
+            {"::ffff:127.0.0.1", true},
+            {"::ffff:192.168.0.1", true},
+            {"::ffff:8.8.8.8", false},
+        };
+        for (const auto& [address, isPrivate] : rows)
+            QTest::newRow(address) << QString::fromLatin1(address) << isPrivate;
+    }
+    void privateNetworkAddresses() {
+        QFETCH(QString, address);
+        QFETCH(bool, isPrivate);
+        const QHostAddress parsed(address);
+        QVERIFY(!parsed.isNull());
+        QCOMPARE(playback::isPrivateNetworkAddress(parsed), isPrivate);
+    }
+
+    // An https channel is asked over TLS with its checks on: its certificate must be good for
+    // its name (here the loopback certificate, made trusted for this process).
+    void httpsChannelIsAskedOverTls() {
+        // The loopback certificate lies with the network tests' data.
+        const QByteArray data = qgetenv("KALVENTO_TEST_DATA");
+        if (data.isEmpty())
+            QSKIP("KALVENTO_TEST_DATA names no test folder (run through ctest)");
+        qputenv("KALVENTO_TEST_DATA", data + "/../network");
+        const bool trusted = LocalHttpServer::trustLoopbackCertificate();
+        LocalHttpServer server;
+        const bool listening = server.listenTls();
+        qputenv("KALVENTO_TEST_DATA", data);
+        QVERIFY(trusted);
+        QVERIFY(listening);
+        LocalHttpServer::Route stream;
+        stream.headers = {{"Content-Type", "video/mp2t"}};
+        stream.body = transportStream(64);
+        server.setRoute(QStringLiteral("/live.ts"), stream);
+        const Answer answer =
+            fetch(QUrl(relay_->relayAddress(server.url(QStringLiteral("/live.ts")))));
+        QVERIFY2(answer.status().startsWith("HTTP/1.1 200"), qPrintable(relay_->refusal()));
+        QVERIFY(answer.body == stream.body);
+        QCOMPARE(server.requests, QStringList{QStringLiteral("/live.ts")});
+    }
+
     // A SHOUTcast v1 server answers "ICY 200 OK": the relay takes it as libVLC takes it and
     // passes the stream on, its icy- headers with it.
     void icyStatusLineIsTaken() {
@@ -840,7 +908,9 @@ private slots:
         for (int waited = 0; waited < 30000 && !relay_->isOverrun(); waited += 50) {
             QTest::qWait(50);
             peak = std::max(peak, testing_support::residentBytes());
-            QVERIFY2(relay_->heldBytes() <= bound,
+            // The bound is checked as answers come: each request may bring what the relay
+            // reads ahead (256 KiB) past it.
+            QVERIFY2(relay_->heldBytes() <= bound + requests * 256 * 1024,
                      qPrintable(QString::number(relay_->heldBytes())));
         }
         QVERIFY2(relay_->isOverrun(), qPrintable(relay_->refusal()));
