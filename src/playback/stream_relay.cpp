@@ -336,9 +336,10 @@ private:
         step_ = Step::Sniffing;
         // What libVLC reads as a playlist by its type or its name is one, unless its bytes
         // show a stream.
+        playlistName_ = hasPlaylistName(asked_.path()) || hasPlaylistName(url_.path());
         labelledText_ =
             isPlaylistType(reply_->header(QNetworkRequest::ContentTypeHeader).toByteArray()) ||
-            hasPlaylistName(asked_.path()) || hasPlaylistName(url_.path());
+            playlistName_;
         onBody();
     }
 
@@ -352,7 +353,7 @@ private:
         const QByteArray bytes = reply_->readAll();
         body_ += bytes;
         if (judgement_.kind == AnswerKind::Undecided)
-            judgement_ = judgeAnswer(body_, reply_->isFinished(), labelledText_);
+            judgement_ = judgeAnswer(body_, reply_->isFinished(), labelledText_, playlistName_);
         if (!judgement_.refusal.isEmpty()) {
             refuse(403, "Forbidden",
                    QStringLiteral("the address answers with a file that ") + judgement_.refusal);
@@ -458,7 +459,7 @@ private:
         }
         constexpr qsizetype kMostHeld = 64 * 1024;
         const AnswerJudgement judgement =
-            judgeAnswer(held_, whole || held_.size() >= kMostHeld, labelledText_);
+            judgeAnswer(held_, whole || held_.size() >= kMostHeld, labelledText_, playlistName_);
         if (judgement.kind == AnswerKind::Undecided)
             return;
         if (judgement.kind != AnswerKind::Stream || !judgement.refusal.isEmpty()) {
@@ -626,6 +627,7 @@ private:
     QUrl asked_; // what libVLC asked for, before any redirect
     QByteArray body_;
     bool labelledText_ = false;
+    bool playlistName_ = false; // libVLC reads it as a list by its name, whatever its bytes
     AnswerJudgement judgement_;
 };
 
