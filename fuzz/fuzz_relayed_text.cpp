@@ -86,6 +86,23 @@ void checkHlsLines(const QByteArray& text) {
     }
 }
 
+// Whether an M3U entry opens nothing: libVLC opens an entry by the access named before its
+// first "://", a list of module names split at commas, and no module's name holds anything
+// but letters, digits and "_.+-". An entry of a start tag's attribute line
+// ("xsi:schemaLocation="urn:... http://..."") names none.
+bool opensNothing(const QByteArray& entry) {
+    static const QRegularExpression attribute(
+        QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:[A-Za-z_][A-Za-z0-9._-]*[ \\t]*="));
+    static const QRegularExpression moduleName(QStringLiteral("^[A-Za-z0-9_.+-]*$"));
+    if (!attribute.match(QString::fromLatin1(entry)).hasMatch())
+        return false;
+    const qsizetype access = entry.indexOf("://");
+    for (const QByteArray& name : entry.left(access < 0 ? entry.size() : access).split(','))
+        if (moduleName.match(QString::fromLatin1(name.trimmed())).hasMatch())
+            return false;
+    return true;
+}
+
 void checkLine(const QByteArray& line, const QByteArray& text) {
     const QByteArray trimmed = line.trimmed();
     if (trimmed.isEmpty())
@@ -104,7 +121,9 @@ void checkLine(const QByteArray& line, const QByteArray& text) {
             checkHlsTag(trimmed, text);
         return;
     }
-    require(leadsToRelay(trimmed, false), "an M3U entry leads only to the relay", trimmed);
+    require(leadsToRelay(trimmed, false) ||
+                (text.trimmed().startsWith('<') && opensNothing(trimmed)),
+            "an M3U entry leads only to the relay", trimmed);
     const qsizetype equals = trimmed.indexOf('=');
     if (equals > 0) {
         const QByteArray key = lower.left(equals).trimmed();
@@ -233,11 +252,35 @@ void checkMarkup(const QByteArray& text) {
         }
 }
 
+// Whether libVLC's M3U reader takes the bytes for a list by their content: comment and
+// blank lines, then one that begins with an address, in the first kilobyte; it gives up at
+// a NUL or a byte from 0x80 on.
+bool readAsAddressList(const QByteArray& bytes) {
+    static const QRegularExpression address(QStringLiteral("^(?:mms|ftp|ftps|ftpes|http|https|"
+                                                           "rtsp)://"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QByteArray peek = bytes.left(1024);
+    qsizetype at = peek.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < peek.size()) {
+        if (address.match(QString::fromLatin1(peek.mid(at, 8))).hasMatch())
+            return true;
+        if (peek[at] != '#' && peek[at] != '\r' && peek[at] != '\n')
+            return false;
+        for (; at < peek.size() && peek[at] != '\n'; ++at)
+            if (peek[at] == '\0' || static_cast<unsigned char>(peek[at]) >= 0x80)
+                return false;
+        ++at;
+    }
+    return false;
+}
+
 // The relay's judgement of an answer's bytes: a stream is nothing libVLC decompresses,
-// decodes as wide Unicode or reads as an HLS playlist; a refusal says why. Returns what
-// follows the tags of a text, for the rewriting ("" when none is rewritten).
-std::optional<QByteArray> judged(const QByteArray& input, bool labelled) {
-    const playback::AnswerJudgement judgement = playback::judgeAnswer(input, true, labelled);
+// decodes as wide Unicode or reads as an HLS playlist or a list of addresses; under a
+// playlist's name only a known media format is; a refusal says why. Returns what follows
+// the tags of a text, for the rewriting ("" when none is rewritten).
+std::optional<QByteArray> judged(const QByteArray& input, bool labelled, bool named = false) {
+    const playback::AnswerJudgement judgement =
+        playback::judgeAnswer(input, true, labelled || named, named);
     if (!judgement.refusal.isEmpty())
         return std::nullopt;
     fuzzing::require(judgement.kind != playback::AnswerKind::Undecided, "a whole answer is judged");
@@ -257,8 +300,12 @@ std::optional<QByteArray> judged(const QByteArray& input, bool labelled) {
     start = start.trimmed().left(7).toUpper();
     fuzzing::require(start != "#EXTM3U" && !start.startsWith("#EXT-X"),
                      "a stream does not begin as an HLS playlist", what);
-    fuzzing::require(!labelled || !judgement.mediaType.isEmpty(),
+    fuzzing::require(!readAsAddressList(rest), "a stream is no list of addresses", what);
+    fuzzing::require(!(labelled || named) || !judgement.mediaType.isEmpty(),
                      "a labelled stream goes on under the type of its bytes", what);
+    fuzzing::require(!named || playback::mediaFormat(rest, true).match ==
+                                   playback::MediaFormat::Match::Found,
+                     "under a playlist's name only a known media format is a stream", what);
     return std::nullopt;
 }
 
@@ -267,6 +314,7 @@ std::optional<QByteArray> judged(const QByteArray& input, bool labelled) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray raw(reinterpret_cast<const char*>(data), qsizetype(size));
     judged(raw, false);
+    judged(raw, false, true);
     // A text whatever its bytes, as the relay reads a labelled answer behind its tags.
     const std::optional<QByteArray> text = judged(raw, true);
     const QByteArray input = text ? *text : raw;

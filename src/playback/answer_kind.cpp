@@ -6,14 +6,59 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <algorithm>
+#include <cctype>
+
 namespace playback {
 
 namespace {
 
 // How playlists and manifests begin, compared without regard to letter case.
-constexpr QByteArrayView kPlaylistStarts[] = {"#EXTM3U",     "#EXT-X",    "#EXTINF", "[playlist]",
-                                              "[reference]", "<?xml",     "<MPD",    "<asx",
-                                              "<smil",       "<playlist", "<rss",    "RTSPtext"};
+constexpr QByteArrayView kPlaylistStarts[] = {
+    "#EXTM3U", "#EXT-X", "#EXTINF",   "[playlist]", "[reference]",
+    "<?xml",   "<!--",   "<!DOCTYPE", "<MPD",       "<SmoothStreamingMedia",
+    "<asx",    "<smil",  "<playlist", "<rss",       "RTSPtext"};
+
+// How many first bytes libVLC's M3U reader looks at to tell a list of addresses by its
+// content.
+constexpr qsizetype kListProbeBytes = 1024;
+
+// Whether the bytes begin as libVLC's M3U reader takes a list of addresses by its content,
+// whatever bytes follow: comment and blank lines, then a line that begins with an address
+// ("http://..."), all within its first kListProbeBytes bytes. It gives up at a NUL or a
+// byte from 0x80 on, and at a line that begins otherwise.
+AnswerKind addressListStart(QByteArrayView start, bool whole) {
+    QByteArrayView body = start.first(std::min(start.size(), kListProbeBytes));
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    const bool more = !whole && start.size() < kListProbeBytes;
+    qsizetype at = 0;
+    while (at < body.size()) {
+        // A scheme of letters, digits, "+", "-" and ".", then "://".
+        qsizetype end = at;
+        while (end < body.size() && (std::isalnum(static_cast<unsigned char>(body[end])) ||
+                                     body[end] == '+' || body[end] == '-' || body[end] == '.'))
+            ++end;
+        if (end > at && std::isalpha(static_cast<unsigned char>(body[at]))) {
+            const QByteArrayView after =
+                body.sliced(end).first(std::min<qsizetype>(3, body.size() - end));
+            if (after == "://")
+                return AnswerKind::Text;
+            if (QByteArrayView("://").startsWith(after) && end + 3 > body.size())
+                return more ? AnswerKind::Undecided : AnswerKind::Stream;
+        }
+        if (body[at] != '#' && body[at] != '\r' && body[at] != '\n')
+            return AnswerKind::Stream;
+        while (at < body.size() && body[at] != '\n') {
+            if (body[at] == '\0' || static_cast<unsigned char>(body[at]) >= 0x80)
+                return AnswerKind::Stream;
+            ++at;
+        }
+        if (at < body.size())
+            ++at;
+    }
+    return more ? AnswerKind::Undecided : AnswerKind::Stream;
+}
 
 // Whether the bytes begin, after a byte order mark and blanks, as a playlist or manifest
 // does (Text), may still (Undecided), or do not (Stream).
@@ -48,17 +93,48 @@ AnswerKind answerKind(QByteArrayView start, bool whole) {
     const AnswerKind playlist = playlistStart(start, whole);
     if (playlist == AnswerKind::Text)
         return AnswerKind::Text;
+    const AnswerKind list = addressListStart(start, whole);
+    if (list == AnswerKind::Text)
+        return AnswerKind::Text;
     const bool undecided = playlist == AnswerKind::Undecided;
     TextRun text;
     text.add(start.first(std::min(start.size(), kSniffedBytes)));
     if (!text.isText())
-        return AnswerKind::Stream;
+        return list == AnswerKind::Undecided ? AnswerKind::Undecided : AnswerKind::Stream;
     if (undecided || (start.size() < kSniffedBytes && !whole))
         return AnswerKind::Undecided;
     return AnswerKind::Text;
 }
 
-AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText) {
+namespace {
+
+// Whether the bytes begin as a WebVTT file does (after a byte order mark, "WEBVTT" and a
+// blank or the end): Undecided while they may still.
+AnswerKind webVttStart(QByteArrayView bytes, bool whole) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    constexpr QByteArrayView kSignature = "WEBVTT";
+    if (bytes.size() <= kSignature.size()) {
+        if (!kSignature.startsWith(bytes))
+            return AnswerKind::Stream;
+        if (!whole)
+            return AnswerKind::Undecided;
+        return bytes.size() == kSignature.size() ? AnswerKind::Text : AnswerKind::Stream;
+    }
+    const char after = bytes[kSignature.size()];
+    return bytes.startsWith(kSignature) &&
+                   (after == ' ' || after == '\t' || after == '\r' || after == '\n')
+               ? AnswerKind::Text
+               : AnswerKind::Stream;
+}
+
+// How many first bytes show a wide Unicode text without a byte order mark.
+constexpr qsizetype kWideUnitBytes = 8;
+
+} // namespace
+
+AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText,
+                            bool playlistName) {
     AnswerJudgement judgement;
     qsizetype tags = leadingTagBytes(start);
     if (tags < 0) {
@@ -97,6 +173,10 @@ AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText)
         return judgement;
     if (marked && !encoding.isEmpty())
         return refuse(QStringLiteral("is in %1").arg(QLatin1String(encoding)));
+    // Without a mark, the zero bytes of the first eight tell a wide text: four of them may
+    // as well be the size of an MP4 box ("00 00 00 20", then "ftyp").
+    if (!marked && !encoding.isEmpty() && rest.size() < kWideUnitBytes && !whole)
+        return judgement;
     // What begins as a playlist or a manifest is one, whatever format it could also be.
     const AnswerKind byText = answerKind(rest, whole);
     const MediaFormat format = mediaFormat(rest, whole);
@@ -110,12 +190,32 @@ AnswerJudgement judgeAnswer(QByteArrayView start, bool whole, bool labelledText)
     if (!encoding.isEmpty())
         return refuse(
             QStringLiteral("is in %1 without a byte-order mark").arg(QLatin1String(encoding)));
+    // A subtitle file that an HLS or DASH channel names goes as it is: libVLC's WebVTT
+    // reader takes cues and their text, never an address, and no list reader takes a text
+    // that begins with "WEBVTT" by its bytes.
+    const AnswerKind subtitles = webVttStart(rest, whole);
+    if (subtitles == AnswerKind::Undecided)
+        return judgement;
+    if (subtitles == AnswerKind::Text && !playlistName) {
+        judgement.kind = AnswerKind::Stream;
+        if (labelledText)
+            judgement.mediaType = "text/vtt";
+        return judgement;
+    }
     if (byText == AnswerKind::Undecided || format.match == MediaFormat::Match::NeedMore)
         return judgement;
-    judgement.kind =
-        byText == AnswerKind::Stream && !labelledText ? AnswerKind::Stream : AnswerKind::Text;
-    if (judgement.kind == AnswerKind::Text)
-        judgement.tagBytes = tags;
+    // What does not read as text (a control byte among its first bytes, no playlist start)
+    // is a stream of a format the relay does not know, whatever type it came under: it goes
+    // on under a type that no list reader takes. Under a playlist's name it stays a text:
+    // libVLC would read it as a list by that name, whatever its bytes.
+    if (byText == AnswerKind::Stream && !playlistName) {
+        judgement.kind = AnswerKind::Stream;
+        if (labelledText)
+            judgement.mediaType = "application/octet-stream";
+        return judgement;
+    }
+    judgement.kind = AnswerKind::Text;
+    judgement.tagBytes = tags;
     return judgement;
 }
 

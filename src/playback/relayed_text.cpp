@@ -90,6 +90,30 @@ bool leadsToRelay(QByteArrayView reference, QByteArrayView prefix) {
     return scheme.isEmpty() || scheme == "urn";
 }
 
+// Whether a line of an XML text begins with a qualified attribute ("xmlns:xsi=..." or
+// "xsi:schemaLocation=..." of a start tag written over several lines), which an M3U reader
+// would take for an entry of the scheme "xmlns" or "xsi". libVLC opens an entry by the access
+// named before its first "://", a list of module names split at commas: here one name, and
+// one with "=" in it, which no module has. Such a line opens nothing.
+bool isQualifiedAttribute(QByteArrayView line) {
+    const QByteArray scheme = schemeOf(line);
+    if (scheme.isEmpty())
+        return false;
+    qsizetype at = scheme.size() + 1;
+    const qsizetype name = at;
+    while (at < line.size() && (isLetter(line[at]) || isDigit(line[at]) || line[at] == '_' ||
+                                line[at] == '-' || line[at] == '.'))
+        ++at;
+    if (at == name || isDigit(line[name]) || line[name] == '-' || line[name] == '.')
+        return false;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    if (at == line.size() || line[at] != '=')
+        return false;
+    const qsizetype access = line.indexOf("://");
+    return !line.first(access < 0 ? line.size() : access).contains(',');
+}
+
 // The rewriting of one text.
 class Rewriter {
 public:
@@ -126,7 +150,7 @@ public:
         }
         if (relay_.cancelled && relay_.cancelled())
             return refused(QStringLiteral("was not needed any more"));
-        if (!linesLeadToRelay(out))
+        if (!linesLeadToRelay(out, lead == '<'))
             return refused(QStringLiteral("names an address the player cannot relay"));
         // libVLC would decompress what begins as a compressed file does.
         if (!compressionOf(out).isEmpty())
@@ -141,6 +165,15 @@ private:
         if (why_.isEmpty())
             why_ = why;
         return std::nullopt;
+    }
+
+    // Whether the rewritten text has grown past its bound, which refuses it.
+    bool overgrown(const QByteArray& out, qsizetype more = 0) {
+        if (out.size() + more <= kMaximumRelayedTextBytes)
+            return false;
+        refused(QStringLiteral("grows past %1 MiB when its addresses become the relay's")
+                    .arg(kMaximumRelayedTextBytes / (1024 * 1024)));
+        return true;
     }
 
     bool cancelled() {
@@ -160,7 +193,7 @@ private:
     // reader does (the value of a key that begins with "File" or "Ref"), leads elsewhere;
     // no tag opens what it names, and no "URI=" of an HLS tag, quoted or not, leads
     // elsewhere: whether the lines end at CR or only at LF.
-    bool linesLeadToRelay(const QByteArray& text) const {
+    bool linesLeadToRelay(const QByteArray& text, bool markup) const {
         bool leads = true;
         const auto check = [&](QByteArrayView line, QByteArrayView) {
             line = line.trimmed();
@@ -172,7 +205,7 @@ private:
                         (!startsWithNoCase(line, "#EXT-X-") || urisLeadToRelay(line));
                 return leads;
             }
-            leads = leadsToRelay(line, relay_.prefix);
+            leads = leadsToRelay(line, relay_.prefix) || (markup && isQualifiedAttribute(line));
             const qsizetype address = plsAddressAt(line);
             if (leads && address >= 0)
                 leads = leadsToRelay(line.sliced(address).trimmed(), relay_.prefix);
@@ -218,11 +251,11 @@ private:
                 forEachLine(line, [&](QByteArrayView part, QByteArrayView partEnding) {
                     out += m3uLine(part.trimmed());
                     out += partEnding;
-                    return why_.isEmpty();
+                    return why_.isEmpty() && !overgrown(out);
                 });
             }
             out += ending;
-            return why_.isEmpty() && !cancelled();
+            return why_.isEmpty() && !overgrown(out) && !cancelled();
         });
         return out;
     }
@@ -371,7 +404,7 @@ private:
             else
                 out += line;
             out += ending;
-            return !cancelled();
+            return !overgrown(out) && !cancelled();
         });
         return out;
     }
@@ -520,7 +553,7 @@ private:
         out.reserve(body.size() + body.size() / 2);
         const QByteArrayView text(body);
         qsizetype i = 0;
-        while (i < text.size() && why_.isEmpty() && !cancelled()) {
+        while (i < text.size() && why_.isEmpty() && !overgrown(out) && !cancelled()) {
             qsizetype open = text.sliced(i).indexOf('<');
             open = open < 0 ? text.size() : i + open;
             elementText(out, text.sliced(i, open - i));
@@ -603,6 +636,7 @@ private:
                 ++at;
             return rest.sliced(start, at - start).toByteArray().toLower();
         };
+        qsizetype grown = 0; // the bytes of the addresses it takes
         qsizetype i = 1;
         if (i < rest.size() && rest[i] == '/')
             ++i;
@@ -658,9 +692,15 @@ private:
             const QByteArray decoded = decodedReferences(value);
             checkTemplate(element, attribute, decoded);
             const std::optional<QByteArray> address = addressIn(decoded);
-            if (address)
+            if (address) {
                 replacements_.push_back(
                     {valueStart, valueEnd, escaped(*address), quote != '"' && quote != '\''});
+                grown += replacements_.back().text.size();
+                if (overgrown(out, grown)) {
+                    replacements_.clear();
+                    return rest.size();
+                }
+            }
         }
         const qsizetype length = rest[i] == '>' ? i + 1 : i + 2;
         qsizetype done = 0;

@@ -25,6 +25,11 @@ struct TextRelay {
     std::function<bool()> cancelled;
 };
 
+// How long a rewritten text may grow: a relay address is some 40 bytes longer than a short
+// relative one, so a text of one-letter lines grows twentyfold, while a long playlist of
+// real segments grows two- to fourfold.
+constexpr qsizetype kMaximumRelayedTextBytes = 4 * 1024 * 1024;
+
 // A text answer (a playlist, a streaming manifest) as the player gets it from the stream
 // relay, read as libVLC's readers read it, whichever of them takes it:
 // - an XML text (DASH, ASX, SMIL, XSPF, any text that begins with "<") has every attribute
@@ -38,7 +43,8 @@ struct TextRelay {
 // else the text is refused. Also refused (nothing, `refusal` set), as a looser reader could
 // read them otherwise: NUL bytes, UTF-16, a broken HLS tag or attribute list that names a
 // URI, XML with a document type beyond its name, entities, an encoding other than UTF-8,
-// ASCII or a single-byte one, or a comment, tag or value that never ends.
+// ASCII or a single-byte one, or a comment, tag or value that never ends; a text that grows
+// past kMaximumRelayedTextBytes.
 std::optional<QByteArray> relayedText(const QByteArray& text, const TextRelay& relay,
                                       QString* refusal);
 

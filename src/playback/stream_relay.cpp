@@ -412,8 +412,8 @@ private:
         step_ = Step::Sniffing;
         // What libVLC reads as a playlist by its type or its name is one, unless its bytes
         // show a stream.
-        labelledText_ =
-            isPlaylistType(request_->header("Content-Type")) || hasPlaylistName(url_.path());
+        playlistName_ = hasPlaylistName(url_.path());
+        labelledText_ = isPlaylistType(request_->header("Content-Type")) || playlistName_;
         onBody();
     }
 
@@ -435,7 +435,7 @@ private:
             return;
         }
         if (judgement_.kind == AnswerKind::Undecided)
-            judgement_ = judgeAnswer(body_, request_->isFinished(), labelledText_);
+            judgement_ = judgeAnswer(body_, request_->isFinished(), labelledText_, playlistName_);
         if (!judgement_.refusal.isEmpty()) {
             refuse(403, "Forbidden",
                    QStringLiteral("the address answers with a file that ") + judgement_.refusal);
@@ -538,7 +538,7 @@ private:
         }
         constexpr qsizetype kMostHeld = 64 * 1024;
         const AnswerJudgement judgement =
-            judgeAnswer(held_, whole || held_.size() >= kMostHeld, labelledText_);
+            judgeAnswer(held_, whole || held_.size() >= kMostHeld, labelledText_, playlistName_);
         if (judgement.kind == AnswerKind::Undecided)
             return;
         if (judgement.kind != AnswerKind::Stream || !judgement.refusal.isEmpty()) {
@@ -734,6 +734,7 @@ private:
     int status_ = 200;
     QByteArray body_;
     bool labelledText_ = false;
+    bool playlistName_ = false; // libVLC reads it as a list by its name, whatever its bytes
     AnswerJudgement judgement_;
     bool sendingText_ = false;
     QByteArray pending_; // a text, as it waits to be written

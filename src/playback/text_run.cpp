@@ -5,7 +5,8 @@ namespace playback {
 namespace {
 
 bool isTextByte(unsigned char byte) {
-    return byte >= 0x20 ? byte != 0x7f : byte == '\t' || byte == '\n' || byte == '\r';
+    return byte >= 0x20 ? byte != 0x7f
+                        : byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f';
 }
 
 } // namespace

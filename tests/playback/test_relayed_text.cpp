@@ -245,6 +245,48 @@ private slots:
             << QByteArray("<MPD><SegmentTemplate media=\"R(http://cdn.example/"
                           "$RepresentationID$/$Number$.m4s)\"/></MPD>");
 
+        // ffmpeg's DASH manifest: an M3U reader would take the attribute lines of its start
+        // tag for entries of the schemes "xmlns" and "xsi", which open nothing.
+        const QByteArray ffmpegDash =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<MPD xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+            "\txmlns=\"urn:mpeg:dash:schema:mpd:2011\"\n"
+            "\txmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
+            "\txsi:schemaLocation=\"urn:mpeg:DASH:schema:MPD:2011 http://standards.iso.org/ittf/"
+            "PubliclyAvailableStandards/MPEG-DASH_schema_files/DASH-MPD.xsd\"\n"
+            "\tprofiles=\"urn:mpeg:dash:profile:isoff-live:2011\"\n"
+            "\ttype=\"static\"\n"
+            "\tmediaPresentationDuration=\"PT2.0S\"\n"
+            "\tmaxSegmentDuration=\"PT1.0S\"\n"
+            "\tminBufferTime=\"PT4.0S\">\n"
+            "\t<ProgramInformation>\n\t</ProgramInformation>\n"
+            "\t<ServiceDescription id=\"0\">\n\t</ServiceDescription>\n"
+            "\t<Period id=\"0\" start=\"PT0.0S\">\n"
+            "\t\t<AdaptationSet id=\"0\" contentType=\"video\" startWithSAP=\"1\" "
+            "segmentAlignment=\"true\" bitstreamSwitching=\"true\" frameRate=\"5/1\" "
+            "maxWidth=\"64\" maxHeight=\"48\" par=\"4:3\">\n"
+            "\t\t\t<Representation id=\"0\" mimeType=\"video/mp4\" codecs=\"avc1.f4000a\" "
+            "bandwidth=\"14276\" width=\"64\" height=\"48\" sar=\"1:1\">\n"
+            "\t\t\t\t<SegmentTemplate timescale=\"10240\" "
+            "initialization=\"init-stream$RepresentationID$.m4s\" "
+            "media=\"chunk-stream$RepresentationID$-$Number%05d$.m4s\" startNumber=\"1\">\n"
+            "\t\t\t\t\t<SegmentTimeline>\n\t\t\t\t\t\t<S t=\"0\" d=\"20480\" />\n"
+            "\t\t\t\t\t</SegmentTimeline>\n\t\t\t\t</SegmentTemplate>\n"
+            "\t\t\t</Representation>\n\t\t</AdaptationSet>\n\t</Period>\n</MPD>\n";
+        QTest::newRow("ffmpeg's DASH manifest, its start tag over several lines")
+            << ffmpegDash << ffmpegDash;
+        QTest::newRow("a start tag over several lines, a web address of a line's own")
+            << QByteArray("<MPD\n\tx:base=\"https://cdn.example/d/\">\n</MPD>")
+            << QByteArray("<MPD\n\tx:base=\"R(https://cdn.example/d/)\">\n</MPD>");
+        QTest::newRow("an attribute line that names a list of accesses")
+            << QByteArray("<MPD\n\tx:y=\"a,file:///etc/passwd\"\n/>") << QByteArray("-");
+        QTest::newRow("an attribute line that is an address")
+            << QByteArray("<MPD\n\tfile:///etc/passwd=\"x\"\n/>") << QByteArray("-");
+        QTest::newRow("an address on a line of a comment")
+            << QByteArray("<MPD>\n<!--\n\tsmb://host/share\n--></MPD>") << QByteArray("-");
+        QTest::newRow("a qualified attribute in a list of addresses")
+            << QByteArray("#EXTM3U\nxmlns:x=\"http://b.example/\"\n")
+            << QByteArray("#EXTM3U\nREFUSED\n");
         QTest::newRow("NUL byte") << QByteArray("#EXTM3U\nseg.ts\0file:///x\n", 25)
                                   << QByteArray("-");
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE#\0E\0X\0T\0M\0003\0U\0", 16)
@@ -262,6 +304,36 @@ private slots:
         }
         QVERIFY2(result, qPrintable(refusal));
         QCOMPARE(*result, expected);
+    }
+
+    // The rewritten text is bounded: a megabyte of one-letter lines, each of which becomes an
+    // address of the relay, is refused, a megabyte of an HLS playlist's segments is not.
+    void rewrittenTextIsBounded() {
+        playback::TextRelay relay;
+        relay.base = QUrl(QStringLiteral("https://cdn.example/live/channel/index.m3u8"));
+        relay.prefix = "http://127.0.0.1:65535/0123456789abcdef/";
+        relay.address = [&relay](const QUrl& url) {
+            return relay.prefix + "0" + url.path(QUrl::FullyEncoded).toUtf8();
+        };
+        QByteArray letters = "#EXTM3U\n";
+        while (letters.size() < 1024 * 1024)
+            letters += "a\n";
+        QString refusal;
+        QVERIFY(!playback::relayedText(letters, relay, &refusal));
+        QVERIFY2(refusal.contains(QLatin1String("grows past 4 MiB")), qPrintable(refusal));
+
+        QByteArray segments = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:6\n";
+        for (int i = 0; segments.size() < 1024 * 1024; ++i)
+            segments += "#EXTINF:6.006,\nseg" + QByteArray::number(i) + ".ts\n";
+        const std::optional<QByteArray> out = playback::relayedText(segments, relay, &refusal);
+        QVERIFY2(out, qPrintable(refusal));
+        QVERIFY(out->size() > 2 * segments.size());
+
+        QByteArray tags = "<MPD>";
+        while (tags.size() < 1024 * 1024)
+            tags += "<S u=\"/a\"/>";
+        QVERIFY(!playback::relayedText(tags + "</MPD>", relay, &refusal));
+        QVERIFY2(refusal.contains(QLatin1String("grows past")), qPrintable(refusal));
     }
 
     // A rewriting that is no longer wanted (the player stopped or closes) ends early.

@@ -30,6 +30,9 @@ private slots:
                              << false << 0;
         QTest::newRow("FLV") << QByteArray("FLV\x01\x05\x00", 6) << false << 3;
         QTest::newRow("delete byte") << QByteArray("abc\x7f") << false << 3;
+        QTest::newRow("form feed between pages of a list")
+            << QByteArray("a.ts\n\f\nb.ts\n") << true << 12;
+        QTest::newRow("vertical tab") << QByteArray("a\vb") << false << 1;
     }
     void tellsTextFromStreams() {
         QFETCH(QByteArray, bytes);
