@@ -1,6 +1,7 @@
 #include "playback/player_connection.h"
 
 #include "playback/player_protocol.h"
+#include "player_fence/child_start.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,9 +11,6 @@
 #include <QProcess>
 #include <QTimer>
 
-#include <csignal>
-
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace playback {
@@ -42,10 +40,17 @@ PlayerConnection::PlayerConnection(const Launch& launch) : process_(new QProcess
     // With an empty PATH a program named without a folder is looked for here, where the user
     // cannot put one.
     process_->setWorkingDirectory(QStringLiteral("/"));
-    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Ends with the editor, however the editor ends (the process asks again once fenced).
-    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // Its standard error is a pipe this side reads and bounds, never the editor's own: what
+    // the process writes there reaches no terminal.
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    // A session of its own, ended with the editor however the editor ends (the process asks
+    // again once fenced), and no descriptor but its three standard ones.
+    process_->setChildProcessModifier([] {
+        if (!player_fence::prepareChild())
+            ::_exit(127);
+    });
     connect(process_, &QProcess::readyReadStandardOutput, this, [this] { readLines(); });
+    connect(process_, &QProcess::readyReadStandardError, this, [this] { readErrors(); });
     connect(process_, &QProcess::finished, this, [this] { end(); });
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -130,6 +135,13 @@ void PlayerConnection::readLines() {
     // A line that never ends is held no longer than the protocol allows.
     if (!ended_ && process_->bytesAvailable() > longest)
         end();
+}
+
+void PlayerConnection::readErrors() {
+    // Only the last lines are kept: they say why a process that crashed stopped.
+    errorTail_ += process_->readAllStandardError();
+    if (errorTail_.size() > kKeptErrorBytes)
+        errorTail_.remove(0, errorTail_.size() - kKeptErrorBytes);
 }
 
 void PlayerConnection::end() {

@@ -51,6 +51,10 @@ public:
     // The process's resident memory in bytes; -1 when the system does not say.
     qint64 residentBytes() const;
 
+    // The last bytes the process wrote to its standard error (at most kKeptErrorBytes).
+    QByteArray errorTail() const { return errorTail_; }
+    static constexpr qsizetype kKeptErrorBytes = 4096;
+
     // Asks the process to quit and lets it go: it is killed once `grace` has passed, and
     // by waitForClosedPlayers at the latest. Nobody waits for it.
     static void close(std::unique_ptr<PlayerConnection> connection,
@@ -68,9 +72,11 @@ public:
 
 private:
     void readLines();
+    void readErrors();
     void end();
 
     QProcess* process_;
+    QByteArray errorTail_;
     bool ended_ = false;
 };
 

@@ -18,6 +18,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using libvlc_test_media::makePlayer;
 using libvlc_test_media::processGone;
 using libvlc_test_media::toneWav;
@@ -157,6 +160,51 @@ private slots:
                                      "XDG_RUNTIME_DIR"}));
         QCOMPARE(chosen.value(QStringLiteral("PATH"), QStringLiteral("unset")), QString());
         QCOMPARE(chosen.value(QStringLiteral("LANG")), QStringLiteral("tr_TR.UTF-8"));
+    }
+
+    // The process's standard error is a pipe this side drains and bounds, never the editor's:
+    // a process that floods it goes on being heard, and keeps only its last bytes. It starts
+    // in a session of its own (no terminal of the editor's to push input into) and holds
+    // none of the editor's descriptors.
+    void processIsCutOffFromTheEditor() {
+        const int planted = ::fcntl(STDIN_FILENO, F_DUPFD, 300); // no close-on-exec
+        QVERIFY(planted >= 300);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fake-player"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n"
+                   "fds=$(/bin/ls /proc/$$/fd | /usr/bin/tr '\\n' ' ')\n"
+                   "session=$(/usr/bin/cut -d' ' -f6 /proc/$$/stat)\n"
+                   "/usr/bin/head -c 8388608 /dev/zero | /usr/bin/tr '\\0' x >&2\n"
+                   "echo last words >&2\n"
+                   "printf 'fence 1 1 1 \\nready\\nlog %s\\nlog %s %s %s\\nstate playing\\n' "
+                   "\"$fds\" \"$(/bin/readlink /proc/$$/fd/2)\" \"$session\" \"$$\"\n"
+                   "exec /bin/sleep 60\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        playback::PlayerConnection::Launch launch;
+        launch.program = path;
+        launch.openNetwork = true;
+        playback::PlayerConnection connection(launch);
+        QStringList logs;
+        bool playing = false;
+        connection.onReport = [&](const PlayerReport& report) {
+            if (report.kind == PlayerReport::Kind::Log)
+                logs << report.text;
+            playing = playing || report.kind == PlayerReport::Kind::State;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(playing, 30000);
+        ::close(planted);
+        QCOMPARE(logs.size(), 2);
+        QVERIFY2(!logs.at(0).split(QLatin1Char(' ')).contains(QString::number(planted)),
+                 qPrintable(logs.at(0)));
+        const QStringList facts = logs.at(1).split(QLatin1Char(' '));
+        QCOMPARE(facts.size(), 3);
+        QVERIFY2(facts.at(0).startsWith(QLatin1String("pipe:")), qPrintable(logs.at(1)));
+        QCOMPARE(facts.at(1), facts.at(2)); // the session's leader
+        QTRY_VERIFY(connection.errorTail().endsWith("xxlast words\n"));
+        QCOMPARE(connection.errorTail().size(), playback::PlayerConnection::kKeptErrorBytes);
     }
 
     // A process that breaks the protocol is killed, and the play ends in the Error state as

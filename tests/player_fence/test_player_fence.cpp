@@ -137,6 +137,7 @@ private slots:
     void doorLetsOnlyItsUserThrough();
     void doorFolderIsPrivateAndGoesWithTheDoor();
     void doorEndsItsConnectionsWhenItGoes();
+    void staleDoorIsRemovedAtTheNextStart();
 
 private:
     LocalHttpServer relay_;
@@ -332,6 +333,27 @@ void TestPlayerFence::doorEndsItsConnectionsWhenItGoes() {
     }
     ::close(fd);
     QCOMPARE(got, ssize_t(0));
+}
+
+// An editor that was killed leaves its door's folder behind; the next door removes it, and
+// leaves the door of an editor that still runs.
+void TestPlayerFence::staleDoorIsRemovedAtTheNextStart() {
+    const QString base = QFileInfo(QFileInfo(door_->path()).path()).path();
+    const QString stale = base + QStringLiteral("/kalvento-door-killed");
+    QVERIFY(QDir().mkdir(stale));
+    const QByteArray socketPath = QFile::encodeName(stale + QStringLiteral("/relay"));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    QVERIFY(::listen(fd, 1) == 0);
+    ::close(fd); // the editor's end: the socket's file stays, nobody listens
+    QVERIFY(QFileInfo::exists(QFile::decodeName(socketPath)));
+    const playback::RelayDoor next(relay_.port());
+    QVERIFY(!next.path().isEmpty());
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(QFileInfo::exists(door_->path()));
 }
 
 QTEST_GUILESS_MAIN(TestPlayerFence)
