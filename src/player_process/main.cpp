@@ -104,6 +104,10 @@ int main(int argc, char** argv) {
     PlayerHost host(vlc, out);
     host.say(std::string("fence ") + (fence.network ? '1' : '0') + ' ' + (fence.files ? '1' : '0') +
              ' ' + (fence.exec ? '1' : '0') + ' ' + PlayerHost::oneLine(fence.why));
+    if (!fence.cannotPlay.empty()) {
+        host.say("failed cannot play: " + PlayerHost::oneLine(fence.cannotPlay));
+        return 1;
+    }
     std::string why;
     if (!vlc.load(why)) {
         host.say("failed " + PlayerHost::oneLine(why));

@@ -231,31 +231,58 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
     }
 
-    // While a stream plays without the fence the state line says so; a fenced one plays as
-    // "Playing" alone.
-    void stateLineSaysWhenUnfenced_data() {
-        QTest::addColumn<QByteArray>("fence");
+    // The state line's note says in plain words what the play lacks: the parts of the box the
+    // kernel did not give, and the machine's network that a channel the relay does not carry
+    // keeps. A fenced relayed or local play is "Playing" alone; a box that could not be made
+    // whole plays nothing and says why.
+    void stateLineSaysWhatTheBoxLacks_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("lines");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("fenced") << QByteArray("fence 1 1 1 ") << "Playing";
+        const QString local = QStringLiteral("file:///dev/null");
+        const QString rtsp = QStringLiteral("rtsp://127.0.0.1:9/x");
+        const QString partial =
+            QStringLiteral("Playing (the system gives the player only part of its box; it lacks ");
+        const QString kept = QStringLiteral("this kind of channel keeps the machine's network");
+        QTest::newRow("whole") << local << QByteArray("fence 1 1 1 \\nready\\nstate playing")
+                               << "Playing";
         QTest::newRow("no network namespace")
-            << QByteArray("fence 0 1 1 user namespaces are refused")
-            << "Playing (the stream plays unfenced)";
+            << local << QByteArray("fence 0 1 1 user namespaces are refused\\nstate playing")
+            << partial + "its own network)";
         QTest::newRow("no Landlock")
-            << QByteArray("fence 1 0 0 no Landlock") << "Playing (the stream plays unfenced)";
+            << local << QByteArray("fence 1 0 0 no Landlock\\nstate playing")
+            << partial + "the file rules, the ban on starting programs)";
+        QTest::newRow("rtsp, whole")
+            << rtsp << QByteArray("fence 0 1 1 there is no door\\nstate playing")
+            << "Playing (" + kept + ")";
+        QTest::newRow("rtsp, no Landlock")
+            << rtsp << QByteArray("fence 0 0 1 no Landlock\\nstate playing")
+            << partial + "the file rules; " + kept + ")";
+        QTest::newRow("box not made whole")
+            << local
+            << QByteArray("fence 0 1 1 \\nfailed cannot play: the player\\047s own network cannot "
+                          "be made: the fence\\047s loopback cannot be brought up")
+            << "Error: cannot play: the player's own network cannot be made: the fence's "
+               "loopback cannot be brought up";
     }
-    void stateLineSaysWhenUnfenced() {
-        QFETCH(QByteArray, fence);
+    void stateLineSaysWhatTheBoxLacks() {
+        QFETCH(QString, address);
+        QFETCH(QByteArray, lines);
         QFETCH(QString, shown);
         QTemporaryDir dir;
-        ProcessPlayer player(fakePlayer(dir, fence + "\\nready\\nstate playing\\n"));
+        ProcessPlayer player(fakePlayer(dir, lines + "\\n"));
         QWidget window;
         playback::PlayerControls controls(player, &window);
-        player.add(QStringLiteral("rtsp://127.0.0.1:9/x"));
+        player.add(address);
         player.play();
         QTRY_COMPARE_WITH_TIMEOUT(controls.stateText(), shown, 10000);
+        const qint64 pid = player.processId();
         player.stop();
         controls.refresh();
         QCOMPARE(controls.stateText(), QStringLiteral("Stopped"));
+        // Killed a short grace after Stop (it does not listen), not at the test's end.
+        if (pid > 0)
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
     }
 
     // A player process that dies (a crash, or killed from outside) is the Error state, "the

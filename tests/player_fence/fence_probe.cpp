@@ -10,6 +10,11 @@
 //         plays the address with libVLC (no picture, no sound) to its end.
 //     fence_probe late <relayPort> <doorPath>
 //         starts a thread, then shuts itself in.
+//     fence_probe fence <relayPort> <doorPath>
+//         shuts itself in and says what the fence holds.
+//     fence_probe open <port>
+//         shuts itself in as a player of a channel that keeps the machine's network, then
+//         opens a port of its own.
 //     fence_probe visit <uid> <doorPath>
 //         unfenced, as user <uid>: asks the door for /answer and says whether it answered.
 #include "player_fence/fence.h"
@@ -64,8 +69,8 @@ std::string ownFolder() {
 player_fence::Report fence(const char* port, const char* doorPath) {
     const player_fence::Relay relay{static_cast<std::uint16_t>(std::atoi(port)), doorPath};
     const player_fence::Report report = player_fence::shutIn(relay, {ownFolder()});
-    std::printf("fence: network=%d files=%d exec=%d\nwhy: %s\n", report.network, report.files,
-                report.exec, report.why.c_str());
+    std::printf("fence: network=%d files=%d exec=%d\nwhy: %s\ncannot-play: %s\n", report.network,
+                report.files, report.exec, report.why.c_str(), report.cannotPlay.c_str());
     return report;
 }
 
@@ -231,6 +236,14 @@ int late(char** argv) {
     return 0;
 }
 
+int open(char** argv) {
+    const player_fence::Report report = player_fence::shutIn({}, {ownFolder()});
+    std::printf("fence: network=%d files=%d exec=%d\nwhy: %s\n", report.network, report.files,
+                report.exec, report.why.c_str());
+    tryListen(std::atoi(argv[0]));
+    return 0;
+}
+
 int visit(char** argv) {
     const uid_t uid = static_cast<uid_t>(std::atoi(argv[0]));
     if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 ||
@@ -258,8 +271,12 @@ int main(int argc, char** argv) {
         return play(argv + 2);
     if (mode == "late" && argc == 4)
         return late(argv + 2);
+    if (mode == "fence" && argc == 4)
+        return fence(argv[2], argv[3]), 0;
+    if (mode == "open" && argc == 3)
+        return open(argv + 2);
     if (mode == "visit" && argc == 4)
         return visit(argv + 2);
-    std::fprintf(stderr, "usage: fence_probe check|play|visit ...\n");
+    std::fprintf(stderr, "usage: fence_probe check|play|late|fence|open|visit ...\n");
     return 2;
 }

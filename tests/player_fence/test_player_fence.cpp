@@ -41,10 +41,14 @@ struct ProbeRun {
     }
 };
 
-ProbeRun runProbe(const QStringList& arguments, const QString& home) {
+// `simulated`: the test build's fence variables (an older Landlock ABI, a step that fails).
+ProbeRun runProbe(const QStringList& arguments, const QString& home,
+                  const QHash<QString, QString>& simulated = {}) {
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
+    for (auto it = simulated.begin(); it != simulated.end(); ++it)
+        environment.insert(it.key(), it.value());
     probe.setProcessEnvironment(environment);
     probe.start(QStringLiteral(KALVENTO_FENCE_PROBE), arguments);
     ProbeRun run;
@@ -138,6 +142,8 @@ private slots:
     void doorFolderIsPrivateAndGoesWithTheDoor();
     void doorEndsItsConnectionsWhenItGoes();
     void staleDoorIsRemovedAtTheNextStart();
+    void halfMadeNetworkCannotPlay();
+    void openNetworkBindsNoPort();
 
 private:
     LocalHttpServer relay_;
@@ -354,6 +360,35 @@ void TestPlayerFence::staleDoorIsRemovedAtTheNextStart() {
     QVERIFY(!next.path().isEmpty());
     QVERIFY(!QFileInfo::exists(stale));
     QVERIFY(QFileInfo::exists(door_->path()));
+}
+
+// A namespace entered whose loopback cannot be brought up leaves a process with no network
+// at all: the fence says the play cannot go on and why, not that it plays unfenced.
+void TestPlayerFence::halfMadeNetworkCannotPlay() {
+    const ProbeRun run = runProbe(
+        {QStringLiteral("fence"), QString::number(relay_.port()), door_->path()}, home_.path(),
+        {{QStringLiteral("KALVENTO_FENCE_BREAK"), QStringLiteral("loopback")}});
+    QCOMPARE(run.exitCode, 0);
+    const QString cannotPlay = run.lines.value(QStringLiteral("cannot-play"));
+    if (cannotPlay.isEmpty() && !run.lines.value(QStringLiteral("why")).contains("loopback"))
+        QSKIP(qPrintable("no network namespace here: " + run.lines.value(QStringLiteral("why"))));
+    QVERIFY2(cannotPlay.contains(QLatin1String("loopback cannot be brought up")),
+             qPrintable(cannotPlay));
+    QVERIFY(!run.holds(QStringLiteral("network")));
+}
+
+// A channel the relay does not carry keeps the machine's network, but serves nothing: no
+// TCP port of its own where the kernel knows TCP rules (Landlock ABI 4).
+void TestPlayerFence::openNetworkBindsNoPort() {
+    QTcpServer probePort;
+    QVERIFY(probePort.listen(QHostAddress::LocalHost));
+    const quint16 port = probePort.serverPort();
+    probePort.close(); // free again: only the fence can refuse it
+    const ProbeRun run = runProbe({QStringLiteral("open"), QString::number(port)}, home_.path());
+    QCOMPARE(run.exitCode, 0);
+    REQUIRE_FENCE_PART(run, QStringLiteral("tcp"));
+    QVERIFY2(run.lines.value(QStringLiteral("listen")).startsWith(QLatin1String("refused")),
+             qPrintable(run.lines.value(QStringLiteral("listen"))));
 }
 
 QTEST_GUILESS_MAIN(TestPlayerFence)
