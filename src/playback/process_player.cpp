@@ -147,6 +147,7 @@ void ProcessPlayer::start(const QString& location, bool network, const QString& 
     missingParts_.clear();
     launch.readable = readable;
     launch.vlcOptions = vlcOptions_;
+    launch.memoryBound = memoryBound_;
     process_ = std::make_unique<PlayerConnection>(launch);
     process_->onReport = [this](const PlayerReport& report) { heard(report); };
     process_->onEnd = [this] { processEnded(); };
@@ -171,6 +172,10 @@ void ProcessPlayer::heard(const PlayerReport& report) {
         if (!(report.network && report.files && report.exec))
             unfencedWhy_ = report.text.isEmpty() ? QStringLiteral("-") : report.text;
         missingParts_.clear();
+        if (process_ && !process_->isBoxed())
+            missingParts_ << QStringLiteral("the bubblewrap box");
+        if (process_ && !process_->hasMemoryGroup())
+            missingParts_ << QStringLiteral("one memory bound for all its processes");
         // A channel that keeps the machine's network has no network part to miss.
         if (!report.network && !openNetwork_)
             missingParts_ << QStringLiteral("its own network");

@@ -40,7 +40,8 @@ int fenceNetwork(const Relay& relay, std::string& why, bool& entered) {
         why = withErrno("the door to the relay is missing");
         return -1;
     }
-    const NetworkOutcome outcome = enterOwnNetwork();
+    const NetworkOutcome outcome =
+        relay.networkGiven ? NetworkOutcome{true, {}} : enterOwnNetwork();
     entered = outcome.entered;
     why = outcome.why;
     if (!why.empty())

@@ -18,6 +18,9 @@ namespace player_fence {
 struct Relay {
     std::uint16_t port = 0;
     std::string doorPath;
+    // The process's box already gave it a network namespace of its own (bubblewrap's):
+    // the forwarder opens on that loopback, no further namespace is made.
+    bool networkGiven = false;
 };
 
 // What the fence holds. A part the kernel refused is false and `why` says which and why;

@@ -10,8 +10,11 @@
 #include "playback/player_controls.h"
 #include "playback/player_report.h"
 #include "playback/process_player.h"
+#include "player_fence/box.h"
+#include "player_fence/memory_group.h"
 #include "support/flood_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,7 +205,9 @@ private slots:
         const QStringList facts = logs.at(1).split(QLatin1Char(' '));
         QCOMPARE(facts.size(), 3);
         QVERIFY2(facts.at(0).startsWith(QLatin1String("pipe:")), qPrintable(logs.at(1)));
-        QCOMPARE(facts.at(1), facts.at(2)); // the session's leader
+        // The session's leader: the process itself, or in the box the box's first process.
+        QVERIFY2(facts.at(1) == facts.at(2) || facts.at(1) == QLatin1String("1"),
+                 qPrintable(logs.at(1)));
         QTRY_VERIFY(connection.errorTail().endsWith("xxlast words\n"));
         QCOMPARE(connection.errorTail().size(), playback::PlayerConnection::kKeptErrorBytes);
     }
@@ -269,6 +274,11 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QByteArray, lines);
         QFETCH(QString, shown);
+        // The rows are those of a machine that gives the rest of the box.
+        if (!player_fence::boxRefusal().empty())
+            QSKIP(player_fence::boxRefusal().c_str());
+        if (!player_fence::MemoryGroup::make(kMiB))
+            QSKIP("the system gives this process no memory group of its own");
         QTemporaryDir dir;
         ProcessPlayer player(fakePlayer(dir, lines + "\\n"));
         QWidget window;
@@ -283,6 +293,38 @@ private slots:
         // Killed a short grace after Stop (it does not listen), not at the test's end.
         if (pid > 0)
             QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
+    }
+
+    // The play's memory is bounded as a whole: what a process the player started holds counts
+    // (here a grandchild that keeps 200 MiB), and past the bound the play ends saying why.
+    // Stopped, no process of the play is left.
+    void memoryOfTheWholePlayIsBounded() {
+        // A size of this run's own, by which its grandchild is known among the machine's.
+        const QByteArray size = QByteArray::number(200 * kMiB + ::getpid() % 4096);
+        QTemporaryDir dir;
+        ProcessPlayer player(
+            fakePlayer(dir, "fence 1 1 1 \\nready\\nstate playing\\n'; { /usr/bin/head -c " + size +
+                                " /dev/zero; /bin/sleep 60; } | /usr/bin/tail -c " + size +
+                                " > /dev/null & printf '"));
+        player.setMemoryBound(64 * kMiB);
+        player.add(QStringLiteral("file:///dev/null"));
+        player.play();
+        const qint64 pid = player.processId();
+        QVERIFY(pid > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Error, 20000);
+        QVERIFY2(player.errorText().startsWith(QLatin1String("the stream takes ever more memory")),
+                 qPrintable(player.errorText()));
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
+        const auto grandchildLeft = [&size] {
+            for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+                QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+                if (command.open(QIODevice::ReadOnly) &&
+                    command.readAll().contains("tail\0-c\0" + size))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!grandchildLeft(), 10000);
     }
 
     // A player process that dies (a crash, or killed from outside) is the Error state, "the
