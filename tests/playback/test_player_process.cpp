@@ -243,42 +243,56 @@ private slots:
     void stateLineSaysWhatTheBoxLacks_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QByteArray>("lines");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("lacks"); // what the player says it lacks
+        QTest::addColumn<bool>("networkKept");
+        QTest::addColumn<QString>("failure"); // the state line of a play that cannot play
         const QString local = QStringLiteral("file:///dev/null");
         const QString rtsp = QStringLiteral("rtsp://127.0.0.1:9/x");
-        const QString partial =
-            QStringLiteral("Playing (the system gives the player only part of its box; it lacks ");
-        const QString kept = QStringLiteral("this kind of channel keeps the machine's network");
         QTest::newRow("whole") << local << QByteArray("fence 1 1 1 \\nready\\nstate playing")
-                               << "Playing";
+                               << QStringList() << false << QString();
         QTest::newRow("no network namespace")
             << local << QByteArray("fence 0 1 1 user namespaces are refused\\nstate playing")
-            << partial + "its own network)";
+            << QStringList{"its own network"} << false << QString();
         QTest::newRow("no Landlock")
             << local << QByteArray("fence 1 0 0 no Landlock\\nstate playing")
-            << partial + "the file rules, the ban on starting programs)";
+            << QStringList{"the file rules", "the ban on starting programs"} << false << QString();
         QTest::newRow("rtsp, whole")
-            << rtsp << QByteArray("fence 0 1 1 there is no door\\nstate playing")
-            << "Playing (" + kept + ")";
+            << rtsp << QByteArray("fence 0 1 1 there is no door\\nstate playing") << QStringList()
+            << true << QString();
         QTest::newRow("rtsp, no Landlock")
             << rtsp << QByteArray("fence 0 0 1 no Landlock\\nstate playing")
-            << partial + "the file rules; " + kept + ")";
+            << QStringList{"the file rules"} << true << QString();
         QTest::newRow("box not made whole")
             << local
             << QByteArray("fence 0 1 1 \\nfailed cannot play: the player\\047s own network cannot "
                           "be made: the fence\\047s loopback cannot be brought up")
+            << QStringList() << false
             << "Error: cannot play: the player's own network cannot be made: the fence's "
                "loopback cannot be brought up";
     }
     void stateLineSaysWhatTheBoxLacks() {
         QFETCH(QString, address);
         QFETCH(QByteArray, lines);
-        QFETCH(QString, shown);
-        // The rows are those of a machine that gives the rest of the box.
+        QFETCH(QStringList, lacks);
+        QFETCH(bool, networkKept);
+        QFETCH(QString, failure);
+        // What this machine does not give comes first.
+        QStringList missing;
         if (!player_fence::boxRefusal().empty())
-            QSKIP(player_fence::boxRefusal().c_str());
+            missing << QStringLiteral("the bubblewrap box");
         if (!player_fence::MemoryGroup::make(kMiB))
-            QSKIP("the system gives this process no memory group of its own");
+            missing << QStringLiteral("one memory bound for all its processes");
+        missing << lacks;
+        QStringList notes;
+        if (!missing.isEmpty())
+            notes << "the system gives the player only part of its box; it lacks " +
+                         missing.join(QStringLiteral(", "));
+        if (networkKept)
+            notes << QStringLiteral("this kind of channel keeps the machine's network");
+        const QString shown = !failure.isEmpty() ? failure
+                              : notes.isEmpty()
+                                  ? QStringLiteral("Playing")
+                                  : "Playing (" + notes.join(QStringLiteral("; ")) + ")";
         QTemporaryDir dir;
         ProcessPlayer player(fakePlayer(dir, lines + "\\n"));
         QWidget window;
