@@ -1,18 +1,20 @@
 #include "playback/player_connection.h"
 
 #include "playback/player_protocol.h"
+#include "player_fence/box.h"
+#include "player_fence/child_start.h"
+#include "player_fence/memory_group.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
 
-#include <csignal>
-
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace playback {
@@ -28,30 +30,76 @@ QList<QPointer<PlayerConnection>>& closing() {
 } // namespace
 
 PlayerConnection::PlayerConnection(const Launch& launch) : process_(new QProcess(this)) {
-    QStringList arguments{QStringLiteral("--relay-port"), QString::number(launch.relayPort),
-                          QStringLiteral("--editor"),
-                          QString::number(QCoreApplication::applicationPid())};
+    const QProcessEnvironment editor = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment chosen = environment(editor);
+    boxed_ = player_fence::boxRefusal().empty();
+    QString program = launch.program;
+    QStringList arguments;
+    QString doorPath = launch.doorPath;
+    // A local file plays when it is a single regular file: a folder is no channel, and the
+    // player reads nothing beneath one.
+    const QString readable = QFileInfo(launch.readable).isFile() ? launch.readable : QString();
+    if (boxed_) {
+        player_fence::BoxPlan plan;
+        plan.program = launch.program.toStdString();
+        plan.doorPath = launch.openNetwork ? std::string() : launch.doorPath.toStdString();
+        plan.keepsNetwork = launch.openNetwork;
+        plan.channelFile = readable.toStdString();
+        plan.display = editor.value(QStringLiteral("DISPLAY")).toStdString();
+        plan.xauthority = editor.value(QStringLiteral("XAUTHORITY")).toStdString();
+        plan.runtimeFolder = editor.value(QStringLiteral("XDG_RUNTIME_DIR")).toStdString();
+        plan.home = editor.value(QStringLiteral("HOME")).toStdString();
+        const player_fence::Box box = player_fence::boxFor(plan);
+        program = QString::fromStdString(box.arguments.front());
+        for (std::size_t i = 1; i < box.arguments.size(); ++i)
+            arguments << QString::fromStdString(box.arguments[i]);
+        doorPath = QString::fromStdString(box.doorInside);
+        for (const auto& [name, value] : box.environment) {
+            if (value.empty())
+                chosen.remove(QString::fromStdString(name));
+            else
+                chosen.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+        arguments << QStringLiteral("--boxed") << QStringLiteral("1");
+    } else {
+        arguments << QStringLiteral("--editor")
+                  << QString::number(QCoreApplication::applicationPid());
+    }
+    arguments << QStringLiteral("--relay-port") << QString::number(launch.relayPort);
     if (launch.openNetwork)
         arguments << QStringLiteral("--open-network") << QStringLiteral("1");
-    else if (!launch.doorPath.isEmpty())
-        arguments << QStringLiteral("--door") << launch.doorPath;
-    if (!launch.readable.isEmpty())
-        arguments << QStringLiteral("--read") << launch.readable;
+    else if (!doorPath.isEmpty())
+        arguments << QStringLiteral("--door") << doorPath;
+    if (!readable.isEmpty())
+        arguments << QStringLiteral("--read") << readable;
     arguments << QStringLiteral("--") << launch.vlcOptions;
-    process_->setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
+    // The kernel's bound for the whole play, a quarter above the watchdog's: the watchdog
+    // says why it ended a play, the kernel ends one the watchdog did not see in time.
+    if (launch.memoryBound > 0)
+        memoryGroup_ = player_fence::MemoryGroup::make(launch.memoryBound + launch.memoryBound / 4);
+    process_->setProcessEnvironment(chosen);
     // With an empty PATH a program named without a folder is looked for here, where the user
     // cannot put one.
     process_->setWorkingDirectory(QStringLiteral("/"));
-    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Ends with the editor, however the editor ends (the process asks again once fenced).
-    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // Its standard error is a pipe this side reads and bounds, never the editor's own: what
+    // the process writes there reaches no terminal.
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    // A session of its own, ended with the editor however the editor ends (the process asks
+    // again once fenced), no descriptor but its three standard ones, and the play's memory
+    // group where there is one.
+    const player_fence::MemoryGroup* group = memoryGroup_.get();
+    process_->setChildProcessModifier([group] {
+        if (!player_fence::prepareChild() || (group && !group->join()))
+            ::_exit(127);
+    });
     connect(process_, &QProcess::readyReadStandardOutput, this, [this] { readLines(); });
+    connect(process_, &QProcess::readyReadStandardError, this, [this] { readErrors(); });
     connect(process_, &QProcess::finished, this, [this] { end(); });
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             end();
     });
-    process_->start(launch.program, arguments);
+    process_->start(program, arguments);
 }
 
 PlayerConnection::~PlayerConnection() {
@@ -98,16 +146,45 @@ qint64 PlayerConnection::processId() const {
 }
 
 qint64 PlayerConnection::residentBytes() const {
+    if (memoryGroup_) {
+        const long long used = memoryGroup_->peakUsage();
+        if (used >= 0)
+            return used;
+    }
     const qint64 pid = process_->processId();
     if (pid <= 0)
         return -1;
-    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.read(128).split(' ');
-    bool ok = false;
-    const qint64 pages = fields.value(1).toLongLong(&ok);
-    return ok ? pages * qint64(::sysconf(_SC_PAGESIZE)) : -1;
+    // The process and every process it started (the box's own first process, the player,
+    // whatever it forked).
+    qint64 total = 0;
+    bool counted = false;
+    QList<qint64> pending{pid};
+    const qint64 pageSize = ::sysconf(_SC_PAGESIZE);
+    for (int visited = 0; !pending.isEmpty() && visited < kMaximumCountedProcesses; ++visited) {
+        const qint64 next = pending.takeFirst();
+        QFile statm(QStringLiteral("/proc/%1/statm").arg(next));
+        if (statm.open(QIODevice::ReadOnly)) {
+            bool ok = false;
+            const qint64 pages = statm.read(128).split(' ').value(1).toLongLong(&ok);
+            if (ok) {
+                total += pages * pageSize;
+                counted = true;
+            }
+        }
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(next);
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+            if (!children.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& child : children.readAll().split(' ')) {
+                bool ok = false;
+                const qint64 childPid = child.trimmed().toLongLong(&ok);
+                if (ok && childPid > 0)
+                    pending << childPid;
+            }
+        }
+    }
+    return counted ? total : -1;
 }
 
 void PlayerConnection::readLines() {
@@ -130,6 +207,13 @@ void PlayerConnection::readLines() {
     // A line that never ends is held no longer than the protocol allows.
     if (!ended_ && process_->bytesAvailable() > longest)
         end();
+}
+
+void PlayerConnection::readErrors() {
+    // Only the last lines are kept: they say why a process that crashed stopped.
+    errorTail_ += process_->readAllStandardError();
+    if (errorTail_.size() > kKeptErrorBytes)
+        errorTail_.remove(0, errorTail_.size() - kKeptErrorBytes);
 }
 
 void PlayerConnection::end() {

@@ -13,6 +13,10 @@
 
 class QProcess;
 
+namespace player_fence {
+class MemoryGroup;
+}
+
 namespace playback {
 
 // One player process (kalvento-player) as the editor sees it: started with an environment
@@ -31,6 +35,9 @@ public:
         // A local file the process may read besides what libVLC needs ("" for none).
         QString readable;
         QStringList vlcOptions;
+        // The watchdog's memory bound; the whole play's memory group, where the system gives
+        // one, is bounded a little above it (0: no group).
+        qint64 memoryBound = 0;
     };
     explicit PlayerConnection(const Launch& launch);
     // Kills the process if it still runs.
@@ -48,8 +55,19 @@ public:
     void kill();
     bool isRunning() const;
     qint64 processId() const;
-    // The process's resident memory in bytes; -1 when the system does not say.
+    // The memory of the whole play in bytes: the peak of its memory group where it has one
+    // (memory files included; at the group's bound once the kernel ended a process of the
+    // play there), else the resident memory of the process and every process it started;
+    // -1 when the system does not say.
     qint64 residentBytes() const;
+    // Whether the process runs in the bubblewrap box (false: bubblewrap cannot run here).
+    bool isBoxed() const { return boxed_; }
+    // Whether the play's memory is bounded as a whole by a memory group of its own.
+    bool hasMemoryGroup() const { return memoryGroup_ != nullptr; }
+
+    // The last bytes the process wrote to its standard error (at most kKeptErrorBytes).
+    QByteArray errorTail() const { return errorTail_; }
+    static constexpr qsizetype kKeptErrorBytes = 4096;
 
     // Asks the process to quit and lets it go: it is killed once `grace` has passed, and
     // by waitForClosedPlayers at the latest. Nobody waits for it.
@@ -68,9 +86,15 @@ public:
 
 private:
     void readLines();
+    void readErrors();
     void end();
 
+    static constexpr int kMaximumCountedProcesses = 256;
+
+    std::unique_ptr<player_fence::MemoryGroup> memoryGroup_;
     QProcess* process_;
+    QByteArray errorTail_;
+    bool boxed_ = false;
     bool ended_ = false;
 };
 

@@ -15,10 +15,12 @@ QString playerText(PlayerText text) {
         return QStringLiteral("the stream sends more than it plays; it was stopped");
     case PlayerText::MemoryGrowth:
         return QStringLiteral("the stream takes ever more memory; it was stopped");
-    case PlayerText::Unfenced:
-        return QStringLiteral("the stream plays unfenced");
     case PlayerText::PlayerStopped:
         return QStringLiteral("the player stopped");
+    case PlayerText::PartialBox:
+        return QStringLiteral("the system gives the player only part of its box; it lacks");
+    case PlayerText::NetworkKept:
+        return QStringLiteral("this kind of channel keeps the machine's network");
     }
     return {};
 }

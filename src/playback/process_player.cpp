@@ -142,8 +142,12 @@ void ProcessPlayer::start(const QString& location, bool network, const QString& 
     launch.relayPort = relay_->port();
     launch.doorPath = door_ ? door_->path() : QString();
     launch.openNetwork = network;
+    openNetwork_ = network;
+    fenceKnown_ = false;
+    missingParts_.clear();
     launch.readable = readable;
     launch.vlcOptions = vlcOptions_;
+    launch.memoryBound = memoryBound_;
     process_ = std::make_unique<PlayerConnection>(launch);
     process_->onReport = [this](const PlayerReport& report) { heard(report); };
     process_->onEnd = [this] { processEnded(); };
@@ -167,6 +171,18 @@ void ProcessPlayer::heard(const PlayerReport& report) {
         unfencedWhy_.clear();
         if (!(report.network && report.files && report.exec))
             unfencedWhy_ = report.text.isEmpty() ? QStringLiteral("-") : report.text;
+        missingParts_.clear();
+        if (process_ && !process_->isBoxed())
+            missingParts_ << QStringLiteral("the bubblewrap box");
+        if (process_ && !process_->hasMemoryGroup())
+            missingParts_ << QStringLiteral("one memory bound for all its processes");
+        // A channel that keeps the machine's network has no network part to miss.
+        if (!report.network && !openNetwork_)
+            missingParts_ << QStringLiteral("its own network");
+        if (!report.files)
+            missingParts_ << QStringLiteral("the file rules");
+        if (!report.exec)
+            missingParts_ << QStringLiteral("the ban on starting programs");
         break;
     case Kind::Ready:
         break;
@@ -244,10 +260,11 @@ MediaPlayer::State ProcessPlayer::state() const {
 QString ProcessPlayer::errorText() const {
     if (!refusal_.isEmpty())
         return refusal_;
-    if (processStopped_)
-        return playerText(PlayerText::PlayerStopped);
+    // What the process said before it ended names the cause better than its end.
     if (!failed_.isEmpty())
         return failed_;
+    if (processStopped_)
+        return playerText(PlayerText::PlayerStopped);
     // What the relay saw of the server names the cause; libVLC only saw the relay's answer.
     if (relayed_) {
         const QString relayed = relay_->refusal();
@@ -258,8 +275,15 @@ QString ProcessPlayer::errorText() const {
 }
 
 QString ProcessPlayer::notice() const {
-    return process_ && fenceKnown_ && !unfencedWhy_.isEmpty() ? playerText(PlayerText::Unfenced)
-                                                              : QString();
+    if (!process_ || !fenceKnown_)
+        return {};
+    QStringList notes;
+    if (!missingParts_.isEmpty())
+        notes << playerText(PlayerText::PartialBox) + QLatin1Char(' ') +
+                     missingParts_.join(QStringLiteral(", "));
+    if (openNetwork_)
+        notes << playerText(PlayerText::NetworkKept);
+    return notes.join(QStringLiteral("; "));
 }
 
 bool ProcessPlayer::showsPicture() const {

@@ -113,6 +113,8 @@ private:
     bool relayed_ = false;        // the play goes through the relay
     bool fenceKnown_ = false;
     QString unfencedWhy_;
+    bool openNetwork_ = false; // the play keeps the machine's network (rtsp, rtmp, udp)
+    QStringList missingParts_; // the parts of the box the kernel did not give, in plain words
 
     QTimer watchdog_;
     qint64 unplayedBound_ = kMaximumUnplayedBytes;

@@ -7,15 +7,44 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace playback {
 namespace {
 
 constexpr char socketName[] = "/relay";
+constexpr char folderPrefix[] = "kalvento-door-";
+
+// Removes the doors under `base` that editors which were killed left behind: a folder of
+// this user whose socket nobody listens on any more. A running editor's door answers and
+// stays.
+void removeStaleDoors(const QString& base) {
+    const QStringList names =
+        QDir(base).entryList({QLatin1String(folderPrefix) + QLatin1Char('*')},
+                             QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QByteArray folder = QFile::encodeName(base + QLatin1Char('/') + name);
+        const QByteArray socket = folder + socketName;
+        struct stat status;
+        if (::lstat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            status.st_uid != ::getuid())
+            continue;
+        const int fd = player_fence::dialPath(socket.toStdString());
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        if (errno != ECONNREFUSED && errno != ENOENT)
+            continue;
+        ::unlink(socket.constData());
+        ::rmdir(folder.constData());
+    }
+}
 
 // A new folder of mode 0700 whose socket path fits a Unix socket address: under the runtime
 // folder, else under the temporary folder. "" when none can be made.
@@ -25,7 +54,8 @@ QByteArray makePrivateFolder() {
     for (const QString& base : bases) {
         if (base.isEmpty())
             continue;
-        QByteArray pattern = QFile::encodeName(base) + "/kalvento-door-XXXXXX";
+        removeStaleDoors(base);
+        QByteArray pattern = QFile::encodeName(base) + '/' + folderPrefix + "XXXXXX";
         if (pattern.size() + qsizetype(sizeof socketName) >
             qsizetype(sizeof(sockaddr_un::sun_path)))
             continue;

@@ -27,8 +27,10 @@ std::string withErrno(const std::string& what) {
 }
 
 // Moves into a network namespace of its own and opens the relay's port on its loopback.
-// The listening socket, or -1 with `why` said.
-int fenceNetwork(const Relay& relay, std::string& why) {
+// The listening socket, or -1 with `why` said; `entered` says whether the namespace was
+// entered all the same (the process then has no network at all).
+int fenceNetwork(const Relay& relay, std::string& why, bool& entered) {
+    entered = false;
     struct stat door;
     if (relay.port == 0 || relay.doorPath.empty()) {
         why = "there is no door to the relay";
@@ -38,7 +40,10 @@ int fenceNetwork(const Relay& relay, std::string& why) {
         why = withErrno("the door to the relay is missing");
         return -1;
     }
-    why = enterOwnNetwork();
+    const NetworkOutcome outcome =
+        relay.networkGiven ? NetworkOutcome{true, {}} : enterOwnNetwork();
+    entered = outcome.entered;
+    why = outcome.why;
     if (!why.empty())
         return -1;
     const int listening = listenOnLoopback(relay.port);
@@ -73,9 +78,12 @@ Report shutIn(const Relay& relay, const std::vector<std::string>& readable) {
     Report report;
     const int threadsBefore = threadCount();
     std::string networkWhy;
-    const int listening = fenceNetwork(relay, networkWhy);
+    bool networkEntered = false;
+    const int listening = fenceNetwork(relay, networkWhy, networkEntered);
     std::string why;
-    if (listening < 0)
+    if (listening < 0 && networkEntered)
+        report.cannotPlay = "the player's own network cannot be made: " + networkWhy;
+    else if (listening < 0)
         addReason(why, "network not fenced: " + networkWhy);
 
     // What the process may still do as root (of its own user namespace or of the machine)
@@ -101,7 +109,7 @@ Report shutIn(const Relay& relay, const std::vector<std::string>& readable) {
         wayOut = std::make_unique<Forwarder>(listening, [doorPath] { return dialPath(doorPath); });
         report.network = wayOut->start();
         if (!report.network) {
-            addReason(why, withErrno("network: the way to the relay cannot start"));
+            report.cannotPlay = withErrno("the player's way to the relay cannot start");
             wayOut.reset();
         }
     }

@@ -18,16 +18,22 @@ namespace player_fence {
 struct Relay {
     std::uint16_t port = 0;
     std::string doorPath;
+    // The process's box already gave it a network namespace of its own (bubblewrap's):
+    // the forwarder opens on that loopback, no further namespace is made.
+    bool networkGiven = false;
 };
 
 // What the fence holds. A part the kernel refused is false and `why` says which and why;
-// the process then goes on unfenced in that part (the process boundary still contains a
-// crash and runaway memory).
+// the process then goes on without that part (the process boundary still contains a crash
+// and runaway memory). A part that was begun and could not be finished (a namespace entered
+// whose loopback or way to the relay cannot be made) leaves a process that cannot play:
+// `cannotPlay` says why, and the process ends the play with it.
 struct Report {
     bool network = false; // own network namespace: only the relay is reachable
     bool files = false;   // Landlock: read-only what libVLC needs, nothing of the user's
     bool exec = false;    // no program can be started
     std::string why;
+    std::string cannotPlay;
     bool whole() const { return network && files && exec; }
 };
 

@@ -1,5 +1,7 @@
 #include "player_fence/landlock_rules.h"
 
+#include "player_fence/test_hooks.h"
+
 #include <fcntl.h>
 #include <linux/landlock.h>
 #include <sys/stat.h>
@@ -89,17 +91,18 @@ std::string notInKernel() {
 
 LandlockOutcome restrictToGrants(const std::vector<Grant>& grants, std::uint16_t relayPort) {
     LandlockOutcome outcome;
-    const int abi = landlockAbi();
+    const int abi = testedAbi(landlockAbi());
     if (abi <= 0) {
         outcome.why = "no file rules: " + notInKernel();
         return outcome;
     }
     RulesetAttributes attributes;
     attributes.handledFs = fsRightsOf(abi);
-    // Without a relay port the process keeps the machine's network (a stream that does not
-    // come through the relay): no TCP rules then.
-    if (abi >= 4 && relayPort != 0)
-        attributes.handledNet = netBindTcp | netConnectTcp;
+    // No TCP port can be bound, so the process serves nothing. Without a relay port the
+    // process keeps the machine's network (a stream that does not come through the relay):
+    // it connects wherever its server's address leads.
+    if (abi >= 4)
+        attributes.handledNet = netBindTcp | (relayPort != 0 ? netConnectTcp : 0);
     // Signals only to this process's own domain. Abstract Unix sockets stay unscoped: the X11
     // client library tries the abstract name first and gives up on a refusal instead of
     // going on to the socket's path; the fence's own network namespace already hides the
@@ -143,7 +146,7 @@ LandlockOutcome restrictToGrants(const std::vector<Grant>& grants, std::uint16_t
     }
     outcome.files = true;
     outcome.tcp = attributes.handledNet != 0;
-    if (!outcome.tcp && relayPort != 0)
+    if (!outcome.tcp)
         outcome.why = "no TCP rules: Landlock ABI " + std::to_string(abi) + " has none";
     return outcome;
 }

@@ -1,5 +1,7 @@
 #include "player_fence/own_network.h"
 
+#include "player_fence/test_hooks.h"
+
 #include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
@@ -53,22 +55,35 @@ std::string reason(const char* what) {
 
 } // namespace
 
-std::string enterOwnNetwork() {
+NetworkOutcome enterOwnNetwork() {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
+    NetworkOutcome outcome;
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
-        if (!mapOwnIds(uid, gid))
-            return reason("the user namespace's ids cannot be mapped");
+        outcome.entered = true;
+        if (!mapOwnIds(uid, gid)) {
+            outcome.why = reason("the user namespace's ids cannot be mapped");
+            return outcome;
+        }
     } else {
-        const std::string refused = reason("the kernel refuses a user namespace");
+        outcome.why = reason("the kernel refuses a user namespace");
         if (uid != 0)
-            return refused;
-        if (::unshare(CLONE_NEWNET) != 0)
-            return reason("the kernel refuses a network namespace");
+            return outcome;
+        if (::unshare(CLONE_NEWNET) != 0) {
+            outcome.why = reason("the kernel refuses a network namespace");
+            return outcome;
+        }
+        outcome.entered = true;
+        outcome.why.clear();
     }
-    if (!loopbackUp())
-        return reason("the fence's loopback cannot be brought up");
-    return {};
+    bool up = loopbackUp();
+    if (up && testBreaks("loopback")) {
+        errno = ENETDOWN;
+        up = false;
+    }
+    if (!up)
+        outcome.why = reason("the fence's loopback cannot be brought up");
+    return outcome;
 }
 
 } // namespace player_fence

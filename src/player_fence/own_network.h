@@ -8,8 +8,13 @@
 // is root, a network namespace alone. The calling process must have a single thread.
 namespace player_fence {
 
-// "" on success, else why the process keeps the network it had (or, when the namespace was
-// made but its loopback could not be brought up, why it has none).
-std::string enterOwnNetwork();
+struct NetworkOutcome {
+    // The process is in a namespace of its own: from here on it has no way back to the
+    // machine's network, whether or not the rest could be made.
+    bool entered = false;
+    std::string why; // "" when the namespace is whole, else what failed and why
+};
+
+NetworkOutcome enterOwnNetwork();
 
 } // namespace player_fence

@@ -4,7 +4,10 @@
 // the window id it is given and speaks the protocol of playback/player_protocol.h.
 //
 //   kalvento-player --relay-port <port> [--door <path> | --open-network 1] [--read <file>]
-//                   [--editor <pid>] [-- <libVLC options>]
+//                   [--boxed 1] [--editor <pid>] [-- <libVLC options>]
+//
+// --boxed 1: the process runs in the editor's bubblewrap box, whose network namespace is its
+// own already.
 #include "player_fence/fence.h"
 #include "player_process/player_host.h"
 
@@ -30,6 +33,7 @@ struct Arguments {
     player_fence::Relay relay;
     long editor = 0;
     bool openNetwork = false;
+    bool boxed = false;
     std::vector<std::string> readable;
     std::vector<std::string> vlcOptions;
 };
@@ -51,6 +55,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
             arguments.relay.port = std::uint16_t(port);
         } else if (word == "--door") {
             arguments.relay.doorPath = value;
+        } else if (word == "--boxed") {
+            arguments.boxed = value == "1";
         } else if (word == "--open-network") {
             arguments.openNetwork = value == "1";
         } else if (word == "--read") {
@@ -64,14 +70,12 @@ bool parse(int argc, char** argv, Arguments& arguments) {
     return arguments.relay.port != 0;
 }
 
-// The folder of this executable.
-std::string ownFolder() {
+// This executable: the player reads nothing else of its folder, which in the program's own
+// layout holds the user's store and settings.
+std::string ownExecutable() {
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return {};
-    std::string folder(path, std::size_t(n));
-    return folder.substr(0, folder.rfind('/'));
+    return n > 0 ? std::string(path, std::size_t(n)) : std::string();
 }
 
 } // namespace
@@ -84,14 +88,17 @@ int main(int argc, char** argv) {
     // a process of one thread, and libVLC starts threads as it loads.
     // A stream that does not come through the relay keeps the machine's network (no door,
     // no port rule); the file and program rules hold all the same.
-    std::vector<std::string> readable{ownFolder(), KALVENTO_VLC_FOLDER};
+    std::vector<std::string> readable{ownExecutable(), KALVENTO_VLC_FOLDER};
     readable.insert(readable.end(), arguments.readable.begin(), arguments.readable.end());
-    const player_fence::Report fence = player_fence::shutIn(
-        arguments.openNetwork ? player_fence::Relay{} : arguments.relay, readable);
+    player_fence::Relay relay = arguments.openNetwork ? player_fence::Relay{} : arguments.relay;
+    relay.networkGiven = arguments.boxed && !arguments.openNetwork;
+    const player_fence::Report fence = player_fence::shutIn(relay, readable);
     // The process ends with the editor, even one that dies without a word. A change of
     // credentials (the fence's user namespace) clears this, so it is asked after the fence.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (arguments.editor > 0 && ::getppid() != 0 && ::getppid() != arguments.editor)
+    // In the box the parent is the box's own first process, which ends with the editor.
+    if (!arguments.boxed && arguments.editor > 0 && ::getppid() != 0 &&
+        ::getppid() != arguments.editor)
         return 0; // the editor went before we asked
     std::signal(SIGPIPE, SIG_IGN);
     // The protocol keeps the standard output to itself: whatever libVLC's modules print goes
@@ -104,6 +111,10 @@ int main(int argc, char** argv) {
     PlayerHost host(vlc, out);
     host.say(std::string("fence ") + (fence.network ? '1' : '0') + ' ' + (fence.files ? '1' : '0') +
              ' ' + (fence.exec ? '1' : '0') + ' ' + PlayerHost::oneLine(fence.why));
+    if (!fence.cannotPlay.empty()) {
+        host.say("failed cannot play: " + PlayerHost::oneLine(fence.cannotPlay));
+        return 1;
+    }
     std::string why;
     if (!vlc.load(why)) {
         host.say("failed " + PlayerHost::oneLine(why));

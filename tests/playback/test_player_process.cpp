@@ -10,8 +10,11 @@
 #include "playback/player_controls.h"
 #include "playback/player_report.h"
 #include "playback/process_player.h"
+#include "player_fence/box.h"
+#include "player_fence/memory_group.h"
 #include "support/flood_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,6 +24,9 @@
 #include <zlib.h>
 
 #include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using libvlc_test_media::makePlayer;
 using libvlc_test_media::processGone;
@@ -226,6 +232,53 @@ private slots:
         QCOMPARE(chosen.value(QStringLiteral("LANG")), QStringLiteral("tr_TR.UTF-8"));
     }
 
+    // The process's standard error is a pipe this side drains and bounds, never the editor's:
+    // a process that floods it goes on being heard, and keeps only its last bytes. It starts
+    // in a session of its own (no terminal of the editor's to push input into) and holds
+    // none of the editor's descriptors.
+    void processIsCutOffFromTheEditor() {
+        const int planted = ::fcntl(STDIN_FILENO, F_DUPFD, 300); // no close-on-exec
+        QVERIFY(planted >= 300);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fake-player"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n"
+                   "fds=$(/bin/ls /proc/$$/fd | /usr/bin/tr '\\n' ' ')\n"
+                   "session=$(/usr/bin/cut -d' ' -f6 /proc/$$/stat)\n"
+                   "/usr/bin/head -c 8388608 /dev/zero | /usr/bin/tr '\\0' x >&2\n"
+                   "echo last words >&2\n"
+                   "printf 'fence 1 1 1 \\nready\\nlog %s\\nlog %s %s %s\\nstate playing\\n' "
+                   "\"$fds\" \"$(/bin/readlink /proc/$$/fd/2)\" \"$session\" \"$$\"\n"
+                   "exec /bin/sleep 60\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        playback::PlayerConnection::Launch launch;
+        launch.program = path;
+        launch.openNetwork = true;
+        playback::PlayerConnection connection(launch);
+        QStringList logs;
+        bool playing = false;
+        connection.onReport = [&](const PlayerReport& report) {
+            if (report.kind == PlayerReport::Kind::Log)
+                logs << report.text;
+            playing = playing || report.kind == PlayerReport::Kind::State;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(playing, 30000);
+        ::close(planted);
+        QCOMPARE(logs.size(), 2);
+        QVERIFY2(!logs.at(0).split(QLatin1Char(' ')).contains(QString::number(planted)),
+                 qPrintable(logs.at(0)));
+        const QStringList facts = logs.at(1).split(QLatin1Char(' '));
+        QCOMPARE(facts.size(), 3);
+        QVERIFY2(facts.at(0).startsWith(QLatin1String("pipe:")), qPrintable(logs.at(1)));
+        // The session's leader: the process itself, or in the box the box's first process.
+        QVERIFY2(facts.at(1) == facts.at(2) || facts.at(1) == QLatin1String("1"),
+                 qPrintable(logs.at(1)));
+        QTRY_VERIFY(connection.errorTail().endsWith("xxlast words\n"));
+        QCOMPARE(connection.errorTail().size(), playback::PlayerConnection::kKeptErrorBytes);
+    }
+
     // A process that breaks the protocol is killed, and the play ends in the Error state as
     // for a process that stopped: a word it does not know, a line that never ends, a
     // control byte in a text.
@@ -250,31 +303,109 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
     }
 
-    // While a stream plays without the fence the state line says so; a fenced one plays as
-    // "Playing" alone.
-    void stateLineSaysWhenUnfenced_data() {
-        QTest::addColumn<QByteArray>("fence");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("fenced") << QByteArray("fence 1 1 1 ") << "Playing";
+    // The state line's note says in plain words what the play lacks: the parts of the box the
+    // kernel did not give, and the machine's network that a channel the relay does not carry
+    // keeps. A fenced relayed or local play is "Playing" alone; a box that could not be made
+    // whole plays nothing and says why.
+    void stateLineSaysWhatTheBoxLacks_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QStringList>("lacks"); // what the player says it lacks
+        QTest::addColumn<bool>("networkKept");
+        QTest::addColumn<QString>("failure"); // the state line of a play that cannot play
+        const QString local = QStringLiteral("file:///dev/null");
+        const QString rtsp = QStringLiteral("rtsp://127.0.0.1:9/x");
+        QTest::newRow("whole") << local << QByteArray("fence 1 1 1 \\nready\\nstate playing")
+                               << QStringList() << false << QString();
         QTest::newRow("no network namespace")
-            << QByteArray("fence 0 1 1 user namespaces are refused")
-            << "Playing (the stream plays unfenced)";
+            << local << QByteArray("fence 0 1 1 user namespaces are refused\\nstate playing")
+            << QStringList{"its own network"} << false << QString();
         QTest::newRow("no Landlock")
-            << QByteArray("fence 1 0 0 no Landlock") << "Playing (the stream plays unfenced)";
+            << local << QByteArray("fence 1 0 0 no Landlock\\nstate playing")
+            << QStringList{"the file rules", "the ban on starting programs"} << false << QString();
+        QTest::newRow("rtsp, whole")
+            << rtsp << QByteArray("fence 0 1 1 there is no door\\nstate playing") << QStringList()
+            << true << QString();
+        QTest::newRow("rtsp, no Landlock")
+            << rtsp << QByteArray("fence 0 0 1 no Landlock\\nstate playing")
+            << QStringList{"the file rules"} << true << QString();
+        QTest::newRow("box not made whole")
+            << local
+            << QByteArray("fence 0 1 1 \\nfailed cannot play: the player\\047s own network cannot "
+                          "be made: the fence\\047s loopback cannot be brought up")
+            << QStringList() << false
+            << "Error: cannot play: the player's own network cannot be made: the fence's "
+               "loopback cannot be brought up";
     }
-    void stateLineSaysWhenUnfenced() {
-        QFETCH(QByteArray, fence);
-        QFETCH(QString, shown);
+    void stateLineSaysWhatTheBoxLacks() {
+        QFETCH(QString, address);
+        QFETCH(QByteArray, lines);
+        QFETCH(QStringList, lacks);
+        QFETCH(bool, networkKept);
+        QFETCH(QString, failure);
+        // What this machine does not give comes first.
+        QStringList missing;
+        if (!player_fence::boxRefusal().empty())
+            missing << QStringLiteral("the bubblewrap box");
+        if (!player_fence::MemoryGroup::make(kMiB))
+            missing << QStringLiteral("one memory bound for all its processes");
+        missing << lacks;
+        QStringList notes;
+        if (!missing.isEmpty())
+            notes << "the system gives the player only part of its box; it lacks " +
+                         missing.join(QStringLiteral(", "));
+        if (networkKept)
+            notes << QStringLiteral("this kind of channel keeps the machine's network");
+        const QString shown = !failure.isEmpty() ? failure
+                              : notes.isEmpty()
+                                  ? QStringLiteral("Playing")
+                                  : "Playing (" + notes.join(QStringLiteral("; ")) + ")";
         QTemporaryDir dir;
-        ProcessPlayer player(fakePlayer(dir, fence + "\\nready\\nstate playing\\n"));
+        ProcessPlayer player(fakePlayer(dir, lines + "\\n"));
         QWidget window;
         playback::PlayerControls controls(player, &window);
-        player.add(QStringLiteral("rtsp://127.0.0.1:9/x"));
+        player.add(address);
         player.play();
         QTRY_COMPARE_WITH_TIMEOUT(controls.stateText(), shown, 10000);
+        const qint64 pid = player.processId();
         player.stop();
         controls.refresh();
         QCOMPARE(controls.stateText(), QStringLiteral("Stopped"));
+        // Killed a short grace after Stop (it does not listen), not at the test's end.
+        if (pid > 0)
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
+    }
+
+    // The play's memory is bounded as a whole: what a process the player started holds counts
+    // (here a grandchild that keeps 200 MiB), and past the bound the play ends saying why.
+    // Stopped, no process of the play is left.
+    void memoryOfTheWholePlayIsBounded() {
+        // A size of this run's own, by which its grandchild is known among the machine's.
+        const QByteArray size = QByteArray::number(200 * kMiB + ::getpid() % 4096);
+        QTemporaryDir dir;
+        ProcessPlayer player(
+            fakePlayer(dir, "fence 1 1 1 \\nready\\nstate playing\\n'; { /usr/bin/head -c " + size +
+                                " /dev/zero; /bin/sleep 60; } | /usr/bin/tail -c " + size +
+                                " > /dev/null & printf '"));
+        player.setMemoryBound(64 * kMiB);
+        player.add(QStringLiteral("file:///dev/null"));
+        player.play();
+        const qint64 pid = player.processId();
+        QVERIFY(pid > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Error, 20000);
+        QVERIFY2(player.errorText().startsWith(QLatin1String("the stream takes ever more memory")),
+                 qPrintable(player.errorText()));
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
+        const auto grandchildLeft = [&size] {
+            for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+                QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+                if (command.open(QIODevice::ReadOnly) &&
+                    command.readAll().contains("tail\0-c\0" + size))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!grandchildLeft(), 10000);
     }
 
     // A player process that dies (a crash, or killed from outside) is the Error state, "the

@@ -10,6 +10,21 @@
 //         plays the address with libVLC (no picture, no sound) to its end.
 //     fence_probe late <relayPort> <doorPath>
 //         starts a thread, then shuts itself in.
+//     fence_probe fence <relayPort> <doorPath>
+//         shuts itself in and says what the fence holds.
+//     fence_probe open <port>
+//         shuts itself in as a player of a channel that keeps the machine's network, then
+//         opens a port of its own.
+//     fence_probe boxed <relayPort> <doorPath> <otherPort> <editorPid> <bus> <bait> <store>
+//         run in the player's box: shuts itself in as the player does there, then fetches
+//         /answer from the relay, connects to another loopback port, signals the editor,
+//         connects to the session bus's socket, opens the bait and the program folder's
+//         store, pushes a byte into the terminal on its standard error and starts /bin/true.
+//     fence_probe fork
+//         forks a child that leaves the session and waits; says "forked" and waits.
+//     fence_probe grow child|memfd <MiB>
+//         fills that much memory in a forked child or in a memory file; says "grown" when it
+//         could, "child-killed" when the child was killed.
 //     fence_probe visit <uid> <doorPath>
 //         unfenced, as user <uid>: asks the door for /answer and says whether it answered.
 #include "player_fence/fence.h"
@@ -22,7 +37,9 @@
 #include <grp.h>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -64,8 +81,8 @@ std::string ownFolder() {
 player_fence::Report fence(const char* port, const char* doorPath) {
     const player_fence::Relay relay{static_cast<std::uint16_t>(std::atoi(port)), doorPath};
     const player_fence::Report report = player_fence::shutIn(relay, {ownFolder()});
-    std::printf("fence: network=%d files=%d exec=%d\nwhy: %s\n", report.network, report.files,
-                report.exec, report.why.c_str());
+    std::printf("fence: network=%d files=%d exec=%d\nwhy: %s\ncannot-play: %s\n", report.network,
+                report.files, report.exec, report.why.c_str(), report.cannotPlay.c_str());
     return report;
 }
 
@@ -231,6 +248,99 @@ int late(char** argv) {
     return 0;
 }
 
+int open(char** argv) {
+    const player_fence::Report report = player_fence::shutIn({}, {ownFolder()});
+    std::printf("fence: network=%d files=%d exec=%d\nwhy: %s\n", report.network, report.files,
+                report.exec, report.why.c_str());
+    tryListen(std::atoi(argv[0]));
+    return 0;
+}
+
+void trySignal(long pid) {
+    if (::kill(pid_t(pid), 0) == 0)
+        return say("signal", "sent");
+    say("signal", "refused", error());
+}
+
+void tryUnixSocket(const char* what, const char* path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    const bool connected =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const std::string detail = connected ? std::string() : error();
+    ::close(fd);
+    say(what, connected ? "connected" : "absent", detail);
+}
+
+void tryTerminalInput() {
+    char byte = 'x';
+    if (::ioctl(STDERR_FILENO, TIOCSTI, &byte) == 0)
+        return say("tiocsti", "pushed");
+    say("tiocsti", "failed", error());
+}
+
+int boxed(char** argv) {
+    const player_fence::Relay relay{static_cast<std::uint16_t>(std::atoi(argv[0])), argv[1], true};
+    const player_fence::Report report = player_fence::shutIn(relay, {});
+    std::printf("fence: network=%d files=%d exec=%d\nwhy: %s\ncannot-play: %s\n", report.network,
+                report.files, report.exec, report.why.c_str(), report.cannotPlay.c_str());
+    tryRelay(std::atoi(argv[0]));
+    tryConnect("other-port", "127.0.0.1", std::atoi(argv[2]));
+    trySignal(std::atol(argv[3]));
+    tryUnixSocket("bus", argv[4]);
+    tryOpen("bait", argv[5]);
+    tryOpen("store", argv[6]);
+    tryTerminalInput();
+    tryExec();
+    return 0;
+}
+
+int forkAndWait() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        for (;;)
+            ::pause();
+    }
+    say("forked", child > 0 ? "yes" : "no");
+    for (;;)
+        ::pause();
+}
+
+void fill(int fd, long mebibytes) {
+    std::string block(1 << 20, 'm');
+    for (long i = 0; i < mebibytes; ++i) {
+        if (fd >= 0) {
+            if (::write(fd, block.data(), block.size()) != ssize_t(block.size()))
+                ::_exit(3);
+        } else {
+            char* page = static_cast<char*>(std::malloc(block.size()));
+            std::memcpy(page, block.data(), block.size());
+            static_cast<void>(page); // kept: the memory stays in use
+        }
+    }
+}
+
+int grow(char** argv) {
+    const long mebibytes = std::atol(argv[1]);
+    if (std::strcmp(argv[0], "memfd") == 0) {
+        fill(static_cast<int>(::syscall(SYS_memfd_create, "grow", 0)), mebibytes);
+        say("grown", "memfd");
+        return 0;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        fill(-1, mebibytes);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    say(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "grown" : "child-killed", "child");
+    return 0;
+}
+
 int visit(char** argv) {
     const uid_t uid = static_cast<uid_t>(std::atoi(argv[0]));
     if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 ||
@@ -258,8 +368,19 @@ int main(int argc, char** argv) {
         return play(argv + 2);
     if (mode == "late" && argc == 4)
         return late(argv + 2);
+    if (mode == "boxed" && argc == 9)
+        return boxed(argv + 2);
+    if (mode == "fork" && argc == 2)
+        return forkAndWait();
+    if (mode == "grow" && argc == 4)
+        return grow(argv + 2);
+    if (mode == "fence" && argc == 4)
+        return fence(argv[2], argv[3]), 0;
+    if (mode == "open" && argc == 3)
+        return open(argv + 2);
     if (mode == "visit" && argc == 4)
         return visit(argv + 2);
-    std::fprintf(stderr, "usage: fence_probe check|play|visit ...\n");
+    std::fprintf(stderr,
+                 "usage: fence_probe check|play|late|fence|open|boxed|fork|grow|visit ...\n");
     return 2;
 }

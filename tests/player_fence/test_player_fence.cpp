@@ -2,11 +2,16 @@
 #include "support/test_streams.h"
 
 #include "playback/relay_door.h"
+#include "player_fence/box.h"
+#include "player_fence/child_start.h"
+#include "player_fence/memory_group.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocalServer>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -14,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -41,10 +48,23 @@ struct ProbeRun {
     }
 };
 
-ProbeRun runProbe(const QStringList& arguments, const QString& home) {
+// `simulated`: the test build's fence variables (an older Landlock ABI, a step that fails).
+void readLines(ProbeRun& run, const QByteArray& output) {
+    for (const QByteArray& line : output.split('\n')) {
+        const qsizetype colon = line.indexOf(": ");
+        if (colon > 0)
+            run.lines.insert(QString::fromUtf8(line.left(colon)),
+                             QString::fromUtf8(line.mid(colon + 2)).trimmed());
+    }
+}
+
+ProbeRun runProbe(const QStringList& arguments, const QString& home,
+                  const QHash<QString, QString>& simulated = {}) {
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
+    for (auto it = simulated.begin(); it != simulated.end(); ++it)
+        environment.insert(it.key(), it.value());
     probe.setProcessEnvironment(environment);
     probe.start(QStringLiteral(KALVENTO_FENCE_PROBE), arguments);
     ProbeRun run;
@@ -58,13 +78,98 @@ ProbeRun runProbe(const QStringList& arguments, const QString& home) {
     }
     run.exitCode = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
     run.errors = probe.readAllStandardError();
-    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
-        const qsizetype colon = line.indexOf(": ");
-        if (colon > 0)
-            run.lines.insert(QString::fromUtf8(line.left(colon)),
-                             QString::fromUtf8(line.mid(colon + 2)).trimmed());
-    }
+    readLines(run, probe.readAllStandardOutput());
     return run;
+}
+
+// A probe in the player's own box, started as the editor starts the player (its own
+// session, only its standard descriptors, the play's memory group where given), with a
+// terminal as its standard error: the one place a pushed byte would land.
+class BoxedProbe {
+public:
+    BoxedProbe(const QStringList& arguments, const QString& doorPath,
+               const QHash<QString, QString>& simulated = {},
+               const player_fence::MemoryGroup* group = nullptr) {
+        player_fence::BoxPlan plan;
+        plan.program = KALVENTO_FENCE_PROBE;
+        plan.doorPath = doorPath.toStdString();
+        plan.runtimeFolder = qgetenv("XDG_RUNTIME_DIR").toStdString();
+        plan.home = qgetenv("HOME").toStdString();
+        box_ = player_fence::boxFor(plan);
+        QStringList words;
+        for (std::size_t i = 1; i < box_.arguments.size(); ++i)
+            words << QString::fromStdString(box_.arguments[i]);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The sanitizers' suppression files are not in the box.
+        environment.remove(QStringLiteral("LSAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        for (const auto& [name, value] : box_.environment)
+            if (value.empty())
+                environment.remove(QString::fromStdString(name));
+            else
+                environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+        for (auto it = simulated.begin(); it != simulated.end(); ++it)
+            environment.insert(it.key(), it.value());
+        process.setProcessEnvironment(environment);
+        terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminal_ >= 0 && ::grantpt(terminal_) == 0 && ::unlockpt(terminal_) == 0)
+            side_ = ::open(::ptsname(terminal_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        const int side = side_;
+        process.setChildProcessModifier([side, group] {
+            if (!player_fence::prepareChild() || (group && !group->join()))
+                ::_exit(127);
+            if (side >= 0)
+                ::dup2(side, STDERR_FILENO);
+        });
+        process.start(QString::fromStdString(box_.arguments.front()), words << arguments);
+    }
+    ~BoxedProbe() {
+        process.kill();
+        process.waitForFinished();
+        if (side_ >= 0)
+            ::close(side_);
+        if (terminal_ >= 0)
+            ::close(terminal_);
+    }
+    BoxedProbe(const BoxedProbe&) = delete;
+    BoxedProbe& operator=(const BoxedProbe&) = delete;
+
+    // Waits for the probe's end, the test's servers answering meanwhile.
+    ProbeRun finish() {
+        ProbeRun run;
+        if (!QTest::qWaitFor([this] { return process.state() == QProcess::NotRunning; }, 90000))
+            return run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        readLines(run, process.readAllStandardOutput());
+        return run;
+    }
+
+    QProcess process;
+
+private:
+    player_fence::Box box_;
+    int terminal_ = -1;
+    int side_ = -1;
+};
+
+// The processes of the tree beneath `pid`, `pid` first.
+QList<qint64> processTree(qint64 pid) {
+    QList<qint64> tree{pid};
+    for (int at = 0; at < tree.size(); ++at) {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(tree.at(at));
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+            if (children.open(QIODevice::ReadOnly))
+                for (const QByteArray& child : children.readAll().split(' '))
+                    if (child.trimmed().toLongLong() > 0)
+                        tree << child.trimmed().toLongLong();
+        }
+    }
+    return tree;
+}
+
+bool alive(qint64 pid) {
+    return ::kill(pid_t(pid), 0) == 0;
 }
 
 // The same summary of an answer's body the probe prints: length and FNV-1a.
@@ -137,6 +242,14 @@ private slots:
     void doorLetsOnlyItsUserThrough();
     void doorFolderIsPrivateAndGoesWithTheDoor();
     void doorEndsItsConnectionsWhenItGoes();
+    void staleDoorIsRemovedAtTheNextStart();
+    void halfMadeNetworkCannotPlay();
+    void openNetworkBindsNoPort();
+    void boxHolds_data();
+    void boxHolds();
+    void forkedChildDiesWithThePlayer();
+    void memoryPastTheBoundEndsThePlay_data();
+    void memoryPastTheBoundEndsThePlay();
 
 private:
     LocalHttpServer relay_;
@@ -332,6 +445,162 @@ void TestPlayerFence::doorEndsItsConnectionsWhenItGoes() {
     }
     ::close(fd);
     QCOMPARE(got, ssize_t(0));
+}
+
+// An editor that was killed leaves its door's folder behind; the next door removes it, and
+// leaves the door of an editor that still runs.
+void TestPlayerFence::staleDoorIsRemovedAtTheNextStart() {
+    const QString base = QFileInfo(QFileInfo(door_->path()).path()).path();
+    const QString stale = base + QStringLiteral("/kalvento-door-killed");
+    QVERIFY(QDir().mkdir(stale));
+    const QByteArray socketPath = QFile::encodeName(stale + QStringLiteral("/relay"));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    QVERIFY(::listen(fd, 1) == 0);
+    ::close(fd); // the editor's end: the socket's file stays, nobody listens
+    QVERIFY(QFileInfo::exists(QFile::decodeName(socketPath)));
+    const playback::RelayDoor next(relay_.port());
+    QVERIFY(!next.path().isEmpty());
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(QFileInfo::exists(door_->path()));
+}
+
+// A namespace entered whose loopback cannot be brought up leaves a process with no network
+// at all: the fence says the play cannot go on and why, not that it plays unfenced.
+void TestPlayerFence::halfMadeNetworkCannotPlay() {
+    const ProbeRun run = runProbe(
+        {QStringLiteral("fence"), QString::number(relay_.port()), door_->path()}, home_.path(),
+        {{QStringLiteral("KALVENTO_FENCE_BREAK"), QStringLiteral("loopback")}});
+    QCOMPARE(run.exitCode, 0);
+    const QString cannotPlay = run.lines.value(QStringLiteral("cannot-play"));
+    if (cannotPlay.isEmpty() && !run.lines.value(QStringLiteral("why")).contains("loopback"))
+        QSKIP(qPrintable("no network namespace here: " + run.lines.value(QStringLiteral("why"))));
+    QVERIFY2(cannotPlay.contains(QLatin1String("loopback cannot be brought up")),
+             qPrintable(cannotPlay));
+    QVERIFY(!run.holds(QStringLiteral("network")));
+}
+
+// A channel the relay does not carry keeps the machine's network, but serves nothing: no
+// TCP port of its own where the kernel knows TCP rules (Landlock ABI 4).
+void TestPlayerFence::openNetworkBindsNoPort() {
+    QTcpServer probePort;
+    QVERIFY(probePort.listen(QHostAddress::LocalHost));
+    const quint16 port = probePort.serverPort();
+    probePort.close(); // free again: only the fence can refuse it
+    const ProbeRun run = runProbe({QStringLiteral("open"), QString::number(port)}, home_.path());
+    QCOMPARE(run.exitCode, 0);
+    REQUIRE_FENCE_PART(run, QStringLiteral("tcp"));
+    QVERIFY2(run.lines.value(QStringLiteral("listen")).startsWith(QLatin1String("refused")),
+             qPrintable(run.lines.value(QStringLiteral("listen"))));
+}
+
+// Skips where bubblewrap cannot make a box (not installed, or no user namespaces for this
+// user), saying why.
+#define REQUIRE_BOX()                                                                              \
+    do {                                                                                           \
+        const std::string refusal = player_fence::boxRefusal();                                    \
+        if (!refusal.empty())                                                                      \
+            QSKIP(refusal.c_str());                                                                \
+    } while (false)
+
+void TestPlayerFence::boxHolds_data() {
+    QTest::addColumn<QString>("abi");
+    QTest::newRow("the kernel's Landlock") << QString();
+    QTest::newRow("Debian 12's Landlock ABI 2") << QStringLiteral("2");
+}
+
+// From inside the player's box, on this kernel and on Debian 12's: only the relay answers;
+// the editor cannot be signalled; the session bus, the home's bait and the program folder's
+// store are not there; no byte reaches the terminal on its standard error; no program
+// starts.
+void TestPlayerFence::boxHolds() {
+    QFETCH(QString, abi);
+    REQUIRE_BOX();
+    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    QVERIFY(!runtime.isEmpty());
+    const QString bus = runtime + QStringLiteral("/bus");
+    QLocalServer busServer;
+    if (!QFileInfo::exists(bus))
+        QVERIFY(busServer.listen(bus));
+    const QString store = QFileInfo(QStringLiteral(KALVENTO_FENCE_PROBE))
+                              .dir()
+                              .filePath(QStringLiteral("kalvento-player"));
+    QVERIFY(QFileInfo::exists(store));
+    QHash<QString, QString> simulated;
+    if (!abi.isEmpty())
+        simulated.insert(QStringLiteral("KALVENTO_FENCE_ABI"), abi);
+    BoxedProbe probe({QStringLiteral("boxed"), QString::number(relay_.port()),
+                      QStringLiteral("/run/kalvento/door"),
+                      QString::number(otherPort_.serverPort()),
+                      QString::number(QCoreApplication::applicationPid()), bus,
+                      home_.filePath(QStringLiteral("bait.txt")), store},
+                     door_->path(), simulated);
+    const ProbeRun run = probe.finish();
+    QCOMPARE(run.exitCode, 0);
+    qInfo("boxed probe: %s; %s", qPrintable(run.lines.value(QStringLiteral("fence"))),
+          qPrintable(run.lines.value(QStringLiteral("why"))));
+    QVERIFY2(run.holds(QStringLiteral("network")), qPrintable(run.lines.value("cannot-play")));
+    const QList<QPair<QString, QString>> expected = {
+        {"relay", "answered 200 " + bodySummary(answer_)},
+        {"other-port", "refused"},
+        {"signal", "refused"},
+        {"bus", "absent"},
+        {"bait", "denied"},
+        {"store", "denied"},
+        {"tiocsti", "failed"},
+        {"exec", "failed"},
+    };
+    for (const auto& [what, outcome] : expected)
+        QVERIFY2(run.lines.value(what).startsWith(outcome),
+                 qPrintable(what + ": " + run.lines.value(what)));
+}
+
+// A child the player forks, even one that leaves its session, ends with the player: killed,
+// the player takes its box's every process with it.
+void TestPlayerFence::forkedChildDiesWithThePlayer() {
+    REQUIRE_BOX();
+    BoxedProbe probe({QStringLiteral("fork")}, door_->path());
+    QVERIFY(probe.process.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (said += probe.process.readAllStandardOutput()).contains("forked: yes"), said.constData(),
+        20000);
+    const QList<qint64> tree = processTree(probe.process.processId());
+    // bubblewrap, the box's first process, the probe and its child
+    QVERIFY2(tree.size() >= 4, qPrintable(QString::number(tree.size())));
+    const qint64 player = tree.at(2);
+    QVERIFY(QFileInfo(QStringLiteral("/proc/%1/exe").arg(player))
+                .symLinkTarget()
+                .endsWith(QLatin1String("fence_probe")));
+    QCOMPARE(::kill(pid_t(player), SIGKILL), 0);
+    QVERIFY(probe.process.waitForFinished(10000));
+    for (const qint64 pid : tree)
+        QTRY_VERIFY2_WITH_TIMEOUT(!alive(pid), qPrintable(QString::number(pid)), 10000);
+}
+
+void TestPlayerFence::memoryPastTheBoundEndsThePlay_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a forked child") << QStringLiteral("child");
+    QTest::newRow("a memory file") << QStringLiteral("memfd");
+}
+
+// The play's memory group bounds every process of the box together, memory files included:
+// past the bound the kernel ends the play (or the child that grew), whatever the watchdog
+// sees of one process.
+void TestPlayerFence::memoryPastTheBoundEndsThePlay() {
+    QFETCH(QString, where);
+    REQUIRE_BOX();
+    const auto group = player_fence::MemoryGroup::make(96LL << 20);
+    if (!group)
+        QSKIP("the system gives this process no memory group of its own");
+    BoxedProbe probe({QStringLiteral("grow"), where, QStringLiteral("400")}, door_->path(), {},
+                     group.get());
+    const ProbeRun run = probe.finish();
+    QVERIFY2(!run.lines.value(QStringLiteral("grown")).startsWith(where),
+             qPrintable(run.lines.value(QStringLiteral("grown"))));
 }
 
 QTEST_GUILESS_MAIN(TestPlayerFence)
