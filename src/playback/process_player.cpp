@@ -149,6 +149,7 @@ void ProcessPlayer::start(const QString& location, bool network, const QString& 
     launch.vlcOptions = vlcOptions_;
     launch.memoryBound = memoryBound_;
     process_ = std::make_unique<PlayerConnection>(launch);
+    handed_ = location;
     process_->onReport = [this](const PlayerReport& report) { heard(report); };
     process_->onEnd = [this] { processEnded(); };
     if (window_ != 0)

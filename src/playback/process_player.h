@@ -68,6 +68,9 @@ public:
     void setUnplayedBound(qint64 bytes) { unplayedBound_ = bytes; }
     void setMemoryBound(qint64 bytes) { memoryBound_ = bytes; }
     void setCheckDeadline(std::chrono::milliseconds deadline) { checkDeadline_ = deadline; }
+    // What the process of this play was handed: the address itself, or the relay's address of
+    // it ("" before a play). Tests hold the relay's requests with it as a process could.
+    QString handedAddress() const { return handed_; }
     // The process playing now (0: none) and its resident memory (-1: none).
     qint64 processId() const;
     qint64 processResidentBytes() const;
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<RelayDoor> door_;
     std::unique_ptr<PlayerConnection> process_;
     QStringList queue_;
+    QString handed_;
     quint32 window_ = 0; // the X11 window the picture goes into; 0: none
     int volume_ = 100;
     bool muted_ = false;

@@ -498,29 +498,16 @@ private slots:
     // playing, and the editor's memory stays where it was.
     void processHoldingRequestsIsStopped() {
         QTemporaryDir dir;
-        const QString told = dir.filePath(QStringLiteral("told"));
-        const QString path = dir.filePath(QStringLiteral("fake-player"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        // It says it plays, and keeps its first command (the play) for the test.
-        file.write("#!/bin/sh\nprintf 'fence 1 1 1 \\nready\\nstate playing\\ncounts 1 1\\n'\n"
-                   "read line\necho \"$line\" > '" +
-                   QFile::encodeName(told) + "'\nexec /bin/sleep 60\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ProcessPlayer player(path);
+        // It says it plays, whatever it is told.
+        ProcessPlayer player(
+            fakePlayer(dir, "fence 1 1 1 \\nready\\nstate playing\\ncounts 1 1\\n"));
         QByteArray list = "#EXTM3U\n";
         while (list.size() < 512 * 1024)
             list += "#EXTINF:-1,Channel\nhttp://127.0.0.1:9/live/channel.ts\n";
         serverA_.setRoute(QStringLiteral("/list.m3u"), page("audio/x-mpegurl", list));
         player.add(addressA(QStringLiteral("/list.m3u")));
         player.play();
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(told), 10000);
-        QFile command(told);
-        QVERIFY(command.open(QIODevice::ReadOnly));
-        const QByteArray line = command.readAll().trimmed();
-        QVERIFY2(line.startsWith("play "), line.constData());
-        const QUrl relayed(QString::fromUtf8(QByteArray::fromHex(line.mid(5))));
+        const QUrl relayed(player.handedAddress());
         QCOMPARE(relayed.host(), QStringLiteral("127.0.0.1"));
         const QByteArray request =
             "GET " + relayed.path(QUrl::FullyEncoded).toUtf8() +
