@@ -5,9 +5,10 @@
 // search window: its first frame, a first keystroke until its results show (the names are
 // read beside the window meanwhile), a keystroke again after a move in the window, a key
 // that comes before the window's first frame, a change written while the names are read, the
-// longest the event loop stayed away while the first results arrived, and the window's copy,
-// ticked move and ticked copy of one channel beside their floors. The stretches last until
-// the grid shows every row found.
+// longest wait of changes written at times spread over the read, the longest the event loop
+// stayed away while the first results arrived, and the window's copy, ticked move and ticked
+// copy of one channel beside their floors. The stretches last until the grid shows every row
+// found.
 //
 // The playlist is a generated provider list read through the real reader (groups that mix
 // live channels and films: a Live and a VOD group row of each name). The target group
@@ -658,6 +659,54 @@ void run() {
             change.what += QStringLiteral(" - %1 failed").arg(failed);
         rows.push_back(keyAtOnce);
         rows.push_back(change);
+    }
+    {
+        // Ticks written at times spread over the name read (a window of its own for each,
+        // the tick 0, 25, 50, 100, ... ms after its read began, until a read is over before
+        // its tick): the longest any of them waited, per round. A write waits for the read to
+        // give way, so this is the longest stretch the read kept the store to itself.
+        Row longest(QStringLiteral("search window: longest wait of a tick during the name read"));
+        int failed = 0;
+        int ticks = 0;
+        for (int round = 0; round < rounds; ++round) {
+            double worst = 0;
+            for (int offset = 0; offset <= 30'000; offset = offset == 0 ? 25 : offset * 2) {
+                auto* search = new Poisci_Kanal(*mainWindow);
+                search->setPrompter(&prompter);
+                search->Load();
+                search->show();
+                // The read begins once the first frame is painted.
+                QElapsedTimer into;
+                into.start();
+                while (!search->namesBeingRead() && into.elapsed() < 2'000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                into.restart();
+                while (into.elapsed() < offset)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                const bool reading = search->namesBeingRead();
+                if (reading) {
+                    QElapsedTimer timer;
+                    timer.start();
+                    if (!exec(QStringLiteral("UPDATE Playlist SET izberi = 1 - izberi WHERE "
+                                             "rowid = ?"),
+                              {moved.rowid}))
+                        ++failed;
+                    worst = std::max(worst, msSince(timer));
+                    ++ticks;
+                    exec(QStringLiteral("UPDATE Playlist SET izberi = 0 WHERE rowid = ?"),
+                         {moved.rowid});
+                }
+                search->close();
+                settle();
+                if (!reading)
+                    break;
+            }
+            longest.command.add(worst);
+        }
+        longest.what += QStringLiteral(" (%1 ticks)").arg(ticks);
+        if (failed > 0)
+            longest.what += QStringLiteral(" - %1 failed").arg(failed);
+        rows.push_back(longest);
     }
     mainWindow->show();
     settle();

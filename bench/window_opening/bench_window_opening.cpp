@@ -22,6 +22,7 @@
 #include "editing/session.h"
 #include "playback/recording_player.h"
 #include "store/database.h"
+#include "store/freed_memory_reuse.h"
 #include "store/program_folder_lock.h"
 #include "store/sql.h"
 #include "window_kit/prompts/window_prompter.h"
@@ -533,6 +534,9 @@ WINDOW_BENCHMARK(BM_SearchMoveMenuAfterMove);
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the editor starts: freed blocks stay with the process, so the openings meet the
+    // allocator as the editor's do (a list freed by one window serves the next one's).
+    store::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

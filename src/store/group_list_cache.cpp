@@ -154,31 +154,73 @@ bool sameByNumber(const GroupRow& a, const GroupRow& b) {
 // Puts the written rows' present versions (`now`, by rowid; a written row missing there is
 // gone) into `rows`, kept sorted by `before`: a row `same` finds unchanged stays where it is,
 // the others leave and come back in their place. True when anything moved, came or went.
+//
+// A written row that is still in its place (a tick, a recount) is found there by a binary
+// search on its present values and costs nothing more. A few changed rows are taken out and
+// put back one by one, so only the rows between their places move; past kMostPointMoves the
+// whole list is merged anew in one pass instead.
+constexpr size_t kMostPointMoves = 8;
+
 template <typename Before, typename Same>
 bool replaceWritten(std::vector<GroupRow>& rows, const std::vector<qint64>& written,
                     const std::vector<GroupRow>& now, Before before, Same same) {
     const auto byRowid = [](const GroupRow& row, qint64 rowid) { return row.rowid < rowid; };
-    std::vector<bool> stays(now.size(), false);
-    std::vector<GroupRow> placed;
-    placed.reserve(rows.size() + now.size());
+    // Where a present row would stand; that place holds it when it did not move.
+    const auto placeOf = [&rows, &before](const GroupRow& row) {
+        return std::lower_bound(rows.begin(), rows.end(), row, before);
+    };
+    std::vector<qint64> moved; // rowids whose row changed, came or went
     bool changed = false;
-    for (GroupRow& row : rows) {
-        if (!std::binary_search(written.begin(), written.end(), row.rowid)) {
-            placed.push_back(std::move(row));
+    for (const qint64 rowid : written) {
+        const auto there = std::lower_bound(now.begin(), now.end(), rowid, byRowid);
+        if (there == now.end() || there->rowid != rowid) {
+            moved.push_back(rowid); // gone, or was never kept
             continue;
         }
-        const auto there = std::lower_bound(now.begin(), now.end(), row.rowid, byRowid);
-        if (there != now.end() && there->rowid == row.rowid && same(*there, row)) {
-            stays[size_t(there - now.begin())] = true;
-            placed.push_back(std::move(row));
-        } else {
+        const auto place = placeOf(*there);
+        if (place == rows.end() || place->rowid != rowid) {
+            moved.push_back(rowid);
+        } else if (!same(*place, *there)) {
+            // In its place still, shown otherwise (a name): changed where it stands.
+            *place = *there;
             changed = true;
         }
     }
+    if (moved.empty())
+        return changed;
+
+    if (moved.size() <= kMostPointMoves) {
+        for (const qint64 rowid : moved) {
+            // The old row is found by its rowid: its old values are not known here.
+            const auto old = std::find_if(rows.begin(), rows.end(), [rowid](const GroupRow& row) {
+                return row.rowid == rowid;
+            });
+            if (old != rows.end()) {
+                rows.erase(old);
+                changed = true;
+            }
+            const auto there = std::lower_bound(now.begin(), now.end(), rowid, byRowid);
+            if (there != now.end() && there->rowid == rowid) {
+                rows.insert(placeOf(*there), *there);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
+    std::vector<GroupRow> placed;
+    placed.reserve(rows.size() + now.size());
+    for (GroupRow& row : rows) {
+        if (!std::binary_search(moved.begin(), moved.end(), row.rowid)) {
+            placed.push_back(std::move(row));
+            continue;
+        }
+        changed = true;
+    }
     std::vector<GroupRow> arriving;
-    for (size_t at = 0; at < now.size(); ++at) {
-        if (!stays[at])
-            arriving.push_back(now[at]);
+    for (const GroupRow& row : now) {
+        if (std::binary_search(moved.begin(), moved.end(), row.rowid))
+            arriving.push_back(row);
     }
     changed = changed || !arriving.empty();
     std::sort(arriving.begin(), arriving.end(), before);

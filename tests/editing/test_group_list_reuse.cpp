@@ -300,6 +300,26 @@ void TestGroupListReuse::editsOfSingleRowsReadNoWholeList_data() {
         ok(editing::Session(db()).copyChannelsToGroup({channelRowid(db(), QStringLiteral("n1"))},
                                                       QStringLiteral("первый канал")));
     }) << false;
+    QTest::newRow("recount every group") << Step([] { recountGroups(db()); }) << false;
+    QTest::newRow("a group's count written by hand")
+        << Step([] { run(QStringLiteral("UPDATE Grupa SET count = 99 WHERE grupa = 'news'")); })
+        << false;
+    QTest::newRow("a group given a later number")
+        << Step([] { run(QStringLiteral("UPDATE Grupa SET broj = 9 WHERE grupa = 'news'")); })
+        << true;
+    QTest::newRow("two groups swap numbers") << Step([] {
+        run(QStringLiteral("UPDATE Grupa SET broj = CASE broj WHEN 1 THEN 6 ELSE 1 END "
+                           "WHERE broj IN (1, 6)"));
+    }) << true;
+    QTest::newRow("every group renamed and numbered backwards at once") << Step([] {
+        run(QStringLiteral("UPDATE Grupa SET grupa = grupa || ' ~', broj = 10 - broj"));
+    }) << true;
+    QTest::newRow("a dozen groups added at once") << Step([] {
+        run(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                           "WHERE i < 12) INSERT INTO Grupa (izberi, grupa, type, count, broj) "
+                           "SELECT 0, 'added ' || i, CASE i % 2 WHEN 0 THEN 'Live' ELSE 'VOD' "
+                           "END, 0, 20 - i FROM k"));
+    }) << true;
     QTest::newRow("a kind written in other letters")
         << Step([] { run(QStringLiteral("UPDATE Grupa SET type = 'LIVE' WHERE grupa = 'news'")); })
         << false;
