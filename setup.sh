@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 # What building and running the editor needs.
 run_packages=(g++ make cmake pkgconf qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxkbcommon-dev
   libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output qt6-svg-dev qt6-translations-l10n
-  fonts-dejavu-core fonts-liberation2 bubblewrap)
+  fonts-dejavu-core fonts-liberation2 zlib1g-dev bubblewrap)
 # What only the tests, the second compiler, the fuzzers and the benchmarks need (Qt's private
 # headers: tests that give input as the window system does; LLVM's linker: clang's test
 # programs link in an eighth of the time).
