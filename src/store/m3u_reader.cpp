@@ -455,8 +455,8 @@ private:
         if (cut.name.isEmpty() && !cut.tvgName.isEmpty())
             cut.name = cut.tvgName;
 
-        // Until an address closes it, the file would end inside this entry.
-        // Until an address line follows, or unless the line holds its address.
+        // Until an address line follows, or unless the line holds its address, the file
+        // would end inside this entry.
         lastEntry_ = entryLineEnd(raw, ended);
         entryAddressed_ = false;
         // The same name as the entry still waiting: its fields are replaced, nothing counted.
@@ -590,7 +590,7 @@ QString guideAddress(QByteArrayView head) {
         const qsizetype start = at + key.size();
         const qsizetype close = lower.indexOf('"', start);
         if (close > start)
-            return QString::fromUtf8(line.sliced(start, close - start));
+            return UTF8::UTF8_To_Text(line.sliced(start, close - start));
     }
     return QString();
 }

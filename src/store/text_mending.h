@@ -6,8 +6,10 @@
 
 // A store made before every text was kept readable (readable_text.h) may hold texts that
 // Qt's driver hands back otherwise: a group "\uFFFENews" read as "\uFFFDNews", so its
-// channels were never found by its name. Mending gives each such text the form the user
-// has been shown all along, once, when the store is opened.
+// channels were never found by its name. Mending gives each such text, once, when the
+// store is opened, the form the store's one rule gives it (readableFromUtf8), the one that
+// reading the same bytes from a playlist file gives, so a later open or merge of that file
+// finds its groups again.
 namespace store {
 
 // A table and its text columns, from the fixed lists of the store.
