@@ -1,6 +1,7 @@
 #include "store/database.h"
 #include "store/import_observer.h"
 #include "store/language.h"
+#include "store/m3u_entry_end.h"
 #include "store/m3u_load.h"
 #include "store/m3u_reader.h"
 #include "store/m3u_rewrite.h"
@@ -152,6 +153,8 @@ private slots:
     void otherTablePairAndFoldLists();
     void onlyAnEntryWithNothingAfterItIsACutDownload_data();
     void onlyAnEntryWithNothingAfterItIsACutDownload();
+    void addressLineTestTakesALineInPieces_data();
+    void addressLineTestTakesALineInPieces();
 
 private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -1137,4 +1140,39 @@ void TestM3uReader::onlyAnEntryWithNothingAfterItIsACutDownload() {
         QCOMPARE(channels(), fromDownload);
     QCOMPARE(rows("SELECT DISTINCT grupa FROM Playlist ORDER BY rowid").first(),
              QStringLiteral("İzmir"));
+}
+
+// A line longer than the read buffer reaches the one-entry-per-line rewrite in pieces: a
+// "://" or a no-break space or byte-order mark split between two pieces reads as in one.
+void TestM3uReader::addressLineTestTakesALineInPieces_data() {
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("addressLine");
+
+    QTest::newRow("mark split after the colon")
+        << QByteArrayList{"ht", "tp:", "//s/1"} << false << true;
+    QTest::newRow("mark split after a slash") << QByteArrayList{"http:/", "/"} << false << true;
+    QTest::newRow("mark one byte a piece") << QByteArrayList{"x", ":", "/", "/"} << false << true;
+    QTest::newRow("no mark across the pieces") << QByteArrayList{"htt", "p:/"} << false << false;
+    QTest::newRow("the same with a line break") << QByteArrayList{"htt", "p:/"} << true << true;
+    QTest::newRow("no-break space split") << QByteArrayList{" \xC2", "\xA0\t"} << true << false;
+    QTest::newRow("byte-order mark split")
+        << QByteArrayList{"\xEF", "\xBB", "\xBF", ""} << true << false;
+    QTest::newRow("a lead byte that starts no filler")
+        << QByteArrayList{"\xC2", "A"} << true << true;
+    QTest::newRow("a lead byte ends the line") << QByteArrayList{"\0", "\xEF\xBB"} << true << true;
+    QTest::newRow("directive after filler")
+        << QByteArrayList{"\0 \xC2\xA0", "#EXTVLCOPT:x"} << true << false;
+    QTest::newRow("path after filler") << QByteArrayList{"\v\f", "/media/x"} << false << true;
+}
+
+void TestM3uReader::addressLineTestTakesALineInPieces() {
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(bool, ended);
+    QFETCH(bool, addressLine);
+    AddressLineTest test;
+    for (const QByteArray& piece : pieces)
+        test.feed(piece);
+    QCOMPARE(test.isAddressLine(ended), addressLine);
+    QCOMPARE(m3u::entryEndAfter(pieces.join(), ended) == LastEntryEnd::Closed, addressLine);
 }
