@@ -115,6 +115,7 @@ bool LineReader::next(QByteArrayView& line) {
             return refuseLongLine();
         if (stop < end_) {
             line = QByteArrayView(data + begin_, stop - begin_);
+            atLineStart_ = true;
             begin_ = stop + 1;
             if (data[stop] == '\r') {
                 if (begin_ < end_) {
@@ -133,6 +134,7 @@ bool LineReader::next(QByteArrayView& line) {
             if (begin_ < end_) {
                 line = QByteArrayView(buffer_.constData() + begin_, end_ - begin_);
                 begin_ = end_;
+                atLineStart_ = false; // the file's last line, without a line break
                 return true;
             }
             return false;

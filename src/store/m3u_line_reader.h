@@ -16,15 +16,6 @@ constexpr qsizetype kLongestLine = qsizetype(64) << 20;
 // alone; the terminator is not part of the line. A UTF-8 byte-order mark at the very start
 // of the file is not part of the first line. Only the current line and one read buffer are
 // held in memory, whatever the size of the file.
-// True when `line` holds anything but blanks (spaces and tabs).
-inline bool holdsMoreThanBlanks(QByteArrayView line) {
-    for (const char c : line) {
-        if (c != ' ' && c != '\t')
-            return true;
-    }
-    return false;
-}
-
 class LineReader {
 public:
     // Lines longer than `longestLine` bytes are not read (see lineTooLong()).
@@ -51,6 +42,10 @@ public:
     // view stays valid until the next call.
     bool nextPiece(QByteArrayView& piece, bool& startsLine);
 
+    // Whether the line next() handed out last, or the piece nextPiece() handed out last,
+    // ended at a line break: false only for a file's last line that has none.
+    bool lineEnded() const { return atLineStart_; }
+
     bool failed() const { return failed_; }
     // The failure was a line longer than the longest allowed, not the file.
     bool lineTooLong() const { return lineTooLong_; }
@@ -67,8 +62,8 @@ private:
     bool failed_ = false;
     bool lineTooLong_ = false;
     qsizetype longestLine_ = kLongestLine;
-    bool skipLf_ = false; // the last line ended in CR: a LF right after it belongs to it
-    bool atLineStart_ = true;
+    bool skipLf_ = false;     // the last line ended in CR: a LF right after it belongs to it
+    bool atLineStart_ = true; // the last line or piece handed out ended at a line break
 };
 
 } // namespace m3u

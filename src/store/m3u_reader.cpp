@@ -6,6 +6,7 @@
 #include "store/import_observer.h"
 #include "store/language.h"
 #include "store/load_snapshot.h"
+#include "store/m3u_entry_end.h"
 #include "store/m3u_line_reader.h"
 #include "store/m3u_load.h"
 #include "store/m3u_rewrite.h"
@@ -287,10 +288,11 @@ public:
     }
 
     // Reads every line of `path` in `form`; false on a failure (recorded in the result).
-    // A stop request ends it with true and stopped() set. `endsWithEntryLine`: what the
+    // A stop request ends it with true and stopped() set. `rewritten`: what the
     // one-entry-per-line rewrite saw of the original file's end (its joined lines no longer
-    // show what followed the last entry line); true when `path` is the file itself.
-    bool readLines(const QString& path, Form form, bool endsWithEntryLine) {
+    // show what followed the last entry line); ignored when `path` is the file itself,
+    // whose lines are judged here.
+    bool readLines(const QString& path, Form form, LastEntryEnd rewritten) {
         form_ = form;
         result_.form = form;
         if (!writer_.prepare(db_, options_.tables, form == Form::LineByLine, &result_.error))
@@ -314,16 +316,17 @@ public:
                 break;
             }
             if (containsEntryTag(raw)) {
-                if (!entryLine(raw))
+                if (!entryLine(raw, in.lineEnded()))
                     return false;
-            } else if (isAddressLine(raw)) {
-                if (!addressLine(raw))
-                    return false;
-            } else if (holdsMoreThanBlanks(raw)) {
-                // An address the reader does not take (rtsp:, capitals, a leading blank) or
-                // any other line: the file went on past the entry, so it was not cut there.
-                entryOpen_ = false;
+                continue;
             }
+            if (isAddressLine(raw) && !addressLine(raw))
+                return false;
+            // An address line closes the entry whether or not the reader takes its address
+            // (rtsp:, capitals, a leading blank): the file went on past the entry. A
+            // directive, filler or an address cut short ("htt") does not.
+            if (lastEntry_ == LastEntryEnd::Open)
+                lastEntry_ = entryEndAfter(raw, in.lineEnded());
         }
         if (in.failed()) {
             // The rows read before the failure are stored like those of any failed load.
@@ -336,7 +339,10 @@ public:
         }
         if (!endRows(&result_.error))
             return false;
-        if (options_.lastEntryMustBeWhole && entryOpen_ && endsWithEntryLine && !stopped_) {
+        const LastEntryEnd lastEntry = form == Form::OneEntryPerLine ? rewritten : lastEntry_;
+        const bool cut = lastEntry == LastEntryEnd::Unfinished ||
+                         (lastEntry == LastEntryEnd::Open && !entryAddressed_);
+        if (options_.lastEntryMustBeWhole && cut && !stopped_) {
             result_.unreadable = Unreadable::CutInsideEntry;
             return fail(Language::Text(QStringLiteral("Main"), kCutDownloadText));
         }
@@ -397,7 +403,8 @@ private:
         return lastGroupClean_;
     }
 
-    bool entryLine(QByteArrayView raw) {
+    // `ended`: a line break followed the line.
+    bool entryLine(QByteArrayView raw, bool ended) {
         QString x = UTF8::decodeLine(raw);
         // The stored address keeps the file's own spelling; without escapes both are equal.
         // Where decoding cut the line short, the address is looked for in the same part.
@@ -448,8 +455,10 @@ private:
         if (cut.name.isEmpty() && !cut.tvgName.isEmpty())
             cut.name = cut.tvgName;
 
-        // Until an address closes it, the file would end inside this entry.
-        entryOpen_ = true;
+        // Until an address line follows, or unless the line holds its address, the file
+        // would end inside this entry.
+        lastEntry_ = entryLineEnd(raw, ended);
+        entryAddressed_ = false;
         // The same name as the entry still waiting: its fields are replaced, nothing counted.
         const bool replacesPending = cut.name == pendingName_;
         keepShown();
@@ -472,12 +481,11 @@ private:
                                   entry_.radio, form_);
         const bool written = writeRow(entry_.inlineLink, kind);
         clearEntry();
-        entryOpen_ = false;
+        entryAddressed_ = true;
         return written;
     }
 
     bool addressLine(QByteArrayView raw) {
-        entryOpen_ = false;
         if (!counted_) {
             ++counter_;
             result_.counter = counter_;
@@ -562,8 +570,10 @@ private:
     int counter_ = 0;
     bool counted_ = false;
     bool stopped_ = false;
-    // The last entry line still waits for its address.
-    bool entryOpen_ = false;
+    // How the file went on after the last entry line (m3u_entry_end.h), and whether that
+    // line held its own address.
+    LastEntryEnd lastEntry_ = LastEntryEnd::Closed;
+    bool entryAddressed_ = false;
 };
 
 } // namespace
@@ -580,7 +590,7 @@ QString guideAddress(QByteArrayView head) {
         const qsizetype start = at + key.size();
         const qsizetype close = lower.indexOf('"', start);
         if (close > start)
-            return QString::fromUtf8(line.sliced(start, close - start));
+            return UTF8::UTF8_To_Text(line.sliced(start, close - start));
     }
     return QString();
 }
@@ -692,12 +702,12 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
     }
 
     QString source = path;
-    bool endsWithEntryLine = true;
+    LastEntryEnd lastEntry = LastEntryEnd::Open;
     if (form == Form::OneEntryPerLine) {
         result.form = form;
         observer.rewriteStarted();
-        const bool rewritten = Prepisi_Playlistu(path, options.rewriteFile, &observer,
-                                                 &result.error, &endsWithEntryLine);
+        const bool rewritten =
+            Prepisi_Playlistu(path, options.rewriteFile, &observer, &result.error, &lastEntry);
         observer.rewriteFinished();
         if (!rewritten)
             return finish(LoadStatus::Failed);
@@ -706,7 +716,7 @@ ReadResult readPlaylist(const QSqlDatabase& db, const QString& path, const Reade
 
     indexesSetAside[0] = indexes[0].setAside(db, options.tables.channels, QStringLiteral("grupa"));
     indexesSetAside[1] = indexes[1].setAside(db, options.tables.groups);
-    const bool linesRead = load.readLines(source, form, endsWithEntryLine);
+    const bool linesRead = load.readLines(source, form, lastEntry);
     observer.linesEnded();
     if (!linesRead)
         return finish(LoadStatus::Failed);

@@ -62,11 +62,12 @@ struct ReaderOptions {
     bool keepRowsWhenStopped = false;
     // A file whose last entry is incomplete ends the load as failed
     // (Unreadable::CutInsideEntry): what an address answered was cut short, whatever length
-    // it declared. Incomplete means the file ends inside an entry line, or after one with
-    // nothing but blank lines following, and the entry line held no address the reader
-    // takes. Any other line after it closes the entry, whatever it holds (an rtsp: address,
-    // one in capitals or after a blank): the file is whole, and that entry is dropped as
-    // every entry without a recognised address is.
+    // it declared. The last entry is whole when an address line follows its entry line
+    // (m3u_entry_end.h), whatever its scheme (an rtsp: address, one in capitals or after a
+    // blank: the file is whole, and that entry is dropped as every entry without a
+    // recognised address is), or when the entry line holds its own address. Blank lines,
+    // directives (#EXTVLCOPT, #EXTGRP, #KODIPROP), filler such as zero-byte padding, and a
+    // last line cut inside its address ("htt") leave it incomplete.
     bool lastEntryMustBeWhole = false;
     // Run in the load's transaction once the tables are emptied: what else the load
     // replaces (the backup slots, the playlist's name). False, with the cause set, fails

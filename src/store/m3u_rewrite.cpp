@@ -2,6 +2,7 @@
 
 #include "store/file_writing.h"
 #include "store/import_observer.h"
+#include "store/m3u_entry_end.h"
 #include "store/m3u_line_reader.h"
 
 #include <QElapsedTimer>
@@ -159,7 +160,7 @@ private:
 } // namespace
 
 bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObserver* observer,
-                       QString* error, bool* endsWithEntryLine) {
+                       QString* error, LastEntryEnd* lastEntry) {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
@@ -186,16 +187,28 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
     bool decided = true;
     bool keep = true;
     bool firstLine = true;
-    // Line numbers (from 0) of the last entry tag and of the last line holding anything but
-    // blanks. What a line holds reaches the splitter by the time the next line starts.
-    qint64 line = -1;
-    qint64 tagLine = -1;
-    qint64 filledLine = -1;
+    // How the original file goes on after its last entry tag (m3u_entry_end.h): each line
+    // is looked at as a whole once the next one starts. What a line holds reaches the
+    // splitter by then too.
+    LastEntryEnd afterTag = LastEntryEnd::Closed;
+    bool lineHasTag = false;
+    AddressLineTest lineTest;
     auto feed = [&](QByteArrayView bytes) {
         const qint64 tagsBefore = splitter.tags();
         joined.append(bytes);
         if (splitter.tags() != tagsBefore)
-            tagLine = line;
+            lineHasTag = true;
+    };
+    auto lineDone = [&](bool ended) {
+        if (lineHasTag)
+            afterTag =
+                ended || lineTest.holdsSchemeMark() ? LastEntryEnd::Open : LastEntryEnd::Unfinished;
+        else if (afterTag == LastEntryEnd::Open && lineTest.isAddressLine(ended))
+            afterTag = LastEntryEnd::Closed;
+        else if (afterTag == LastEntryEnd::Open && lineTest.isCutText(ended))
+            afterTag = LastEntryEnd::Unfinished;
+        lineHasTag = false;
+        lineTest = AddressLineTest();
     };
     auto decide = [&] {
         keep = keepLine(head, firstLine);
@@ -208,16 +221,18 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
 
     QByteArrayView piece;
     bool startsLine = false;
+    bool anyLine = false;
     qint64 pieces = 0;
     while (in.nextPiece(piece, startsLine)) {
         if (startsLine) {
             if (!decided)
                 decide();
             decided = false;
-            ++line;
+            if (anyLine)
+                lineDone(true);
+            anyLine = true;
         }
-        if (filledLine != line && holdsMoreThanBlanks(piece))
-            filledLine = line;
+        lineTest.feed(piece);
         if (!decided) {
             head.append(piece);
             if (head.size() >= kLineHeadLength)
@@ -237,10 +252,12 @@ bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObser
     if (!decided)
         decide();
     joined.finish();
+    if (anyLine)
+        lineDone(in.lineEnded());
     if (!splitter.finish())
         return fail(splitter.errorString());
-    if (endsWithEntryLine)
-        *endsWithEntryLine = tagLine >= 0 && filledLine <= tagLine;
+    if (lastEntry)
+        *lastEntry = afterTag;
     errno = 0;
     if (!out.commit())
         return fail(store::fileErrorText(out, errno));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/m3u_entry_end.h"
+
 #include <QString>
 
 namespace m3u {
@@ -19,11 +21,10 @@ class ImportObserver;
 //
 // Streams both files; memory does not grow with the file. `observer` (may be null) gets
 // pumpEvents() by time. Returns false, with `error` set, when a file cannot be read or written.
-// `endsWithEntryLine` (when given) tells whether the line of the file's last entry tag is
-// its last line holding anything but blanks: a file that ends with an entry, or inside one.
-// Whatever stood after that line in the file (an address of any scheme, a directive left
-// out of the copy) does not count.
+// `lastEntry` (when given) tells how the original file went on after the line of its last
+// entry tag (m3u_entry_end.h): whether an address line followed it, of whatever scheme,
+// which the joined lines no longer show.
 bool Prepisi_Playlistu(const QString& xLista, const QString& target, ImportObserver* observer,
-                       QString* error = nullptr, bool* endsWithEntryLine = nullptr);
+                       QString* error = nullptr, LastEntryEnd* lastEntry = nullptr);
 
 } // namespace m3u

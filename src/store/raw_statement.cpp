@@ -28,13 +28,12 @@ QString RawStatement::error() const {
 }
 
 QString storedText(QByteArrayView bytes) {
-    QStringDecoder toUtf16(QStringDecoder::Utf8, kStoredTextDecoding);
-    QString text = toUtf16(bytes);
-    // What Qt's driver reads for the same bytes, should a store still hold a text that does
-    // not come back whole (store/readable_text.h).
+    // Should a store still hold a text that does not come back whole, it reads as the
+    // mending would make it (store/readable_text.h).
     if (!isReadableUtf8(bytes))
-        text = readableText(text);
-    return text;
+        return readableFromUtf8(bytes, LeadingMark::Kept);
+    QStringDecoder toUtf16(QStringDecoder::Utf8, kStoredTextDecoding);
+    return toUtf16(bytes);
 }
 
 QString RawStatement::storedText(int column) const {

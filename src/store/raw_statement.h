@@ -20,7 +20,8 @@ inline constexpr QStringConverter::Flags kStoredTextDecoding =
 QByteArrayView columnText(sqlite3_stmt* statement, int column);
 
 // Stored UTF-8 bytes decoded by kStoredTextDecoding, as the store's one text rule keeps
-// them (store/readable_text.h): U+FFFE and U+FFFF read as U+FFFD, as through Qt's driver.
+// them (store/readable_text.h): U+FFFE and U+FFFF read as U+FFFD, as through Qt's driver,
+// and an ill-formed text as the mending of an older store makes it.
 QString storedText(QByteArrayView bytes);
 
 // A statement prepared straight on the engine's handle and finalised with its owner,

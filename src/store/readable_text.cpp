@@ -1,5 +1,7 @@
 #include "store/readable_text.h"
 
+#include <QStringDecoder>
+
 #include <cstdint>
 #include <cstring>
 
@@ -48,7 +50,94 @@ qsizetype firstUnreadable(QStringView text) {
     return -1;
 }
 
+// The bytes decoded character by character by the recommended practice; see
+// readableFromUtf8(). Qt's decoder gives one U+FFFD per byte of a sequence cut short
+// instead, so it is left to the text that holds none.
+QString decodeByMaximalSubparts(QByteArrayView bytes, LeadingMark mark) {
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = at + bytes.size();
+    if (mark == LeadingMark::Dropped && end - at >= 3 && at[0] == 0xEF && at[1] == 0xBB &&
+        at[2] == 0xBF)
+        at += 3;
+    // No byte gives more than one unit (four bytes give two).
+    QString text(end - at, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const first = out;
+    while (at < end) {
+        const unsigned char lead = *at;
+        if (lead < 0x80) {
+            *out++ = lead;
+            ++at;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        char32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+            if (lead == 0xE0)
+                low = 0xA0; // shorter forms are overlong
+            else if (lead == 0xED)
+                high = 0x9F; // ED A0 .. ED BF are surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F; // above U+10FFFF
+        } else {
+            *out++ = kReplacement; // a continuation byte, C0, C1 or F5 .. FF
+            ++at;
+            continue;
+        }
+        int taken = 1;
+        for (; taken < length && at + taken < end; ++taken) {
+            const unsigned char next = at[taken];
+            if (next < (taken == 1 ? low : 0x80) || next > (taken == 1 ? high : 0xBF))
+                break;
+            code = (code << 6) | (next & 0x3F);
+        }
+        at += taken;
+        if (taken < length || code == 0xFFFE || code == 0xFFFF) {
+            *out++ = kReplacement;
+        } else if (code >= 0x10000) {
+            *out++ = char16_t(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            *out++ = char16_t(code);
+        }
+    }
+    text.truncate(out - first);
+    return text;
+}
+
 } // namespace
+
+QString readableFromUtf8(QByteArrayView bytes, LeadingMark mark) {
+    if (bytes.isEmpty())
+        return QString();
+    QString text;
+    if (mark == LeadingMark::Dropped) {
+        text = QString::fromUtf8(bytes);
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
+                                                         QStringConverter::Flag::ConvertInitialBom);
+        text = decoder(bytes);
+    }
+    // Qt's decoding agrees wherever it finds nothing ill-formed; only U+FFFE and U+FFFF
+    // (EF BF BE, EF BF BF) are left, and bytes without an EF byte hold neither.
+    if (text.contains(QChar(kReplacement)))
+        return decodeByMaximalSubparts(bytes, mark);
+    if (std::memchr(bytes.data(), 0xEF, size_t(bytes.size())) == nullptr)
+        return text;
+    return readableText(text);
+}
 
 bool isReadableText(QStringView text) {
     return firstUnreadable(text) < 0;

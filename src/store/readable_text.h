@@ -27,4 +27,16 @@ QVariant readableValue(const QVariant& value);
 // encode: well-formed, shortest forms, no surrogate, neither U+FFFE nor U+FFFF.
 bool isReadableUtf8(QByteArrayView bytes);
 
+// What a byte-order mark at the start of the bytes is: one to drop (a file's text) or a
+// character of the text (a stored one).
+enum class LeadingMark { Dropped, Kept };
+
+// UTF-8 bytes as the store keeps their text, the one rule for every road a text takes in
+// (a file read, an older store mended): each maximal ill-formed subsequence becomes one
+// U+FFFD (Unicode's recommended practice: a lead byte with the continuation bytes that may
+// follow it, up to the first that may not; any other bad byte alone), so does U+FFFE and
+// U+FFFF; zero bytes become NUL characters. A lone surrogate "ED A0 80" gives three U+FFFD
+// (ED may not be followed by A0), a sequence cut short "E1 80" one.
+QString readableFromUtf8(QByteArrayView bytes, LeadingMark mark);
+
 } // namespace store

@@ -14,7 +14,6 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace store {
@@ -38,18 +37,17 @@ void unreadable(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_int(context, isUnreadable(argv[0]) ? 1 : 0);
 }
 
-// kalvento_readable(x): such a text as Qt's driver reads it (the engine's own conversion to
-// UTF-16, as the driver asks for it), made readable; any other value as it is.
+// kalvento_readable(x): such a text decoded by the store's one rule, as a file's text is
+// (one U+FFFD per maximal ill-formed subsequence, where the engine's own conversion gives
+// one per bad character), so a playlist gives the same names whichever road it took into
+// the store; any other value as it is.
 void readable(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_value* value = argv[0];
     if (!isUnreadable(value)) {
         sqlite3_result_value(context, value);
         return;
     }
-    const auto* units = static_cast<const QChar*>(sqlite3_value_text16(value));
-    const int bytes = sqlite3_value_bytes16(value);
-    const QByteArray text =
-        readableText(QString(units, units == nullptr ? 0 : bytes / int(sizeof(QChar)))).toUtf8();
+    const QByteArray text = readableFromUtf8(valueText(value), LeadingMark::Kept).toUtf8();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -104,14 +102,15 @@ bool readSpellings(sqlite3* handle, const QString& table, const QString& column,
     }
 }
 
-// The folded names that read back as stored, each with the first spelling found.
-bool readTakenNames(sqlite3* handle, const NameLink& link, QHash<QByteArray, QByteArray>& taken,
-                    QString* error) {
-    RawStatement rows(
-        handle, QStringLiteral("SELECT %3 FROM %1 WHERE %3 IS NOT NULL AND NOT "
-                               "%4(%3) UNION SELECT %3 FROM %2 WHERE %3 IS NOT "
-                               "NULL AND NOT %4(%3)")
-                    .arg(link.groups, link.channels, link.column, QLatin1String(kUnreadable)));
+// The folded names of `column` in `tables` that read back as stored, each with the first
+// spelling found.
+bool readTakenNames(sqlite3* handle, const QStringList& tables, const QString& column,
+                    QHash<QByteArray, QByteArray>& taken, QString* error) {
+    QStringList selects;
+    for (const QString& table : tables)
+        selects << QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL AND NOT %3(%2)")
+                       .arg(table, column, QLatin1String(kUnreadable));
+    RawStatement rows(handle, selects.join(QStringLiteral(" UNION ")));
     for (;;) {
         switch (rows.step()) {
         case RawStatement::Step::Done:
@@ -173,19 +172,33 @@ bool fillNameMap(sqlite3* handle, const QHash<QByteArray, QByteArray>& renamed, 
     return true;
 }
 
-bool mendLink(const QSqlDatabase& db, const NameLink& link, QString* error) {
+bool hasTable(const QSqlDatabase& db, const QString& table) {
+    return scalar(db,
+                  QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                 "name = ? COLLATE NOCASE"),
+                  {table})
+               .toInt() > 0;
+}
+
+bool mendGroupNames(const QSqlDatabase& db, const GroupNames& names, QString* error) {
     sqlite3* handle = rawHandle(db);
+    QStringList tables;
+    for (const QString& table : names.groupTables + names.namingTables) {
+        if (hasTable(db, table))
+            tables << table;
+    }
     std::vector<Spelling> spellings;
     QSet<QByteArray> listed;
-    // Group rows first: where two unreadable names would take one new name, the group
-    // that comes first keeps it.
-    if (!readSpellings(handle, link.groups, link.column, spellings, listed, error) ||
-        !readSpellings(handle, link.channels, link.column, spellings, listed, error))
-        return false;
+    // Group rows first, the live ones before their copies: where two unreadable names
+    // would take one new name, the group that comes first keeps it.
+    for (const QString& table : tables) {
+        if (!readSpellings(handle, table, names.column, spellings, listed, error))
+            return false;
+    }
     if (spellings.empty())
         return true;
     QHash<QByteArray, QByteArray> taken;
-    if (!readTakenNames(handle, link, taken, error))
+    if (!readTakenNames(handle, tables, names.column, taken, error))
         return false;
     const QHash<QByteArray, QByteArray> renamed = newNames(spellings, taken);
     const QString map = QStringLiteral("temp.") + QLatin1String(kNameMap);
@@ -194,11 +207,11 @@ bool mendLink(const QSqlDatabase& db, const NameLink& link, QString* error) {
                             .arg(QLatin1String(kNameMap)),
                         {}, error) &&
                 fillNameMap(handle, renamed, error);
-    for (const QString& table : {link.groups, link.channels}) {
+    for (const QString& table : tables) {
         done = done && execute(db,
                                QStringLiteral("UPDATE %1 SET %2 = (SELECT new FROM %3 WHERE old = "
                                               "CAST(%1.%2 AS BLOB)) WHERE %4(%2)")
-                                   .arg(table, link.column, map, QLatin1String(kUnreadable)),
+                                   .arg(table, names.column, map, QLatin1String(kUnreadable)),
                                {}, error);
     }
     // Dropped whether or not the rest was done, so the next store mended finds none.
@@ -222,33 +235,22 @@ bool mendColumns(const QSqlDatabase& db, const TextColumns& table, QString* erro
         {}, error);
 }
 
-bool hasTable(const QSqlDatabase& db, const QString& table) {
-    return scalar(db,
-                  QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                 "name = ? COLLATE NOCASE"),
-                  {table})
-               .toInt() > 0;
-}
-
 } // namespace
 
 bool mendUnreadableTexts(const QSqlDatabase& db, const QList<TextColumns>& tables,
-                         const QList<NameLink>& links, QString* error) {
+                         const GroupNames& names, QString* error) {
     if (!registerFunctions(rawHandle(db)))
         return fail(error, QStringLiteral("the text mending functions cannot be installed"));
-    // Links first: the columns below leave a linked name alone.
-    for (const NameLink& link : links) {
-        if (hasTable(db, link.groups) && hasTable(db, link.channels) && !mendLink(db, link, error))
-            return false;
-    }
+    // Group names first: the columns below leave them alone.
+    if (!mendGroupNames(db, names, error))
+        return false;
+    const QStringList named = names.groupTables + names.namingTables;
     for (const TextColumns& table : tables) {
         QStringList columns;
         for (const QString& column : table.columns) {
-            const bool linked = std::any_of(links.begin(), links.end(), [&](const NameLink& l) {
-                return (l.groups == table.table || l.channels == table.table) &&
-                       l.column.compare(column, Qt::CaseInsensitive) == 0;
-            });
-            if (!linked)
+            const bool groupName = named.contains(table.table, Qt::CaseInsensitive) &&
+                                   names.column.compare(column, Qt::CaseInsensitive) == 0;
+            if (!groupName)
                 columns << column;
         }
         if (hasTable(db, table.table) && !mendColumns(db, {table.table, columns}, error))
@@ -268,13 +270,19 @@ bool mendMainStoreTexts(const QSqlDatabase& db, QString* error) {
         }
         tables << table;
     }
-    QList<NameLink> links;
-    QList<TablePair> pairs{tables::live(), tables::loadSnapshot(), tables::second()};
+    // One map for the playlist, its snapshot, the slots, the merge source and the EPG
+    // archive: a spelling becomes the same name in each.
+    GroupNames names{{}, {}, QStringLiteral("grupa")};
+    QList<TablePair> pairs{tables::live(), tables::loadSnapshot()};
     for (int slot = 1; slot <= tables::kSlotCount; ++slot)
         pairs << tables::slot(slot);
-    for (const TablePair& pair : pairs)
-        links << NameLink{pair.groups, pair.channels, QStringLiteral("grupa")};
-    return mendUnreadableTexts(db, tables, links, error);
+    pairs << tables::second();
+    for (const TablePair& pair : pairs) {
+        names.groupTables << pair.groups;
+        names.namingTables << pair.channels;
+    }
+    names.namingTables << QStringLiteral("EPG");
+    return mendUnreadableTexts(db, tables, names, error);
 }
 
 bool mendLogoStoreTexts(const QSqlDatabase& db, QString* error) {
@@ -294,14 +302,14 @@ bool mendLogoStoreTexts(const QSqlDatabase& db, QString* error) {
          {QStringLiteral("Grupa"), QStringLiteral("Name"), QStringLiteral("TVGname"),
           QStringLiteral("tvgid")}},
     };
-    const QList<NameLink> links{
-        {QStringLiteral("Logo_Grupa"), QStringLiteral("Logo_User"), QStringLiteral("Grupa")},
-        {QStringLiteral("Logo_Grupa_backup"), QStringLiteral("Logo_User_backup"),
-         QStringLiteral("Grupa")},
-    };
+    // The archive's groups and their logos, with their backup and the EPG table: one map.
+    const GroupNames names{
+        {QStringLiteral("Logo_Grupa"), QStringLiteral("Logo_Grupa_backup")},
+        {QStringLiteral("Logo_User"), QStringLiteral("Logo_User_backup"), QStringLiteral("EPG")},
+        QStringLiteral("Grupa")};
     return inTransaction(db, error, [&](QString* cause) {
         // A pragma takes no bound value; the number is the program's own.
-        return mendUnreadableTexts(db, tables, links, cause) &&
+        return mendUnreadableTexts(db, tables, names, cause) &&
                execute(db,
                        QStringLiteral("PRAGMA user_version = %1").arg(kLogoStoreReadableVersion),
                        {}, cause);

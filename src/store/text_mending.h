@@ -6,8 +6,10 @@
 
 // A store made before every text was kept readable (readable_text.h) may hold texts that
 // Qt's driver hands back otherwise: a group "\uFFFENews" read as "\uFFFDNews", so its
-// channels were never found by its name. Mending gives each such text the form the user
-// has been shown all along, once, when the store is opened.
+// channels were never found by its name. Mending gives each such text, once, when the
+// store is opened, the form the store's one rule gives it (readableFromUtf8), the one that
+// reading the same bytes from a playlist file gives, so a later open or merge of that file
+// finds its groups again.
 namespace store {
 
 // A table and its text columns, from the fixed lists of the store.
@@ -16,22 +18,25 @@ struct TextColumns {
     QStringList columns;
 };
 
-// A group table and its channel table, linked by the group's name in `column` of both.
-struct NameLink {
-    QString groups;
-    QString channels;
+// Where a store names its groups, by `column`: the group tables (the live one first) and
+// the tables whose rows name those groups (channels, an archive).
+struct GroupNames {
+    QStringList groupTables;
+    QStringList namingTables;
     QString column;
 };
 
-// Rewrites every text of `tables` that does not read back as stored into what Qt's driver
-// reads for it (U+FFFD where it gives one). One pass per table finds the rows; only those
-// are written. A linked name is mended as one: every row of a group and every channel that
-// names it get the same new name. Where that name would be one another group already has
-// (by the store's case rule: "\uFFFENews" beside "\uFFFDNews"), it takes the first free
-// number after it ("\uFFFDNews2"), so no two groups are merged and no channel changes group.
-// The caller holds the transaction.
+// Rewrites every text of `tables` that does not read back as stored into its text by the
+// store's one rule (readableFromUtf8: U+FFFD for what Qt's driver would not hand back). One
+// pass per table finds the rows; only those are written. A group's name is mended with
+// one renaming map for every table of `names`: each stored spelling becomes the same new
+// name in the playlist, its snapshot, every slot and the archive, so a restore brings back
+// the names the live tables have and no group gains or loses channels. Where that name
+// would be one another group already has anywhere in those tables (by the store's case
+// rule: "\uFFFENews" beside "\uFFFDNews"), it takes the first free number after it
+// ("\uFFFDNews2"), so no two groups are merged. The caller holds the transaction.
 bool mendUnreadableTexts(const QSqlDatabase& db, const QList<TextColumns>& tables,
-                         const QList<NameLink>& links, QString* error = nullptr);
+                         const GroupNames& names, QString* error = nullptr);
 
 // The schema version of data.mdb from which every text it holds reads back as stored: a
 // store of a lower version is mended when it is brought up (schema_upgrade.h).

@@ -56,13 +56,10 @@ qsizetype unescape(QByteArrayView raw, char* out, bool stopAtZero) {
     return i;
 }
 
-// `decoded`, the text of `bytes`, as the store keeps it (store/readable_text.h). Qt's
-// decoding already gives U+FFFD for bad and surrogate sequences; only U+FFFE and U+FFFF
-// (EF BF BE, EF BF BF) are left, and a text without an EF byte holds neither.
-QString readable(QString decoded, QByteArrayView bytes) {
-    if (bytes.isEmpty() || std::memchr(bytes.data(), 0xEF, size_t(bytes.size())) == nullptr)
-        return decoded;
-    return store::readableText(decoded);
+// The text of `bytes` as the store keeps it (store/readable_text.h). A byte-order mark at
+// the start is dropped, as Qt's decoding of a file's text does.
+QString readable(QByteArrayView bytes) {
+    return store::readableFromUtf8(bytes, store::LeadingMark::Dropped);
 }
 
 bool hasPercent(QByteArrayView raw) {
@@ -77,7 +74,7 @@ QString Decode_UTF8(QByteArrayView raw) {
     if (raw.isEmpty())
         return QString();
     if (!hasPercent(raw))
-        return readable(QString::fromUtf8(raw), raw);
+        return readable(raw);
     QByteArray bytes(raw.size(), Qt::Uninitialized);
     const qsizetype count = unescape(raw, bytes.data(), false);
     return UTF8_To_Text(QByteArrayView(bytes.constData(), count));
@@ -92,7 +89,7 @@ QString Decode_UTF8(const QString& text) {
 QString UTF8_To_Text(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return QString();
-    return readable(QString::fromUtf8(bytes), bytes);
+    return readable(bytes);
 }
 
 QString decodeLine(QByteArrayView raw) {
@@ -103,12 +100,12 @@ QString decodeLine(QByteArrayView raw) {
         // UTF-8 never uses a zero byte inside a sequence, so cutting the bytes is exact.
         if (const void* zero = std::memchr(raw.data(), '\0', size_t(raw.size())))
             raw = raw.first(static_cast<const char*>(zero) - raw.data());
-        return readable(QString::fromUtf8(raw), raw);
+        return readable(raw);
     }
     QByteArray bytes(raw.size(), Qt::Uninitialized);
     const qsizetype count = unescape(raw, bytes.data(), true);
     const QByteArrayView resolved(bytes.constData(), count);
-    return readable(QString::fromUtf8(resolved), resolved);
+    return readable(resolved);
 }
 
 qsizetype lineBytes(QByteArrayView raw, char* out) {

@@ -10,8 +10,9 @@
 namespace UTF8 {
 
 // Resolves the percent escapes of `raw`, then decodes the bytes as UTF-8. Never fails:
-// invalid UTF-8, U+FFFE and U+FFFF become U+FFFD (the store keeps no character that Qt's
-// SQLite driver would read back otherwise: store/readable_text.h), a zero byte becomes a NUL
+// each maximal ill-formed subsequence, U+FFFE and U+FFFF become one U+FFFD (the store's
+// one rule, store/readable_text.h: it keeps no character that Qt's SQLite driver would
+// read back otherwise), a leading byte-order mark is dropped, a zero byte becomes a NUL
 // character, and a "%" always consumes the two characters after it (see the .cpp for the exact
 // rule).
 QString Decode_UTF8(QByteArrayView raw);
@@ -25,8 +26,7 @@ inline QString Decode_UTF8(const char* raw) {
 // reader returns it (characters above U+00FF cannot come from a file and read as "?").
 QString Decode_UTF8(const QString& text);
 
-// Decodes bytes as UTF-8; invalid sequences, U+FFFE and U+FFFF become U+FFFD, zero bytes
-// NUL characters.
+// Decodes bytes as UTF-8 by the same rule; zero bytes become NUL characters.
 QString UTF8_To_Text(QByteArrayView bytes);
 
 // What a playlist line reads as: Decode_UTF8, then cut at the first NUL character.

@@ -406,8 +406,10 @@ void TestOpenUrl::utf16PlaylistIsRefusedWhole() {
 // An answer that ends inside an entry was cut short, whether the server declared no length
 // and closed the connection there or declared the length of what it sent: the open playlist,
 // its snapshot, every slot, its name and guide address stay byte for byte, and the message
-// says the download ended inside an entry. A whole playlist whose last line has no line end,
-// or whose last entry has an address of a scheme the reader does not take, still loads.
+// says the download ended inside an entry: inside or right after an entry line, right after
+// a directive, inside the last address or in zero-byte padding. A whole playlist whose last
+// line has no line end, or whose last entry has an address of a scheme the reader does not
+// take, still loads.
 void TestOpenUrl::cutDownloadChangesNothing_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("undeclaredLength");
@@ -431,6 +433,15 @@ void TestOpenUrl::cutDownloadChangesNothing_data() {
         << whole + inEntryLine << false << true;
     QTest::newRow("one entry per line, ends after an entry line")
         << longHeader + lastEntry << false << true;
+    QTest::newRow("no length, closed inside the address")
+        << whole + lastEntry + "htt" << true << true;
+    QTest::newRow("right length, ends after a directive")
+        << whole + lastEntry + "#EXTVLCOPT:http-user-agent=Kalvento\r\n"
+        << false << true;
+    QTest::newRow("right length, zero-byte padding after an entry line")
+        << whole + lastEntry + QByteArray(512, '\0') << false << true;
+    QTest::newRow("one entry per line, closed inside the address")
+        << longHeader + lastEntry + "http:/" << true << true;
     QTest::newRow("whole, no length") << whole << true << false;
     // A last address the reader does not take closes its entry all the same: the playlist
     // is whole, and that entry is dropped.
@@ -441,6 +452,10 @@ void TestOpenUrl::cutDownloadChangesNothing_data() {
     QTest::newRow("one entry per line, whole, last address rtmp:")
         << longHeader + lastEntry + "rtmp://live.example/51\r\n"
         << false << false;
+    QTest::newRow("whole, last address mms:") << whole + lastEntry + "mms://media.example/51\r\n"
+                                              << false << false;
+    QTest::newRow("whole, last address RTMP: in capitals")
+        << whole + lastEntry + "RTMP://LIVE.EXAMPLE/51" << true << false;
     QTest::newRow("whole, without the last line end") << whole.chopped(2) << false << false;
 }
 

@@ -1,6 +1,7 @@
 #include "store/database.h"
 #include "store/import_observer.h"
 #include "store/language.h"
+#include "store/m3u_entry_end.h"
 #include "store/m3u_load.h"
 #include "store/m3u_reader.h"
 #include "store/m3u_rewrite.h"
@@ -152,6 +153,8 @@ private slots:
     void otherTablePairAndFoldLists();
     void onlyAnEntryWithNothingAfterItIsACutDownload_data();
     void onlyAnEntryWithNothingAfterItIsACutDownload();
+    void addressLineTestTakesALineInPieces_data();
+    void addressLineTestTakesALineInPieces();
 
 private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -1002,11 +1005,15 @@ QTEST_GUILESS_MAIN(TestM3uReader)
 #include "test_m3u_reader.moc"
 
 // How the last entry of a playlist ends decides whether a download was cut short, in both
-// forms of reading: only an entry line that ends the file, or that nothing but blank lines
-// follow, is a cut download, and changes nothing. Any other line after it closes the entry,
-// whatever it holds: the download replaces the playlist as opening the same file does, and
-// an entry whose address the reader does not take is dropped (the one-entry-per-line form
-// takes rtsp: and an address after a blank from the joined line).
+// forms of reading: the last entry is whole when an address line follows its entry line (a
+// line that is not blank, not a directive and not filler, and that ends at a line break or,
+// as the file's last line without one, names an address), or when the entry line holds its
+// own address. Otherwise the download is cut and changes nothing: one that stops inside or
+// right after a directive, inside its address, or in padding. Any address line closes the
+// entry, whatever its scheme: the download replaces the playlist as opening the same file
+// does, and an entry whose address the reader does not take is dropped (the
+// one-entry-per-line form takes rtsp: and an address after a blank from the joined line).
+// Opening the file reads what it can, cut or not.
 void TestM3uReader::onlyAnEntryWithNothingAfterItIsACutDownload_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("channelCount"); // read whole: the file's rows
@@ -1033,14 +1040,45 @@ void TestM3uReader::onlyAnEntryWithNothingAfterItIsACutDownload_data() {
         {"http: after a blank", entry + "\r\n http://s/10\r\n", 9, 10, false},
         {"rtsp: without a line end", entry + "\r\nrtsp://cam.example/live/10", 9, 10, false},
         {"rtsp: then blank lines", entry + "\r\nrtsp://cam.example/10\r\n\r\n  \r\n", 9, 10, false},
-        {"a directive after the entry", entry + "\r\n#EXTVLCOPT:http-user-agent=K\r\n", 9, 9,
-         false},
         {"http: address", entry + "\r\nhttp://s/10\r\n", 10, 10, false},
         {"address on the entry line", entry + " http://s/10\r\n", 10, 10, false},
+        {"address on the entry line without a line end", entry + " http://s/10", 10, 10, false},
+        {"a directive, then the address",
+         entry + "\r\n#EXTVLCOPT:http-user-agent=K\r\nhttp://s/10\r\n", 10, 10, false},
+        {"the address, then a directive cut short",
+         entry + "\r\nhttp://s/10\r\n#EXTVLCOPT:http-user-ag", 10, 10, false},
+        {"the address, then zero bytes", entry + "\r\nhttp://s/10\r\n" + QByteArray(64, '\0'), 10,
+         10, false},
+        {"the address without a line end, then zero bytes",
+         entry + "\r\nhttp://s/10" + QByteArray(64, '\0'), 10, 10, false},
+        {"HTTP: in capitals without a line end", entry + "\r\nHTTP://CAPS.EXAMPLE/10", 9, 9, false},
+        {"a path without a line end", entry + "\r\n/media/films/10.mkv", 9, 9, false},
+        {"rtsp: after a form feed line", entry + "\r\n\f\r\nrtsp://cam.example/10\r\n", 9, 10,
+         false},
         {"entry line, nothing after", entry + "\r\n", 9, 9, true},
         {"entry line, blank lines after", entry + "\r\n\r\n   \r\n\t\r\n", 9, 9, true},
         {"entry line without its line end", entry, 9, 9, true},
         {"inside the entry line", "#EXTINF:-1 tvg-name=\"Stra", 9, 9, true},
+        {"inside the address on the entry line", entry + " http:/", 10, 10, true},
+        {"right after a directive", entry + "\r\n#EXTVLCOPT:http-user-agent=K\r\n", 9, 9, true},
+        {"inside a directive", entry + "\r\n#EXTVLCOPT:http-user-ag", 9, 9, true},
+        {"right after a group tag", entry + "\r\n#EXTGRP:Новости\r\n", 9, 9, true},
+        {"right after a Kodi property",
+         entry + "\r\n#KODIPROP:inputstream.adaptive.license_key=https://lic.example/k\r\n", 9, 9,
+         true},
+        {"a directive after a blank", entry + "\r\n  #EXTVLCOPT:network-caching=1000\r\n", 9, 9,
+         true},
+        {"inside the address", entry + "\r\nhtt", 9, 9, true},
+        {"inside the address after its scheme", entry + "\r\nhttp:/", 10, 10, true},
+        {"inside an address after a blank", entry + "\r\n htt", 9, 9, true},
+        {"zero-byte padding", entry + "\r\n" + QByteArray(300, '\0'), 9, 9, true},
+        {"zero-byte lines", entry + "\r\n" + QByteArray(5, '\0') + "\r\n\0\0\r\n", 9, 9, true},
+        {"a form feed", entry + "\r\n\f\r\n", 9, 9, true},
+        {"a vertical tab", entry + "\r\n\v", 9, 9, true},
+        {"a no-break space", entry + "\r\n\xC2\xA0\r\n", 9, 9, true},
+        {"a lone byte-order mark", entry + "\r\n\xEF\xBB\xBF", 9, 9, true},
+        {"a byte-order mark line", entry + "\r\n\xEF\xBB\xBF\r\n", 9, 9, true},
+        {"every filler together", entry + "\r\n \t\f\v\xC2\xA0\xEF\xBB\xBF\t\r\n\0\0", 9, 9, true},
     };
     // Read one entry per line: a first line longer than 500 characters.
     const QByteArray longHeader = headerOfLength(600) + "\r\n";
@@ -1102,4 +1140,39 @@ void TestM3uReader::onlyAnEntryWithNothingAfterItIsACutDownload() {
         QCOMPARE(channels(), fromDownload);
     QCOMPARE(rows("SELECT DISTINCT grupa FROM Playlist ORDER BY rowid").first(),
              QStringLiteral("İzmir"));
+}
+
+// A line longer than the read buffer reaches the one-entry-per-line rewrite in pieces: a
+// "://" or a no-break space or byte-order mark split between two pieces reads as in one.
+void TestM3uReader::addressLineTestTakesALineInPieces_data() {
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("addressLine");
+
+    QTest::newRow("mark split after the colon")
+        << QByteArrayList{"ht", "tp:", "//s/1"} << false << true;
+    QTest::newRow("mark split after a slash") << QByteArrayList{"http:/", "/"} << false << true;
+    QTest::newRow("mark one byte a piece") << QByteArrayList{"x", ":", "/", "/"} << false << true;
+    QTest::newRow("no mark across the pieces") << QByteArrayList{"htt", "p:/"} << false << false;
+    QTest::newRow("the same with a line break") << QByteArrayList{"htt", "p:/"} << true << true;
+    QTest::newRow("no-break space split") << QByteArrayList{" \xC2", "\xA0\t"} << true << false;
+    QTest::newRow("byte-order mark split")
+        << QByteArrayList{"\xEF", "\xBB", "\xBF", ""} << true << false;
+    QTest::newRow("a lead byte that starts no filler")
+        << QByteArrayList{"\xC2", "A"} << true << true;
+    QTest::newRow("a lead byte ends the line") << QByteArrayList{"\0", "\xEF\xBB"} << true << true;
+    QTest::newRow("directive after filler")
+        << QByteArrayList{"\0 \xC2\xA0", "#EXTVLCOPT:x"} << true << false;
+    QTest::newRow("path after filler") << QByteArrayList{"\v\f", "/media/x"} << false << true;
+}
+
+void TestM3uReader::addressLineTestTakesALineInPieces() {
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(bool, ended);
+    QFETCH(bool, addressLine);
+    AddressLineTest test;
+    for (const QByteArray& piece : pieces)
+        test.feed(piece);
+    QCOMPARE(test.isAddressLine(ended), addressLine);
+    QCOMPARE(m3u::entryEndAfter(pieces.join(), ended) == LastEntryEnd::Closed, addressLine);
 }

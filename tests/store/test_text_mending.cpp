@@ -1,6 +1,10 @@
+#include "store/backup_slots.h"
 #include "store/database.h"
 #include "store/exact_text.h"
+#include "store/import_observer.h"
+#include "store/load_snapshot.h"
 #include "store/logo_file.h"
+#include "store/m3u_load.h"
 #include "store/raw_handle.h"
 #include "store/raw_statement.h"
 #include "store/readable_text.h"
@@ -10,6 +14,7 @@
 #include "support/sql_fixture.h"
 #include "support/temp_program_folder.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QTest>
 #include <sqlite3.h>
@@ -117,6 +122,17 @@ QStringList unreadableTexts(const QSqlDatabase& db, const QString& table) {
     return found;
 }
 
+// Each group row of `tables` as Qt reads it with the count it keeps ("name=count"), in
+// group order.
+QString groupCounts(const QSqlDatabase& db, const store::TablePair& tables) {
+    QStringList parts;
+    QSqlQuery groups = testing_support::mustRun(
+        db, QStringLiteral("SELECT grupa, count FROM %1 ORDER BY broj").arg(tables.groups));
+    while (groups.next())
+        parts << spelled(groups.value(0).toString()) + "=" + groups.value(1).toString();
+    return parts.join(QStringLiteral(" | "));
+}
+
 // Makes the open store one that an older version left (before texts were mended).
 void makeOlder(const QSqlDatabase& db) {
     testing_support::mustExecute(db, QStringLiteral("PRAGMA user_version = 1"));
@@ -134,6 +150,9 @@ private slots:
     void linkedNamesAreMendedTogether();
     void everyTableAndColumnIsMended();
     void aFailedMendingLeavesTheStoreAsItWas();
+    void fileReaderAndMendingAgree_data();
+    void fileReaderAndMendingAgree();
+    void oneRenamingMapForEveryTable();
     void logoArchiveIsMendedOnce();
 };
 
@@ -161,6 +180,10 @@ void TestTextMending::linkedNamesAreMendedTogether_data() {
         << "News=Live=1;<FE>News=Live=2;<BOM>News=Live=1"
         << ""
         << "News:Live:1 | <FD>News:Live:2 | <BOM>News:Live:1";
+    // A stored text's leading U+FEFF is one of its characters, not a mark to drop.
+    QTest::newRow("U+FEFF before U+FFFE") << "<BOM><FE>News=Live=2"
+                                          << ""
+                                          << "<BOM><FD>News:Live:2";
     QTest::newRow("U+FFFE and U+FFFF look-alikes") << "<FE>News=Live=1;<FF>News=VOD=2"
                                                    << ""
                                                    << "<FD>News:Live:1 | <FD>News2:VOD:2";
@@ -178,9 +201,10 @@ void TestTextMending::linkedNamesAreMendedTogether_data() {
         << "<FD>Gone=Live=1"
         << "<FE>Gone=2"
         << "<FD>Gone:Live:1 | lost <FD>Gone2:2";
+    // ED may not be followed by A0: three maximal ill-formed subsequences, as a file reads.
     QTest::newRow("lone surrogate") << "<SUR>Film=Live=2"
                                     << ""
-                                    << "<FD>Film:Live:2";
+                                    << "<FD><FD><FD>Film:Live:2";
     QTest::newRow("long Cyrillic and Turkish names")
         << QString(QStringLiteral(u"<FE>Первый канал İstanbul Straße ").repeated(8) + "=Live=2")
         << ""
@@ -217,7 +241,7 @@ void TestTextMending::everyTableAndColumnIsMended() {
     TempProgramFolder folder;
     QVERIFY(folder.isValid());
     const QByteArray bad = bytesOf("A<FE>B<FF>C<SUR>");
-    const QString mended = QStringLiteral("A\uFFFDB\uFFFDC\uFFFD");
+    const QString mended = QStringLiteral("A\uFFFDB\uFFFDC\uFFFD\uFFFD\uFFFD");
     const QByteArray kept = bytesOf(QStringLiteral(u"<BOM>İ<FD>ß"));
     {
         const QSqlDatabase db = Funkcije::Main_Database();
@@ -271,6 +295,105 @@ void TestTextMending::aFailedMendingLeavesTheStoreAsItWas() {
     QCOMPARE(store::scalar(db, "SELECT CAST(grupa AS BLOB) FROM Grupa").toByteArray(),
              bytesOf("<FE>News"));
     QCOMPARE(store::scalar(db, "PRAGMA user_version").toInt(), 1);
+}
+
+// Ill-formed bytes give one name whichever road they took into the store: a group an older
+// version stored is mended to the very name that reading the same bytes from a playlist
+// file gives (one U+FFFD per maximal ill-formed subsequence), so opening or merging that
+// file later finds the group instead of making a second one.
+void TestTextMending::fileReaderAndMendingAgree_data() {
+    QTest::addColumn<QByteArray>("bad");
+    QTest::addColumn<QString>("name"); // the group's name after either road
+
+    const QString fd(QChar(0xFFFD));
+    QTest::newRow("lone surrogate") << QByteArray("\xED\xA0\x80") << fd.repeated(3) + "News";
+    QTest::newRow("last surrogate") << QByteArray("\xED\xBF\xBF") << fd.repeated(3) + "News";
+    QTest::newRow("three-byte sequence cut short") << QByteArray("\xE1\x80") << fd + "News";
+    QTest::newRow("four-byte sequence cut short") << QByteArray("\xF0\x9F\x93") << fd + "News";
+    QTest::newRow("two sequences cut short")
+        << QByteArray("\xE2\x82\xD0") << fd.repeated(2) + "News";
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF\xE0\x80\xAF") << fd.repeated(5) + "News";
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << fd.repeated(4) + "News";
+    QTest::newRow("bytes no sequence starts with")
+        << QByteArray("\xFE\xFF") << fd.repeated(2) + "News";
+    QTest::newRow("cut short before U+FFFE")
+        << QByteArray("\xE1\x80\xEF\xBF\xBE") << fd.repeated(2) + "News";
+    QTest::newRow("stray byte after a four-byte character")
+        << QByteArray("\xF0\x9F\x93\xBA\x80") << QStringLiteral(u"\U0001F4FA") + fd + "News";
+    QTest::newRow("inside Cyrillic")
+        << QByteArray("\xD0\x9F\xD0\xB5\xD1") << QStringLiteral(u"Пе") + fd + "News";
+}
+
+void TestTextMending::fileReaderAndMendingAgree() {
+    QFETCH(QByteArray, bad);
+    QFETCH(QString, name);
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QByteArray stored = bad + "News";
+    {
+        const QSqlDatabase db = Funkcije::Main_Database();
+        insertStored(db, "Grupa", {"grupa", "type", "broj", "count"}, {stored, "Live", 1, 1});
+        insertStored(db, "Playlist", {"grupa", "name", "link", "type", "broj"},
+                     {stored, "c1", "http://s/1", "Live", 1});
+        makeOlder(db);
+    }
+    Funkcije::Open_Database();
+    const QSqlDatabase db = Funkcije::Main_Database();
+    const QString expected = spelled(name) + ":Live:1";
+    QCOMPARE(shown(db, store::tables::live()), expected);
+    QCOMPARE(unreadableTexts(db, "Grupa"), QStringList());
+
+    QFile file(folder.file("same.m3u"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#EXTM3U\r\n#EXTINF:-1 group-title=\"" + stored + "\",c1\r\nhttp://s/1\r\n");
+    file.close();
+    m3u::ImportObserver observer;
+    QCOMPARE(m3u::loadPlaylistFile(file.fileName(), observer).status, m3u::LoadStatus::Complete);
+    QCOMPARE(shown(db, store::tables::live()), expected);
+}
+
+// One renaming map serves every table that names groups: where the live tables hold both
+// "\uFFFENews" and "\uFFFDNews" and the snapshot, a slot or the EPG archive only one of
+// them, "\uFFFENews" becomes "\uFFFDNews2" in all, so each restore brings back the names
+// and counts the live tables have, and the archive keeps two groups as the playlist does.
+void TestTextMending::oneRenamingMapForEveryTable() {
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    {
+        const QSqlDatabase db = Funkcije::Main_Database();
+        addPlaylist(db, store::tables::live(), "<FD>News=Live=1;<FE>News=Live=2;Sport=Live=1", "");
+        addPlaylist(db, store::tables::loadSnapshot(), "<FE>News=Live=2", "");
+        addPlaylist(db, store::tables::slot(2), "Sport=Live=1;<FE>News=Live=2", "");
+        // Only the live name without the mark is in the slot below: it stays as it is.
+        addPlaylist(db, store::tables::slot(4), "<FD>News=Live=1", "");
+        insertStored(db, "EPG", {"Grupa", "Name", "tvgid"}, {bytesOf("<FE>News"), "c2", "two"});
+        insertStored(db, "EPG", {"Grupa", "Name", "tvgid"}, {bytesOf("<FD>News"), "c1", "one"});
+        insertStored(db, "EPG", {"Grupa", "Name", "tvgid"}, {bytesOf("<FE>NEWS"), "c3", "three"});
+        makeOlder(db);
+    }
+    Funkcije::Open_Database();
+    const QSqlDatabase db = Funkcije::Main_Database();
+    const QString live = "<FD>News:Live:1 | <FD>News2:Live:2 | Sport:Live:1";
+    QCOMPARE(shown(db, store::tables::live()), live);
+    QCOMPARE(shown(db, store::tables::loadSnapshot()), QStringLiteral("<FD>News2:Live:2"));
+    QCOMPARE(shown(db, store::tables::slot(2)), QStringLiteral("Sport:Live:1 | <FD>News2:Live:2"));
+    QCOMPARE(shown(db, store::tables::slot(4)), QStringLiteral("<FD>News:Live:1"));
+    QStringList archive;
+    QSqlQuery rows = testing_support::mustRun(db, "SELECT Grupa, tvgid FROM EPG ORDER BY rowid");
+    while (rows.next())
+        archive << spelled(rows.value(0).toString()) + "=" + rows.value(1).toString();
+    QCOMPARE(archive.join(" | "), QStringLiteral("<FD>News2=two | <FD>News=one | <FD>News2=three"));
+    QCOMPARE(unreadableTexts(db, "EPG"), QStringList());
+
+    QCOMPARE(store::Restore(db), store::RestoreResult::Restored);
+    QCOMPARE(shown(db, store::tables::live()), QStringLiteral("<FD>News2:Live:2"));
+    QCOMPARE(groupCounts(db, store::tables::live()), QStringLiteral("<FD>News2=2"));
+    QCOMPARE(store::backups::restore(db, 2), store::backups::RestoreResult::Restored);
+    QCOMPARE(shown(db, store::tables::live()), QStringLiteral("Sport:Live:1 | <FD>News2:Live:2"));
+    QCOMPARE(groupCounts(db, store::tables::live()), QStringLiteral("Sport=1 | <FD>News2=2"));
+    QCOMPARE(store::backups::restore(db, 4), store::backups::RestoreResult::Restored);
+    QCOMPARE(shown(db, store::tables::live()), QStringLiteral("<FD>News:Live:1"));
+    QCOMPARE(groupCounts(db, store::tables::live()), QStringLiteral("<FD>News=1"));
 }
 
 // logo.mdb: the archive's group rows and their logos are mended together when a command

@@ -72,6 +72,35 @@ void TestUtf8::decode_data() {
     QTest::newRow("escaped lone byte") << QByteArray("caf%E9!") << QStringLiteral(u"caf\uFFFD!");
     QTest::newRow("truncated sequence") << QByteArray("\xC3(") << QStringLiteral(u"\uFFFD(");
     QTest::newRow("escape then raw continuation") << QByteArray("%C3\xA9") << QStringLiteral(u"é");
+    // One U+FFFD per maximal ill-formed subsequence: a lead byte with the continuation bytes
+    // that may follow it, up to the first that may not; any other bad byte alone.
+    QTest::newRow("lone surrogate")
+        << QByteArray("\xED\xA0\x80!") << chars({0xFFFD, 0xFFFD, 0xFFFD, u'!'});
+    QTest::newRow("three-byte sequence cut short") << QByteArray("\xE1\x80"
+                                                                 "A")
+                                                   << chars({0xFFFD, u'A'});
+    QTest::newRow("four-byte sequence cut short") << QByteArray("\xF0\x9F\x93"
+                                                                "A")
+                                                  << chars({0xFFFD, u'A'});
+    QTest::newRow("escaped sequence cut short")
+        << QByteArray("%F0%9F%93A") << chars({0xFFFD, u'A'});
+    QTest::newRow("sequence cut short at the end")
+        << QByteArray("TV\xF0\x9F") << chars({u'T', u'V', 0xFFFD});
+    QTest::newRow("two sequences cut short")
+        << QByteArray("\xE1\x80\xE1\x80") << chars({0xFFFD, 0xFFFD});
+    QTest::newRow("overlong forms")
+        << QByteArray("\xC0\xAF\xE0\x80\xAF") << chars({0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD});
+    QTest::newRow("above U+10FFFF")
+        << QByteArray("\xF4\x90\x80\x80") << chars({0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD});
+    QTest::newRow("cut short before U+FFFD and U+FFFE")
+        << QByteArray("\xE1\x80\xEF\xBF\xBD\xEF\xBF\xBE") << chars({0xFFFD, 0xFFFD, 0xFFFD});
+    QTest::newRow("four-byte character, then a stray byte")
+        << QByteArray("\xF0\x9F\x93\xBA\x80") << QStringLiteral(u"\U0001F4FA\uFFFD");
+    QTest::newRow("leading mark dropped before a bad byte") << QByteArray("\xEF\xBB\xBF\xE1\x80"
+                                                                          "a")
+                                                            << chars({0xFFFD, u'a'});
+    QTest::newRow("zero byte inside bad bytes")
+        << QByteArray("\xE1\0\x80", 3) << chars({0xFFFD, 0, 0xFFFD});
 }
 
 void TestUtf8::decode() {
