@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* groupPrefix = "kalvento-player-";
 
-bool writeFile(const std::string& path, const std::string& text) {
+bool writeControlFile(const std::string& path, const std::string& text) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -89,15 +89,15 @@ std::unique_ptr<MemoryGroup> MemoryGroup::make(long long bound) {
     const std::string limit = std::to_string(bound);
     bool bounded = false;
     if (unified) {
-        bounded = writeFile(folder + "/memory.max", limit);
-        writeFile(folder + "/memory.swap.max", "0");
-        writeFile(folder + "/memory.oom.group", "1"); // the whole play ends, not one process
-        group->usageFile_ = folder + "/memory.peak";  // Linux 5.19
+        bounded = writeControlFile(folder + "/memory.max", limit);
+        writeControlFile(folder + "/memory.swap.max", "0");
+        writeControlFile(folder + "/memory.oom.group", "1"); // the whole play ends, not one process
+        group->usageFile_ = folder + "/memory.peak";         // Linux 5.19
         if (::access(group->usageFile_.c_str(), R_OK) != 0)
             group->usageFile_ = folder + "/memory.current";
     } else {
-        bounded = writeFile(folder + "/memory.limit_in_bytes", limit);
-        writeFile(folder + "/memory.memsw.limit_in_bytes", limit);
+        bounded = writeControlFile(folder + "/memory.limit_in_bytes", limit);
+        writeControlFile(folder + "/memory.memsw.limit_in_bytes", limit);
         group->usageFile_ = folder + "/memory.max_usage_in_bytes";
     }
     group->procs_ = ::open((folder + "/cgroup.procs").c_str(), O_WRONLY | O_CLOEXEC);
