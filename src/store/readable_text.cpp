@@ -50,6 +50,35 @@ qsizetype firstUnreadable(QStringView text) {
     return -1;
 }
 
+// What a lead byte starts: the sequence's length (0: a byte no sequence begins with, a
+// continuation byte, C0, C1 or F5 .. FF) and the range its second byte must lie in, which
+// rules out overlong forms, surrogates and code points above U+10FFFF.
+struct Utf8Lead {
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+};
+
+Utf8Lead utf8Lead(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2};
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (lead == 0xE0)
+            return {3, 0xA0}; // shorter forms are overlong
+        if (lead == 0xED)
+            return {3, 0x80, 0x9F}; // ED A0 .. ED BF are surrogates
+        return {3};
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (lead == 0xF0)
+            return {4, 0x90};
+        if (lead == 0xF4)
+            return {4, 0x80, 0x8F}; // above U+10FFFF
+        return {4};
+    }
+    return {};
+}
+
 // The bytes decoded character by character by the recommended practice; see
 // readableFromUtf8(). Qt's decoder gives one U+FFFD per byte of a sequence cut short
 // instead, so it is left to the text that holds none.
@@ -70,36 +99,19 @@ QString decodeByMaximalSubparts(QByteArrayView bytes, LeadingMark mark) {
             ++at;
             continue;
         }
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        char32_t code = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-            if (lead == 0xE0)
-                low = 0xA0; // shorter forms are overlong
-            else if (lead == 0xED)
-                high = 0x9F; // ED A0 .. ED BF are surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F; // above U+10FFFF
-        } else {
-            *out++ = kReplacement; // a continuation byte, C0, C1 or F5 .. FF
+        const Utf8Lead sequence = utf8Lead(lead);
+        if (sequence.length == 0) {
+            *out++ = kReplacement;
             ++at;
             continue;
         }
+        const int length = sequence.length;
+        char32_t code = lead & (0x7F >> length);
         int taken = 1;
         for (; taken < length && at + taken < end; ++taken) {
             const unsigned char next = at[taken];
-            if (next < (taken == 1 ? low : 0x80) || next > (taken == 1 ? high : 0xBF))
+            if (next < (taken == 1 ? sequence.low : 0x80) ||
+                next > (taken == 1 ? sequence.high : 0xBF))
                 break;
             code = (code << 6) | (next & 0x3F);
         }
@@ -190,26 +202,9 @@ bool isReadableUtf8(QByteArrayView bytes) {
             ++at;
             continue;
         }
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0; // shorter forms are overlong
-            else if (lead == 0xED)
-                high = 0x9F; // ED A0 .. ED BF are surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F; // above U+10FFFF
-        } else {
-            return false; // a continuation byte, C0, C1 or F5 .. FF
-        }
+        const auto [length, low, high] = utf8Lead(lead);
+        if (length == 0)
+            return false;
         if (end - at < length || at[1] < low || at[1] > high)
             return false;
         for (int k = 2; k < length; ++k) {
