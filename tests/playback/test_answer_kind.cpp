@@ -6,6 +6,7 @@
 #include "playback/answer_kind.h"
 #include "playback/stream_bytes.h"
 #include "playback/stream_relay.h"
+#include "support/fetched_answer.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -16,46 +17,11 @@ using playback::AnswerKind;
 
 namespace {
 
-struct Answer {
-    QByteArray head; // status line and headers
-    QByteArray body;
-    QByteArray status() const { return head.left(head.indexOf("\r\n")); }
-    QByteArray header(const QByteArray& name) const {
-        for (const QByteArray& line : head.split('\n')) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-                return line.mid(colon + 1).trimmed();
-        }
-        return {};
-    }
-};
+using testing_support::Answer;
 
-// Asks for an address of the relay as libVLC does and reads the whole answer, up to the
-// end of the connection (an empty answer when it does not end within 20 s).
+// Asks for an address of the relay as libVLC does, without following a redirect.
 Answer fetch(const QUrl& url) {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, quint16(url.port()));
-    if (!socket.waitForConnected(5000))
-        return {};
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    socket.write("GET " + target +
-                 " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(url.port()) + "\r\n\r\n");
-    QByteArray bytes;
-    const bool ended = QTest::qWaitFor(
-        [&] {
-            bytes += socket.readAll();
-            return socket.state() == QAbstractSocket::UnconnectedState;
-        },
-        20000);
-    if (!ended)
-        return {};
-    bytes += socket.readAll();
-    const qsizetype end = bytes.indexOf("\r\n\r\n");
-    if (end < 0)
-        return {bytes, {}};
-    return {bytes.left(end), bytes.mid(end + 4)};
+    return testing_support::fetch(url, false);
 }
 
 // A loopback server that answers with a body's first `piece` bytes, then, after a pause,
