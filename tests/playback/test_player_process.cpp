@@ -445,6 +445,8 @@ private slots:
         QTest::newRow("/live.m3u8 redirects to /stream.ts") << "m3u8 to ts";
         QTest::newRow("/radio.m3u redirects to /stream.mp3") << "m3u to mp3";
         QTest::newRow("HLS playlist sent with Content-Encoding: gzip") << "gzip";
+        QTest::newRow("ffmpeg's DASH, its start tag over several lines") << "dash";
+        QTest::newRow("HLS with WebVTT subtitles") << "subtitles";
     }
     void channelsThatLibVlcPlaysPlay() {
         QFETCH(QString, kind);
@@ -469,6 +471,39 @@ private slots:
         } else if (kind == "m3u to mp3") {
             server.setRoute(QStringLiteral("/radio.m3u"), LocalHttpServer::redirect("/stream.mp3"));
             address = server.url(QStringLiteral("/radio.m3u")).toString();
+        } else if (kind == "dash") {
+            // Made by "ffmpeg -f dash" from a test picture: 8 s of 96x64 video in four segments.
+            const QDir dash(qEnvironmentVariable("KALVENTO_TEST_DATA") +
+                            QStringLiteral("/data/dash"));
+            const QStringList files = dash.entryList(QDir::Files);
+            if (!files.contains(QStringLiteral("manifest.mpd")))
+                QSKIP("KALVENTO_TEST_DATA names no test folder (run through ctest)");
+            for (const QString& name : files) {
+                QFile file(dash.filePath(name));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                server.setRoute(QLatin1Char('/') + name,
+                                page(name.endsWith(QLatin1String(".mpd")) ? "application/dash+xml"
+                                                                          : "video/mp4",
+                                     file.readAll()));
+            }
+            address = server.url(QStringLiteral("/manifest.mpd")).toString();
+        } else if (kind == "subtitles") {
+            const QByteArray hls = "application/vnd.apple.mpegurl";
+            server.setRoute(QStringLiteral("/master.m3u8"),
+                            page(hls, "#EXTM3U\n#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\","
+                                      "NAME=\"English\",DEFAULT=YES,AUTOSELECT=YES,LANGUAGE=\"en\","
+                                      "URI=\"subs.m3u8\"\n"
+                                      "#EXT-X-STREAM-INF:BANDWIDTH=200000,SUBTITLES=\"subs\"\n"
+                                      "video.m3u8\n"));
+            const QByteArray media = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:20\n"
+                                     "#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:20.0,\n";
+            server.setRoute(QStringLiteral("/video.m3u8"),
+                            page(hls, media + "stream.ts\n#EXT-X-ENDLIST\n"));
+            server.setRoute(QStringLiteral("/subs.m3u8"),
+                            page(hls, media + "subs.vtt\n#EXT-X-ENDLIST\n"));
+            server.setRoute(QStringLiteral("/subs.vtt"),
+                            page("text/vtt", "WEBVTT\n\n00:00:00.000 --> 00:00:20.000\nHello\n"));
+            address = server.url(QStringLiteral("/master.m3u8")).toString();
         } else {
             LocalHttpServer::Route playlist =
                 page("application/vnd.apple.mpegurl",
